@@ -772,8 +772,8 @@ std::vector<const char*> farmNameSuggestions() {
 namespace {
 
 std::uint32_t raceWeekScore(RaceKey key) {
-    std::uint32_t score = isDaylessRaceKey(key) ? 100 : 100 * raceKeyDay(key);
-    score += raceKeyNumber(key);
+    std::uint32_t score = isDaylessRaceKey(key) ? 100 : 100 * key.day();
+    score += key.number();
     if (isEuropeRaceKey(key)) score += 100;
     if (isLocalRaceKey(key)) score += 200;
     if (!isDaylessRaceKey(key)) score += 300;

@@ -137,7 +137,7 @@ int isTipDue() {
     const std::uint32_t now = currentMonth() * 4 + currentWeek();
     for (std::uint32_t i = 0; i < n; ++i) {
         const auto key = static_cast<RaceKey>(races[i]);
-        if (raceKeyMonth(key) * 4 + raceKeyWeek(key) + 1 != now) continue;
+        if (key.month() * 4 + key.week() + 1 != now) continue;
         const std::uint32_t winner = resultHorseAt(key, 0, 0);
         if (!isValidHorseId(winner) || !isPlayersHorse(winner)) return 0;
         const std::uint32_t owner = findOwnerBy(friendlyRivalScore);
@@ -351,8 +351,8 @@ std::uint32_t gradedRaceThisWeekScore(std::uint32_t h) {
     const auto key = static_cast<RaceKey>(horseNextRace(h));
     if (!isValidRaceKey(key)) return 0;
     const std::uint32_t race = raceOfKey(key);
-    if (!raceGradeAtLeast(race, kGradeG3) || raceKeyMonth(key) != currentMonth() || raceKeyWeek(key) != currentWeek() ||
-        raceKeyYear(key) != horseAge(h)) {
+    if (!raceGradeAtLeast(race, kGradeG3) || key.month() != currentMonth() || key.week() != currentWeek() ||
+        key.year() != horseAge(h)) {
         return 0;
     }
     return horseEffectiveClassEarnings(h) + (racePrize(race, 0) / 10) * (1u << 20);

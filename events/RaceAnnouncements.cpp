@@ -129,7 +129,7 @@ std::uint32_t runningsWon = 0;
 std::uint32_t firstRunningYearsAgo = 0;
 
 std::uint32_t countConsecutiveRunnings(std::uint32_t, std::uint32_t key, std::uint32_t place, std::uint32_t yearsAgo) {
-    if (raceKeyWithoutYear(static_cast<RaceKey>(key)) != examinedRace) return 1;
+    if (static_cast<RaceKey>(key).withoutYear() != examinedRace) return 1;
     if (place != kWinner || yearsAgo != firstRunningYearsAgo + runningsWon) return 0;
     ++runningsWon;
     return 1;
@@ -184,7 +184,7 @@ int announceDaySweep() {
             if (!isValidJockeyId(jockey)) continue;
             std::uint32_t number = 1;
             for (; number < kHomeDayRaces; ++number) {
-                setRaceKeyNumber(key, number);
+                key.setNumber(number);
                 if (resultJockeyAt(key, kWinner, last.yearsAgo) != jockey) break;
             }
             if (number < kHomeDayRaces) continue;
@@ -206,7 +206,7 @@ void announceComebackWin() {
     AnnouncementWindow window;
     forEachRacingStableHorse([&](std::uint32_t horse) {
         const auto key = static_cast<RaceKey>(horseLatestResult(horse));
-        if (!ranLastWeek(key) || !isG1Race(raceOfKey(key)) || raceKeyArea(key) == kLocalTrackArea) return;
+        if (!ranLastWeek(key) || !isG1Race(raceOfKey(key)) || key.area() == kLocalTrackArea) return;
         if (resultHorseAt(key, kWinner, yearsAgo) != horse) return;
         std::array<std::uint16_t, kMaxChainResults> wins{};
         g1Starts = 0;
@@ -237,7 +237,7 @@ int announceRepeatWinner() {
     for (const std::uint16_t horse : lastWeekG1Winners(last)) {
         if (!isValidHorseId(horse) || (!isPlayersHorse(horse) && !isClubOwnedHorse(horse))) continue;
         if (isHorseRetired(horse) != 0 || isHorseAtStud(horse) != 0 || horseAge(horse) == 3) continue;
-        examinedRace = raceKeyWithoutYear(static_cast<RaceKey>(horseLatestResult(horse)));
+        examinedRace = static_cast<RaceKey>(horseLatestResult(horse)).withoutYear();
         runningsWon = 0;
         firstRunningYearsAgo = last.yearsAgo;
         if (walkHorseResults(horse, countConsecutiveRunnings) == 0 || runningsWon < 2) continue;

@@ -125,13 +125,13 @@ bool hasPlannedOverseasRace(std::uint32_t slot) {
 bool hasCampaignRecord(std::uint32_t horse) {
     auto key = static_cast<RaceKey>(horseLatestResult(horse));
     const std::uint32_t age = horseAge(horse);
-    if (!isValidRaceKey(key) || raceKeyYear(key) + 1 != age || raceKeyMonth(key) < 9) return false;
+    if (!isValidRaceKey(key) || key.year() + 1 != age || key.month() < 9) return false;
     std::uint32_t seen = 0;
     std::uint32_t wins = 0;
     bool g1 = false;
     for (std::uint32_t guard = 0; isCareerRaceKey(key) && guard < kMaxChainResults; ++guard) {
         if (isOverseasRaceKey(key)) return false;
-        const std::uint32_t yearsAgo = age - raceKeyYear(key);
+        const std::uint32_t yearsAgo = age - key.year();
         const std::uint32_t place = resultPlaceOf(key, horse, yearsAgo);
         if (seen < 5) {
             ++seen;

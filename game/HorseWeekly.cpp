@@ -454,8 +454,7 @@ std::uint32_t restAtFarmStep(std::uint32_t horse) {
         }
         return 1;
     }
-    const bool autumnTrial =
-        septemberWeek0 && raceKeyWithoutYear(static_cast<RaceKey>(horseLatestResult(horse))) == 0x6F48;
+    const bool autumnTrial = septemberWeek0 && static_cast<RaceKey>(horseLatestResult(horse)).withoutYear() == 0x6F48;
     chooseNextRace(horse, autumnTrial ? 2 : 4);
     return 0;
 }

@@ -138,12 +138,12 @@ void collectHorseMonthResults(std::uint32_t horse, MonthResultList& list, bool s
     for (std::uint32_t step = 0; step < kMaxChainResults; ++step) {
         if (!isValidRaceKey(key) || list.count >= kMonthResultCapacity) return;
         if (weeksFromDate(MonthEndMonth, 0, age, key) < 0) return;
-        const std::uint32_t keyYear = raceKeyYear(key);
+        const std::uint32_t keyYear = key.year();
         if (keyYear > age) return;
         const std::uint32_t yearsAgo = age - keyYear;
         const std::uint32_t place = resultPlaceOf(key, horse, yearsAgo);
         if (place >= kResultPlaces) return;
-        const bool listed = !stableRules || currentYear() != 0 || MonthEndMonth != 0 || raceKeyWeek(key) == 3;
+        const bool listed = !stableRules || currentYear() != 0 || MonthEndMonth != 0 || key.week() == 3;
         if (listed) {
             list.horses[list.count] = static_cast<std::uint16_t>(horse);
             list.keys[list.count] = key;

@@ -217,7 +217,7 @@ inline Words soundLinks(Words key) {
     const Words fields = key & 0x03F8;
     Words race = (area <= 0x0020) & ((key & 0x01C0) != 0x01C0);
     race |= (fields == 0x01D8) | (fields == 0x01E0) | ((key & 0x01F8) == 0x0028);
-    return (race & (key < 0xC000)) | (key >= kPastureRestKey);
+    return (race & (key < 0xC000)) | (key >= kPastureRestKey.word());
 }
 
 bool areRecordsSound(const std::uint8_t* records, std::size_t count) {

@@ -106,7 +106,7 @@ void pickNewYearHonourRace(std::uint32_t slot, std::uint32_t horse) {
     std::uint32_t walked = 0;
     walkCareerChain(horse, false, [&](const CareerResult& r) {
         const std::uint32_t race = raceOfKey(r.key);
-        if (r.place == 0 && raceKeyYear(r.key) != 3 && isG1Race(race)) {
+        if (r.place == 0 && r.key.year() != 3 && isG1Race(race)) {
             const std::uint32_t rank = racePriorityRankOf(race);
             if (isValidPriorityRank(rank) && (rank < best || !isValidPriorityRank(best))) {
                 best = rank;

@@ -173,8 +173,8 @@ void FamousHorseRacePanel::drawMemorialRaceRow(int y, std::uint32_t entry) {
                         memorialEntryTimeOffset(i, entry),
                     time);
     printAt(4, y, "%02d", memorialEntryYear(i, entry));
-    printAt(28, y, "%y"_sj.c_str(), raceKeyMonth(key) + 1);
-    printAt(52, y, "%y"_sj.c_str(), raceKeyWeek(key) + 1);
+    printAt(28, y, "%y"_sj.c_str(), key.month() + 1);
+    printAt(52, y, "%y"_sj.c_str(), key.week() + 1);
     printTextFitted(76, y, trackName(track), 11);
     drawRaceName(*this, 172, y, race, 14);
     drawGradeUnderline(*this, race, 172, y);

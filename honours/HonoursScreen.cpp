@@ -122,7 +122,7 @@ public:
         const std::int32_t column = columnAtPosition(pos);
         switch (column) {
             case kColumnName: return raceName(race);
-            case kColumnDate: return cell("%y／%y"_sj.c_str(), raceKeyMonth(key) + 1, raceKeyWeek(key) + 1);
+            case kColumnDate: return cell("%y／%y"_sj.c_str(), key.month() + 1, key.week() + 1);
             case kColumnGrade: return raceClassShortName(race);
             case kColumnCondition: {
                 const std::uint32_t sex = raceSexCondition(race);
@@ -178,13 +178,13 @@ std::uint32_t honourAtPoint(Point p) {
 
 std::uint32_t raceDateSortKey(std::uint32_t word) {
     const auto key = static_cast<RaceKey>(word);
-    std::uint32_t sortKey = raceKeyMonth(key) * 131712 + raceKeyWeek(key) * 10976 + raceKeyNumber(key);
+    std::uint32_t sortKey = key.month() * 131712 + key.week() * 10976 + key.number();
     if (isEuropeRaceKey(key)) {
         sortKey += 196;
     } else if (isLocalRaceKey(key)) {
         sortKey += 392;
     } else if (!isUsaRaceKey(key)) {
-        sortKey += raceKeyDay(key) == 0 ? 588 : 784;
+        sortKey += key.day() == 0 ? 588 : 784;
     }
     return sortKey;
 }

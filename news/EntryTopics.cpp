@@ -58,7 +58,7 @@ std::uint8_t* savedSet() { return manager.saved != nullptr ? manager.saved : ent
 
 RaceKey keyOf(std::uint32_t word) { return static_cast<RaceKey>(word); }
 RaceKey nextKey(std::uint32_t horse) { return keyOf(horseNextRace(horse)); }
-RaceKey nextKeyWithoutYear(std::uint32_t horse) { return raceKeyWithoutYear(nextKey(horse)); }
+RaceKey nextKeyWithoutYear(std::uint32_t horse) { return nextKey(horse).withoutYear(); }
 std::uint32_t nextRaceId(std::uint32_t horse) { return raceOfKey(nextKey(horse)); }
 bool nextRaceIsG1(std::uint32_t horse) { return isRealRaceKey(nextKey(horse)) && isG1Race(nextRaceId(horse)); }
 std::uint32_t thisYearsWinner(std::uint32_t key) { return resultHorseAt(keyOf(key), 0, 0); }
@@ -321,12 +321,12 @@ int rivalChampionTopic(const EntryTopicArgs& a) {
         if (!nextRaceIsG1(p)) continue;
         const RaceKey key = nextKey(p);
         // Of the races with race days only the first such horse's race is looked at.
-        if (raceKeyArea(key) <= kLastHomeArea) {
+        if (key.area() <= kLastHomeArea) {
             if (homeRaceExamined) continue;
             homeRaceExamined = true;
         }
         const std::uint32_t h = resultHorseAt(key, 0, 1);
-        if (!isValidHorseId(h) || isPlayersOrClubs(h) || nextKeyWithoutYear(h) != raceKeyWithoutYear(key)) continue;
+        if (!isValidHorseId(h) || isPlayersOrClubs(h) || nextKeyWithoutYear(h) != key.withoutYear()) continue;
         const std::uint32_t n = consecutiveYearsAtPlace(h, key, 0);
         if (n < 1 || !runs(a, h)) continue;
         setMessageHorse(p, 0);
@@ -621,12 +621,12 @@ void storeEntryTopicDate() {
 
 bool isTopicWeekKey(std::uint32_t key) {
     const RaceKey k = keyOf(key);
-    return raceKeyMonth(k) == manager.month && raceKeyWeek(k) == manager.week;
+    return k.month() == manager.month && k.week() == manager.week;
 }
 
 bool horseRunsThisWeek(std::uint32_t horse, const std::uint16_t* raceIndex, const std::uint16_t* runners) {
     const RaceKey key = nextKey(horse);
-    if (!isRealRaceKey(key) || raceKeyMonth(key) != currentMonth() || raceKeyWeek(key) != currentWeek()) return false;
+    if (!isRealRaceKey(key) || key.month() != currentMonth() || key.week() != currentWeek()) return false;
     const std::uint32_t slot = raceSlotThisWeek(key);
     if (!isRaceGroupIndex(slot)) return false;
     const std::uint32_t begin = raceIndex[slot];

@@ -125,7 +125,7 @@ void GrandPrixCardWindow::paint() {
     articleText_.setTextAreaColours(kArticle, 0);
     articleText_.printTextArea(article.c_str(), 0, kGrandPrixArticleLineHeight);
     formatString(line, "第%y回 中山競馬場 12月４週 日曜日 第６レース"_sj.c_str(),
-                 raceOrdinal(raceKeyArea(grandPrixKey_), currentMonth()));
+                 raceOrdinal(grandPrixKey_.area(), currentMonth()));
     drawShadowedText(*this, 16, 224, line, kArticle, 0);
     drawShadowedText(*this, 16, 248, "有馬記念  ＧⅠ"_sj.c_str(), kArticle, 0);
     formatString(line, "%s・%s  ４歳以上  混合戦  馬齢  芝2500ｍ  %y頭"_sj.c_str(),

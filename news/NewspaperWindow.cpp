@@ -623,13 +623,12 @@ void NewspaperWindow::drawRaceArticle(RaceKey key) {
     const std::uint32_t race = raceOfKey(key);
     char line[160];
     if (isDaylessRaceKey(key)) {
-        formatString(line, "%s競馬場 %y月%w週"_sj.c_str(), trackName(raceKeyTrack(key)), raceKeyMonth(key) + 1,
-                     raceKeyWeek(key) + 1);
+        formatString(line, "%s競馬場 %y月%w週"_sj.c_str(), trackName(raceKeyTrack(key)), key.month() + 1,
+                     key.week() + 1);
     } else {
-        formatString(line, "第%y回 %s競馬 %y月%w週 %s曜日 第%yレース"_sj.c_str(),
-                     raceOrdinal(raceKeyArea(key), raceKeyMonth(key)), trackName(raceKeyTrack(key)),
-                     raceKeyMonth(key) + 1, raceKeyWeek(key) + 1, raceKeyDayName(raceKeyDay(key)),
-                     raceKeyNumber(key) + 1);
+        formatString(line, "第%y回 %s競馬 %y月%w週 %s曜日 第%yレース"_sj.c_str(), raceOrdinal(key.area(), key.month()),
+                     trackName(raceKeyTrack(key)), key.month() + 1, key.week() + 1, raceKeyDayName(key.day()),
+                     key.number() + 1);
     }
     drawShadowedText(*this, 16, 96, line, 0, 0x7FFF);
     formatString(line, "%s  %s", raceShortNameOf(race), raceClassShortName(race));

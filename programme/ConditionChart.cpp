@@ -141,9 +141,9 @@ void ConditionChartWindow::openConditionChart(std::uint32_t horse) {
     const std::int32_t now = weekIndex(age, currentMonth(), currentWeek());
     RaceKey key = static_cast<RaceKey>(horseLatestResult(horse));
     for (std::uint32_t walked = 0; walked < 5 * 48 && isCareerRaceKey(key); ++walked) {
-        const std::int32_t g = now - weekIndex(raceKeyYear(key), raceKeyMonth(key), raceKeyWeek(key));
-        if (g > kNowColumn || g < 0 || raceKeyYear(key) > age) break;
-        const std::uint32_t yearsAgo = age - raceKeyYear(key);
+        const std::int32_t g = now - weekIndex(key.year(), key.month(), key.week());
+        if (g > kNowColumn || g < 0 || key.year() > age) break;
+        const std::uint32_t yearsAgo = age - key.year();
         const std::uint32_t place = resultPlaceOf(key, horse, yearsAgo);
         const auto column = static_cast<std::uint32_t>(kNowColumn - g);
         raceKeys_[column] = key;
@@ -152,7 +152,7 @@ void ConditionChartWindow::openConditionChart(std::uint32_t horse) {
         key = static_cast<RaceKey>(resultPreviousRaceAt(key, place, yearsAgo));
     }
     const RaceKey coming = static_cast<RaceKey>(horseNextRace(horse));
-    if (isCareerRaceKey(coming) && weekIndex(raceKeyYear(coming), raceKeyMonth(coming), raceKeyWeek(coming)) == now) {
+    if (isCareerRaceKey(coming) && weekIndex(coming.year(), coming.month(), coming.week()) == now) {
         raceKeys_[kNowColumn] = coming;
         series_[0].setSeriesValue(kNowColumn, weightPoint(horseBodyWeight(horse)));
     }
@@ -277,7 +277,7 @@ void ConditionChartWindow::showDetails(std::uint32_t column) {
     const RaceKey key = raceKeys_[column];
     const std::uint32_t race = raceOfKey(key);
     setTextColour(kRasterCopy, kNearBlack, kBoxFill);
-    printAt(r.x + 8, 72, "%y月%y週"_sj.c_str(), raceKeyMonth(key) + 1, raceKeyWeek(key) + 1);
+    printAt(r.x + 8, 72, "%y月%y週"_sj.c_str(), key.month() + 1, key.week() + 1);
     setTextColour(kRasterCopy, raceGradeColour(race), kBoxFill);
     printTextFitted(r.x + 88, 72, raceName(race), 14);
     setTextColour(kRasterCopy, kNearBlack, kBoxFill);
@@ -292,7 +292,7 @@ void ConditionChartWindow::showDetails(std::uint32_t column) {
                     horseBodyWeight(horse_));
         }
     } else {
-        const std::uint32_t yearsAgo = horseAge(horse_) - std::min(raceKeyYear(key), horseAge(horse_));
+        const std::uint32_t yearsAgo = horseAge(horse_) - std::min(key.year(), horseAge(horse_));
         const auto p = static_cast<std::uint32_t>(place);
         printAt(r.x + 8, 96, "%s%uｍ %uKg %yト %y着"_sj.c_str(), raceSurfaceName(race), raceDistance(race),
                 resultBodyWeightAt(key, p, yearsAgo), resultRunnerCount(key, yearsAgo), p + 1);

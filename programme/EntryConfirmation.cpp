@@ -68,7 +68,7 @@ constexpr EntryRowsLayout kConfirmLayout = {
 RaceKey nextRaceOf(std::uint32_t horse) { return static_cast<RaceKey>(horseNextRace(horse)); }
 
 // The day class of a race: 0 dayless (abroad, local tracks), 1 Saturday, 2 Sunday.
-std::uint32_t dayClassOf(RaceKey key) { return isDaylessRaceKey(key) ? 0 : raceKeyDay(key) + 1; }
+std::uint32_t dayClassOf(RaceKey key) { return isDaylessRaceKey(key) ? 0 : key.day() + 1; }
 
 }  // namespace
 
@@ -90,7 +90,7 @@ void EntryConfirmWindow::prepareEntryConfirmation(std::uint32_t count, const std
         const RaceKey k = nextRaceOf(horses[i]);
         const std::uint32_t t = raceKeyTrack(k) & 0x3F;
         if (!isDaylessRaceKey(k)) {
-            keys[i] = ((raceKeyDay(k) + 2) << 30) + (t << 24) + (raceKeyNumber(k) << 21);
+            keys[i] = ((k.day() + 2) << 30) + (t << 24) + (k.number() << 21);
         } else {
             keys[i] = ((isOverseasRaceKey(k) ? 0u : 1u) << 30) + (t << 24);
         }
@@ -194,7 +194,7 @@ std::uint32_t EntryConfirmWindow::predictedWeight(std::uint32_t horse) const {
 bool EntryConfirmWindow::isJockeyDoubleBooked(std::uint32_t jockey, std::uint32_t raceKey) const {
     const auto k = static_cast<RaceKey>(raceKey);
     const std::uint32_t dayClass = dayClassOf(k);
-    const RaceKey own = raceKeyWithoutYear(k);
+    const RaceKey own = k.withoutYear();
     std::uint32_t firstArea = 0xFF;
     std::uint32_t inOwnRace = 0;
     for (std::uint32_t i = 0; i < count_; ++i) {
@@ -202,11 +202,11 @@ bool EntryConfirmWindow::isJockeyDoubleBooked(std::uint32_t jockey, std::uint32_
         const RaceKey other = nextRaceOf(horses_[i]);
         if (dayClassOf(other) != dayClass) continue;
         if (firstArea == 0xFF) {
-            firstArea = raceKeyArea(other);
-        } else if (raceKeyArea(other) != firstArea) {
+            firstArea = other.area();
+        } else if (other.area() != firstArea) {
             return true;
         }
-        if (raceKeyEquals(raceKeyWithoutYear(other), own) && ++inOwnRace >= 2) return true;
+        if (other.withoutYear() == own && ++inOwnRace >= 2) return true;
     }
     return false;
 }
@@ -436,10 +436,9 @@ void EntryConfirmWindow::drawRow(std::uint32_t i, int y) {
             printAt(232, y, "地方 %s"_sj.c_str(), trackName(track));
         }
     } else {
-        const Colour dayColour = raceKeyDay(k) == 0 ? kSaturdayColour : kSundayColour;
+        const Colour dayColour = k.day() == 0 ? kSaturdayColour : kSundayColour;
         setTextColour(kRasterTransparent, marked ? dayColour : kWithdrawnColour, 0);
-        printAt(232, y, "%s曜%s%s"_sj.c_str(), raceDayName(raceKeyDay(k)), trackName(track),
-                raceNumberName(raceKeyNumber(k)));
+        printAt(232, y, "%s曜%s%s"_sj.c_str(), raceDayName(k.day()), trackName(track), raceNumberName(k.number()));
     }
     setTextColour(kRasterTransparent, marked && raceGradeAtLeast(race, 8) ? gradeColour(race) : plain, 0);
     if (!marked) setTextColour(kRasterTransparent, kWithdrawnColour, 0);

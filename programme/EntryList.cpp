@@ -66,7 +66,7 @@ bool EntryListWindow::isJockeyInTwoAreas(std::uint32_t jockey) const {
     std::uint32_t firstArea = 0xFF;
     for (std::uint32_t i = 0; i < rowCount(); ++i) {
         if (jockeys_[i] != jockey) continue;
-        const std::uint32_t a = raceKeyArea(static_cast<RaceKey>(races_[i]));
+        const std::uint32_t a = static_cast<RaceKey>(races_[i]).area();
         if (firstArea == 0xFF) {
             firstArea = a;
         } else if (a != firstArea) {

@@ -82,7 +82,7 @@ void showTravellingHorseCard(std::uint32_t horse, std::uint32_t raceKey) {
     setMessageHorse(horse, 0);
     setMessageTrainer(trainer, 0);
     char text[512];
-    formatString(text, messageText(msg::TravelRemark), raceAreaName(raceKeyArea(static_cast<RaceKey>(raceKey))));
+    formatString(text, messageText(msg::TravelRemark), raceAreaName(static_cast<RaceKey>(raceKey).area()));
     showMessageOnce(trainerFaceId(trainer), text, mainWindowHandle());
     if (card.isWindowOpen()) runModal(mainWindowHandle());
     card.closeActiveHorseCard();

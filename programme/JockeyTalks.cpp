@@ -32,8 +32,8 @@ constexpr std::uint32_t kJockeyListFlags = 0;
 const char* placeOfBooking(std::uint32_t area, RaceKey race) {
     if (area <= 2 || area == 5) {
         // A venue of areas 0-2 does not depend on the day, so a dayless race looks at day 0.
-        const std::uint32_t day = isDaylessRaceKey(race) ? 0 : raceKeyDay(race);
-        return trackName(raceTrackAt(area, raceKeyMonth(race), raceKeyWeek(race), day, 0));
+        const std::uint32_t day = isDaylessRaceKey(race) ? 0 : race.day();
+        return trackName(raceTrackAt(area, race.month(), race.week(), day, 0));
     }
     if (area == 3) return "米国"_sj.c_str();
     return "欧州"_sj.c_str();

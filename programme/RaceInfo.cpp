@@ -104,7 +104,7 @@ private:
     Rect rowRect(std::uint32_t row) const;
     void moveRowHighlight(std::int32_t row);
     void browseRowHorses();
-    bool raceRanThisYear() const { return isDateBeforeNow(raceKeyMonth(key_), raceKeyWeek(key_)) != 0; }
+    bool raceRanThisYear() const { return isDateBeforeNow(key_.month(), key_.week()) != 0; }
     bool runsThisWeek() const { return raceSlotThisWeek(key_) < 71; }
     std::uint32_t rowHorse(std::uint32_t row) const;
 
@@ -127,7 +127,7 @@ private:
 };
 
 RaceInfoWindow::RaceInfoWindow(RaceKey key, std::uint32_t mode, std::uint32_t horse)
-    : key_(raceKeyWithoutYear(key)), fullKey_(key), mode_(mode), horse_(horse), race_(raceOfKey(key)) {
+    : key_(key.withoutYear()), fullKey_(key), mode_(mode), horse_(horse), race_(raceOfKey(key)) {
     saved_.resize(static_cast<std::size_t>(608) * 24);
 }
 
@@ -168,7 +168,7 @@ void RaceInfoWindow::open() {
             page = 2;
             shown_[kPage1Slot] = false;
             shown_[kPlanSlot] = false;
-            if (raceKeyYear(fullKey_) < horseAge(horse_)) {
+            if (fullKey_.year() < horseAge(horse_)) {
                 page = 0;
                 shown_[kPage2Slot] = false;
             }
@@ -230,17 +230,14 @@ void RaceInfoWindow::paintHeader() {
     setTextColour(kRasterTransparent, kNearBlack, 0);
     const std::uint32_t track = raceKeyTrack(key_);
     if (isDaylessRaceKey(key_)) {
-        formatString(text, "%s競馬場 %y月%w週"_sj.c_str(), trackName(track), raceKeyMonth(key_) + 1,
-                     raceKeyWeek(key_) + 1);
+        formatString(text, "%s競馬場 %y月%w週"_sj.c_str(), trackName(track), key_.month() + 1, key_.week() + 1);
         printText(16, 16, text, 0xFFFF);
     } else {
-        formatString(text, "第%y回%s競馬"_sj.c_str(), raceOrdinal(raceKeyArea(key_), raceKeyMonth(key_)),
-                     trackName(track));
+        formatString(text, "第%y回%s競馬"_sj.c_str(), raceOrdinal(key_.area(), key_.month()), trackName(track));
         printText(16, 16, text, 0xFFFF);
-        formatString(text, "%y月%w週 %s曜日"_sj.c_str(), raceKeyMonth(key_) + 1, raceKeyWeek(key_) + 1,
-                     raceKeyDayName(raceKeyDay(key_)));
+        formatString(text, "%y月%w週 %s曜日"_sj.c_str(), key_.month() + 1, key_.week() + 1, raceKeyDayName(key_.day()));
         printText(136, 16, text, 0xFFFF);
-        formatString(text, "第%yレース"_sj.c_str(), raceKeyNumber(key_) + 1);
+        formatString(text, "第%yレース"_sj.c_str(), key_.number() + 1);
         printText(264, 16, text, 0xFFFF);
     }
     formatString(text, "%s%s", raceGradeNameOf(race_), raceGrade(race_) > 7 ? "（オープン）"_sj.c_str() : "");
@@ -307,7 +304,7 @@ void RaceInfoWindow::buildRegisteredList() {
         for (std::uint32_t h = 0; h < kHorseIdCount && isValidHorseId(h); ++h) {
             if (isHorseRetired(h) != 0 || isHorseAtStud(h) != 0) continue;
             const RaceKey planned = static_cast<RaceKey>(horseNextRace(h));
-            if (isValidRaceKey(planned) && raceKeyWithoutYear(planned) == key_)
+            if (isValidRaceKey(planned) && planned.withoutYear() == key_)
                 list_.push_back(static_cast<std::uint16_t>(h));
         }
     } else {
@@ -403,12 +400,11 @@ void RaceInfoWindow::paintResult() {
     const std::uint32_t track = raceKeyTrack(key_);
     setTextColour(kRasterTransparent, kNearBlack, 0);
     if (isDaylessRaceKey(key_)) {
-        formatString(text, "%s競馬場 %y月%y週"_sj.c_str(), trackName(track), raceKeyMonth(key_) + 1,
-                     raceKeyWeek(key_) + 1);
+        formatString(text, "%s競馬場 %y月%y週"_sj.c_str(), trackName(track), key_.month() + 1, key_.week() + 1);
     } else {
-        formatString(text, "第%y回%s競馬 %y月%y週 %s曜日 第%yレース"_sj.c_str(),
-                     raceOrdinal(raceKeyArea(key_), raceKeyMonth(key_)), trackName(track), raceKeyMonth(key_) + 1,
-                     raceKeyWeek(key_) + 1, raceKeyDayName(raceKeyDay(key_)), raceKeyNumber(key_) + 1);
+        formatString(text, "第%y回%s競馬 %y月%y週 %s曜日 第%yレース"_sj.c_str(), raceOrdinal(key_.area(), key_.month()),
+                     trackName(track), key_.month() + 1, key_.week() + 1, raceKeyDayName(key_.day()),
+                     key_.number() + 1);
     }
     printText(16, 16, text, 0xFFFF);
     formatString(text, "%4s %s%dm  %s"_sj.c_str(), goingName(resultGoing(key_, 0)), surfaceName(raceSurface(race_)),

@@ -288,15 +288,15 @@ void RaceScheduleWindow::drawPage1() {
         printText(x + 228, y, raceSexConditionMark(race), 255);
         // Between the class and the distance, clear of the distance's first digit.
         printText(x + 284, y, "ダ"_sj.c_str(), 255);
-        printAt(x + 20, y, "%y／%y                %-4s   %-4s  %-4u %-6s"_sj.c_str(), raceKeyMonth(key) + 1,
-                raceKeyWeek(key) + 1, raceAgeConditionShortName(race), raceClassShortName(race), raceDistance(race),
-                trackName(raceTrackAt(5, raceKeyMonth(key), raceKeyWeek(key), 0, 0)));
+        printAt(x + 20, y, "%y／%y                %-4s   %-4s  %-4u %-6s"_sj.c_str(), key.month() + 1, key.week() + 1,
+                raceAgeConditionShortName(race), raceClassShortName(race), raceDistance(race),
+                trackName(raceTrackAt(5, key.month(), key.week(), 0, 0)));
         printText(x + 20, y, kShadingOff, 255);
     }
 }
 
 void RaceScheduleWindow::drawPage2() {
-    const bool cupWeek = raceKeyMonth(kScheduleCupKey) == month_ && raceKeyWeek(kScheduleCupKey) == week_;
+    const bool cupWeek = kScheduleCupKey.month() == month_ && kScheduleCupKey.week() == week_;
     mainWindowGroup.drawGroupPicture(cupWeek ? pic::mainwin::OverseasScheduleWithCup : pic::mainwin::OverseasSchedule,
                                      0, 0, kRasterCopy, *this);
     showDateButtons(true);
@@ -419,7 +419,7 @@ void RaceScheduleWindow::handleCode(int code) {
     endDraw(*this);
 }
 
-std::uint32_t chooseRaceInSchedule(std::uint32_t horse, std::uint32_t versusChoice) {
+RaceKey chooseRaceInSchedule(std::uint32_t horse, std::uint32_t versusChoice) {
     RaceScheduleWindow window;
     if (versusChoice != 0) {
         window.openRaceSchedule(kNoHorse, 0, 0, 1);
@@ -428,7 +428,7 @@ std::uint32_t chooseRaceInSchedule(std::uint32_t horse, std::uint32_t versusChoi
     }
     const int result = runModal(mainWindowHandle());
     window.hide();
-    return result == -1 ? kNoRaceKey : static_cast<std::uint32_t>(result) & 0xFFFFu;
+    return result == -1 ? kNoRaceKey : RaceKey::fromData(result & 0xFFFF);
 }
 
 }  // namespace qv

@@ -83,15 +83,15 @@ void RestProposalWindow::drawRow(std::uint32_t i, int y) {
     printText(216, y, trainerShortName(horseTrainer(horse)), 255);
     const auto latest = static_cast<RaceKey>(horseLatestResult(horse));
     if (isValidRaceKey(latest)) {
-        printAt(272, y, "%y．%w"_sj.c_str(), raceKeyMonth(latest) + 1, raceKeyWeek(latest) + 1);
+        printAt(272, y, "%y．%w"_sj.c_str(), latest.month() + 1, latest.week() + 1);
         drawTextAt(*this, 328, y, raceName(raceOfKey(latest)), 14);
         const std::uint32_t age = horseAge(horse);
-        const std::uint32_t yearsAgo = age - std::min(raceKeyYear(latest), age);
+        const std::uint32_t yearsAgo = age - std::min(latest.year(), age);
         printAt(448, y, "%y着"_sj.c_str(), resultPlaceOf(latest, horse, yearsAgo) + 1);
     }
     const auto coming = static_cast<RaceKey>(horseNextRace(horse));
     if (isRealRaceKey(coming)) {
-        printAt(488, y, "%y．%w"_sj.c_str(), raceKeyMonth(coming) + 1, raceKeyWeek(coming) + 1);
+        printAt(488, y, "%y．%w"_sj.c_str(), coming.month() + 1, coming.week() + 1);
         drawTextAt(*this, 544, y, raceName(raceOfKey(coming)), 14);
     }
     printText(664, y, horseConditionMark(horse), 255);

@@ -196,7 +196,7 @@ void RotationWindow::drawPlanRow(std::uint32_t i) {
     }
     if (!isValidRaceKey(key)) return;
     const bool dayless = isDaylessRaceKey(key);
-    printAt(12, y, "%y %y %s"_sj.c_str(), raceKeyMonth(key) + 1, raceKeyWeek(key) + 1,
+    printAt(12, y, "%y %y %s"_sj.c_str(), key.month() + 1, key.week() + 1,
             dayless ? "－"_sj.c_str() : dayNameOfRaceKey(key));
     const std::uint32_t track = raceKeyTrack(key);
     char label[16];
@@ -206,7 +206,7 @@ void RotationWindow::drawPlanRow(std::uint32_t i) {
         copyStringLimited(label, trackName(track), 4);
     }
     printText(84, y, label, 255);
-    printText(124, y, dayless ? "－"_sj.c_str() : fullWidthDigitText(raceKeyNumber(key) + 1), 255);
+    printText(124, y, dayless ? "－"_sj.c_str() : fullWidthDigitText(key.number() + 1), 255);
     const std::uint32_t race = raceOfKey(key);
     drawGradeUnderline(*this, race, 148, y);
     drawRaceName(*this, 148, y, race, 14);
@@ -420,10 +420,10 @@ std::uint32_t RotationWindow::talkRacePlanChange(RaceKey key) {
     openMessageWindow(face, nullptr, mainWindowHandle());
     copyRacePlan(scratch_, plan_);
     RaceKey k = key;
-    setRaceKeyYear(k, horseAge(horse_) + (isRaceKeyPast(k) ? 1 : 0));
+    k.setYear(horseAge(horse_) + (isRaceKeyPast(k) ? 1 : 0));
     bool added = false;
     if (isValidRaceKey(k) && checkPlanConflicts(k) != 0) {
-        const std::uint32_t raceArea = raceKeyArea(k);
+        const std::uint32_t raceArea = k.area();
         if (raceArea == 3 || raceArea == 4) {
             if (confirmOverseasEligible(k) != 0 && confirmOverseasTravel(k) != 0 && confirmOverseasWeight(k) != 0) {
                 addOverseasRaceToPlan(k);
@@ -460,7 +460,7 @@ std::uint32_t RotationWindow::checkPlanConflicts(RaceKey k) {
         say(msg::RaceThisWeek);
         return 0;
     }
-    const std::uint32_t raceArea = raceKeyArea(k);
+    const std::uint32_t raceArea = k.area();
     if (horseStatus(horse_) == 2 && w == 1 && (raceArea <= 2 || raceArea == 5)) {
         say(msg::AbroadCannotReturn);
         return 0;

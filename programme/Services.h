@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "programme/world/RaceKey.h"
+
 namespace qv {
 
 // The week's rides: which horses run in each race of the week and who rides them. Once a week
@@ -43,6 +45,6 @@ void showConditionChart(std::uint32_t horse);
 // The race schedule of the season, from which a race may be chosen for the horse (3840: none,
 // the schedule is only looked at; versusChoice 1: a race for a versus custom race); the chosen
 // race key or 0xFFFF.
-std::uint32_t chooseRaceInSchedule(std::uint32_t horse, std::uint32_t versusChoice);
+RaceKey chooseRaceInSchedule(std::uint32_t horse, std::uint32_t versusChoice);
 
 }  // namespace qv

@@ -67,13 +67,13 @@ SelectionState state;
 RaceKey selectionNextRaceOf(std::uint32_t horse) { return static_cast<RaceKey>(horseNextRace(horse)); }
 RaceKey nextRaceWithoutYear(std::uint32_t horse) {
     const RaceKey key = selectionNextRaceOf(horse);
-    return isValidRaceKey(key) ? raceKeyWithoutYear(key) : key;
+    return isValidRaceKey(key) ? key.withoutYear() : key;
 }
 
 // The horse's latest race when it was run this year (its year field is the horse's age).
 bool latestRaceThisYear(std::uint32_t horse, RaceKey& key, std::uint32_t& place) {
     key = static_cast<RaceKey>(horseLatestResult(horse));
-    if (!isValidRaceKey(key) || raceKeyYear(key) != horseAge(horse)) return false;
+    if (!isValidRaceKey(key) || key.year() != horseAge(horse)) return false;
     place = resultPlaceOf(key, horse, 0);
     return true;
 }
@@ -550,7 +550,7 @@ bool ranRaceAtPlaceLastYear(std::uint32_t horse, RaceKey key, std::uint32_t plac
     bool found = false;
     walkCareerChain(horse, false, [&](const CareerResult& r) {
         if (r.yearsAgo > 1) return false;
-        if (r.yearsAgo == 1 && raceKeyWithoutYear(r.key) == key && r.place == place) found = true;
+        if (r.yearsAgo == 1 && r.key.withoutYear() == key && r.place == place) found = true;
         return !found;
     });
     return found;
@@ -561,7 +561,7 @@ std::uint32_t cupScore(std::uint32_t horse) {
     std::uint32_t score = 0;
     walkCareerChain(horse, false, [&](const CareerResult& r) {
         if (r.yearsAgo != 0) return false;
-        const RaceKey plain = raceKeyWithoutYear(r.key);
+        const RaceKey plain = r.key.withoutYear();
         const std::uint32_t race = raceOfKey(r.key);
         const bool win = r.place == 0;
         const bool dirt = isDirtRace(race);
@@ -756,9 +756,9 @@ std::uint32_t askPlayerAboutSpecialRace(std::uint32_t horse, std::uint32_t raceI
         } else if (clash) {
             sayOnSelections(msg::TrainerRaceClashes);
         } else if (w >= 1 && w <= 5) {
-            sayFormatted(msg::TrainerKeenTightGap, raceKeyMonth(next) + 1, raceKeyWeek(next) + 1);
+            sayFormatted(msg::TrainerKeenTightGap, next.month() + 1, next.week() + 1);
         } else if (isValidRaceKey(next)) {
-            sayFormatted(msg::TrainerKeenWideGap, raceKeyMonth(next) + 1, raceKeyWeek(next) + 1);
+            sayFormatted(msg::TrainerKeenWideGap, next.month() + 1, next.week() + 1);
         } else {
             sayOnSelections(msg::TrainerKeenFree);
         }
@@ -814,7 +814,7 @@ std::uint32_t askPlayerAboutSpecialRace(std::uint32_t horse, std::uint32_t raceI
 void bookSpecialRaceRunner(std::uint32_t horse, RaceKey raceKey, RaceKey cancelKey, std::uint32_t isPlayers) {
     addRaceRight3(horse);
     RaceKey dated = raceKey;
-    setRaceKeyYear(dated, horseAge(horse));
+    dated.setYear(horseAge(horse));
     const bool cup = raceKey == kOverseasCupKey;
     if (isPlayers != 0) {
         const std::uint32_t slot = findOwnHorse(horse);
@@ -828,7 +828,7 @@ void bookSpecialRaceRunner(std::uint32_t horse, RaceKey raceKey, RaceKey cancelK
         } else if (isValidRaceKey(cancelKey)) {
             for (std::uint32_t i = 0; i < kRacePlanPositions; ++i) {
                 const RaceKey key = ownHorsePlannedRace(slot, i);
-                if (isValidRaceKey(key) && raceKeyWithoutYear(key) == cancelKey) {
+                if (isValidRaceKey(key) && key.withoutYear() == cancelKey) {
                     removePlannedRace(slot, i);
                     break;
                 }
@@ -849,7 +849,7 @@ void replanUnselectedHorses(RaceKey raceKey) {
             const std::uint32_t slot = findOwnHorse(h);
             for (std::uint32_t i = 0; i < kRacePlanPositions; ++i) {
                 const RaceKey key = ownHorsePlannedRace(slot, i);
-                if (isValidRaceKey(key) && raceKeyWithoutYear(key) == raceKey) {
+                if (isValidRaceKey(key) && key.withoutYear() == raceKey) {
                     removePlannedRace(slot, i);
                     break;
                 }

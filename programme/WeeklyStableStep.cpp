@@ -188,7 +188,7 @@ void carryOverseasEntryJockeys() {
         const std::uint32_t jockey = ownHorseEntryJockey(slot);
         setPlannedRaceJockey(slot, found, jockey);
         if (!conflict && isValidJockeyId(jockey)) {
-            const auto area = static_cast<std::uint8_t>(raceKeyArea(ownHorsePlannedRace(slot, found)));
+            const auto area = static_cast<std::uint8_t>(ownHorsePlannedRace(slot, found).area());
             if (areas[jockey] == 0xFF) {
                 areas[jockey] = area;
             } else if (areas[jockey] != area) {

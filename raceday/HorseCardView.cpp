@@ -116,7 +116,7 @@ std::uint32_t latestCareerRaces(std::uint32_t horse, CareerRace out[2]) {
     while (n < 2 && isCareerRaceKey(key)) {
         CareerRace& r = out[n++];
         r.key = key;
-        r.yearsAgo = age >= raceKeyYear(key) ? age - raceKeyYear(key) : 0;
+        r.yearsAgo = age >= key.year() ? age - key.year() : 0;
         r.place = resultPlaceOf(key, horse, r.yearsAgo);
         if (r.place >= 16) break;
         key = static_cast<RaceKey>(resultPreviousRaceAt(key, r.place, r.yearsAgo));
@@ -207,7 +207,7 @@ void PastRaceResultPopup::paint() {
     const std::uint32_t race = raceOfKey(key);
     const std::uint32_t track = raceKeyTrack(key);
     char text[160];
-    formatString(text, "%2d月 %d週"_sj.c_str(), raceKeyMonth(key) + 1, raceKeyWeek(key) + 1);
+    formatString(text, "%2d月 %d週"_sj.c_str(), key.month() + 1, key.week() + 1);
     printOnCard(*this, 8, 16, text);
     const char* region = track >= 10 && track <= 27   ? "米国  "_sj.c_str()
                          : track >= 28 && track <= 47 ? "欧州  "_sj.c_str()
@@ -468,7 +468,7 @@ void raceday::HorseCardView::drawPastRaceBlock(std::uint32_t runner, std::uint32
     const RaceKey key = ref.key;
     const std::uint32_t race = raceOfKey(key);
     char text[32];
-    formatString(text, "%2d/%d週"_sj.c_str(), raceKeyMonth(key) + 1, raceKeyWeek(key) + 1);
+    formatString(text, "%2d/%d週"_sj.c_str(), key.month() + 1, key.week() + 1);
     printIn(*this, kFontGothic12, x + 2, y + 2, text);
     printIn(*this, kFontGothic12, x + 2, y + 18, raceAbbreviation(race));
     formatString(text, "%2d着"_sj.c_str(), place + 1);

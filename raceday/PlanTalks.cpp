@@ -124,7 +124,7 @@ void rightRaceTalk(std::uint32_t horse, std::uint32_t race, std::uint32_t code, 
     if (!isPlayersHorse(horse)) return;
     const std::uint32_t slot = findOwnHorse(horse);
     RaceKey key = rightRaceKey(code);
-    setRaceKeyYear(key, horseAge(horse));
+    key.setYear(horseAge(horse));
     const std::uint32_t right = raceOfKey(key);
     setMessageTrainer(horseTrainer(horse), 0);
     setMessageRace(race, 0);
@@ -381,7 +381,7 @@ void classChangeTalk(std::uint32_t place) {
     const std::uint32_t race = result.resultRaceId();
     const std::uint32_t slot = findOwnHorse(horse);
     RaceKey next = static_cast<RaceKey>(horseNextRace(horse));
-    if (isValidRaceKey(next) && raceKeyWithoutYear(next) == raceKeyWithoutYear(result.resultRaceKey())) {
+    if (isValidRaceKey(next) && next.withoutYear() == (result.resultRaceKey()).withoutYear()) {
         planNextRaceAfterResult(race, horse, place);
     }
     next = static_cast<RaceKey>(horseNextRace(horse));
@@ -412,7 +412,7 @@ void classChangeTalk(std::uint32_t place) {
         const RaceKey now = static_cast<RaceKey>(horseNextRace(horse));
         setMessageRace(raceOfKey(now), 1);
         sayInPlanTalk(msg::ClassChangeRaceReplaced);
-        sayMessageTwoNumbers(msg::ReplacementRaceDate, raceKeyMonth(now) + 1, raceKeyWeek(now) + 1, 1);
+        sayMessageTwoNumbers(msg::ReplacementRaceDate, now.month() + 1, now.week() + 1, 1);
     } else {
         sayInPlanTalk(msg::ClassChangeRacesDropped);
     }
@@ -427,7 +427,7 @@ RaceKey rightRaceKey(std::uint32_t code) {
 }
 
 void clearPlanBeforeRace(std::uint32_t slot, RaceKey key) {
-    const std::uint32_t area = raceKeyArea(key);
+    const std::uint32_t area = key.area();
     const bool keyAbroad = isAbroadArea(area);
     for (std::uint32_t guard = 0; guard < kRacePlanPositions; ++guard) {
         const RaceKey e = nextPlanned(slot);
@@ -435,10 +435,10 @@ void clearPlanBeforeRace(std::uint32_t slot, RaceKey key) {
         if (isValidRaceKey(e)) {
             const std::int32_t wk = weeksUntilRaceKey(key);
             const std::int32_t we = weeksUntilRaceKey(e);
-            const bool entryAbroad = isAbroadArea(raceKeyArea(e));
+            const bool entryAbroad = isAbroadArea(e.area());
             if (we >= wk + 5) return;
             if (we == wk + 1) {
-                if ((!keyAbroad && !entryAbroad) || raceKeyArea(e) == area) return;
+                if ((!keyAbroad && !entryAbroad) || e.area() == area) return;
             } else if (we >= wk + 2) {
                 if (!(!keyAbroad && entryAbroad)) return;
             }
@@ -451,7 +451,7 @@ std::uint32_t classifyNextPlan(RaceKey k0, RaceKey k1) {
     if (!isOverseasRaceKey(k0)) return 0;
     if (!isValidRaceKey(k1)) return 1;
     if (!isOverseasRaceKey(k1)) return 2;
-    if (raceKeyArea(k0) != raceKeyArea(k1) || raceOfKey(k0) == kFollowUpRaceB || raceOfKey(k1) == kFollowUpRaceB) return 4;
+    if (k0.area() != k1.area() || raceOfKey(k0) == kFollowUpRaceB || raceOfKey(k1) == kFollowUpRaceB) return 4;
     return 3;
 }
 
@@ -472,7 +472,7 @@ std::uint32_t askSeriesEntry(std::uint32_t slot, RaceKey key) {
 }
 
 std::uint32_t collectBusyJockeys(std::uint32_t slot, RaceKey key, std::uint16_t* busy) {
-    const std::uint32_t area = raceKeyArea(key);
+    const std::uint32_t area = key.area();
     const std::uint32_t race = raceOfKey(key);
     std::uint32_t count = 0;
     for (std::uint32_t other = 0; other < kStableSlotCount; ++other) {
@@ -481,10 +481,9 @@ std::uint32_t collectBusyJockeys(std::uint32_t slot, RaceKey key, std::uint16_t*
             const RaceKey e = ownHorsePlannedRace(other, i);
             if (isRaceKeyNone(e)) break;
             if (!isValidRaceKey(e)) continue;
-            if (raceKeyMonth(e) != raceKeyMonth(key) || raceKeyWeek(e) != raceKeyWeek(key)) continue;
+            if (e.month() != key.month() || e.week() != key.week()) continue;
             const std::uint32_t theirs = raceOfKey(e);
-            if (!isHomeRegionRace(theirs) &&
-                (raceKeyArea(e) != area || theirs == kFollowUpRaceB || race == kFollowUpRaceB)) {
+            if (!isHomeRegionRace(theirs) && (e.area() != area || theirs == kFollowUpRaceB || race == kFollowUpRaceB)) {
                 busy[count++] = static_cast<std::uint16_t>(plannedRaceJockey(other, i));
             }
             break;

@@ -140,7 +140,7 @@ void printWeightChange(TextCanvas& c, std::uint32_t horse) {
     const RaceKey key = static_cast<RaceKey>(horseLatestResult(horse));
     if (!isCareerRaceKey(key)) return;
     const std::uint32_t age = horseAge(horse);
-    const std::uint32_t yearsAgo = age > raceKeyYear(key) ? age - raceKeyYear(key) : 0;
+    const std::uint32_t yearsAgo = age > key.year() ? age - key.year() : 0;
     const std::uint32_t place = resultPlaceOf(key, horse, yearsAgo);
     const int change =
         static_cast<int>(horseBodyWeight(horse)) - static_cast<int>(resultBodyWeightAt(key, place, yearsAgo));
@@ -570,8 +570,7 @@ void OtherHorseCardWindow::paintPage0() {
     const RaceKey coming = static_cast<RaceKey>(horseNextRace(horse_));
     if (isValidRaceKey(coming)) {
         const std::uint32_t race = raceOfKey(coming);
-        printAt(528, 200, "%y月%y週%s"_sj, raceKeyMonth(coming) + 1, raceKeyWeek(coming) + 1,
-                trackName(raceKeyTrack(coming)));
+        printAt(528, 200, "%y月%y週%s"_sj, coming.month() + 1, coming.week() + 1, trackName(raceKeyTrack(coming)));
         drawRaceName(*this, 528, 224, race, 14);
         setTextColour(4, kNearBlack, 0);
         printAt(640, 224, "(%s%s%d)", raceClassShortName(race), raceSurfaceName(race), raceDistance(race));

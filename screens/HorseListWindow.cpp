@@ -52,8 +52,8 @@ const char* horseNextRaceText(std::uint32_t horse, char* out, std::size_t capaci
         formatString(out, capacity, "%s", isMainHorseAtPasture(horse) ? "放牧中"_sj : "未定"_sj);
         return out;
     }
-    const std::uint32_t month = raceKeyMonth(key) + 1;
-    const std::uint32_t week = raceKeyWeek(key) + 1;
+    const std::uint32_t month = key.month() + 1;
+    const std::uint32_t week = key.week() + 1;
     const std::uint32_t track = raceKeyTrack(key);
     const char* race = raceName(raceOfKey(key));
     if (isOverseasRaceKey(key)) {
@@ -61,8 +61,8 @@ const char* horseNextRaceText(std::uint32_t horse, char* out, std::size_t capaci
     } else if (isLocalRaceKey(key)) {
         formatString(out, capacity, "%y/%y%s %s", month, week, trackName(track), race);
     } else {
-        formatString(out, capacity, "%y/%y%s%s曜%yＲ %s"_sj, month, week, trackName(track),
-                     raceKeyDayName(raceKeyDay(key)), raceKeyNumber(key) + 1, race);
+        formatString(out, capacity, "%y/%y%s%s曜%yＲ %s"_sj, month, week, trackName(track), raceKeyDayName(key.day()),
+                     key.number() + 1, race);
     }
     return out;
 }
@@ -70,8 +70,8 @@ const char* horseNextRaceText(std::uint32_t horse, char* out, std::size_t capaci
 std::uint32_t horseNextRaceSortKey(std::uint32_t horse) {
     const RaceKey key = static_cast<RaceKey>(horseNextRace(horse));
     if (!isValidRaceKey(key)) return isMainHorseAtPasture(horse) ? 0xFFFFFFFEu : 0xFFFFFFFFu;
-    const std::uint32_t month = raceKeyMonth(key);
-    const bool nextYear = month < currentMonth() || (month == currentMonth() && raceKeyWeek(key) < currentWeek());
+    const std::uint32_t month = key.month();
+    const bool nextYear = month < currentMonth() || (month == currentMonth() && key.week() < currentWeek());
     return nextYear ? std::uint32_t{key} + 0xFFFFu : std::uint32_t{key};
 }
 

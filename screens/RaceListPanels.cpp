@@ -275,9 +275,8 @@ void RestFarmList::paintEntry(std::uint16_t entry, int y) {
         return;
     }
     const bool dayless = isDaylessRaceKey(key);
-    printAt(4, y, "%y %y %s %s", raceKeyMonth(key) + 1, raceKeyWeek(key) + 1,
-            dayless ? "－"_sj.c_str() : dayNameOfRaceKey(key),
-            dayless ? "－"_sj.c_str() : fullWidthDigitText(raceKeyNumber(key) + 1));
+    printAt(4, y, "%y %y %s %s", key.month() + 1, key.week() + 1, dayless ? "－"_sj.c_str() : dayNameOfRaceKey(key),
+            dayless ? "－"_sj.c_str() : fullWidthDigitText(key.number() + 1));
     printTextFitted(100, y, trackName(raceKeyTrack(key)), 11);
     const std::uint32_t race = raceOfKey(key);
     drawGradeUnderline(*this, race, 196, y);
@@ -298,11 +297,10 @@ void HorseRaceRecordList::paintBackground() {
 void HorseRaceRecordList::paintEntry(std::uint16_t entry, int y) {
     const RaceKey key = static_cast<RaceKey>(entry);
     const std::uint32_t age = horseAge(horse_);
-    const std::uint32_t yearsAgo = age > raceKeyYear(key) ? age - raceKeyYear(key) : 0;
+    const std::uint32_t yearsAgo = age > key.year() ? age - key.year() : 0;
     const std::uint32_t place = resultPlaceOf(key, horse_, yearsAgo);
     const std::uint32_t race = raceOfKey(key);
-    printAt(4, y, "%02d %y %s", raceRecordYear(yearsAgo), raceKeyMonth(key) + 1,
-            fullWidthDigitText(raceKeyWeek(key) + 1));
+    printAt(4, y, "%02d %y %s", raceRecordYear(yearsAgo), key.month() + 1, fullWidthDigitText(key.week() + 1));
     printTextFitted(76, y, trackName(raceKeyTrack(key)), 11);
     drawGradeUnderline(*this, race, 172, y);
     drawRaceName(*this, 172, y, race, 14);

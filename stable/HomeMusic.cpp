@@ -12,7 +12,7 @@ namespace {
 
 std::uint32_t runsG1ThisWeek(std::uint32_t horse) {
     const RaceKey key = static_cast<RaceKey>(horseNextRace(horse));
-    return isValidRaceKey(key) && raceKeyMonth(key) == currentMonth() && raceKeyWeek(key) == currentWeek() &&
+    return isValidRaceKey(key) && key.month() == currentMonth() && key.week() == currentWeek() &&
                    isG1Race(raceOfKey(key))
                ? 1u
                : 0u;

@@ -149,7 +149,7 @@ void proposeRestForFinishers() {
 
 void proposeRestForGroup(std::uint32_t key) {
     const RaceKey race = static_cast<RaceKey>(key);
-    const bool colts = raceKeyWithoutYear(race) == 0x5B40;
+    const bool colts = race.withoutYear() == 0x5B40;
     const RaceKey earlier = colts ? 0x3F40 : 0x3B48;
     const std::uint32_t sex = colts ? 0 : 1;
     const std::uint32_t w = finisherAt(earlier, 0);
@@ -180,7 +180,7 @@ void proposeRestForGroup(std::uint32_t key) {
 }
 
 void proposeRestForGradedWinners(std::uint32_t key) {
-    const bool june = raceKeyWithoutYear(static_cast<RaceKey>(key)) == 0x5F40;
+    const bool june = static_cast<RaceKey>(key).withoutYear() == 0x5F40;
     std::vector<std::uint16_t> candidates;
     std::vector<std::uint32_t> vitality;
     std::vector<std::uint16_t> proposals;
@@ -225,7 +225,7 @@ void proposeRestForG1Finishers() {
         if (!isValidHorseId(h)) break;
         if (!isMainHorseId(h) || !isG1Winner(h) || horseClassEarnings(h) < 10000 || isHorseResting(h)) continue;
         const RaceKey next = static_cast<RaceKey>(horseNextRace(h));
-        if (isRealRaceKey(next) && (isDaylessRaceKey(next) || raceKeyMonth(next) == 8)) continue;
+        if (isRealRaceKey(next) && (isDaylessRaceKey(next) || next.month() == 8)) continue;
         if (isPlayersHorse(h)) {
             if (isTired(h)) appendOnce(proposals, h);
         } else if (chancePercent(50) != 0) {
@@ -249,7 +249,7 @@ void proposeRestForForeignBred() {
         if (horseAge(h) != 4 || !passesEarningsRule(h)) continue;
         const RaceKey latest = static_cast<RaceKey>(horseLatestResult(h));
         if (!isRaceKeyNone(latest)) {
-            const std::uint32_t year = raceKeyYear(latest);
+            const std::uint32_t year = latest.year();
             if (raceOfKey(latest) == 858 && year == 4) continue;
             const std::uint32_t yearsAgo = horseAge(h) - std::min(year, horseAge(h));
             // Absent from that result (place 16) still leaves a 20 % chance.

@@ -214,8 +214,8 @@ void changeEntryJockey(HorseCardView& card) {
     printInConsultation(msg::PickJockeyThisWeek);
     closeMessageWindow();
     jockeyFilter.key = race;
-    jockeyFilter.area = raceKeyArea(race);
-    jockeyFilter.dayPhase = isDaylessRaceKey(race) ? 0 : raceKeyDay(race) + 1;
+    jockeyFilter.area = race.area();
+    jockeyFilter.dayPhase = isDaylessRaceKey(race) ? 0 : race.day() + 1;
     jockeyFilter.leaveOut = booked;
     std::uint16_t list[kNoJockey + 1];
     findJockeys(0xF0800000u, entryJockeyFilter, list);

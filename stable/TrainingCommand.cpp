@@ -87,8 +87,8 @@ public:
             case 4: return partnerNameText(r);
             case 5: {
                 const RaceKey key = static_cast<RaceKey>(horseNextRace(r.horse));
-                formatString(text, "%y/%y%s%s曜%yＲ %s"_sj.c_str(), raceKeyMonth(key) + 1, raceKeyWeek(key) + 1,
-                             trackName(raceKeyTrack(key)), raceKeyDayName(raceKeyDay(key)), raceKeyNumber(key) + 1,
+                formatString(text, "%y/%y%s%s曜%yＲ %s"_sj.c_str(), key.month() + 1, key.week() + 1,
+                             trackName(raceKeyTrack(key)), raceKeyDayName(key.day()), key.number() + 1,
                              raceName(raceOfKey(key)));
                 return text;
             }

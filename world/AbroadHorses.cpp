@@ -21,11 +21,10 @@ void setAbroadHorseNameId(std::uint32_t i, std::uint32_t part, std::uint32_t nam
     if (part == 1) AbroadHorseRecord::NamePart1::set(i, nameId);
 }
 
-void setAbroadHorseNextRace(std::uint32_t i, std::uint32_t key) {
+void setAbroadHorseNextRace(std::uint32_t i, RaceKey key) {
     if (!AbroadHorseTable::isValid(i)) return;
-    leaveNextRace(static_cast<RaceKey>(abroadHorseNextRace(i)), abroadHorseId(i));
-    AbroadHorseRecord::NextRace::set(i, visitorNextRaceToStore(static_cast<RaceKey>(key),
-                                                               abroadHorseAge(i)));
+    leaveNextRace(abroadHorseNextRace(i), abroadHorseId(i));
+    AbroadHorseRecord::NextRace::set(i, visitorNextRaceToStore(key, abroadHorseAge(i)).word());
 }
 
 std::int32_t abroadHorseGrowthAdjustment(std::uint32_t i) {
@@ -79,7 +78,7 @@ void initAbroadHorse(std::uint32_t i) {
     setAbroadHorseRetired(i, 0);
     setAbroadHorseBestGrade(i, 0);
     clearAbroadHorseNextRace(i);
-    setAbroadHorseLatestResult(i, 0xFFFF);
+    clearAbroadHorseLatestResult(i);
     setAbroadHorseGrowthAdjustment(i, 0);
     setAbroadHorseJockey(i, kNoJockey);
     // The record now stands for another horse.

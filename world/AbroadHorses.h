@@ -8,6 +8,7 @@
 
 #include "engine/BitFields.h"
 #include "engine/GlobalBlocks.h"
+#include "programme/world/RaceKey.h"
 #include "world/HorseId.h"
 #include "world/IdTests.h"
 #include "world/RecordTable.h"
@@ -101,14 +102,18 @@ inline void setAbroadHorseRetired(std::uint32_t i, std::uint32_t v) { AbroadHors
 inline std::uint32_t abroadHorseBestGrade(std::uint32_t i) { return AbroadHorseRecord::BestGrade::get(i); }
 inline void setAbroadHorseBestGrade(std::uint32_t i, std::uint32_t v) { AbroadHorseRecord::BestGrade::set(i, v); }
 
-inline std::uint32_t abroadHorseNextRace(std::uint32_t i) { return AbroadHorseRecord::NextRace::get(i); }
+inline RaceKey abroadHorseNextRace(std::uint32_t i) { return RaceKey::fromData(AbroadHorseRecord::NextRace::get(i)); }
 // Leaves the old career race; keeps a new career race only when it lies in a later week.
-void setAbroadHorseNextRace(std::uint32_t i, std::uint32_t key);
-inline void clearAbroadHorseNextRace(std::uint32_t i) { setAbroadHorseNextRace(i, 0xFFFF); }
+void setAbroadHorseNextRace(std::uint32_t i, RaceKey key);
+inline void clearAbroadHorseNextRace(std::uint32_t i) { setAbroadHorseNextRace(i, kNoRaceKey); }
 
-inline std::uint32_t abroadHorseLatestResult(std::uint32_t i) { return AbroadHorseRecord::LatestResult::get(i); }
-inline void setAbroadHorseLatestResult(std::uint32_t i, std::uint32_t v) { AbroadHorseRecord::LatestResult::set(i, v); }
-inline void clearAbroadHorseLatestResult(std::uint32_t i) { setAbroadHorseLatestResult(i, 0xFFFF); }
+inline RaceKey abroadHorseLatestResult(std::uint32_t i) {
+    return RaceKey::fromData(AbroadHorseRecord::LatestResult::get(i));
+}
+inline void setAbroadHorseLatestResult(std::uint32_t i, RaceKey key) {
+    AbroadHorseRecord::LatestResult::set(i, key.word());
+}
+inline void clearAbroadHorseLatestResult(std::uint32_t i) { setAbroadHorseLatestResult(i, kNoRaceKey); }
 
 std::int32_t abroadHorseGrowthAdjustment(std::uint32_t i);
 // Clamps to -100..100; writes through the record lookup, so an invalid index changes only the

@@ -37,7 +37,7 @@ std::uint32_t walkCareerKeys(std::uint32_t horse, bool toNone, Visit&& visit) {
     std::uint32_t offered = 0;
     while (offered < kMaxCareerResults) {
         if (toNone ? isRaceKeyNone(key) : !isCareerRaceKey(key)) break;
-        const std::uint32_t year = raceKeyYear(key);
+        const std::uint32_t year = key.year();
         if (year > age || age - year >= kHistorySeasons) break;
         const std::uint32_t yearsAgo = age - year;
         constexpr std::uint32_t kUnread = 0xFFFFFFFFu;

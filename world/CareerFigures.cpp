@@ -156,7 +156,7 @@ std::uint32_t horseMainWins(std::uint32_t horse, std::uint32_t capacity, std::ui
         if (g1 && findSeriesMember(name, s, m)) {
             const bool ageBound = s == kAgeBoundSeries && m != 0;
             const bool taken = memberEntry[s][m] != kEmpty;
-            if (!ageBound || raceKeyYear(result.key) == kAgeBoundAge || taken) {
+            if (!ageBound || result.key.year() == kAgeBoundAge || taken) {
                 if (taken) return true;  // that member is listed already
                 memberEntry[s][m] = static_cast<std::uint16_t>(used);
             }

@@ -284,21 +284,19 @@ RaceKey mainNextRaceToStore(std::uint32_t id, RaceKey key, std::uint32_t allowTh
 
 }  // namespace
 
-std::uint32_t setHorseNextRace(std::uint32_t id, std::uint32_t key16, std::uint32_t allowThisWeek) {
+std::uint32_t setHorseNextRace(std::uint32_t id, RaceKey key, std::uint32_t allowThisWeek) {
     if (!isValidHorseId(id)) return 0;
-    RaceKey key = static_cast<RaceKey>(key16);
     if (isRealRaceKey(key)) {
         // The horse's age at the race: one more for a race in a week before this one, which runs
         // next calendar year. An age the year field cannot hold makes the key none.
-        const bool nextYear =
-            isDateBefore(raceKeyMonth(key), raceKeyWeek(key), currentMonth(), currentWeek()) != 0;
-        setRaceKeyYear(key, horseAge(id) + (nextYear ? 1 : 0));
+        const bool nextYear = isDateBefore(key.month(), key.week(), currentMonth(), currentWeek()) != 0;
+        key.setYear(horseAge(id) + (nextYear ? 1 : 0));
     }
     if (isMainHorseId(id)) {
-        leaveNextRace(static_cast<RaceKey>(horseNextRace(id)), id);
+        leaveNextRace(horseNextRace(id), id);
         const RaceKey stored = mainNextRaceToStore(id, key, allowThisWeek);
         if (isPlayersHorse(id)) setOwnHorseConditionPlan(findOwnHorse(id), 0);
-        HorseRecord::NextRace::set(id, stored);
+        HorseRecord::NextRace::set(id, stored.word());
     } else if (isAbroadHorseId(id)) {
         setAbroadHorseNextRace(abroadHorseIndex(id), key);
     } else if (isOceaniaHorseId(id)) {
@@ -307,13 +305,13 @@ std::uint32_t setHorseNextRace(std::uint32_t id, std::uint32_t key16, std::uint3
         setPublicHorseNextRace(publicHorseIndex(id), key);
     }
     // Only the race the horse now plans to run gains an entrant.
-    const RaceKey stored = static_cast<RaceKey>(horseNextRace(id));
+    const RaceKey stored = horseNextRace(id);
     return isCareerRaceKey(stored) ? addPlannedEntrant(stored) : 0;
 }
 
-std::uint32_t horseNextRaceWithoutYear(std::uint32_t id) {
-    const RaceKey key = static_cast<RaceKey>(horseNextRace(id));
-    return isValidRaceKey(key) ? raceKeyWithoutYear(key) : key;
+RaceKey horseNextRaceWithoutYear(std::uint32_t id) {
+    const RaceKey key = horseNextRace(id);
+    return isValidRaceKey(key) ? key.withoutYear() : key;
 }
 
 void sendHorseToFarm(std::uint32_t id, std::uint32_t weeks, std::uint32_t reason) {

@@ -9,6 +9,7 @@
 
 #include "engine/BitFields.h"
 #include "engine/GlobalBlocks.h"
+#include "programme/world/RaceKey.h"
 #include "world/AbroadHorses.h"
 #include "world/BaseHorses.h"
 #include "world/HorseId.h"
@@ -328,18 +329,18 @@ inline void setHorseRaceRight3(std::uint32_t id, std::uint32_t v) { horse_column
 
 // --- Races ----------------------------------------------------------------------------
 
-inline std::uint32_t horseNextRace(std::uint32_t id) { return horse_columns::NextRace::get(id); }
+inline RaceKey horseNextRace(std::uint32_t id) { return RaceKey::fromData(horse_columns::NextRace::get(id)); }
 // Stores the next race (a race key, 0xFFFF none or 0xFFFE rest at a farm) in the table that
 // holds the horse, with the horse's age at the race in the year field. A race the horse cannot
 // run (past, this week without the allowance, while resting, a year the key cannot hold) is
 // stored as none. Returns the race's new planned-entrant count when a career race was stored,
 // else 0.
-std::uint32_t setHorseNextRace(std::uint32_t id, std::uint32_t key, std::uint32_t allowThisWeek);
-inline void clearHorseNextRace(std::uint32_t id) { setHorseNextRace(id, 0xFFFF, 0); }
-std::uint32_t horseNextRaceWithoutYear(std::uint32_t id);
-inline std::uint32_t horseLatestResult(std::uint32_t id) { return horse_columns::LatestResult::get(id); }
-inline void setHorseLatestResult(std::uint32_t id, std::uint32_t v) { horse_columns::LatestResult::set(id, v); }
-inline void clearHorseLatestResult(std::uint32_t id) { setHorseLatestResult(id, 0xFFFF); }
+std::uint32_t setHorseNextRace(std::uint32_t id, RaceKey key, std::uint32_t allowThisWeek);
+inline void clearHorseNextRace(std::uint32_t id) { setHorseNextRace(id, kNoRaceKey, 0); }
+RaceKey horseNextRaceWithoutYear(std::uint32_t id);
+inline RaceKey horseLatestResult(std::uint32_t id) { return RaceKey::fromData(horse_columns::LatestResult::get(id)); }
+inline void setHorseLatestResult(std::uint32_t id, RaceKey key) { horse_columns::LatestResult::set(id, key.word()); }
+inline void clearHorseLatestResult(std::uint32_t id) { setHorseLatestResult(id, kNoRaceKey); }
 
 // Layoff reason, weeks at pasture, resting; the player's horses plan the rest in their slot,
 // any other horse gets the rest marker as its next race.

@@ -45,10 +45,10 @@ void setOceaniaHorseRegion(std::uint32_t i, std::uint32_t region) {
 
 const char* oceaniaHorseRegionName(std::uint32_t i) { return regionName(oceaniaHorseRegion(i)); }
 
-void setOceaniaHorseNextRace(std::uint32_t i, std::uint32_t key) {
+void setOceaniaHorseNextRace(std::uint32_t i, RaceKey key) {
     if (!OceaniaHorseTable::isValid(i)) return;
-    leaveNextRace(static_cast<RaceKey>(oceaniaHorseNextRace(i)), oceaniaHorseId(i));
-    OceaniaRow::NextRace::set(i, visitorNextRaceToStore(static_cast<RaceKey>(key), oceaniaHorseAge(i)));
+    leaveNextRace(oceaniaHorseNextRace(i), oceaniaHorseId(i));
+    OceaniaRow::NextRace::set(i, visitorNextRaceToStore(key, oceaniaHorseAge(i)).word());
 }
 
 std::uint32_t oceaniaHorseSlot(std::uint32_t i, std::uint32_t position) {

@@ -7,6 +7,7 @@
 
 #include "engine/BitFields.h"
 #include "engine/GlobalBlocks.h"
+#include "programme/world/RaceKey.h"
 #include "world/HorseId.h"
 #include "world/IdTests.h"
 #include "world/RecordTable.h"
@@ -57,9 +58,9 @@ inline std::uint32_t oceaniaHorseJockey(std::uint32_t i) { return OceaniaHorseRe
 inline void setOceaniaHorseJockey(std::uint32_t i, std::uint32_t v) { OceaniaHorseRecord::Jockey::set(i, v); }
 inline void clearOceaniaHorseJockey(std::uint32_t i) { setOceaniaHorseJockey(i, kNoJockey); }
 
-inline std::uint32_t oceaniaHorseNextRace(std::uint32_t i) { return OceaniaHorseRecord::NextRace::get(i); }
-void setOceaniaHorseNextRace(std::uint32_t i, std::uint32_t key);
-inline void clearOceaniaHorseNextRace(std::uint32_t i) { setOceaniaHorseNextRace(i, 0xFFFF); }
+inline RaceKey oceaniaHorseNextRace(std::uint32_t i) { return RaceKey::fromData(OceaniaHorseRecord::NextRace::get(i)); }
+void setOceaniaHorseNextRace(std::uint32_t i, RaceKey key);
+inline void clearOceaniaHorseNextRace(std::uint32_t i) { setOceaniaHorseNextRace(i, kNoRaceKey); }
 
 // Won races, positions 0-1 (0xFFFF outside); the setter takes a valid race name id or 0xFFFF.
 std::uint32_t oceaniaHorseSlot(std::uint32_t i, std::uint32_t position);

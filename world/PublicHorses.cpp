@@ -48,10 +48,10 @@ void setPublicHorseRegion(std::uint32_t i, std::uint32_t region) {
 
 const char* publicHorseRegionName(std::uint32_t i) { return regionName(publicHorseRegion(i)); }
 
-void setPublicHorseNextRace(std::uint32_t i, std::uint32_t key) {
+void setPublicHorseNextRace(std::uint32_t i, RaceKey key) {
     if (!PublicHorseTable::isValid(i)) return;
-    leaveNextRace(static_cast<RaceKey>(publicHorseNextRace(i)), publicHorseId(i));
-    R::NextRace::set(i, visitorNextRaceToStore(static_cast<RaceKey>(key), publicHorseAge(i)));
+    leaveNextRace(publicHorseNextRace(i), publicHorseId(i));
+    R::NextRace::set(i, visitorNextRaceToStore(key, publicHorseAge(i)).word());
 }
 
 std::uint32_t publicHorseSlot(std::uint32_t i, std::uint32_t position) {

@@ -6,6 +6,7 @@
 
 #include "engine/BitFields.h"
 #include "engine/GlobalBlocks.h"
+#include "programme/world/RaceKey.h"
 #include "world/HorseId.h"
 #include "world/IdTests.h"
 #include "world/RecordTable.h"
@@ -72,9 +73,9 @@ inline std::uint32_t publicHorseJockey(std::uint32_t i) { return PublicHorseReco
 inline void setPublicHorseJockey(std::uint32_t i, std::uint32_t v) { PublicHorseRecord::Jockey::set(i, v); }
 inline void clearPublicHorseJockey(std::uint32_t i) { setPublicHorseJockey(i, kNoJockey); }
 
-inline std::uint32_t publicHorseNextRace(std::uint32_t i) { return PublicHorseRecord::NextRace::get(i); }
-void setPublicHorseNextRace(std::uint32_t i, std::uint32_t key);
-inline void clearPublicHorseNextRace(std::uint32_t i) { setPublicHorseNextRace(i, 0xFFFF); }
+inline RaceKey publicHorseNextRace(std::uint32_t i) { return RaceKey::fromData(PublicHorseRecord::NextRace::get(i)); }
+void setPublicHorseNextRace(std::uint32_t i, RaceKey key);
+inline void clearPublicHorseNextRace(std::uint32_t i) { setPublicHorseNextRace(i, kNoRaceKey); }
 
 // Won races, positions 0-4 (0xFFFF outside); the setter takes a valid race name id or 0xFFFF.
 std::uint32_t publicHorseSlot(std::uint32_t i, std::uint32_t position);

@@ -73,8 +73,8 @@ void writeQueue(std::uint32_t slot, const Plan& plan, std::uint32_t from) {
 // that age does not fit the field.
 RaceKey datedKey(std::uint32_t horse, RaceKey key) {
     if (!isRealRaceKey(key)) return key;
-    const bool nextYear = isDateBefore(raceKeyMonth(key), raceKeyWeek(key), currentMonth(), currentWeek());
-    setRaceKeyYear(key, horseAge(horse) + (nextYear ? 1 : 0));
+    const bool nextYear = isDateBefore(key.month(), key.week(), currentMonth(), currentWeek());
+    key.setYear(horseAge(horse) + (nextYear ? 1 : 0));
     return key;
 }
 

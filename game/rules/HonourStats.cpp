@@ -153,7 +153,7 @@ void europeG1Win(std::uint32_t race, std::uint32_t raceAge) {
 
 void recordG1Win(std::uint32_t horse, RaceKey key, std::uint32_t race, std::uint32_t yearsAgo, bool layoff) {
     if (!isG1Race(race)) return;
-    const std::uint32_t raceAge = raceKeyYear(key);
+    const std::uint32_t raceAge = key.year();
     if (isTurfRace(race)) {
         if (stats.turfG1Wins >= 3)
             stats.careerFlags |= bit(26);

@@ -66,7 +66,7 @@ std::uint32_t surfaceAptitude(std::uint32_t horse, std::uint32_t race) {
 
 bool plansSameRace(std::uint32_t horse, RaceKey key) {
     const RaceKey next = static_cast<RaceKey>(horseNextRace(horse));
-    return isRealRaceKey(next) && raceKeyWithoutYear(next) == raceKeyWithoutYear(key);
+    return isRealRaceKey(next) && next.withoutYear() == key.withoutYear();
 }
 
 bool holdsAnyRaceRight(std::uint32_t horse) {
@@ -81,7 +81,7 @@ bool isPlannedByPlayersStable(RaceKey key) {
         if (!isValidHorseId(ownHorseId(slot))) continue;
         for (std::uint32_t i = 0; i < kRacePlanPositions; ++i) {
             const RaceKey planned = ownHorsePlannedRace(slot, i);
-            if (!isPastureRestKey(planned) && raceKeyWithoutYear(planned) == raceKeyWithoutYear(key)) return true;
+            if (!isPastureRestKey(planned) && planned.withoutYear() == key.withoutYear()) return true;
         }
     }
     return false;
@@ -108,7 +108,7 @@ void sendPlacesOf(RaceKey source, std::uint32_t places, RaceKey target) {
 
 std::uint32_t youngFieldFilter(std::uint32_t horse) {
     if (isBusyWithRace(horse) || plansSameRace(horse, step.key)) return 0;
-    const bool fits = raceKeyArea(step.key) == kAreaUsa ? isUsaHorse(horse) : isEuropeHorse(horse);
+    const bool fits = step.key.area() == kAreaUsa ? isUsaHorse(horse) : isEuropeHorse(horse);
     return fits && canEnterRace(step.key, horse) != 0 ? 1 : 0;
 }
 
@@ -408,7 +408,7 @@ void planForeignFields() {
 void fillOverseasCupField() {
     constexpr RaceKey kTarget = 0x30A0;
     for (const RaceKey source : {0xA558, 0x9160, 0xAF40, 0x4098, 0x4898, 0x5058, 0x8C98}) {
-        const std::uint32_t yearsAgo = isDateBeforeNow(raceKeyMonth(source), raceKeyWeek(source)) != 0 ? 0 : 1;
+        const std::uint32_t yearsAgo = isDateBeforeNow(source.month(), source.week()) != 0 ? 0 : 1;
         sendPlacedForeignHorse(source, 0, yearsAgo, kTarget);
     }
     fillWithForeignRunners({kTarget});

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/NumberedId.h"
+#include "programme/world/RaceKey.h"
 
 namespace qv {
 
@@ -45,11 +46,11 @@ void setChronicleMessageSource(ChronicleMessageSource source);
 
 // The entries of a finished race: the winner and the race's key (crowns, the player's firsts,
 // wins abroad, streaks). Called after the race's results are booked.
-void recordRaceInChronicle(std::uint32_t winner, std::uint16_t key);
+void recordRaceInChronicle(std::uint32_t winner, RaceKey key);
 // The player's win count reached a multiple of 1000.
 void chroniclePlayerWinMilestone(std::uint32_t winCount);
 // A payout of 100 times the stake or more on the race of the key (the multiple is odds / 10).
-void chronicleBigPayout(std::uint16_t key, std::uint32_t multiple);
+void chronicleBigPayout(RaceKey key, std::uint32_t multiple);
 // The player's farm was enlarged to its largest size.
 void chronicleFarmEnlarged();
 // A horse was admitted to the memorial with an honour title.

@@ -182,9 +182,9 @@ void firstGradedWin(std::uint32_t winner, std::uint16_t key, std::uint32_t race)
 
 void setChronicleMessageSource(ChronicleMessageSource source) { messageSource = source; }
 
-void recordRaceInChronicle(std::uint32_t winner, std::uint16_t key) {
+void recordRaceInChronicle(std::uint32_t winner, RaceKey key) {
     if (!isMainOrAbroadHorseId(winner)) return;
-    const std::uint32_t race = raceOfKey(raceKeyWithoutYear(key));
+    const std::uint32_t race = raceOfKey(key.withoutYear());
     const bool players = isPlayersHorse(winner);
     if (players && playerWinCount() == 1)
         recordInChronicle(msg::ChronicleFirstWin, playerName().c_str(), copied(horseName(winner)).c_str());
@@ -193,7 +193,7 @@ void recordRaceInChronicle(std::uint32_t winner, std::uint16_t key) {
     if (!isG1Race(race)) return;
     if (players && playerG1Wins() == 1)
         recordInChronicle(msg::ChronicleFirstG1, playerName().c_str(), copied(horseName(winner)).c_str());
-    const RaceOfChronicle of{winner, raceKeyWithoutYear(key), race};
+    const RaceOfChronicle of{winner, key.withoutYear(), race};
     for (const G1Entries& row : kG1Entries) {
         if (row.race != race) continue;
         for (ChronicleStep step : row.steps) {
@@ -206,9 +206,9 @@ void chroniclePlayerWinMilestone(std::uint32_t winCount) {
     recordInChronicle(msg::ChronicleWinThousands, playerName().c_str(), winCount / 1000);
 }
 
-void chronicleBigPayout(std::uint16_t key, std::uint32_t multiple) {
+void chronicleBigPayout(RaceKey key, std::uint32_t multiple) {
     recordInChronicle(msg::ChronicleLongShot, playerName().c_str(), copied(trackName(raceKeyTrack(key))).c_str(),
-                      copied(raceName(raceOfKey(raceKeyWithoutYear(key)))).c_str(), multiple);
+                      copied(raceName(raceOfKey(key.withoutYear()))).c_str(), multiple);
 }
 
 void chronicleFarmEnlarged() { recordInChronicle(msg::ChronicleBigFarm, farmName().c_str()); }

@@ -49,14 +49,14 @@ constexpr std::uint32_t kHeavyGoingFactor[4] = {0, 4, 6, 10};
 std::uint32_t clamp3(std::uint32_t v) { return v > 3 ? 3 : v; }
 
 std::int32_t ageYearsAgo(std::uint32_t horse, RaceKey key) {
-    return static_cast<std::int32_t>(horseAge(horse)) - static_cast<std::int32_t>(raceKeyYear(key));
+    return static_cast<std::int32_t>(horseAge(horse)) - static_cast<std::int32_t>(key.year());
 }
 
 }  // namespace
 
 RaceKey bigRaceKey(std::uint32_t i) { return i < kBigRaceKeyCount ? kBigRaceKeys[i] : kNoRaceKey; }
 
-std::uint32_t topicYearsAgo(RaceKey key) { return raceKeyWithoutYear(key) == kGrandPrixKey ? 1u : 0u; }
+std::uint32_t topicYearsAgo(RaceKey key) { return key.withoutYear() == kGrandPrixKey ? 1u : 0u; }
 
 std::uint32_t raceWinner(RaceKey key, std::uint32_t yearsAgo) { return resultHorseAt(key, 0, yearsAgo); }
 
@@ -174,7 +174,7 @@ std::uint32_t rateEntrant(std::uint32_t horse, RaceKey key, std::uint32_t n, con
         r += std::max(0, 45 - 2 * (staminaNeed - stamina * staminaNeed / most));
     }
     const std::uint32_t group = trackConditionGroup(raceTrackId(race));
-    const std::uint32_t day = isDaylessRaceKey(key) ? 0 : raceKeyDay(key) + 1;
+    const std::uint32_t day = isDaylessRaceKey(key) ? 0 : key.day() + 1;
     const std::uint32_t surface = isDirtRace(race) ? 1 : 0;
     r += static_cast<std::int32_t>(
         kAptitudeBonus[clamp3(surface == 0 ? horseTurfAptitude(horse) : horseDirtAptitude(horse))]);
@@ -207,7 +207,7 @@ std::uint32_t formRating(std::uint32_t horse, RaceKey key) {
 std::int32_t weightPenalty(std::uint32_t horse, RaceKey key) {
     const std::int32_t w = std::abs(static_cast<std::int32_t>(horseBodyWeight(horse)) -
                                     static_cast<std::int32_t>(horseIdealBodyWeight(horse)));
-    const std::uint32_t area = raceKeyArea(key);
+    const std::uint32_t area = key.area();
     const std::uint32_t region = horseRegion(horse);
     if ((area == 0 && region == 1) || (area == 1 && region == 0)) {
         return 2 * (w - static_cast<std::int32_t>(horseTravelTolerance(horse)) + 7);
@@ -453,7 +453,7 @@ std::uint32_t bigRaceWinSet(std::uint32_t horse, bool includeLatest) {
     const std::int32_t latestAgo = isCareerRaceKey(latest) ? ageYearsAgo(horse, latest) : -1;
     auto won = [&](RaceKey key, std::uint32_t ago) {
         if (ago >= kHistorySeasons) return false;
-        if (!includeLatest && latestAgo == static_cast<std::int32_t>(ago) && raceKeyWithoutYear(latest) == key) {
+        if (!includeLatest && latestAgo == static_cast<std::int32_t>(ago) && latest.withoutYear() == key) {
             return false;
         }
         return raceWinner(key, ago) == horse;

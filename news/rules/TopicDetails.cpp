@@ -34,7 +34,7 @@ namespace {
 constexpr std::uint16_t kNoRaceId = 1562;
 constexpr std::uint16_t kNoFarm = 50;
 
-RaceKey yearless(RaceKey key) { return raceKeyWithoutYear(key); }
+RaceKey yearless(RaceKey key) { return key.withoutYear(); }
 
 bool fullRecord(std::uint32_t horse) { return isMainOrAbroadHorseId(horse); }
 
@@ -153,7 +153,7 @@ FormSummary summariseForm(std::uint32_t horse, RaceKey race) {
         } else if (won && raceGrade(id) >= 8) {
             addByPriority(f.gradedWins, id);
         }
-        if (won && yearless(r.key) == yearless(race) && age > 0 && raceKeyYear(r.key) == age - 1) f.defending = true;
+        if (won && yearless(r.key) == yearless(race) && age > 0 && r.key.year() == age - 1) f.defending = true;
         return true;
     });
     return f;
@@ -317,7 +317,7 @@ void prepareBigRacePreview(TopicRecord& record) {
         t.lastRunRace = static_cast<std::uint16_t>(race);
         const bool mentioned = t.favouriteFormRaces[0] == race || t.favouriteFormRaces[1] == race;
         const std::uint32_t age = horseAge(favourite);
-        const std::uint32_t place = resultPlaceOf(last, favourite, age - raceKeyYear(last));
+        const std::uint32_t place = resultPlaceOf(last, favourite, age - last.year());
         if (place == 0) {
             t.lastRunMessage = mentioned ? msg::PreviewFavouriteWonLastMentioned : msg::PreviewFavouriteWonLast;
         } else if (place >= 4) {
@@ -580,7 +580,7 @@ void prepareFeaturedSire(TopicRecord& record) {
         if (isHorseRetired(horse) == 0) ++active;
         const std::uint32_t age = horseAge(horse);
         walkCareerChain(horse, false, [&](const CareerResult& r) {
-            if (raceKeyYear(r.key) != age) return false;
+            if (r.key.year() != age) return false;
             if (r.place == 0) ++wins;
             return true;
         });

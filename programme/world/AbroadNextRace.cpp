@@ -34,7 +34,7 @@ bool fitsDistanceAbroad(std::uint32_t ideal, std::uint32_t distance) {
     return fitsDistanceBands(kWindowD, ideal, distance);
 }
 
-bool isInJanuary(RaceKey key) { return raceKeyMonth(key) == 0; }
+bool isInJanuary(RaceKey key) { return key.month() == 0; }
 
 // What the rules read of the horse: its sex, age and ideal distance. The horse being planned
 // has them read once for all the races of its searches (its planning changes none of them);
@@ -72,7 +72,7 @@ public:
 // The track of the key's race: an overseas race's own track, read from the record of the race
 // it found (record: raceRecord(race)) instead of from its position again.
 std::uint32_t trackOfKey(RaceKey key, std::uint32_t race, const std::uint8_t* record) {
-    if (raceKeyArea(key) >= 3 && isValidRaceId(race)) {
+    if (key.area() >= 3 && isValidRaceId(race)) {
         assert(record == raceRecord(race) && race_fields::TrackId::get(record) == raceKeyTrack(key));
         return race_fields::TrackId::get(record);
     }
@@ -168,8 +168,7 @@ std::uint32_t europeMiddleLimit(RaceKey key, std::uint32_t horse) {
 std::uint32_t europeLowerLimit(RaceKey key, std::uint32_t horse) {
     using namespace plan_steps;
     if (!passesRules(key, horse)) return 0;
-    const bool aprilFillies = raceKeyMonth(key) == 3 && raceKeyWeek(key) == 2 &&
-                              raceSexCondition(raceOf(key)) == kFilliesOnly;
+    const bool aprilFillies = key.month() == 3 && key.week() == 2 && raceSexCondition(raceOf(key)) == kFilliesOnly;
     return accept(planned(key) < (aprilFillies ? 10u : 16u));
 }
 std::uint32_t fieldUnder16(RaceKey key, std::uint32_t) {

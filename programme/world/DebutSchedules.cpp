@@ -149,7 +149,7 @@ std::int32_t playerDebutScore(RaceKey key, std::uint32_t horse) {
     score += d >= f ? (d - f) / 10 : -((f - d) / 5);
     if (isDirtRace(race)) score += 20 * static_cast<std::int32_t>(horseDirtAptitude(horse));
     if (isFemaleHorse(horse) && raceSexCondition(race) == kDebutFilliesOnly) score += 50;
-    const std::uint32_t area = raceKeyArea(key);
+    const std::uint32_t area = key.area();
     const std::uint32_t region = trainerRegion(horseTrainer(horse));
     if ((area == 0 && region == 0) || (area == 1 && region == 1)) score += 50;
     return score;
@@ -164,7 +164,7 @@ RaceKey chooseDebutRace(std::uint32_t horse, DebutScore score, const RaceKey* ca
     RaceKey bestKey = kNoRaceKey;
     for (const RaceKey* p = candidates; isValidRaceKey(*p); ++p) {
         RaceKey key = *p;
-        setRaceKeyYear(key, raceKeyMonth(key) * 4 + raceKeyWeek(key) < now ? 4 : 3);
+        key.setYear(key.month() * 4 + key.week() < now ? 4 : 3);
         if (canEnterRace(key, horse) == 0) continue;
         const std::int32_t s = score(key, horse);
         if (s <= 0) continue;

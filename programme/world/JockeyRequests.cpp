@@ -226,11 +226,11 @@ void reviewPlayersJockeys(WeeklyRunners& runners, AvailableJockeys& available, c
             booked = tryBookJockey(work, key);
         }
         if (!booked) {
-            setJockeyOfferContext(horse, raceKeyArea(key));
+            setJockeyOfferContext(horse, key.area());
             booked = bookFirstFree(available, runTable.offerScore(), review, key, chosen, work);
         }
         if (isValidJockeyId(chosen) && !jockeyKeepsRide(horse, chosen)) {
-            setJockeyOfferContext(horse, raceKeyArea(key));
+            setJockeyOfferContext(horse, key.area());
             if (bookFirstFree(available, runTable.changeScore(), review, key, chosen, work)) booked = true;
         }
         runners.jockeys[index] = static_cast<std::uint16_t>(chosen);
@@ -284,11 +284,10 @@ std::uint32_t collectWeeklyRunner(std::uint32_t horse, std::uint32_t nextRace) {
         if (isAbroadHorseId(horse) || (isMainHorseId(horse) && !needsNoNewRace(horse, key))) chooseNextRace(horse, 0);
         return 0;
     }
-    if (raceKeyMonth(key) != notedMonth || raceKeyWeek(key) != notedWeek || collection.count >= kMaxWeekRunners)
-        return 0;
+    if (key.month() != notedMonth || key.week() != notedWeek || collection.count >= kMaxWeekRunners) return 0;
     const bool main = isMainHorseId(horse);
     const std::uint32_t low = main ? horseClassEarningsStored(horse) : randomBelow(0xFFFF);
-    const std::uint32_t slot = weekSlotIndex(raceKeyArea(key), raceKeyDay(key), raceKeyNumber(key));
+    const std::uint32_t slot = weekSlotIndex(key.area(), key.day(), key.number());
     const bool dayless = isDaylessRaceKey(key);
     const std::uint32_t visitor = (dayless && main) || (!dayless && !main) ? 1 : 0;
     const std::uint32_t kind = raceRightKind(raceOfKey(key));
@@ -369,7 +368,7 @@ std::uint32_t requestMainHorseJockeyBy(std::uint32_t horse, AvailableJockeys& av
     const std::uint32_t booked = horseJockey(horse);
     if (isValidJockeyId(booked) && (!overseas || !isJockeyBookedOverseasElsewhere(key, booked))) return booked;
     if (horseAbility(horse) <= kWeakAbility && !players) return drawLeastRiddenJockey(horse, key);
-    setJockeyOfferContext(horse, raceKeyArea(key));
+    setJockeyOfferContext(horse, key.area());
     table.sortByOffer(available);
     for (std::uint32_t i = 0; i < available.count; ++i) {
         if (!overseas || !isJockeyBookedOverseasElsewhere(key, available.ids[i])) return available.ids[i];
@@ -401,7 +400,7 @@ std::uint32_t requestVisitorJockey(std::uint32_t horse, const AvailableJockeys& 
     if (isAbroadHorseId(horse) && !isDaylessRaceKey(key)) {
         const auto latest = static_cast<RaceKey>(horseLatestResult(horse));
         if (isValidRaceKey(latest) && !isDaylessRaceKey(latest)) {
-            const std::uint32_t yearsAgo = horseAge(horse) - raceKeyYear(latest);
+            const std::uint32_t yearsAgo = horseAge(horse) - latest.year();
             return resultJockeyAt(latest, resultPlaceOf(latest, horse, yearsAgo), yearsAgo);
         }
     }
@@ -552,13 +551,13 @@ std::uint32_t jockeyChangeScore(std::uint32_t jockey) {
 }
 
 bool isJockeyBookedOverseasElsewhere(RaceKey key, std::uint32_t jockey) {
-    const std::uint32_t otherArea = raceKeyArea(key) == 3 ? 4 : 3;
+    const std::uint32_t otherArea = key.area() == 3 ? 4 : 3;
     for (std::uint32_t slot = 0; slot < kStableSlotCount; ++slot) {
         const std::uint32_t horse = ownHorseId(slot);
         if (!isValidHorseId(horse) || isHorseAtStud(horse) != 0 || isHorseRetired(horse) != 0) continue;
         const auto next = static_cast<RaceKey>(horseNextRace(horse));
-        if (!isValidRaceKey(next) || raceKeyArea(next) != otherArea) continue;
-        if (raceKeyMonth(next) != notedMonth || raceKeyWeek(next) != notedWeek) continue;
+        if (!isValidRaceKey(next) || next.area() != otherArea) continue;
+        if (next.month() != notedMonth || next.week() != notedWeek) continue;
         if (plannedRaceJockey(slot, 0) == jockey) return true;
     }
     return false;
@@ -566,7 +565,7 @@ bool isJockeyBookedOverseasElsewhere(RaceKey key, std::uint32_t jockey) {
 
 bool isTopJockeyRace(RaceKey key) {
     if (!isRealRaceKey(key)) return false;
-    const RaceKey plain = raceKeyWithoutYear(key);
+    const RaceKey plain = key.withoutYear();
     return std::find(std::begin(kTopJockeyRaces), std::end(kTopJockeyRaces), plain) != std::end(kTopJockeyRaces);
 }
 
@@ -585,12 +584,12 @@ bool jockeyKeepsRide(std::uint32_t horse, std::uint32_t jockey) {
 }
 
 bool tryBookJockey(JockeyBookingRecord& record, RaceKey key) {
-    const std::uint32_t area = raceKeyArea(key);
-    const std::uint32_t number = raceKeyNumber(key);
+    const std::uint32_t area = key.area();
+    const std::uint32_t number = key.number();
     std::uint32_t dayByte = 0;
     std::uint32_t raceByte = 3 + number;
     if (!isDaylessRaceKey(key)) {
-        const std::uint32_t day = raceKeyDay(key);
+        const std::uint32_t day = key.day();
         dayByte = day;
         raceByte = 17 + day * 7 + number;
     }

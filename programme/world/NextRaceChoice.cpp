@@ -95,7 +95,7 @@ constexpr PlanStep thinFieldStep(std::uint32_t first, std::uint32_t weeks, RaceF
 // 10 in January rising to 15 in December.
 std::uint32_t isSeasonalThinField(RaceKey key, std::uint32_t) {
     using namespace plan_steps;
-    return accept(planned(key) <= (raceKeyMonth(key) + 12) / 2 + 4);
+    return accept(planned(key) <= (key.month() + 12) / 2 + 4);
 }
 
 // --- Three-year-olds --------------------------------------------------------------------------
@@ -165,7 +165,7 @@ void planDebutRace(std::uint32_t horse, std::uint32_t b) {
 
 bool newcomerHere(RaceKey key) {
     using namespace plan_steps;
-    return raceClass(raceOf(key)) == 0 && raceKeyArea(key) == planningContext().latestArea;
+    return raceClass(raceOf(key)) == 0 && key.area() == planningContext().latestArea;
 }
 std::uint32_t newcomerHereByEntrants(RaceKey key, std::uint32_t) { return entrantsIf(newcomerHere(key), key); }
 std::uint32_t newcomerHereUnder5(RaceKey key, std::uint32_t) {
@@ -183,9 +183,8 @@ void planMaidenRace(std::uint32_t horse, std::uint32_t b) {
 void planRacedNewcomerRace(std::uint32_t horse, std::uint32_t b) {
     using namespace plan_steps;
     const auto latest = static_cast<RaceKey>(horseLatestResult(horse));
-    if (isValidRaceKey(latest) && b == 0 && raceKeyMonth(latest) == currentMonth() &&
-        raceKeyYear(latest) == horseAge(horse)) {
-        planningContext().latestArea = raceKeyArea(latest);
+    if (isValidRaceKey(latest) && b == 0 && latest.month() == currentMonth() && latest.year() == horseAge(horse)) {
+        planningContext().latestArea = latest.area();
         const std::uint32_t w = currentWeek();
         RaceKey key = kNoRaceKey;
         if (w <= 1) key = findRaceForHorse(horse, 2 - w, 2, newcomerHereByEntrants, kBest);

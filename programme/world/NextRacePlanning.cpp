@@ -32,7 +32,7 @@ RaceKey findRightRace(std::uint32_t horse, std::uint32_t kind) {
     RaceKey key = kNoRaceKey;
     if (currentDayPhase() == kWeekday) key = findRaceForHorse(horse, 0, 1, hasWantedRightKind, kFindFirst);
     if (!isValidRaceKey(key)) key = findRaceForHorse(horse, 1, kRestOfCalendar, hasWantedRightKind, kFindFirst);
-    if (isValidRaceKey(key)) setRaceKeyYear(key, horseAge(horse));
+    if (isValidRaceKey(key)) key.setYear(horseAge(horse));
     return key;
 }
 
@@ -113,11 +113,11 @@ void storeNextRace(std::uint32_t horse, RaceKey key) { setHorseNextRace(horse, k
 bool tryTargetRace(std::uint32_t horse, RaceKey key, std::int32_t min, std::int32_t max) {
     const auto s = [](std::uint32_t v) { return static_cast<std::int32_t>(v); };
     const std::uint32_t age = horseAge(horse);
-    setRaceKeyYear(key, age);
+    key.setYear(age);
     // The year term counts from age 3, not from the horse's age now: a 4-year-old's race of
     // this calendar year counts 48 weeks further.
-    const std::int32_t weeks = s(raceKeyMonth(key) * 4 + raceKeyWeek(key)) -
-                               s(currentMonth() * 4 + currentWeek()) + 48 * (s(age) - 3);
+    const std::int32_t weeks =
+        s(key.month() * 4 + key.week()) - s(currentMonth() * 4 + currentWeek()) + 48 * (s(age) - 3);
     if (weeks < min || weeks > max) return false;
     storeNextRace(horse, key);
     return true;
@@ -132,12 +132,11 @@ RaceKey findClassicRightsRace(std::uint32_t horse) {
     static constexpr std::uint32_t kKinds[] = {1, 0};
     const RaceKey key = findFirstHeldRightRace(horse, kKinds);
     if (isValidRaceKey(key) || inRaceRightList2(horse) == 0) return key;
-    if (currentDayPhase() == kWeekday && raceKeyMonth(kRight2Race) == currentMonth() &&
-        raceKeyWeek(kRight2Race) == currentWeek()) {
+    if (currentDayPhase() == kWeekday && kRight2Race.month() == currentMonth() && kRight2Race.week() == currentWeek()) {
         return kNoRaceKey;
     }
     RaceKey fixed = kRight2Race;
-    setRaceKeyYear(fixed, kRight2RaceAge);
+    fixed.setYear(kRight2RaceAge);
     return fixed;
 }
 

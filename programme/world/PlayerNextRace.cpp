@@ -66,7 +66,7 @@ bool onRegionTrack(RaceKey key) { return isRegionTrack(ctx().region, raceKeyTrac
 
 // The trainer's policy prefers the other home area (遠征好き) or the local venues (裏路線好き).
 std::uint32_t areaPriority(RaceKey key) {
-    const std::uint32_t area = raceKeyArea(key);
+    const std::uint32_t area = key.area();
     if (ctx().policy == 1) {
         const bool otherArea = (ctx().region == 0 && area == 1) || (ctx().region == 1 && area == 0);
         return otherArea ? kPriorityBit : 0;
@@ -188,7 +188,7 @@ void planPlayerJuvenileClass500Race(std::uint32_t horse, std::uint32_t b) {
 
 std::uint32_t newcomerHereBySurface(RaceKey key, std::uint32_t horse) {
     using namespace plan_steps;
-    const bool here = raceClass(raceOf(key)) == 0 && raceKeyArea(key) == ctx().latestArea;
+    const bool here = raceClass(raceOf(key)) == 0 && key.area() == ctx().latestArea;
     return byEntrantsSurface(here && fitsWindow(key, horse), key);
 }
 
@@ -199,7 +199,7 @@ void planPlayerRacedNewcomerRace(std::uint32_t horse, std::uint32_t b) {
     const auto latest = static_cast<RaceKey>(horseLatestResult(horse));
     if (week != 3 && isValidRaceKey(latest)) {
         writeContext(horse);
-        ctx().latestArea = raceKeyArea(latest);
+        ctx().latestArea = latest.area();
         const RaceKey key = findRaceForHorse(horse, 1, 3 - week, newcomerHereBySurface, kBest | kOwnClass);
         if (isValidRaceKey(key)) {
             storeNextRace(horse, key);

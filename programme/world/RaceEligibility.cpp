@@ -81,7 +81,7 @@ std::uint32_t raceClassFit(std::uint32_t horse, RaceKey key) {
     const std::uint32_t race = raceOfKey(key);
     const std::uint32_t need = raceHorseClass(race);
     const std::uint32_t cls =
-        isMainHorseId(horse) ? horseClassAtRace(horse, raceKeyMonth(key), raceKeyWeek(key)) : horseClass(horse);
+        isMainHorseId(horse) ? horseClassAtRace(horse, key.month(), key.week()) : horseClass(horse);
     if (cls <= 1 && (need == 0 || need == 2)) return 1;
     if (isMainHorseId(horse) && horseClassEarnings(horse) == 0 && raceGradeAtLeast(race, kGradeG3)) return 0;
     if (cls > need) return 0;
@@ -91,16 +91,16 @@ std::uint32_t raceClassFit(std::uint32_t horse, RaceKey key) {
 std::uint32_t raceRightAllows(RaceKey key, std::uint32_t horse) {
     if (raceRightKind(raceOfKey(key)) != 3) return 1;
     const std::int32_t now = static_cast<std::int32_t>(currentMonth() * 4 + currentWeek());
-    const std::int32_t week = static_cast<std::int32_t>(raceKeyMonth(key) * 4 + raceKeyWeek(key));
+    const std::int32_t week = static_cast<std::int32_t>(key.month() * 4 + key.week());
     if (week - 3 <= now && now <= week) return inRaceRightList3(horse) != 0 ? 1 : 0;
     return 1;
 }
 
 std::uint32_t canEnterRace(RaceKey key, std::uint32_t horse) {
     if (!isValidHorseId(horse) || !isValidRaceKey(key)) return 0;
-    if (raceKeyMonth(key) == currentMonth() && raceKeyWeek(key) == currentWeek()) return 0;
+    if (key.month() == currentMonth() && key.week() == currentWeek()) return 0;
     const std::uint32_t race = raceOfKey(key);
-    const std::uint32_t age = horseAge(horse) + (isDateBeforeNow(raceKeyMonth(key), raceKeyWeek(key)) != 0 ? 1 : 0);
+    const std::uint32_t age = horseAge(horse) + (isDateBeforeNow(key.month(), key.week()) != 0 ? 1 : 0);
     if (!raceAgeFits(race, age) || !raceSexFits(race, horseSex(horse))) return 0;
     if (isForeignBredHorse(horse) && !isOverseasRaceKey(key) && isMixedRace(race) == 0) return 0;
     const std::uint32_t fit = raceClassFit(horse, key);

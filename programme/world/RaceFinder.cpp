@@ -541,7 +541,7 @@ std::uint32_t raceEligibility(RaceKey key, std::uint32_t horse, std::uint32_t ag
         return 0;
     }
     const HorseFacts facts(horse);
-    const HorseAtWeek atWeek(horse, facts, raceKeyMonth(key), raceKeyWeek(key));
+    const HorseAtWeek atWeek(horse, facts, key.month(), key.week());
     return atWeek.eligibility(race, raceRecord(race), isOverseasRaceKey(key), facts.conditionsMet(age));
 }
 

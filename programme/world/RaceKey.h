@@ -9,38 +9,115 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/BitFields.h"
 
 namespace qv {
 
-using RaceKey = std::uint16_t;
+// A key is its 16-bit word alone: the same size and bytes, trivially copied, so that the records
+// and files that hold keys keep their bytes. Code names the keys of the races it names
+// (race_key::JulyGrandPrix in the generated RaceKeys.h, from data/races/keys.tsv), builds a key of
+// fields with makeRaceKey, and reads a key from data (a record, a file, the calendar's tables)
+// through fromData, the one conversion from a number, which a search for its name lists; word()
+// gives the number back where it is stored, hashed or logged.
+class RaceKey {
+public:
+    constexpr RaceKey() = default;
 
-inline constexpr RaceKey kNoRaceKey = 0xFFFF;
-inline constexpr RaceKey kPastureRestKey = 0xFFFE;
+    // While the code moves over to the type, a word still becomes a key and a key a word by
+    // themselves.
+    constexpr RaceKey(std::uint32_t word) : word_(static_cast<std::uint16_t>(word)) {}
+    constexpr operator std::uint16_t() const { return word_; }
+
+    // The key a word read from data stands for.
+    static constexpr RaceKey fromData(std::integral auto word) { return RaceKey(static_cast<std::uint16_t>(word)); }
+    constexpr std::uint16_t word() const { return word_; }
+
+    constexpr std::uint32_t year() const { return field(kYearMask); }
+    constexpr std::uint32_t month() const { return field(kMonthMask); }
+    constexpr std::uint32_t week() const { return field(kWeekMask); }
+    constexpr std::uint32_t area() const { return field(kAreaMask); }
+    // 0 in the dayless areas (3-5), whatever bit 9 holds.
+    constexpr std::uint32_t day() const { return isDayless() ? 0 : field(kDayMask); }
+    // 0-13 in areas 3 and 4 (bit 9 adds 7), else bits 6-8.
+    constexpr std::uint32_t number() const { return field(kNumberMask) + (isOverseas() ? 7 * field(kDayMask) : 0); }
+
+    // The same key with the year field cleared, or set; a year that the field cannot hold (8 or
+    // more: a 7-year-old's race in the next calendar year) gives none rather than spilling into
+    // the area bits.
+    constexpr RaceKey withoutYear() const { return withField(kYearMask, 0); }
+    constexpr RaceKey withYear(std::uint32_t year) const;
+
+    // Setters of one field; each keeps the value inside its bits.
+    constexpr void setYear(std::uint32_t year) { *this = withYear(year); }
+    constexpr void setMonth(std::uint32_t month) { *this = withField(kMonthMask, month); }
+    constexpr void setWeek(std::uint32_t week) { *this = withField(kWeekMask, week); }
+    // Writes bit 9 whatever the area.
+    constexpr void setDay(std::uint32_t day) { *this = withField(kDayMask, day); }
+    constexpr void setArea(std::uint32_t area) { *this = withField(kAreaMask, area); }
+    // Areas 3 and 4 (already set): numbers 7-13 go to bit 9 and number - 7.
+    constexpr void setNumber(std::uint32_t number) {
+        if (isOverseas()) {
+            const bool high = number >= 7;
+            *this = withField(kDayMask, high ? 1 : 0).withField(kNumberMask, high ? number - 7 : number);
+            return;
+        }
+        *this = withField(kNumberMask, number);
+    }
+
+    // The fields by their masks, for the code that walks the layout itself.
+    static constexpr std::uint16_t kYearMask = 0x0007;
+    static constexpr std::uint16_t kAreaMask = 0x0038;
+    static constexpr std::uint16_t kNumberMask = 0x01C0;
+    static constexpr std::uint16_t kDayMask = 0x0200;
+    static constexpr std::uint16_t kWeekMask = 0x0C00;
+    static constexpr std::uint16_t kMonthMask = 0xF000;
+
+private:
+    constexpr std::uint32_t field(std::uint16_t mask) const { return getBits16(word_, mask); }
+    constexpr RaceKey withField(std::uint16_t mask, std::uint32_t value) const {
+        const auto fitted = static_cast<std::uint16_t>(value & getBits16(mask, mask));
+        return RaceKey::fromData(bits_detail::insert(word_, fitted, mask));
+    }
+    constexpr bool isOverseas() const { return field(kAreaMask) == 3 || field(kAreaMask) == 4; }
+    constexpr bool isDayless() const { return field(kAreaMask) >= 3 && field(kAreaMask) <= 5; }
+
+    std::uint16_t word_;
+};
+
+static_assert(sizeof(RaceKey) == sizeof(std::uint16_t) && std::is_trivially_copyable_v<RaceKey>);
+
+inline constexpr RaceKey kNoRaceKey = RaceKey::fromData(0xFFFF);
+inline constexpr RaceKey kPastureRestKey = RaceKey::fromData(0xFFFE);
 inline constexpr std::uint32_t kRaceIdCount = 1562;  // also the none race id
 inline constexpr std::uint32_t kNoRace = 1562;
 inline constexpr std::uint32_t kRaceNameIdCount = 1462;
 inline constexpr std::uint32_t kPriorityRankCount = 744;
 inline constexpr std::uint32_t kMaxRaceKeyYear = 7;
 
-// The fields of a key, by mask.
+constexpr RaceKey RaceKey::withYear(std::uint32_t year) const {
+    return year > kMaxRaceKeyYear ? kNoRaceKey : withField(kYearMask, year);
+}
+
+// The fields of a key, by mask, as raw bits (a number field of areas 3 and 4 without bit 9).
 template <std::uint16_t Mask>
 struct RaceKeyField {
     static constexpr std::uint32_t max = getBits16(Mask, Mask);
-    static constexpr std::uint32_t get(RaceKey key) { return getBits16(key, Mask); }
+    static constexpr std::uint32_t get(RaceKey key) { return getBits16(key.word(), Mask); }
     // Keeps the value inside its bits so that nothing spills into a neighbouring field.
-    static void set(RaceKey& key, std::uint32_t value) {
-        setBits16(&key, static_cast<std::uint16_t>(value & max), Mask);
+    static constexpr void set(RaceKey& key, std::uint32_t value) {
+        key = RaceKey::fromData(bits_detail::insert(key.word(), static_cast<std::uint16_t>(value & max), Mask));
     }
 };
-using RaceKeyYearBits = RaceKeyField<0x0007>;
-using RaceKeyAreaBits = RaceKeyField<0x0038>;
-using RaceKeyNumberBits = RaceKeyField<0x01C0>;
-using RaceKeyDayBit = RaceKeyField<0x0200>;
-using RaceKeyWeekBits = RaceKeyField<0x0C00>;
-using RaceKeyMonthBits = RaceKeyField<0xF000>;
+using RaceKeyYearBits = RaceKeyField<RaceKey::kYearMask>;
+using RaceKeyAreaBits = RaceKeyField<RaceKey::kAreaMask>;
+using RaceKeyNumberBits = RaceKeyField<RaceKey::kNumberMask>;
+using RaceKeyDayBit = RaceKeyField<RaceKey::kDayMask>;
+using RaceKeyWeekBits = RaceKeyField<RaceKey::kWeekMask>;
+using RaceKeyMonthBits = RaceKeyField<RaceKey::kMonthMask>;
 
 // A 16-bit value of each race key that does not depend on the key's year field, worked out by
 // Compute the first time the key is asked for and kept: the planners ask about hundreds of
@@ -50,8 +127,8 @@ template <std::uint16_t (*Compute)(RaceKey)>
 class YearlessRaceKeyValues {
 public:
     std::uint16_t operator()(RaceKey key) {
-        std::uint16_t& value = values_[key >> kYearBits];
-        if (value == kNotWorkedOut) value = Compute(static_cast<RaceKey>(key >> kYearBits << kYearBits));
+        std::uint16_t& value = values_[key.word() >> kYearBits];
+        if (value == kNotWorkedOut) value = Compute(key.withoutYear());
         return value;
     }
 
@@ -73,40 +150,17 @@ constexpr bool isValidRaceId(std::uint32_t id) { return (id & 0xFFFFu) < kRaceId
 constexpr bool isValidRaceNameId(std::uint32_t id) { return id < kRaceNameIdCount; }
 constexpr bool isValidPriorityRank(std::uint32_t rank) { return rank < kPriorityRankCount; }
 
-// --- Words ----------------------------------------------------------------------------
-
-constexpr RaceKey raceKeyFromWord(std::uint32_t word) { return static_cast<RaceKey>(word); }
-constexpr std::uint32_t raceKeyRaw(RaceKey key) { return key; }
-constexpr std::uint32_t raceKeyValue(RaceKey key) { return key; }
-
 // --- Tests ----------------------------------------------------------------------------
 
 constexpr bool isRaceKeyNone(RaceKey key) { return key == kNoRaceKey; }
 constexpr bool isPastureRestKey(RaceKey key) { return key == kPastureRestKey; }
 constexpr bool isRealRaceKey(RaceKey key) { return key != kNoRaceKey && key != kPastureRestKey; }
-constexpr bool raceKeyEquals(RaceKey a, RaceKey b) { return a == b; }
 
-inline std::uint32_t raceKeyYear(RaceKey key) { return RaceKeyYearBits::get(key); }
-inline std::uint32_t raceKeyMonth(RaceKey key) { return RaceKeyMonthBits::get(key); }
-inline std::uint32_t raceKeyWeek(RaceKey key) { return RaceKeyWeekBits::get(key); }
-inline std::uint32_t raceKeyArea(RaceKey key) { return RaceKeyAreaBits::get(key); }
-
-inline bool isOverseasRaceKey(RaceKey key) { return raceKeyArea(key) == 3 || raceKeyArea(key) == 4; }
-inline bool isUsaRaceKey(RaceKey key) { return raceKeyArea(key) == 3; }
-inline bool isEuropeRaceKey(RaceKey key) { return raceKeyArea(key) == 4; }
-inline bool isLocalRaceKey(RaceKey key) { return raceKeyArea(key) == 5; }
-inline bool isDaylessRaceKey(RaceKey key) {
-    return raceKeyArea(key) >= 3 && raceKeyArea(key) <= 5;
-}
-
-// Day 0 for the dayless areas, whatever bit 9 holds.
-inline std::uint32_t raceKeyDay(RaceKey key) {
-    return isDaylessRaceKey(key) ? 0 : RaceKeyDayBit::get(key);
-}
-// 0-13 in areas 3 and 4 (bit 9 adds 7), else bits 6-8.
-inline std::uint32_t raceKeyNumber(RaceKey key) {
-    return RaceKeyNumberBits::get(key) + (isOverseasRaceKey(key) ? 7 * RaceKeyDayBit::get(key) : 0);
-}
+constexpr bool isOverseasRaceKey(RaceKey key) { return key.area() == 3 || key.area() == 4; }
+constexpr bool isUsaRaceKey(RaceKey key) { return key.area() == 3; }
+constexpr bool isEuropeRaceKey(RaceKey key) { return key.area() == 4; }
+constexpr bool isLocalRaceKey(RaceKey key) { return key.area() == 5; }
+constexpr bool isDaylessRaceKey(RaceKey key) { return key.area() >= 3 && key.area() <= 5; }
 
 bool isValidRaceKey(RaceKey key);
 // A valid key whose year field holds a racehorse's age (3 or more).
@@ -115,25 +169,29 @@ bool isSameRaceKey(RaceKey a, RaceKey b);
 bool isRaceKeyPast(RaceKey key);
 bool isRaceKeyThisWeek(RaceKey key);
 
-// --- Setters on a key held by the caller -----------------------------------------------
-
-// A year that the field cannot hold (8 or more: a 7-year-old's race in the next calendar year)
-// turns the key into none rather than spilling into the area bits.
-void setRaceKeyYear(RaceKey& key, std::uint32_t year);
-void setRaceKeyMonth(RaceKey& key, std::uint32_t month);
-void setRaceKeyWeek(RaceKey& key, std::uint32_t week);
-// Writes bit 9 whatever the area.
-void setRaceKeyDay(RaceKey& key, std::uint32_t day);
-// Areas 3 and 4 (already set): numbers 7-13 go to bit 9 and number - 7.
-void setRaceKeyNumber(RaceKey& key, std::uint32_t number);
-void setRaceKeyArea(RaceKey& key, std::uint32_t area);
-
-RaceKey raceKeyWithoutYear(RaceKey key);
 const char* dayNameOfRaceKey(RaceKey key);
 
-// none (0xFFFF) when the year does not fit its field.
-RaceKey makeRaceKey(std::uint32_t month, std::uint32_t week, std::uint32_t day,
-                    std::uint32_t area, std::uint32_t number, std::uint32_t year);
+// The key of a calendar position: none (0xFFFF) when the year does not fit its field. The day
+// counts in the home areas only; the local area (5) has race number 0 alone.
+constexpr RaceKey makeRaceKey(std::uint32_t month, std::uint32_t week, std::uint32_t day, std::uint32_t area,
+                              std::uint32_t number, std::uint32_t year) {
+    if (year > kMaxRaceKeyYear) return kNoRaceKey;
+    RaceKey key = RaceKey::fromData(0);
+    key.setYear(year);
+    key.setMonth(month);
+    key.setWeek(week);
+    key.setArea(area);
+    if (area == 3 || area == 4) {
+        key.setDay(number >= 7 ? 1 : 0);
+    } else if (area == 5) {
+        number = 0;
+        key.setDay(0);
+    } else {
+        key.setDay(day);
+    }
+    key.setNumber(number);
+    return key;
+}
 
 // The race at the key's calendar position; 1562 when there is none (also for both special
 // values and every invalid key).

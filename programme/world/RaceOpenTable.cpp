@@ -58,11 +58,11 @@ namespace {
 constexpr std::uint16_t kNoOpenOffset = 0xFFFE;
 
 std::uint16_t openOffsetOfKey(RaceKey key) {
-    const std::uint32_t area = raceKeyArea(key);
-    const std::uint32_t month = raceKeyMonth(key);
-    const std::uint32_t week = raceKeyWeek(key);
-    const std::uint32_t day = raceKeyDay(key);
-    const std::uint32_t number = raceKeyNumber(key);
+    const std::uint32_t area = key.area();
+    const std::uint32_t month = key.month();
+    const std::uint32_t week = key.week();
+    const std::uint32_t day = key.day();
+    const std::uint32_t number = key.number();
     if (!isOpenTablePosition(area, month, week, day, number)) return kNoOpenOffset;
     return static_cast<std::uint16_t>(weekRecordIndex(month, week) * kWeekRecordSize +
                                       weekRecordSlot(area, day, number) * 2);
@@ -92,8 +92,7 @@ std::uint32_t raceTrackAt(std::uint32_t area, std::uint32_t month, std::uint32_t
 }
 
 std::uint32_t raceKeyTrack(RaceKey key) {
-    return raceTrackAt(raceKeyArea(key), raceKeyMonth(key), raceKeyWeek(key), raceKeyDay(key),
-                       raceKeyNumber(key));
+    return raceTrackAt(key.area(), key.month(), key.week(), key.day(), key.number());
 }
 
 std::uint32_t raceOrdinal(std::uint32_t area, std::uint32_t month) {

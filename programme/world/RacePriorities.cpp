@@ -97,7 +97,7 @@ std::uint32_t buildRacePlanLists() {
 
     std::uint32_t dropped = 0;
     for (std::uint16_t word : keys) {
-        const RaceKey key = raceKeyFromWord(word);
+        const RaceKey key = RaceKey::fromData(word);
         if (!isValidRaceKey(key)) break;
         std::uint32_t list = 0;
         switch (raceClass(raceOfKey(key))) {

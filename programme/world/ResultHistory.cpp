@@ -73,7 +73,7 @@ std::uint8_t* resultRecord(RaceKey key, std::uint32_t yearsAgo) {
 void clearResultRecordBytes(std::uint8_t* record) {
     for (std::uint32_t place = 0; place < kResultPlaces; ++place) {
         result_fields::Horse::set(placeBase<result_fields::Horse>(record, place), kNoHorse);
-        result_fields::PreviousRace::set(placeBase<result_fields::PreviousRace>(record, place), kNoRaceKey);
+        result_fields::PreviousRace::set(placeBase<result_fields::PreviousRace>(record, place), kNoRaceKey.word());
         Field16<64>::set(placeBase<Field16<64>>(record, place), 0);
         result_fields::Jockey::set(placeBase<result_fields::Jockey>(record, place), 240);
         result_fields::TimeOffset::set(placeBase<result_fields::TimeOffset>(record, place), 255);
@@ -101,12 +101,11 @@ void setResultHorseAt(RaceKey key, std::uint32_t place, std::uint32_t horse, std
     setPlace<result_fields::Horse>(key, place, horse & 0xFFFFu, yearsAgo);
 }
 
-std::uint32_t resultPreviousRaceAt(RaceKey key, std::uint32_t place, std::uint32_t yearsAgo) {
-    return getPlace<result_fields::PreviousRace>(key, place, yearsAgo, kNoRaceKey);
+RaceKey resultPreviousRaceAt(RaceKey key, std::uint32_t place, std::uint32_t yearsAgo) {
+    return RaceKey::fromData(getPlace<result_fields::PreviousRace>(key, place, yearsAgo, kNoRaceKey.word()));
 }
-void setResultPreviousRaceAt(RaceKey key, std::uint32_t place, std::uint32_t previous,
-                             std::uint32_t yearsAgo) {
-    setPlace<result_fields::PreviousRace>(key, place, previous & 0xFFFFu, yearsAgo);
+void setResultPreviousRaceAt(RaceKey key, std::uint32_t place, RaceKey previous, std::uint32_t yearsAgo) {
+    setPlace<result_fields::PreviousRace>(key, place, previous.word(), yearsAgo);
 }
 
 std::uint32_t resultJockeyAt(RaceKey key, std::uint32_t place, std::uint32_t yearsAgo) {
@@ -163,7 +162,7 @@ void setResultEntryAt(RaceKey key, std::uint32_t place, const ResultEntry& entry
     if (place >= kResultPlaces) return;
     std::uint8_t* record = resultRecord(key, yearsAgo);
     setPlaceIn<result_fields::Horse>(record, place, entry.horse & 0xFFFFu);
-    setPlaceIn<result_fields::PreviousRace>(record, place, entry.previousRace & 0xFFFFu);
+    setPlaceIn<result_fields::PreviousRace>(record, place, entry.previousRace.word());
     setPlaceIn<result_fields::Jockey>(record, place, entry.jockey & 0xFFu);
     setPlaceIn<result_fields::TimeOffset>(record, place, entry.timeOffset & 0xFFu);
     setPlaceIn<result_fields::BodyWeightCode>(record, place, bodyWeightCodeOf(entry.bodyWeightKg));
@@ -240,15 +239,15 @@ namespace {
 // Offers the horse's chain results, newest first, while visit answers true.
 template <class Visit>
 void walkChain(std::uint32_t horse, Visit&& visit) {
-    auto key = static_cast<RaceKey>(horseLatestResult(horse));
+    auto key = horseLatestResult(horse);
     const std::uint32_t age = horseAge(horse);
     for (std::uint32_t offered = 0; offered < kMaxChainResults && isCareerRaceKey(key); ++offered) {
-        const std::uint32_t year = raceKeyYear(key);
+        const std::uint32_t year = key.year();
         if (year > age || age - year >= kResultPlaneCount) return;
         const std::uint32_t yearsAgo = age - year;
         const std::uint32_t place = resultPlaceOf(key, horse, yearsAgo);
         if (!visit(key, place, yearsAgo)) return;
-        key = static_cast<RaceKey>(resultPreviousRaceAt(key, place, yearsAgo));
+        key = resultPreviousRaceAt(key, place, yearsAgo);
     }
 }
 

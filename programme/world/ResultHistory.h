@@ -58,9 +58,8 @@ void clearResultRecordBytes(std::uint8_t* record);
 
 std::uint32_t resultHorseAt(RaceKey key, std::uint32_t place, std::uint32_t yearsAgo);
 void setResultHorseAt(RaceKey key, std::uint32_t place, std::uint32_t horse, std::uint32_t yearsAgo);
-std::uint32_t resultPreviousRaceAt(RaceKey key, std::uint32_t place, std::uint32_t yearsAgo);
-void setResultPreviousRaceAt(RaceKey key, std::uint32_t place, std::uint32_t previous,
-                             std::uint32_t yearsAgo);
+RaceKey resultPreviousRaceAt(RaceKey key, std::uint32_t place, std::uint32_t yearsAgo);
+void setResultPreviousRaceAt(RaceKey key, std::uint32_t place, RaceKey previous, std::uint32_t yearsAgo);
 std::uint32_t resultJockeyAt(RaceKey key, std::uint32_t place, std::uint32_t yearsAgo);
 void setResultJockeyAt(RaceKey key, std::uint32_t place, std::uint32_t jockey, std::uint32_t yearsAgo);
 // Tenths over the reference time (255 when none); -1 above place 15.
@@ -82,7 +81,7 @@ void setResultPopularityAt(RaceKey key, std::uint32_t place, std::uint32_t rank,
 // The fields of one place, written at once into the record (what the setters above store).
 struct ResultEntry {
     std::uint32_t horse;
-    std::uint32_t previousRace;
+    RaceKey previousRace;
     std::uint32_t jockey;
     std::uint32_t timeOffset;
     std::uint32_t bodyWeightKg;

@@ -50,8 +50,8 @@ std::uint32_t weekSlotIndex(std::uint32_t area, std::uint32_t day, std::uint32_t
 }
 
 std::uint32_t raceSlotThisWeek(RaceKey key) {
-    if (raceKeyMonth(key) != currentMonth() || raceKeyWeek(key) != currentWeek()) return kNoWeeklySlot;
-    return weekSlotIndex(raceKeyArea(key), raceKeyDay(key), raceKeyNumber(key));
+    if (key.month() != currentMonth() || key.week() != currentWeek()) return kNoWeeklySlot;
+    return weekSlotIndex(key.area(), key.day(), key.number());
 }
 
 std::uint32_t weeklySlotArea(std::uint32_t slot) {
@@ -80,15 +80,15 @@ namespace {
 
 std::uint16_t computeRaceSlotOfKey(RaceKey key) {
     if (!isValidRaceKey(key)) return static_cast<std::uint16_t>(kNoRaceSlot);
-    const std::uint32_t month = raceKeyMonth(key);
-    const std::uint32_t week = raceKeyWeek(key);
-    const std::uint32_t area = raceKeyArea(key);
+    const std::uint32_t month = key.month();
+    const std::uint32_t week = key.week();
+    const std::uint32_t area = key.area();
     std::uint32_t slot = 0;
     if (area == 5) {
         slot = 3360 + month * 4 + week;
     } else {
-        const std::uint32_t number = raceKeyNumber(key);
-        const std::uint32_t half = area <= 2 ? raceKeyDay(key) : (number >= 7 ? 1 : 0);
+        const std::uint32_t number = key.number();
+        const std::uint32_t half = area <= 2 ? key.day() : (number >= 7 ? 1 : 0);
         slot = month * 280 + week * 70 + half * 35 + area * 7 + number % 7;
     }
     return static_cast<std::uint16_t>(slot < kRaceSlotCount ? slot : kNoRaceSlot);
@@ -168,7 +168,7 @@ void removeWeeklyEntrant(std::uint32_t slot, std::uint32_t horse) {
 
 std::uint32_t entrantJockeyOfHorse(std::uint32_t horse) {
     const auto key = static_cast<RaceKey>(horseNextRace(horse));
-    if (raceKeyMonth(key) != currentMonth() || raceKeyWeek(key) != currentWeek()) return kNoJockeyId;
+    if (key.month() != currentMonth() || key.week() != currentWeek()) return kNoJockeyId;
     const std::uint32_t slot = raceSlotThisWeek(key);
     if (!isRaceGroupIndex(slot)) return kNoJockeyId;
     const std::uint32_t position = findWeeklyEntrant(slot, horse);

@@ -89,7 +89,7 @@ std::uint32_t ProgrammeRaceConditions::racePaceBase() const {
 }
 
 const char* ProgrammeRaceConditions::raceTitle() const { return raceName(current.raceId); }
-std::uint32_t ProgrammeRaceConditions::raceArea() const { return raceKeyArea(key_); }
+std::uint32_t ProgrammeRaceConditions::raceArea() const { return key_.area(); }
 std::uint32_t ProgrammeRaceConditions::raceIsOverseas() const { return isOverseasRaceKey(key_) ? 1 : 0; }
 std::uint32_t ProgrammeRaceConditions::raceIsLocalTrack() const { return isLocalRaceKey(key_) ? 1 : 0; }
 std::uint32_t ProgrammeRaceConditions::currentRaceIsG1() const { return isG1Race(current.raceId) ? 1 : 0; }

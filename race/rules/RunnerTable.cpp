@@ -501,7 +501,7 @@ std::uint32_t ProgrammeRunnerTable::runnerFormBonus(std::uint32_t i) {
     RaceKey key = static_cast<RaceKey>(horseLatestResult(horse));
     for (std::uint32_t step = 0; step < 2; ++step) {
         if (!isCareerRaceKey(key)) break;
-        const std::uint32_t yearsAgo = age - raceKeyYear(key);
+        const std::uint32_t yearsAgo = age - key.year();
         const std::uint32_t place = resultPlaceOf(key, horse, yearsAgo);
         const bool overseas = isOverseasRaceKey(key);
         if (place <= 4) {
@@ -540,7 +540,7 @@ std::uint32_t ProgrammeRunnerTable::runnerStressPenalty(std::uint32_t i) {
     case 3:
     case 4: {
         const RaceKey latest = static_cast<RaceKey>(horseLatestResult(horse));
-        if (isValidRaceKey(latest) && raceKeyArea(latest) == area) return 0;
+        if (isValidRaceKey(latest) && latest.area() == area) return 0;
         return trainerSpecialty(horseTrainer(horse)) == 3 ? t * 2 : t * 5;
     }
     case 5: return 2 * t;
@@ -579,21 +579,21 @@ std::uint32_t ProgrammeRunnerTable::runnerLatestPlace(std::uint32_t i) const {
     RaceKey key = kNoRaceKey;
     runnerLatestRaceKey(&key, i);
     if (!isValidRaceKey(key)) return 16;
-    return resultPlaceOf(key, runnerHorse(i), horseAge(runnerHorse(i)) - raceKeyYear(key));
+    return resultPlaceOf(key, runnerHorse(i), horseAge(runnerHorse(i)) - key.year());
 }
 std::uint32_t ProgrammeRunnerTable::runnerLatestPopularity(std::uint32_t i) const {
     RaceKey key = kNoRaceKey;
     runnerLatestRaceKey(&key, i);
     const std::uint32_t place = runnerLatestPlace(i);
     if (place >= kMaxRunners) return 16;
-    return resultPopularityAt(key, place, horseAge(runnerHorse(i)) - raceKeyYear(key));
+    return resultPopularityAt(key, place, horseAge(runnerHorse(i)) - key.year());
 }
 std::uint32_t ProgrammeRunnerTable::runnerLatestRunClass(std::uint32_t i) const {
     RaceKey key = kNoRaceKey;
     runnerLatestRaceKey(&key, i);
     const std::uint32_t place = runnerLatestPlace(i);
     if (place >= kMaxRunners) return 4;
-    return resultRunClassAt(key, place, horseAge(runnerHorse(i)) - raceKeyYear(key));
+    return resultRunClassAt(key, place, horseAge(runnerHorse(i)) - key.year());
 }
 std::uint32_t ProgrammeRunnerTable::runnerIsBackFromRest(std::uint32_t i) const {
     RaceKey latest = kNoRaceKey;
@@ -602,7 +602,7 @@ std::uint32_t ProgrammeRunnerTable::runnerIsBackFromRest(std::uint32_t i) const 
     RaceKey here = kNoRaceKey;
     field.race->conditionsRaceKey(&here);
     if (!isRealRaceKey(here)) return 0;
-    setRaceKeyYear(here, horseAge(runnerHorse(i)));
+    here.setYear(horseAge(runnerHorse(i)));
     return weeksBetweenRaceKeys(latest, here) >= 9 ? 1 : 0;
 }
 

@@ -68,7 +68,7 @@ bool bodyWeightChange(std::uint32_t horse, std::uint32_t bodyWeight, std::int32_
     const RaceKey key = static_cast<RaceKey>(horseLatestResult(horse));
     if (!isCareerRaceKey(key)) return false;
     const std::uint32_t age = horseAge(horse);
-    const std::uint32_t year = raceKeyYear(key);
+    const std::uint32_t year = key.year();
     if (year > age || age - year >= kHistorySeasons) return false;
     const std::uint32_t yearsAgo = age - year;
     // A result that no longer names the horse has no weight of it (place 16 is "not found").

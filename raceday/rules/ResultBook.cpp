@@ -197,7 +197,7 @@ void bookResultEntry(RaceKey key, std::uint32_t place, std::uint32_t runner, std
     const bool full = isMainOrAbroadHorseId(horse);
     setResultEntryAt(key, place,
                      {.horse = horse,
-                      .previousRace = full ? horseLatestResult(horse) : 0xFFFF,
+                      .previousRace = full ? horseLatestResult(horse) : kNoRaceKey,
                       .jockey = jockey,
                       .timeOffset = lastRaceResult().resultTimeAtPlace(place) - reference,
                       .bodyWeightKg = horseBodyWeight(horse),
@@ -209,7 +209,7 @@ void bookResultEntry(RaceKey key, std::uint32_t place, std::uint32_t runner, std
     if (!full) return;
     // The chain runs from the newest race back; each link's year field is the horse's age then.
     RaceKey latest = key;
-    setRaceKeyYear(latest, horseAge(horse));
+    latest.setYear(horseAge(horse));
     setHorseLatestResult(horse, latest);
 }
 
@@ -345,7 +345,7 @@ std::uint32_t ranWeekBeforeBooked(std::uint32_t horse, RaceKey previous) {
     const std::uint32_t age = horseAge(horse);
     const auto walked = [age](RaceKey key) {
         if (!isCareerRaceKey(key)) return false;
-        const std::uint32_t year = raceKeyYear(key);
+        const std::uint32_t year = key.year();
         return year <= age && age - year < kHistorySeasons;
     };
     const RaceKey latest = static_cast<RaceKey>(horseLatestResult(horse));

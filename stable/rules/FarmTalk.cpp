@@ -45,7 +45,7 @@ Winner bestWinner(const RaceKey* keys, std::uint32_t count, Test test) {
 
 std::uint32_t earlierG1Filter(std::uint32_t key) {
     const auto k = static_cast<RaceKey>(key);
-    return raceKeyMonth(k) * 4 + raceKeyWeek(k) < currentMonth() * 4 + currentWeek() && isG1Race(raceOfKey(k)) ? 1 : 0;
+    return k.month() * 4 + k.week() < currentMonth() * 4 + currentWeek() && isG1Race(raceOfKey(k)) ? 1 : 0;
 }
 
 template <class Test>

@@ -271,7 +271,7 @@ void admitToMemorial(std::uint32_t horse, std::uint32_t slot, std::uint32_t star
     std::uint32_t counts[4] = {};
     for (std::uint32_t e = 0; e < starts && n > 0; ++e) {
         qv::RaceKey key = keys[(slot * 7 + e * 3) % n];
-        qv::setRaceKeyYear(key, 3 + (starts - 1 - e) / 8);
+        key.setYear(3 + (starts - 1 - e) / 8);
         const std::uint32_t place = e < starts / 2 ? 0 : e % 5;
         qv::setMemorialEntryRaceKey(slot, e, key);
         qv::setMemorialEntryPlace(slot, e, place);
@@ -367,7 +367,7 @@ bool fillYearOfResults() {
         const qv::RaceKey key = keys[i];
         const std::uint32_t race = qv::raceOfKey(key);
         if (!qv::isG1Race(race)) continue;
-        const std::uint32_t area = qv::raceKeyArea(key);
+        const std::uint32_t area = key.area();
         const bool forThree = key == 46912 || key == 45896;
         const std::vector<std::uint16_t>& from = forThree ? young : area == 3 ? usa : area == 4 ? europe : home;
         for (std::uint32_t place = 0; place < 2; ++place) {
@@ -375,7 +375,7 @@ bool fillYearOfResults() {
             if (place == 0 && area <= 2 && !forThree && g1 % 4 == 1) h = player;
             if (place == 1 && h == qv::resultHorseAt(key, 0, 0)) h = from[(g1 + 1) % from.size()];
             qv::RaceKey run = key;
-            qv::setRaceKeyYear(run, qv::horseAge(h));
+            run.setYear(qv::horseAge(h));
             const std::uint32_t jockey = (g1 * 3 + place) % 40;
             qv::setResultHorseAt(key, place, h, 0);
             qv::setResultJockeyAt(key, place, jockey, 0);
@@ -413,7 +413,7 @@ qv::RaceKey overseasRaceAt(std::uint32_t at, std::uint32_t horse, bool gradeOne)
         for (std::uint32_t number = 0; number < 14; ++number) {
             qv::RaceKey key = qv::raceKeyAt(area, at / 4, at % 4, 0, number);
             if (key == qv::kNoRaceKey) continue;
-            qv::setRaceKeyYear(key, qv::horseAge(horse));
+            key.setYear(qv::horseAge(horse));
             if (gradeOne && !qv::isG1Race(qv::raceOfKey(key))) continue;
             if (qv::overseasEligibility(key, horse, qv::horseAge(horse))) return key;
         }
@@ -431,8 +431,7 @@ bool prepareAbroad() {
         if (first == qv::kNoRaceKey || second == qv::kNoRaceKey) continue;
         // Ten racehorses of the race's area plan it too, so that it keeps its field.
         std::vector<std::uint16_t> locals(qv::kNoHorse + 1);
-        locals.resize(
-            qv::findHorsesByFlags(qv::raceKeyArea(first) == 3 ? qv::kUsaHorses : qv::kEuropeanHorses, locals.data()));
+        locals.resize(qv::findHorsesByFlags(first.area() == 3 ? qv::kUsaHorses : qv::kEuropeanHorses, locals.data()));
         std::vector<std::uint32_t> rivals;
         for (const std::uint32_t h : locals) {
             if (rivals.size() == 10) break;
@@ -483,7 +482,7 @@ void writeResult(qv::RaceKey key, std::uint32_t& next) {
         qv::setResultHorseNumberAt(key, place, (place * 3) % runners, 0);
         qv::setResultPopularityAt(key, place, (place + 2) % runners, 0);
         qv::RaceKey chain = key;
-        qv::setRaceKeyYear(chain, qv::horseAge(horse));
+        chain.setYear(qv::horseAge(horse));
         qv::setResultPreviousRaceAt(key, place, qv::horseLatestResult(horse), 0);
         qv::setHorseLatestResult(horse, chain);
     }

@@ -52,7 +52,7 @@ protected:
                     r.track == 0 ? openRace(r.race, 0, n / 4, n % 4, 1, 5) : openRace(r.race, 3, n / 4, n % 4, 0, 2);
             }
             RaceKey key = places_[r.race];
-            setRaceKeyYear(key, r.age);
+            key.setYear(r.age);
             const std::uint32_t yearsAgo = age - r.age;
             setResultHorseAt(key, r.place, horse, yearsAgo);
             setResultPreviousRaceAt(key, r.place, horseLatestResult(horse), yearsAgo);

@@ -244,7 +244,7 @@ protected:
     RaceKey run(std::uint32_t w, std::uint32_t place) {
         const RaceKey calendar = openRace(5, 0, w / 4, w % 4, 0, 0);
         RaceKey key = calendar;
-        setRaceKeyYear(key, horseAge(0));
+        key.setYear(horseAge(0));
         setResultHorseAt(key, place, 0, 0);
         setResultPreviousRaceAt(key, place, horseLatestResult(0), 0);
         setHorseLatestResult(0, key);

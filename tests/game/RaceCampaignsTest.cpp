@@ -67,12 +67,12 @@ TEST_F(RaceCampaignsTest, RunnersAreSentAllOrByQuotaAfterAShuffle) {
     for (std::uint32_t id = 0; id < 5; ++id) makeHorse(id, 4, 0);
     std::vector<std::uint16_t> list = {0, 1, 2, 3, 4, static_cast<std::uint16_t>(kNoHorse)};
     EXPECT_EQ(assignRunners(key, list.data(), 5, 9), 5u);
-    for (std::uint32_t id = 0; id < 5; ++id) EXPECT_EQ(raceKeyWithoutYear(horseNextRace(id)), key) << id;
+    for (std::uint32_t id = 0; id < 5; ++id) EXPECT_EQ(horseNextRace(id).withoutYear(), key) << id;
 
     for (std::uint32_t id = 0; id < 5; ++id) clearHorseNextRace(id);
     EXPECT_EQ(assignRunners(key, list.data(), 5, 2), 2u);
     std::uint32_t sent = 0;
-    for (std::uint32_t id = 0; id < 5; ++id) sent += raceKeyWithoutYear(horseNextRace(id)) == key ? 1 : 0;
+    for (std::uint32_t id = 0; id < 5; ++id) sent += horseNextRace(id).withoutYear() == key ? 1 : 0;
     EXPECT_EQ(sent, 2u);
     EXPECT_EQ(assignRunners(key, list.data(), 0, 2), 0u);
 }
@@ -92,7 +92,7 @@ TEST_F(RaceCampaignsTest, AFieldOfTwelveEntrantsDrawnAtTwelveTakesNoForeignRunne
             EXPECT_EQ(horseNextRace(2400), kNoRaceKey);
             EXPECT_EQ(list[0], 2400);
         } else {
-            EXPECT_EQ(raceKeyWithoutYear(horseNextRace(2400)), key);
+            EXPECT_EQ(horseNextRace(2400).withoutYear(), key);
             EXPECT_EQ(list[0], kNoHorse);
         }
     }
@@ -121,7 +121,7 @@ TEST_F(RaceCampaignsTest, AnOverseasRaceThePlayersStablePlansIsNeverAnExpedition
             makeStar();
             setRandomSeed(seed);
             planOverseasExpeditions();
-            if (raceKeyWithoutYear(horseNextRace(0)) == key) {
+            if (horseNextRace(0).withoutYear() == key) {
                 ++sent;
                 EXPECT_EQ(horseStatus(0), 2u);
             }
@@ -159,7 +159,7 @@ TEST_F(RaceCampaignsTest, TheSpecialInvitationDrawsAnAbilityCeilingOfItsOwn) {
         setAbroadHorseBestGrade(0, 1);
         setRandomSeed(seed);
         planHomeInvitations();
-        if (raceKeyWithoutYear(horseNextRace(2400)) == key) ++invited;
+        if (horseNextRace(2400).withoutYear() == key) ++invited;
     }
     EXPECT_GT(invited, 0u);
 }
@@ -177,7 +177,7 @@ TEST_F(RaceCampaignsTest, InNovemberWeek2TheHoldersOfTheInvitationGoToTheirRace)
     EXPECT_EQ(horseNextRace(2401), kNoRaceKey);
     setCurrentDate(10, 2, 0);
     sendInvitedRunners();
-    EXPECT_EQ(raceKeyWithoutYear(horseNextRace(2401)), 0xAF40);
+    EXPECT_EQ(horseNextRace(2401).withoutYear(), 0xAF40);
     EXPECT_EQ(horseNextRace(2402), kNoRaceKey);
     EXPECT_EQ(horseNextRace(5), kNoRaceKey);
 }

@@ -146,7 +146,7 @@ TEST_F(WeeklyUpdateGoldenTest, AWholeWeekFromAFixedSeedGivesTheCheckedInWorld) {
     // The week did each kind of thing at least once.
     std::uint32_t foreignFields = 0;
     for (std::uint32_t id = 2400; id < 2430; ++id) {
-        const RaceKey next = raceKeyWithoutYear(horseNextRace(id));
+        const RaceKey next = horseNextRace(id).withoutYear();
         for (std::size_t r : {6u, 7u, 8u, 11u, 13u}) foreignFields += next == races_[r] ? 1 : 0;
     }
     EXPECT_GT(foreignFields, 0u);

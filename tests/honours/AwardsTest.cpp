@@ -45,7 +45,7 @@ protected:
     // The horse's run this year in the race at the calendar place; it becomes its latest result.
     static void run(std::uint32_t horse, RaceKey calendar, std::uint32_t place) {
         RaceKey key = calendar;
-        setRaceKeyYear(key, horseAge(horse));
+        key.setYear(horseAge(horse));
         setResultHorseAt(key, place, horse, 0);
         setResultPreviousRaceAt(key, place, horseLatestResult(horse), 0);
         setHorseLatestResult(horse, key);

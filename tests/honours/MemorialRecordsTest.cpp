@@ -184,7 +184,7 @@ TEST_F(MemorialFromResults, AnEntryCopiesTheResultOfItsYearPlane) {
     std::vector<std::uint16_t> keys(700);
     ASSERT_GT(findPlanRacesByFlags(0, keys.data()), 0u);
     RaceKey key = keys[0];
-    setRaceKeyYear(key, 4);
+    key.setYear(4);
     ASSERT_TRUE(isValidRaceKey(key));
     GameStateLayout::YearCounter::set(gameState().bytes, 101);
     const std::uint32_t yearsAgo = 2;

@@ -47,10 +47,9 @@ std::vector<Layer> readLayerTable(const fs::path& file, std::string& problem) {
         const bool services = mark == std::vector<std::string>{"Services.h"};
         const bool generates = mark.size() > 1 && mark.front() == "generated";
         if (columns.size() < 3 || columns.size() > 4 || name.size() != 1 ||
-            (columns.size() == 4 && !services && !generates) || (generates && !layerWords(columns[1]).empty())) {
+            (columns.size() == 4 && !services && !generates)) {
             problem = file.string() + ":" + std::to_string(line) +
-                      ": not 'library | folders | libraries [| Services.h]' nor 'library | | libraries | generated "
-                      "HEADER...'";
+                      ": not 'library | folders | libraries [| Services.h | generated HEADER...]'";
             return layers;
         }
         if (generates) mark.erase(mark.begin());

@@ -19,14 +19,14 @@ struct Layer {
     std::vector<std::string> folders;  // paths from the root, exactly (subfolders are their own)
     std::vector<std::string> below;    // libraries it may include
     bool servicesOnly = false;         // reached only through Services.h, across folders
-    std::vector<std::string> generated;  // headers the build writes for a library of no folder
+    std::vector<std::string> generated;  // headers the build writes for the library
 };
 
 // The rows of a table of layers: "library | folders | libraries it may include", and a fourth
 // column "Services.h" for a library reached only through Services.h across its folders, or
-// "generated HEADER..." for a library of headers the build writes (included by their bare
-// names); blank lines and lines starting with '#' are left out. On a row it cannot read, the rows before it
-// and the problem ("file:line: ...").
+// "generated HEADER..." for the headers the build writes for the library (included by their
+// bare names; a library of no folder holds those alone); blank lines and lines starting with '#'
+// are left out. On a row it cannot read, the rows before it and the problem ("file:line: ...").
 std::vector<Layer> readLayerTable(const std::filesystem::path& file, std::string& problem);
 
 // The layers of the game: the rows of cmake/Layers.txt, and what reading them said (empty when

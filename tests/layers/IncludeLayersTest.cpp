@@ -80,7 +80,7 @@ protected:
         write("game/world/GameState.h", {"world/HorseRecords.h"});
         write("ui/Window.h", {"engine/Surface.h"});
         write("ui/views/Portraits.h", {"ui/Window.h", "world/HorseRecords.h"});
-        write("game/rules/TrackConditions.h", {"game/world/GameState.h"});
+        write("game/rules/TrackConditions.h", {"game/world/GameState.h", "RaceKeys.h"});
         write("game/Services.h", {});
         write("game/Season.h",
               {"game/Services.h", "game/rules/TrackConditions.h", "ui/views/Portraits.h", "MessageIds.h"});
@@ -131,6 +131,8 @@ TEST_F(IncludeFixture, EachWrongEdgeIsReportedWithItsFileAndLine) {
         {"an include of no file", "world/Mares.cpp", "world/Nothing.h", "resolves to no file"},
         {"a generated header below a library that does not link it", "engine/Screen.cpp", "MessageIds.h",
          "engine -> generated MessageIds.h: qv_engine may not include qv_ids"},
+        {"the toolkit includes the world's generated header", "ui/ListWindow.cpp", "RaceKeys.h",
+         "ui -> generated RaceKeys.h: qv_ui may not include qv_world"},
     };
     for (const WrongEdge& c : cases) {
         SCOPED_TRACE(c.what);

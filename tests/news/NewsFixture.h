@@ -36,7 +36,7 @@ struct NewsWorld : SeasonWorld {
     static void run(std::uint32_t horse, RaceKey key, std::uint32_t place, std::uint32_t yearsAgo = 0,
                     std::uint32_t runners = 8) {
         RaceKey chainKey = key;
-        setRaceKeyYear(chainKey, horseAge(horse) - yearsAgo);
+        chainKey.setYear(horseAge(horse) - yearsAgo);
         if (resultRunnerCount(key, yearsAgo) == 0) {
             setResultRunnerCount(key, runners, yearsAgo);
             for (std::uint32_t p = 0; p < runners; ++p) setResultHorseAt(key, p, kFirstPublicHorseId + p, yearsAgo);

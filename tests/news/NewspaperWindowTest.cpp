@@ -77,7 +77,7 @@ protected:
         setResultRunnerCount(key, 8, 0);
         setResultHorseAt(key, 0, horse, 0);
         RaceKey chain = key;
-        setRaceKeyYear(chain, horseAge(horse));
+        chain.setYear(horseAge(horse));
         setResultPreviousRaceAt(key, 0, horseLatestResult(horse), 0);
         setHorseLatestResult(horse, chain);
     }

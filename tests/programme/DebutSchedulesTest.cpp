@@ -35,7 +35,7 @@ protected:
         RaceKey out[kMaxDebutCandidates + 1];
         listDebutRaces(offset, length, out);
         std::set<std::uint32_t> weeks;
-        for (const RaceKey* p = out; *p != kNoRaceKey; ++p) weeks.insert(raceKeyMonth(*p) * 4 + raceKeyWeek(*p));
+        for (const RaceKey* p = out; *p != kNoRaceKey; ++p) weeks.insert((*p).month() * 4 + (*p).week());
         return weeks;
     }
 };
@@ -74,9 +74,9 @@ TEST_F(DebutSchedulesTest, TheSixtySixthFillyDebutsInSeptember) {
     setBaseHorseAge(102, 4);
     scheduleComputerHorseRaces();
     for (std::uint32_t i = 0; i < 70; ++i) {
-        EXPECT_EQ(raceKeyWithoutYear(horseNextRace(i)), i < 65 ? july : september) << i;
+        EXPECT_EQ(horseNextRace(i).withoutYear(), i < 65 ? july : september) << i;
     }
-    EXPECT_EQ(raceKeyWithoutYear(horseNextRace(100)), july);
+    EXPECT_EQ(horseNextRace(100).withoutYear(), july);
     EXPECT_EQ(horseNextRace(101), kNoRaceKey);
     EXPECT_EQ(horseNextRace(102), kNoRaceKey);
     EXPECT_EQ(plannedEntrantCount(july), 66u);
@@ -107,7 +107,7 @@ TEST_F(DebutSchedulesTest, TheComputerTakesTheThinnestFieldThenFilliesRacesThenI
         std::vector<RaceKey> list = c.candidates;
         for (std::size_t i = 0; i < list.size(); ++i) plan(list[i], i == c.fewerPlanned ? 4 : 5);
         list.push_back(kNoRaceKey);
-        EXPECT_EQ(raceKeyWithoutYear(chooseDebutRace(0, computerDebutScore, list.data())), c.chosen);
+        EXPECT_EQ(chooseDebutRace(0, computerDebutScore, list.data()).withoutYear(), c.chosen);
     }
 }
 
@@ -134,7 +134,7 @@ TEST_F(DebutSchedulesTest, ThePlayersScoreAndANegativeScoreNeverChosen) {
     const RaceKey longer = newcomerRace(102, 25, 1, 3000);
     const RaceKey bothRaces[] = {sprint, longer, kNoRaceKey};
     const RaceKey sprintOnly[] = {sprint, kNoRaceKey};
-    EXPECT_EQ(raceKeyWithoutYear(chooseDebutRace(1, playerDebutScore, bothRaces)), longer);
+    EXPECT_EQ(chooseDebutRace(1, playerDebutScore, bothRaces).withoutYear(), longer);
     EXPECT_EQ(chooseDebutRace(1, playerDebutScore, sprintOnly), kNoRaceKey);
 }
 
@@ -147,8 +147,8 @@ TEST_F(DebutSchedulesTest, ACandidateTheHorseMayNotEnterIsNeverChosen) {
     const RaceKey nextJanuary[] = {january, kNoRaceKey};
     EXPECT_EQ(chooseDebutRace(0, computerDebutScore, filliesOnly), kNoRaceKey);
     const RaceKey chosen = chooseDebutRace(0, computerDebutScore, nextJanuary);
-    EXPECT_EQ(raceKeyWithoutYear(chosen), january);
-    EXPECT_EQ(raceKeyYear(chosen), 4u);
+    EXPECT_EQ(chosen.withoutYear(), january);
+    EXPECT_EQ(chosen.year(), 4u);
     EXPECT_EQ(chooseDebutRace(2400, computerDebutScore, nextJanuary), kNoRaceKey);
 }
 

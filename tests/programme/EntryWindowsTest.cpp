@@ -106,7 +106,7 @@ TEST_P(CancelUndersubscribedTest, FewerThanFivePlannedRunnersCancelTheRace) {
         EXPECT_EQ(plannedEntrantCount(race), 0u);
         EXPECT_EQ(weeklyEntrantAt(slot, 0), kNoHorse);
         for (std::uint32_t h = 0; h < c.planned; ++h)
-            EXPECT_NE(raceKeyWithoutYear(static_cast<RaceKey>(horseNextRace(h))), race) << h;
+            EXPECT_NE(static_cast<RaceKey>(horseNextRace(h)).withoutYear(), race) << h;
     } else {
         EXPECT_EQ(plannedEntrantCount(race), c.planned);
         for (std::uint32_t h = 0; h < c.planned; ++h) EXPECT_EQ(weeklyEntrantAt(slot, h), h);
@@ -501,7 +501,7 @@ TEST_F(ConfirmationTest, WithdrawnHorsesLeaveTheEntrantTablesAndPayNoFee) {
     EXPECT_EQ(entrants_[withdrawn], kNoHorse);
     EXPECT_EQ(jockeys_[withdrawn], kNoJockey);
     EXPECT_EQ(entrants_[1 - withdrawn], 1 - withdrawn);
-    EXPECT_NE(raceKeyWithoutYear(static_cast<RaceKey>(horseNextRace(withdrawn))), race);
+    EXPECT_NE(static_cast<RaceKey>(horseNextRace(withdrawn)).withoutYear(), race);
 }
 
 TEST_F(ConfirmationTest, FeesAboveTheMoneyApplyNothing) {
@@ -636,7 +636,7 @@ TEST_F(EntryWindowsTest, TheRestGoesToTheHorsesMarkedForTheFarm) {
     EXPECT_EQ(horseWeeksAtPasture(1), 0u);
     EXPECT_EQ(horseStatus(1), 0u);
     EXPECT_EQ(horseCondition(1), 15u);
-    EXPECT_EQ(raceKeyWithoutYear(static_cast<RaceKey>(horseNextRace(1))), inSixWeeks);
+    EXPECT_EQ(static_cast<RaceKey>(horseNextRace(1)).withoutYear(), inSixWeeks);
     EXPECT_TRUE(hasPlannedRace(findOwnHorse(1), inTwelveWeeks));
 }
 

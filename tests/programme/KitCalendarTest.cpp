@@ -239,6 +239,8 @@ TEST(KitCalendarChecks, EachBrokenRuleIsNamed) {
         {"rights", [](kit::RaceCalendar& c) { rowOf(c, 1224).race.right = 7; }},
         {"venue-track", [](kit::RaceCalendar& c) { c.venues[0][11] = 4; }},
         {"home-g1", [](kit::RaceCalendar& c) { rowOf(c, 1357).number = 6; }},
+        {"named-keys", [](kit::RaceCalendar& c) { std::swap(c.keyNames[0].race, c.keyNames[1].race); }},
+        {"named-keys", [](kit::RaceCalendar& c) { c.keyNames[0].key = qv::makeRaceKey(0, 0, 0, 5, 0, 0).word(); }},
         // Eight characters, but wider than a race-name column even in half width.
         {"names", [](kit::RaceCalendar& c) { c.names.front().shortName = "ＫＧ６世＆ＱＥＳ"; }},
         {"pinned-names",

@@ -24,7 +24,7 @@ protected:
     }
     static RaceKey next(std::uint32_t horse) {
         const auto key = static_cast<RaceKey>(horseNextRace(horse));
-        return isRealRaceKey(key) ? raceKeyWithoutYear(key) : key;
+        return isRealRaceKey(key) ? key.withoutYear() : key;
     }
     // Saturday 関東 race `number` of week index w (year 0).
     static RaceKey at(std::uint32_t w, std::uint32_t number = 5, std::uint32_t area = 0) {

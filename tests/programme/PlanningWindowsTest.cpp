@@ -30,7 +30,7 @@ std::string clicks(int n) {
 }
 
 RaceKey datedKey(RaceKey key) {
-    setRaceKeyYear(key, kPlanningAge);
+    key.setYear(kPlanningAge);
     return key;
 }
 
@@ -184,7 +184,7 @@ TEST_F(PlanningWindowsTest, TheScheduleWeekArrowsWrapAndTheLocalPageHidesTheDate
     window.handleCode(RaceScheduleWindow::kFirstWeekId + 1);
     EXPECT_TRUE(window.isCellShown(0 * 14 + 1 * 7 + 3));
     EXPECT_TRUE(window.isCellShown(0 * 14 + 0 * 7 + 6));
-    EXPECT_EQ(window.keyOfCell(0 * 14 + 1 * 7 + 3), raceKeyWithoutYear(home_[1]));
+    EXPECT_EQ(window.keyOfCell(0 * 14 + 1 * 7 + 3), home_[1].withoutYear());
     window.hide();
 }
 

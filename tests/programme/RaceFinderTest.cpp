@@ -27,7 +27,7 @@ protected:
             openRace(200 + w, 0, w / 4, w % 4, 0, 5);
         }
     }
-    static std::uint32_t weekOf(RaceKey key) { return raceKeyMonth(key) * 4 + raceKeyWeek(key); }
+    static std::uint32_t weekOf(RaceKey key) { return key.month() * 4 + key.week(); }
 };
 
 TEST_F(RaceFinderTest, TheSpanIsCutAtTheEndOfTheYearOfTheOffset) {
@@ -61,7 +61,7 @@ TEST_F(RaceFinderTest, APastDecemberSearchCountsTheNextYear) {
     makeHorse(0, 3, 0);
     const RaceKey found = findRaceForHorse(0, 1, 20, nullptr, 0);
     EXPECT_TRUE(isSameRaceKey(found, fourYearOlds));
-    EXPECT_EQ(raceKeyYear(found), 4u);
+    EXPECT_EQ(found.year(), 4u);
 }
 
 TEST_F(RaceFinderTest, ASevenYearOldIsNotSearchedPastTheYearsEnd) {
@@ -70,7 +70,7 @@ TEST_F(RaceFinderTest, ASevenYearOldIsNotSearchedPastTheYearsEnd) {
     setCurrentDate(11, 0, 0);
     EXPECT_EQ(findRaceForHorse(0, 1, kRestOfCalendar, nullptr, 0), makeRaceKey(11, 3, 0, 0, 5, 7));
     makeHorse(1, 6, 0);
-    EXPECT_EQ(raceKeyYear(findRaceForHorse(1, 1, kRestOfCalendar, nullptr, 0)), 7u);
+    EXPECT_EQ(findRaceForHorse(1, 1, kRestOfCalendar, nullptr, 0).year(), 7u);
 }
 
 std::uint32_t byRaceId(RaceKey key, std::uint32_t) { return raceOfKey(key); }
@@ -291,7 +291,7 @@ TEST_F(RaceFinderTest, ASearchOffersEveryRaceTheHorseMayEnterInOrderAndNoOther) 
                             for (std::uint32_t number = first; number <= last; ++number) {
                                 RaceKey key = raceKeyAt(area, week / 4, week % 4, day, number);
                                 if (!isValidRaceKey(key)) continue;
-                                setRaceKeyYear(key, horseAge(h));
+                                key.setYear(horseAge(h));
                                 const std::uint32_t fit = raceEligibility(key, h, horseAge(h));
                                 if (fit == 0 || (ownClass && fit != 1)) continue;
                                 if (isFemaleHorse(h) && isNoFilliesRace(raceOfKey(key))) continue;
@@ -501,7 +501,7 @@ TEST_F(RaceFinderTest, AScoreFunctionIsToldTheRaceOfTheKeyItScores) {
     offeredRaces.clear();
     findOverseasRaceForHorse(2400, 1, 1, notingOfferedRace, kFindUsa);
     EXPECT_EQ(offeredRaces, (std::vector<std::uint32_t>{700, 701}));
-    ASSERT_EQ(raceKeyWithoutYear(found), last);
+    ASSERT_EQ(found.withoutYear(), last);
     EXPECT_EQ(plannedEntrantsOfOfferedKey(found), plannedEntrantCount(found));
     EXPECT_EQ(plannedEntrantsOfOfferedKey(found), 1u) << "offered once";
     openRace(700, 0, 0, 1, 1, 0);

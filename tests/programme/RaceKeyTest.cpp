@@ -21,41 +21,41 @@ TEST(RaceKeyLayout, MakeRaceKeyPacksTheFields) {
     const RaceKey europe = makeRaceKey(0, 0, 0, 4, 13, 0);
     EXPECT_EQ(RaceKeyNumberBits::get(europe), 6u);
     EXPECT_EQ(RaceKeyDayBit::get(europe), 1u);
-    EXPECT_EQ(raceKeyNumber(europe), 13u);
+    EXPECT_EQ(europe.number(), 13u);
     const RaceKey home = makeRaceKey(11, 3, 1, 1, 6, 7);
-    EXPECT_EQ(raceKeyMonth(home), 11u);
-    EXPECT_EQ(raceKeyWeek(home), 3u);
-    EXPECT_EQ(raceKeyDay(home), 1u);
-    EXPECT_EQ(raceKeyArea(home), 1u);
-    EXPECT_EQ(raceKeyNumber(home), 6u);
-    EXPECT_EQ(raceKeyYear(home), 7u);
+    EXPECT_EQ(home.month(), 11u);
+    EXPECT_EQ(home.week(), 3u);
+    EXPECT_EQ(home.day(), 1u);
+    EXPECT_EQ(home.area(), 1u);
+    EXPECT_EQ(home.number(), 6u);
+    EXPECT_EQ(home.year(), 7u);
 }
 
 TEST(RaceKeyLayout, AYearTheFieldCannotHoldGivesNone) {
     EXPECT_EQ(makeRaceKey(3, 2, 0, 0, 1, 8), kNoRaceKey);
     RaceKey key = makeRaceKey(3, 2, 0, 0, 1, 7);
-    setRaceKeyYear(key, 8);
+    key.setYear(8);
     EXPECT_EQ(key, kNoRaceKey);
     key = makeRaceKey(3, 2, 0, 0, 1, 7);
-    setRaceKeyYear(key, 3);
-    EXPECT_EQ(raceKeyArea(key), 0u);
-    EXPECT_EQ(raceKeyYear(key), 3u);
+    key.setYear(3);
+    EXPECT_EQ(key.area(), 0u);
+    EXPECT_EQ(key.year(), 3u);
 }
 
 TEST(RaceKeyLayout, DaylessAreasReadDayZero) {
     RaceKey key = makeRaceKey(0, 0, 0, 3, 9, 0);
-    EXPECT_EQ(raceKeyDay(key), 0u);
+    EXPECT_EQ(key.day(), 0u);
     EXPECT_STREQ(dayNameOfRaceKey(key), "土"_sj);
     key = makeRaceKey(0, 0, 1, 0, 2, 0);
     EXPECT_STREQ(dayNameOfRaceKey(key), "日"_sj);
     const RaceKey local = makeRaceKey(5, 1, 1, 5, 6, 0);
-    EXPECT_EQ(raceKeyDay(local), 0u);
-    EXPECT_EQ(raceKeyNumber(local), 0u);
+    EXPECT_EQ(local.day(), 0u);
+    EXPECT_EQ(local.number(), 0u);
     // Bits 6-8 = 7 with bit 9 clear reads as number 7 in an overseas area.
     RaceKey raw = 0;
     RaceKeyAreaBits::set(raw, 3);
     RaceKeyNumberBits::set(raw, 7);
-    EXPECT_EQ(raceKeyNumber(raw), 7u);
+    EXPECT_EQ(raw.number(), 7u);
     EXPECT_TRUE(isValidRaceKey(raw));
 }
 
@@ -63,16 +63,16 @@ TEST(RaceKeyTests, Validity) {
     EXPECT_FALSE(isValidRaceKey(kNoRaceKey));
     EXPECT_FALSE(isValidRaceKey(kPastureRestKey));
     RaceKey month12 = makeRaceKey(0, 0, 0, 0, 0, 0);
-    setRaceKeyMonth(month12, 12);
+    month12.setMonth(12);
     EXPECT_FALSE(isValidRaceKey(month12));
     RaceKey number7 = makeRaceKey(0, 0, 0, 0, 0, 0);
-    setRaceKeyNumber(number7, 7);
+    number7.setNumber(7);
     EXPECT_FALSE(isValidRaceKey(number7));
     RaceKey local1 = makeRaceKey(0, 0, 0, 5, 0, 0);
     RaceKeyNumberBits::set(local1, 1);
     EXPECT_FALSE(isValidRaceKey(local1));
     RaceKey area6 = makeRaceKey(0, 0, 0, 0, 0, 0);
-    setRaceKeyArea(area6, 6);
+    area6.setArea(6);
     EXPECT_FALSE(isValidRaceKey(area6));
     EXPECT_TRUE(isValidRaceKey(makeRaceKey(0, 0, 0, 3, 13, 0)));
     for (std::uint32_t year : {0u, 1u, 2u}) {
@@ -139,7 +139,7 @@ TEST_F(RaceOfKey, SpecialAndInvalidKeysGiveNoRace) {
     EXPECT_EQ(raceOfKey(kNoRaceKey), 1562u);
     EXPECT_EQ(raceOfKey(kPastureRestKey), 1562u);
     RaceKey month12 = makeRaceKey(0, 0, 0, 0, 0, 0);
-    setRaceKeyMonth(month12, 12);
+    month12.setMonth(12);
     EXPECT_EQ(raceOfKey(month12), 1562u);
 }
 
@@ -152,8 +152,7 @@ TEST_F(RaceOfKey, EveryKeyWordReadsItsPosition) {
         }
         for (std::uint32_t word = 0; word <= 0xFFFF; ++word) {
             const auto key = static_cast<RaceKey>(word);
-            ASSERT_EQ(raceOfKey(key), raceOpenAt(raceKeyArea(key), raceKeyMonth(key), raceKeyWeek(key), raceKeyDay(key),
-                                                 raceKeyNumber(key)))
+            ASSERT_EQ(raceOfKey(key), raceOpenAt(key.area(), key.month(), key.week(), key.day(), key.number()))
                 << "pass " << pass << " word " << std::hex << word;
         }
     }

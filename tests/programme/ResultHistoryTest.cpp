@@ -37,7 +37,7 @@ protected:
 
     // Books the horse's run into the history: it becomes the head of its chain.
     static void run(std::uint32_t horse, RaceKey key, std::uint32_t place) {
-        const std::uint32_t yearsAgo = horseAge(horse) - raceKeyYear(key);
+        const std::uint32_t yearsAgo = horseAge(horse) - key.year();
         setResultHorseAt(key, place, horse, yearsAgo);
         setResultPreviousRaceAt(key, place, horseLatestResult(horse), yearsAgo);
         setResultRunnerCount(key, 16, yearsAgo);
@@ -103,12 +103,13 @@ TEST_F(ResultHistory, SettersStoreTheirRulesValues) {
         {setResultPopularityAt, resultPopularityAt, 14, 14},
         {setResultPopularityAt, resultPopularityAt, 99, 15},
         {setResultJockeyAt, resultJockeyAt, 0x1F0, 0xF0},
-        {setResultPreviousRaceAt, resultPreviousRaceAt, 0x1234, 0x1234},
     };
     for (const Case& c : cases) {
         c.set(key, 4, c.in, 0);
         EXPECT_EQ(c.get(key, 4, 0), c.out) << c.in;
     }
+    setResultPreviousRaceAt(key, 4, RaceKey::fromData(0x1234), 0);
+    EXPECT_EQ(resultPreviousRaceAt(key, 4, 0), RaceKey::fromData(0x1234));
     // Fields sharing a word or byte keep each other.
     setResultBodyWeightAt(key, 5, 500, 0);
     setResultWeightCarriedAt(key, 5, 57, 0);
@@ -126,8 +127,8 @@ TEST_F(ResultHistory, SettersStoreTheirRulesValues) {
 // do, values outside a field's range included; a place above 15 writes nothing.
 TEST_F(ResultHistory, AnEntryWrittenAtOnceStoresWhatEachSetterStores) {
     const ResultEntry entries[] = {
-        {500, 0x1234, 17, 33, 472, 57, 2, 9, 3},
-        {0x10205, 0x2FFFF, 0x1F0, 0x1FF, 471, 80, 4, 16, 99},
+        {500, RaceKey::fromData(0x1234), 17, 33, 472, 57, 2, 9, 3},
+        {0x10205, kPastureRestKey, 0x1F0, 0x1FF, 471, 80, 4, 16, 99},
         {kNoHorse, kNoRaceKey, 240, 255, 602, 45, 3, 0, 0},
     };
     const RaceKey byEntry = makeRaceKey(4, 2, 1, 1, 3, 0);

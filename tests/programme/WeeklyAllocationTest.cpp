@@ -115,7 +115,7 @@ TEST_F(WeeklyAllocationTest, OnlyThisWeeksRacesMakeRunners) {
     EXPECT_EQ(lists_->runners.horses[0], 0u);
     EXPECT_EQ(lists_->runners.horses[1], kNoHorse);
     EXPECT_EQ(horseNextRace(2), kPastureRestKey);
-    EXPECT_EQ(raceKeyWithoutYear(horseNextRace(3)), maiden);
+    EXPECT_EQ(horseNextRace(3).withoutYear(), maiden);
     EXPECT_EQ(horseNextRace(3700), kNoRaceKey);
     EXPECT_EQ(lists_->runners.slotBegin(5), 0u);
     EXPECT_EQ(lists_->runners.slotEnd(5), 1u);
@@ -360,7 +360,7 @@ TEST_F(WeeklyAllocationTest, TheReviewBookingUsesDayByteDForTheRaceDay) {
         const JockeyBookingRecord before = record;
         EXPECT_EQ(tryBookJockey(record, c.key), c.booked) << std::hex << c.key;
         if (c.booked) {
-            EXPECT_EQ(record.bytes[c.dayByte], raceKeyArea(c.key));
+            EXPECT_EQ(record.bytes[c.dayByte], c.key.area());
             EXPECT_EQ(record.bytes[c.raceByte], 0u);
         } else {
             EXPECT_EQ(record.bytes, before.bytes);
@@ -517,11 +517,11 @@ TEST_F(JockeyVenuesTest, ARaceOfTwentyRunnersWritesSixteen) {
     fillWeeklyEntries(lists_->runners);
     EXPECT_EQ(copyWeeklyEntrants(5, nullptr, nullptr), 16u);
     for (std::uint32_t p = 0; p < 16; ++p) EXPECT_EQ(weeklyEntrantAt(5, p), p);
-    EXPECT_NE(raceKeyWithoutYear(horseNextRace(16)), race);
+    EXPECT_NE(horseNextRace(16).withoutYear(), race);
     const std::map<std::uint32_t, DropOutcome> outcomes = {
         {17, DropOutcome::NextRace}, {18, DropOutcome::Rest}, {19, DropOutcome::NoRace}};
     EXPECT_EQ(droppedTalks, outcomes);
-    EXPECT_EQ(raceKeyWithoutYear(horseNextRace(17)), planned);
+    EXPECT_EQ(horseNextRace(17).withoutYear(), planned);
     // No jockey rides two entrants of the race.
     std::set<std::uint32_t> jockeys;
     for (std::uint32_t p = 0; p < 16; ++p) {

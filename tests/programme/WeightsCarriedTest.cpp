@@ -148,8 +148,8 @@ TEST_F(WeightsCarriedTest, AHandicapRatingCountsEarningsTheLastTwoResultsAndAbil
     // in a ＧⅢ.
     RaceKey latest = openRace(710, 0, 3, 0, 1, 0);
     RaceKey previous = openRace(711, 0, 2, 0, 1, 0);
-    setRaceKeyYear(latest, 5);
-    setRaceKeyYear(previous, 5);
+    latest.setYear(5);
+    previous.setYear(5);
     setHorseLatestResult(1, latest);
     setResultHorseAt(latest, 1, 1, 0);
     setResultPreviousRaceAt(latest, 1, previous, 0);

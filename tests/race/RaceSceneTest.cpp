@@ -100,12 +100,12 @@ TEST_F(RaceSceneTest, ThePanelOfAnOverseasRaceNamesItsCountryAndNoRaceNumber) {
                 if (isValidRaceId(raceOfKey(k)) && raceNameId(raceOfKey(k)) == c.nameId) key = k;
             }
             ASSERT_NE(key, kNoRaceKey);
-            setCurrentDate(raceKeyMonth(key), raceKeyWeek(key), kSaturdayRaceDay);
+            setCurrentDate(key.month(), key.week(), kSaturdayRaceDay);
             resetRaceCard();
             setRaceCardKind(c.area);
-            setRaceCardNumber(raceKeyNumber(key));
+            setRaceCardNumber(key.number());
             RaceTest::calendarField(key, 0);
-            programmeRaceConditions().setRaceNumber(raceKeyNumber(key));
+            programmeRaceConditions().setRaceNumber(key.number());
             watchRace(programmeRunnerTable());
         }));
         qvtest::Rgb555Image frame;

@@ -120,8 +120,8 @@ protected:
         race.setRaceWeather(0);
         race.setRaceGoing(0);
         race.setRaceAttendedTrack(currentRaceTrack());
-        setRaceCardKind(raceKeyArea(key));
-        setRaceCardNumber(raceKeyNumber(key));
+        setRaceCardKind(key.area());
+        setRaceCardNumber(key.number());
         ProgrammeRunnerTable& table = programmeRunnerTable();
         setRunnerCount(n, &race);
         std::vector<std::uint32_t> horses;

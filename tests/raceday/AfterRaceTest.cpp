@@ -339,8 +339,8 @@ TEST_F(PlanTalksTest, ARightRaceWellBeforeTheNextHomeRaceNeedsNoQuestion) {
     ASSERT_NE(run, kNoRaceKey);
     const std::vector<std::uint32_t> horses = bookRace(run, 10);
     const std::uint32_t horse = horses[0];
-    setRaceKeyYear(run, horseAge(horse));
-    setRaceKeyYear(right, horseAge(horse));
+    run.setYear(horseAge(horse));
+    right.setYear(horseAge(horse));
     const std::uint32_t slot = giveToPlayer(horse);
     const struct {
         std::int32_t nextWeeks;
@@ -352,7 +352,7 @@ TEST_F(PlanTalksTest, ARightRaceWellBeforeTheNextHomeRaceNeedsNoQuestion) {
             for (std::uint32_t w = 0; w < 4 && next == kNoRaceKey; ++w) {
                 for (std::uint32_t n = 0; n < 12 && next == kNoRaceKey; ++n) {
                     RaceKey k = makeRaceKey(m, w, 0, 0, n, 0);
-                    setRaceKeyYear(k, horseAge(horse));
+                    k.setYear(horseAge(horse));
                     if (isValidRaceKey(k) && raceOfKey(k) != raceOfKey(right) && weeksUntilRaceKey(k) == c.nextWeeks) next = k;
                 }
             }

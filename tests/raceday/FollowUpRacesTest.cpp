@@ -80,7 +80,7 @@ protected:
     }
     static RaceKey nextRaceOf(std::uint32_t horse) {
         const auto key = static_cast<RaceKey>(horseNextRace(horse));
-        return isRealRaceKey(key) ? raceKeyWithoutYear(key) : key;
+        return isRealRaceKey(key) ? key.withoutYear() : key;
     }
 };
 
@@ -216,7 +216,7 @@ TEST_F(FollowUpRacesTest, ThePlayersHorsesTakeAFollowUpIntoTheirPlan) {
     clearRacePlan(slot);
     setHorseNextRace(20, justRun, 1);
     insertPlannedRace(slot, 0xA348, kNoJockey);
-    ASSERT_EQ(raceKeyWithoutYear(ownHorsePlannedRace(slot, 1)), 0xA348);
+    ASSERT_EQ(ownHorsePlannedRace(slot, 1).withoutYear(), 0xA348);
     const std::uint32_t seed = randomSeed();
     planNextRaceAfterResult(746, 20, 0);
     EXPECT_EQ(nextRaceOf(20), 0xA348);

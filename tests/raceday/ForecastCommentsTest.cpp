@@ -53,7 +53,7 @@ protected:
 
     // The horse won (place 0) or ran (place) in the race of the key this season, as its latest race.
     static RaceKey lastRace(std::uint32_t horse, std::uint32_t place, RaceKey key) {
-        setRaceKeyYear(key, horseAge(horse));
+        key.setYear(horseAge(horse));
         setResultHorseAt(key, place, horse, 0);
         setHorseLatestResult(horse, key);
         return key;
@@ -162,7 +162,7 @@ TEST_F(ForecastCommentsTest, TheThirdTipsterTalksOfTheFavouriteOrOfADarkHorse) {
     RaceKey later = lastRace(horseOf(0), 0, calendarRace(0, 1600));
     const RaceKey before[2] = {calendarRace(0, 1800), calendarRace(0, 2400)};
     for (RaceKey key : before) {
-        setRaceKeyYear(key, horseAge(horseOf(0)));
+        key.setYear(horseAge(horseOf(0)));
         setResultHorseAt(key, 0, horseOf(0), 0);
         setResultPreviousRaceAt(later, 0, key, 0);
         later = key;

@@ -162,7 +162,7 @@ TEST_F(PaddockBodyWeightTest, TheChangeIsSinceTheLatestRaceOfAMainOrAbroadHorse)
     makeHorse(1, 5, 0);
     makeRace(900, kGrade900);
     RaceKey key = openRace(900, 0, 3, 1, 1, 5);
-    setRaceKeyYear(key, 5);
+    key.setYear(5);
     setResultHorseAt(key, 2, 1, 0);
     setResultBodyWeightAt(key, 2, 470, 0);
     std::int32_t change = 99;

@@ -30,7 +30,7 @@ protected:
     static void winChain(std::uint32_t horse, const std::vector<RaceKey>& keys) {
         RaceKey later = kNoRaceKey;
         for (RaceKey key : keys) {
-            setRaceKeyYear(key, 5);
+            key.setYear(5);
             setResultHorseAt(key, 0, horse, 0);
             if (isRaceKeyNone(later)) setHorseLatestResult(horse, key);
             else setResultPreviousRaceAt(later, 0, key, 0);

@@ -98,8 +98,7 @@ TEST_F(RaceDayViewsTest, APastRaceBlockListsTodaysRivalsInThatRace) {
     // Runner 1 ran one race before today, second behind runner 2; the others none.
     const std::uint32_t horse = horses[0];
     const RaceKey past = homeRace(2, [](std::uint32_t) { return true; });
-    const RaceKey key = makeRaceKey(raceKeyMonth(past), raceKeyWeek(past), raceKeyDay(past), raceKeyArea(past),
-                                    raceKeyNumber(past), horseAge(horse));
+    const RaceKey key = makeRaceKey(past.month(), past.week(), past.day(), past.area(), past.number(), horseAge(horse));
     ASSERT_TRUE(isCareerRaceKey(key));
     clearResultRecord(key, 0);
     setResultRunnerCount(key, 10, 0);

@@ -30,7 +30,7 @@ protected:
     static void setUpField(RaceKey key, const std::vector<std::uint32_t>& horses) {
         ProgrammeRaceConditions& race = programmeRaceConditions();
         race.setRaceFromKey(key);
-        setRaceCardKind(raceKeyArea(key));
+        setRaceCardKind(key.area());
         ProgrammeRunnerTable& table = programmeRunnerTable();
         setRunnerCount(static_cast<std::uint32_t>(horses.size()), &race);
         for (std::uint32_t i = 0; i < horses.size(); ++i) {
@@ -104,7 +104,7 @@ TEST_F(RaceRunTest, AHeldRaceBooksItsPlacesChainsAndPrizes) {
         EXPECT_EQ(resultHorseNumberAt(key, place, 0), runner);
         EXPECT_EQ(resultPreviousRaceAt(key, place, 0), latest[runner]) << "the chain links the horse's last race";
         RaceKey head = key;
-        setRaceKeyYear(head, horseAge(horse));
+        head.setYear(horseAge(horse));
         EXPECT_EQ(horseLatestResult(horse), head);
         EXPECT_EQ(resultPlaceOf(head, horse, 0), place);
         EXPECT_EQ(horsePrizeMoneyStored(horse), stored[runner] + prize / 10) << "place " << place;
@@ -140,7 +140,7 @@ TEST_F(RaceRunTest, ARaceTheWeekBeforeCostsVitality) {
         RaceKey previous = kNoRaceKey;
         if (c.seasonsAgo >= 0) {
             previous = makeRaceKey(c.month, c.week, 0, 0, 0, 0);
-            setRaceKeyYear(previous, horseAge(horses[h]) - static_cast<std::uint32_t>(c.seasonsAgo));
+            previous.setYear(horseAge(horses[h]) - static_cast<std::uint32_t>(c.seasonsAgo));
         }
         setHorseLatestResult(horses[h], previous);
         setHorseVitality(horses[h], kVitality);

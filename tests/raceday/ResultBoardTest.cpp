@@ -49,7 +49,7 @@ protected:
         race.setRaceWeather(0);
         race.setRaceGoing(0);
         setRaceCardKind(0);
-        setRaceCardNumber(raceKeyNumber(key));
+        setRaceCardNumber(key.number());
         ProgrammeRunnerTable& table = programmeRunnerTable();
         setRunnerCount(n, &race);
         std::uint32_t horse = 0;

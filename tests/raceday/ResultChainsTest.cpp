@@ -46,7 +46,7 @@ protected:
             const auto race = static_cast<std::uint32_t>(100 + i);
             makeRace(race, runs[i].grade);
             RaceKey key = openRace(race, 0, w / 4, w % 4, 0, static_cast<std::uint32_t>(i % 7));
-            setRaceKeyYear(key, kAge);
+            key.setYear(kAge);
             clearResultRecord(key, 0);
             setResultHorseAt(key, runs[i].place, kHorse, 0);
             setResultJockeyAt(key, runs[i].place, runs[i].jockey, 0);

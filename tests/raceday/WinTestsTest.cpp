@@ -20,7 +20,7 @@ protected:
         std::uint32_t laterPlace = 0;
         for (const auto& [position, place] : races) {
             RaceKey key = position;
-            setRaceKeyYear(key, 5);
+            key.setYear(5);
             setResultHorseAt(key, place, horse, 0);
             if (isRaceKeyNone(later)) {
                 setHorseLatestResult(horse, key);

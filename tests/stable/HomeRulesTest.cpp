@@ -238,8 +238,8 @@ TEST_F(HomeRulesTest, ACareerWalkFindsTheBestG1WinAndEndsAtAPlacePastTheFieldOrA
     makeHorse(1, 4, 0);
     RaceKey won = openRace(10, 0, 3, 1, 1, 5);
     RaceKey lost = openRace(11, 0, 5, 1, 1, 5);
-    setRaceKeyYear(won, 4);
-    setRaceKeyYear(lost, 4);
+    won.setYear(4);
+    lost.setYear(4);
     setResultHorseAt(won, 0, 1, 0);
     setResultPreviousRaceAt(won, 0, kNoRaceKey, 0);
     struct Case {

@@ -357,7 +357,7 @@ TEST_F(SalesWorld, AdvisersReorderShortListsWithTheirMarksAndPickInsideThem) {
 // A win for the horse at the key (run at its present age), linked to its latest result.
 void winSaleTestRace(std::uint32_t horse, RaceKey yearless) {
     RaceKey key = yearless;
-    setRaceKeyYear(key, horseAge(horse));
+    key.setYear(horseAge(horse));
     setResultHorseAt(key, 0, horse, 0);
     setResultPreviousRaceAt(key, 0, horseLatestResult(horse), 0);
     setHorseLatestResult(horse, key);
@@ -421,7 +421,7 @@ TEST_F(SalesWorld, TheAdvisersNameAMaresGradedWinnersBestFirstAndHerHorsesInTheT
     const std::vector<OffspringWin> offspring = gradedOffspring(mare);
     ASSERT_EQ(offspring.size(), 2u) << "only the graded winners";
     EXPECT_EQ(offspring[0].horse, second) << "the best win first";
-    EXPECT_EQ(raceKeyWithoutYear(offspring[0].win), raceKeyWithoutYear(races[1].first));
+    EXPECT_EQ(offspring[0].win.withoutYear(), races[1].first.withoutYear());
     EXPECT_EQ(offspring[1].horse, first);
 
     for (int round = 0; round < 5; ++round) {

@@ -194,14 +194,14 @@ TEST_F(NextRace, ARaceOfAnEarlierWeekIsNextYears) {
     const RaceKey earlier = calendarKey(1, 0);
     clearCounter(earlier);
     EXPECT_EQ(setHorseNextRace(30, earlier, 0), 1u);
-    EXPECT_EQ(raceKeyYear(static_cast<RaceKey>(horseNextRace(30))), 5u);
+    EXPECT_EQ(static_cast<RaceKey>(horseNextRace(30)).year(), 5u);
 }
 
 TEST_F(NextRace, AYearTheKeyCannotHoldStoresNone) {
     setBaseHorseAge(30, 7);
     const RaceKey earlier = calendarKey(1, 0);
     RaceKey spilled = earlier;
-    setRaceKeyArea(spilled, 1);  // where year 8 would have spilled to
+    spilled.setArea(1);  // where year 8 would have spilled to
     clearCounter(earlier);
     clearCounter(spilled);
     EXPECT_EQ(setHorseNextRace(30, earlier, 0), 0u);
@@ -210,7 +210,7 @@ TEST_F(NextRace, AYearTheKeyCannotHoldStoresNone) {
     EXPECT_EQ(plannedEntrantCount(spilled), 0u);
     // The same horse may still run this year's later races.
     EXPECT_EQ(setHorseNextRace(30, calendarKey(9, 0), 0), 1u);
-    EXPECT_EQ(raceKeyYear(static_cast<RaceKey>(horseNextRace(30))), 7u);
+    EXPECT_EQ(static_cast<RaceKey>(horseNextRace(30)).year(), 7u);
 }
 
 TEST_F(NextRace, SendingToAFarmRestsTheHorse) {

@@ -1,9 +1,10 @@
 // qv-id-headers --data DIR --out DIR: writes the headers of the names of ids that code uses
 // into the folder given by --out, from the kit's sources in the folder given by --data:
 // MessageIds.h (namespace msg) from the names on the @ lines of data/messages, PictureIds.h
-// (namespace pic) from the column "name" of the picture tables in data/pictures. A header is
-// rewritten only when its text changes. The build runs it before compiling the libraries
-// that include the headers; it links only the kit's source reader (IdNames.h).
+// (namespace pic) from the column "name" of the picture tables in data/pictures, RaceKeys.h
+// (namespace race_key) from data/races/keys.tsv. A header is rewritten only when its text
+// changes. The build runs it before compiling the libraries that include the headers; it links
+// only the kit's source reader (IdNames.h).
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -31,12 +32,16 @@ int main(int argc, char** argv) {
     std::string error;
     std::vector<kit::NamedId> messages;
     std::vector<kit::IdGroup> pictures;
+    std::vector<kit::NamedRaceKey> raceKeys;
     if (!kit::readMessageNames(data, messages, error) ||
         !kit::writeIfChanged((std::filesystem::path(out) / "MessageIds.h").string(),
                              kit::idHeaderText("msg", "data/messages", messages), error) ||
         !kit::readPictureNames(data, pictures, error) ||
         !kit::writeIfChanged((std::filesystem::path(out) / "PictureIds.h").string(),
-                             kit::idHeaderText("pic", "data/pictures", pictures), error)) {
+                             kit::idHeaderText("pic", "data/pictures", pictures), error) ||
+        !kit::readRaceKeyNames(data, raceKeys, error) ||
+        !kit::writeIfChanged((std::filesystem::path(out) / "RaceKeys.h").string(), kit::raceKeyHeaderText(raceKeys),
+                             error)) {
         std::fprintf(stderr, "qv-id-headers: %s\n", error.c_str());
         return 1;
     }

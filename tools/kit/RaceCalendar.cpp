@@ -19,7 +19,6 @@ namespace kit {
 namespace {
 
 // The words of the calendar's columns, by value.
-const std::vector<std::string> kAreaWords = {"関東", "関西", "ローカル", "アメリカ", "ヨーロッパ", "地方"};
 const std::vector<std::string> kGradeWords = {"新馬", "未勝利", "500万下", "500万下特別", "900万下", "900万下特別",
                                               "1600万下", "OP", "GIII", "GII", "GI"};
 const std::vector<std::string> kAgeWords = {"３歳", "４歳", "４歳以上", "５歳以上"};
@@ -99,7 +98,7 @@ bool readVenues(const std::string& dir, RaceCalendar& out, std::string& error) {
     for (auto& area : out.venues) area.fill(61);
     for (std::size_t i = 0; i < table.rowCount(); ++i) {
         TableRow row = table.row(i, error);
-        const std::uint32_t area = row.word("area", kAreaWords);
+        const std::uint32_t area = row.word("area", kCalendarAreaWords);
         if (row.ok() && area > 2) row.fail("area", "only the three home areas have venues");
         for (std::uint32_t month = 0; month < 12 && row.ok(); ++month) {
             if (row.text(months[month]) == "-") continue;
@@ -140,21 +139,7 @@ bool readRows(const std::string& dir, RaceCalendar& out, std::string& error) {
         CalendarRow position;
         position.line = row.line();
         CalendarRace& race = position.race;
-        const std::uint32_t month = row.number("month", 1, 12);
-        const std::uint32_t week = row.number("week", 1, 4);
-        position.area = row.word("area", kAreaWords);
-        if (row.ok() && position.area <= 2) {
-            position.day = row.word("day", {"土", "日"});
-        } else if (row.ok() && row.text("day") != "-") {
-            row.fail("day", "an area without race days takes '-' as its day");
-        }
-        const std::string& raceText = row.text("race");
-        std::uint32_t number = 0;
-        if (row.ok() && (raceText.size() < 2 || raceText.back() != 'R' ||
-                         !parseDecimal(std::string_view(raceText).substr(0, raceText.size() - 1), number) ||
-                         number < 1 || number > 14)) {
-            row.fail("race", "'" + raceText + "' is not a race number 1R to 14R");
-        }
+        static_cast<CalendarPosition&>(position) = readCalendarPosition(row);
         race.id = row.number("id", 0, 1561);
         race.nameId = row.number("name_id", 0, 1461);
         race.name = checkedText(row, "name");
@@ -172,9 +157,6 @@ bool readRows(const std::string& dir, RaceCalendar& out, std::string& error) {
         race.prize = row.number("prize", 0, 63);
         race.skipFillies = row.word("skip_fillies", {"-", "1"}) == 1;
         if (!row.ok()) return false;
-        position.month = month - 1;
-        position.week = week - 1;
-        position.number = number - 1;
         out.rows.push_back(position);
     }
     return true;
@@ -250,16 +232,12 @@ std::uint32_t distanceIndexOf(std::uint32_t metres) {
 
 }  // namespace
 
-std::uint16_t CalendarRow::key() const {
-    return qv::makeRaceKey(month, week, area <= 2 ? day : 0, area, number, 0);
-}
-
 bool readRaceCalendar(const std::string& dataDir, RaceCalendar& out, std::string& error) {
     out = RaceCalendar{};
     const std::string dir = dataDir + "/races";
     return readTracks(dir, out, error) && readVenues(dir, out, error) && readNames(dir, out, error) &&
            readRows(dir, out, error) && readPriorities(dir, out, error) && readClassics(dir, out, error) &&
-           readRecords(dir, out, error);
+           readRecords(dir, out, error) && readRaceKeyNames(dataDir, out.keyNames, error);
 }
 
 std::vector<std::uint8_t> calendarRaceDataImage(const RaceCalendar& calendar) {

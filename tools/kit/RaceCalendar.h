@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "tools/kit/CalendarPosition.h"
+#include "tools/kit/IdNames.h"
+
 namespace kit {
 
 // One race record as the calendar rows give it. Texts are UTF-8.
@@ -32,16 +35,10 @@ struct CalendarRace {
     bool skipFillies = false;
 };
 
-// One position of the calendar (0-based fields) and the race run there.
-struct CalendarRow {
-    std::uint32_t month = 0;
-    std::uint32_t week = 0;
-    std::uint32_t area = 0;
-    std::uint32_t day = 0;
-    std::uint32_t number = 0;
+// One position of the calendar and the race run there.
+struct CalendarRow : CalendarPosition {
     CalendarRace race;
     std::uint32_t line = 0;  // line of calendar.tsv
-    std::uint16_t key() const;
 };
 
 struct CalendarTrack {
@@ -96,6 +93,7 @@ struct RaceCalendar {
     std::vector<CalendarPriority> priorities;
     std::vector<CalendarClassic> classics;
     std::vector<CalendarRecord> records;
+    std::vector<NamedRaceKey> keyNames;  // keys.tsv
 };
 
 // Reads data/races under dataDir; false with "file:line: problem" for the first row it cannot

@@ -279,7 +279,7 @@ public:
     explicit Checker(const RaceCalendar& c) : c_(c) {
         for (std::size_t i = 0; i < c.rows.size(); ++i) {
             const CalendarRow& row = c.rows[i];
-            byKey_.emplace(row.key(), &row);
+            byKey_.emplace(row.key().word(), &row);
             rowsOfId_[row.race.id].push_back(&row);
         }
         for (const CalendarTrack& track : c.tracks) tracks_[track.id] = &track;
@@ -300,6 +300,7 @@ public:
         checkPinnedRaces();
         checkPinnedNames();
         checkKeys();
+        checkNamedKeys();
         checkRights();
         checkAges();
         checkPriorities();
@@ -333,7 +334,7 @@ private:
         return text;
     }
     const CalendarRow* at(std::uint16_t key) const {
-        auto found = byKey_.find(qv::raceKeyWithoutYear(key));
+        auto found = byKey_.find(qv::RaceKey::fromData(key).withoutYear().word());
         return found == byKey_.end() ? nullptr : found->second;
     }
     const CalendarTrack* track(std::uint32_t id) const {
@@ -430,7 +431,7 @@ private:
                 fail("positions", describe(row) + ": race number beyond the area's " + std::to_string(numbers));
                 continue;
             }
-            const std::uint16_t key = row.key();
+            const std::uint16_t key = row.key().word();
             if (!seen.emplace(key, &row).second) {
                 fail("positions", describe(row) + ": the position is taken by " + describe(*seen[key]));
             }
@@ -588,7 +589,7 @@ private:
             const CalendarRow& row = *found->second.front();
             const CalendarRace& r = row.race;
             auto broken = [&](const std::string& what) { fail("pinned-races", describe(row) + ": " + what); };
-            if (pin.key != 0xFFFF && (found->second.size() != 1 || row.key() != pin.key)) {
+            if (pin.key != 0xFFFF && (found->second.size() != 1 || row.key().word() != pin.key)) {
                 broken(who + " must run once, at key " + keyText(pin.key));
             }
             if (r.grade < pin.minGrade || r.grade > pin.maxGrade) broken("the grade does not fit what the code expects of " + who);
@@ -626,6 +627,20 @@ private:
             bool used = false;
             for (const CalendarRow& row : c_.rows) used = used || row.race.nameId == nameId;
             if (!used) fail("pinned-names", "name " + std::to_string(nameId) + " (a featured horse's main win) must name a race");
+        }
+    }
+
+    // Each key code names (keys.tsv) holds the race its name is given for.
+    void checkNamedKeys() {
+        for (const NamedRaceKey& named : c_.keyNames) {
+            const CalendarRow* row = at(named.key);
+            if (row == nullptr) {
+                fail("named-keys", named.where + ": " + named.name + " names " + keyText(named.key) +
+                                       ", where the calendar holds no race");
+            } else if (row->race.id != named.race) {
+                fail("named-keys", named.where + ": " + named.name + " is given for race " +
+                                       std::to_string(named.race) + ", but " + describe(*row) + " holds the place");
+            }
         }
     }
 

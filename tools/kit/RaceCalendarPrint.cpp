@@ -39,7 +39,7 @@ std::string raceText(const RaceCalendar& calendar, const CalendarRow& row, bool 
 
 void printRaceCalendar(const RaceCalendar& calendar, std::FILE* out) {
     std::map<std::uint16_t, const CalendarRow*> byKey;
-    for (const CalendarRow& row : calendar.rows) byKey[row.key()] = &row;
+    for (const CalendarRow& row : calendar.rows) byKey[row.key().word()] = &row;
     for (std::uint32_t month = 0; month < 12; ++month) {
         for (std::uint32_t week = 0; week < 4; ++week) {
             std::fprintf(out, "== %u月 第%u週 ==\n", month + 1, week + 1);
