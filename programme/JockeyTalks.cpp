@@ -47,9 +47,9 @@ std::uint32_t otherRunnerOf(const WeeklyRunners& runners, std::uint32_t slot, st
     return kNoHorse;
 }
 
-// A call's ring and chime last three seconds (a click cuts them short): the caller's window
-// opens as his call begins, so that the screen shows whose call the player hears instead of
-// standing still through the sounds.
+// A call's ring and chime hold the game until they end (a click cuts them short): the caller's
+// window opens as his call begins, so that the screen shows whose call the player hears instead
+// of standing still through the sounds.
 void openCall(std::uint32_t face) {
     openMessageWindow(face, nullptr, mainWindowHandle());
     playTalkStartSound1();

@@ -93,13 +93,13 @@ TEST_F(JockeyTalksTest, TakingTheTrainersProposalBooksHim) {
     EXPECT_FALSE(gameMessageWindow().isMessageWindowOpen());
 }
 
-// A call's ring and chime take three and a half seconds with the hang-up of the call before:
+// A call's ring and chime hold the game for over a second with the hang-up of the call before:
 // the caller's window is open while they play, so that the screen shows whose call comes.
 TEST_F(JockeyTalksTest, TheTrainersCallShowsHisFaceWhileItRings) {
-    // The jockey's words, dismissed; 0.9 s later, while the trainer's call still rings, a
+    // The jockey's words, dismissed; 0.6 s later, while the trainer's call still rings, a
     // frame; Yes to the proposal, his thanks; then a frame of the screen the talks leave.
     startScreen(
-        "wait 5500\nclick 100 100\nwait 900\nframe calling\nwait 5600\nkey enter\nwait 2000\nclick 100 100\n"
+        "wait 5500\nclick 100 100\nwait 600\nframe calling\nwait 5900\nkey enter\nwait 2000\nclick 100 100\n"
         "wait 1500\nclick 100 100\n",
         true);
     // The calls' sounds of the program folder, played to their ends.
