@@ -209,9 +209,13 @@ std::vector<std::int16_t> heldSoundSamples(const std::string& path) {
 }
 
 TEST(SoundKit, TheSoundsTheScreenWaitsForAreShortAndClean) {
-    // The files the build's kit wrote, found by the game's names as the game finds them.
-    const std::string saved = plat::programFolder();
-    plat::setProgramFolder(QV_PROGRAM_DIR);
+    // The files the build's kit wrote, found by the game's names as the game finds them; the
+    // program folder of before comes back however the test ends.
+    struct BuiltProgramFolder {
+        std::string saved = plat::programFolder();
+        BuiltProgramFolder() { plat::setProgramFolder(QV_PROGRAM_DIR); }
+        ~BuiltProgramFolder() { plat::setProgramFolder(saved); }
+    } const built;
     for (const HeldScreenSound& s : kHeldScreenSounds) {
         SCOPED_TRACE(std::string(s.what) + ", " + qv::waveFileName(s.effect));
         const plat::SoundFile file = plat::gameSoundFile(qv::waveFileName(s.effect));
@@ -232,7 +236,6 @@ TEST(SoundKit, TheSoundsTheScreenWaitsForAreShortAndClean) {
         EXPECT_LE(peak(tail), loudest / 5) << "a decay, not a cut";
         EXPECT_LE(std::abs(pcm.back()), loudest / 100) << "no click at the end";
     }
-    plat::setProgramFolder(saved);
 }
 
 TEST(SoundKit, EffectRecipesAreChecked) {
