@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/EventRecord.h"
 #include "engine/Geometry.h"
@@ -24,6 +25,12 @@ struct Application {
 };
 
 Application gApp;
+// Static initialisation runs on the process's first thread, before main.
+const std::thread::id gApplicationThread = std::this_thread::get_id();
+
+// Messages are taken on the application's thread alone: the queue, the windows and the back
+// end are its own.
+bool canPump() { return plat::hasBackend() && isApplicationThread(); }
 
 void deleteScreen(Screen* screen) {
     screen->screenClose();
@@ -124,28 +131,30 @@ void exitApplication(int exitCode) {
     std::exit(exitCode);
 }
 
+bool isApplicationThread() { return std::this_thread::get_id() == gApplicationThread; }
+
 std::intptr_t pumpOneMessage() {
-    if (!plat::hasBackend()) return 0;
+    if (!canPump()) return 0;
     plat::Message message;
     if (!plat::backend().peekMessage(message)) return 0;
     return plat::dispatchMessage(message);
 }
 
 std::intptr_t pumpOneMessageWhileWorking() {
-    if (!plat::hasBackend()) return 0;
+    if (!canPump()) return 0;
     plat::Message message;
     if (!plat::backend().peekMessageWhileWorking(message)) return 0;
     return plat::dispatchMessage(message);
 }
 
 void pumpAllMessages() {
-    if (!plat::hasBackend()) return;
+    if (!canPump()) return;
     plat::Message message;
     while (plat::backend().peekMessage(message)) plat::dispatchMessage(message);
 }
 
 void pumpAllMessagesWhileReading() {
-    if (!plat::hasBackend()) return;
+    if (!canPump()) return;
     plat::Message message;
     while (plat::backend().peekMessageWhileReading(message)) plat::dispatchMessage(message);
 }

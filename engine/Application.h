@@ -36,8 +36,14 @@ void exitApplication(int exitCode);
 void endApplication();
 bool isApplicationExiting();
 
+// Whether the caller runs on the application's thread, the process's first: the one thread
+// that takes messages, draws and calls the back end. A worker thread's reads (the race
+// graphics' loader) pump nothing and keep nothing in the archives' store of kept entries.
+bool isApplicationThread();
+
 // Removes and dispatches at most one message; 0 when the queue was empty (and when no
-// back end is installed, as in the data kit, where nothing is ever pumped).
+// back end is installed, as in the data kit, where nothing is ever pumped, or when called off
+// the application's thread).
 std::intptr_t pumpOneMessage();
 // The same between the steps of a long piece of work: with nothing waiting it returns at once
 // rather than idling a moment as a wait's pump does.

@@ -27,7 +27,8 @@ public:
     bool createDataFile(const std::string& name);
 
     // Reads up to n bytes; the window's waiting messages are dispatched before and after (on
-    // the headless back end none, and its clock stays: pumpAllMessagesWhileReading).
+    // the headless back end none, and its clock stays: pumpAllMessagesWhileReading; on a worker
+    // thread none either, the queue being the application's thread's).
     std::uint32_t readDataFile(void* buffer, std::uint32_t n);
     std::uint32_t writeDataFile(const void* buffer, std::uint32_t n);
     std::uint32_t readDataFileAt(std::int64_t offset, void* buffer, std::uint32_t n);

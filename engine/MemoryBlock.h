@@ -6,6 +6,7 @@
 // when a block is destroyed while no block holds an allocation.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 namespace qv {
@@ -48,13 +49,14 @@ public:
 
     // How many times the bytes were handed out by pointer, copy or read, or replaced: whoever
     // keeps something in the block and finds the count as it left it knows that nobody else
-    // can have written there since.
-    std::uint64_t handOuts() const { return handOuts_; }
+    // can have written there since. Counted atomically: the race graphics' loader takes its
+    // blocks' bytes on its own thread while the main thread takes others of the same blocks.
+    std::uint64_t handOuts() const { return handOuts_.load(std::memory_order_relaxed); }
 
 private:
     std::uint8_t* data_ = nullptr;
     std::uint32_t size_ = 0;
-    mutable std::uint64_t handOuts_ = 0;
+    mutable std::atomic<std::uint64_t> handOuts_{0};
 };
 
 // The names the rest of the game calls.

@@ -9,9 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
-namespace qv {
+#include "engine/Application.h"
 
-std::uint8_t packInputBuffer[kPackInputBufferSize];
+namespace qv {
 
 namespace {
 
@@ -309,6 +309,10 @@ private:
     std::uint64_t nextId_ = 1;
 };
 
+// The store is the application's thread's: an archive read on a worker thread (the race
+// graphics' loader) keeps nothing and looks nothing up there, so that the two share nothing.
+bool mayUseKeptStore() { return isApplicationThread(); }
+
 // Never destroyed: the game's archives are globals that close as the process ends.
 KeptEntryStore& keptStore() {
     static KeptEntryStore* store = new KeptEntryStore;
@@ -406,7 +410,7 @@ bool PackFile::readHeader(const plat::FileStamp* stamp, const std::string& name)
     if (count > 0 && count <= fits && (firstOffset - kPackHeaderSize) % kPackDirectoryEntrySize == 0) {
         readWholeDirectory(firstOffset);
     }
-    if (whole_ && stamped_) joinKeptArchive();
+    if (whole_ && stamped_ && mayUseKeptStore()) joinKeptArchive();
     return true;
 }
 
@@ -456,7 +460,8 @@ std::uint32_t PackFile::readPackEntry(int i, void* buffer, std::size_t capacity)
     if (entry.unpackedSize > capacity || buffer == nullptr) return 0;
     if (static_cast<std::int64_t>(entry.dataOffset) > fileSize_) return 0;
 
-    const bool keeps = whole_ && entry.unpackedSize <= keptBudget_ && entry.unpackedSize <= keptEntriesBudget();
+    const bool keeps =
+        whole_ && entry.unpackedSize <= keptBudget_ && mayUseKeptStore() && entry.unpackedSize <= keptEntriesBudget();
     if (keeps && keptArchive_ != 0) {
         if (const KeptBytes* kept = keptStore().find(keptArchive_, i)) {
             if (entry.unpackedSize > 0) std::memcpy(buffer, kept->data, entry.unpackedSize);
@@ -541,7 +546,7 @@ void PackFile::leaveKeptArchive() {
 }
 
 std::span<const std::uint8_t> PackFile::keptPackEntry(int i, bool fromFirstRead) {
-    if (!whole_ || !isPackEntry(i)) return {};
+    if (!whole_ || !isPackEntry(i) || !mayUseKeptStore()) return {};
     const PackDirectoryEntry& entry = directory_[static_cast<std::size_t>(i)];
     if (entry.unpackedSize > keptBudget_ || entry.unpackedSize > keptEntriesBudget()) return {};
     if (keptArchive_ != 0) {
@@ -823,9 +828,9 @@ void PackFile::unpackEntry(std::uint8_t* out, std::uint32_t n) {
 bool PackFile::fillInput() {
     // Bytes held in memory were given to the decoder whole.
     if (!held_.empty()) return false;
-    std::uint32_t got = readDataFileFrom(inputOffset_, packInputBuffer, kPackInputBufferSize);
+    std::uint32_t got = readDataFileFrom(inputOffset_, moreInput_.data(), kPackInputBufferSize);
     inputOffset_ += got;
-    inputPosition_ = packInputBuffer;
+    inputPosition_ = moreInput_.data();
     inputLeft_ = got;
     return got != 0;
 }

@@ -22,6 +22,7 @@ constexpr std::uint32_t kPackLiteralTableOffset = 16;
 constexpr std::uint32_t kPackDirectoryEntrySize = 12;
 // The byte of the header that fills the rest of a damaged packed entry.
 constexpr std::uint32_t kPackFillByteOffset = 15;
+// How much of a damaged entry's codes, past its stored bytes, is read on at a time.
 constexpr std::size_t kPackInputBufferSize = 2048;
 // An archive file up to this size is read whole as it opens (the message scripts, the race
 // commentary, the versus tables); a larger one entry by entry, each in one read.
@@ -41,10 +42,6 @@ void setKeptEntriesBudget(std::size_t budget);
 // What the store holds: the kept entries of every archive, and the memory of those put out.
 std::size_t allKeptEntryBytes();
 std::size_t spareKeptEntryBytes();
-
-// The input buffer of every packed decode whose data run on past the entry's stored size (a
-// damaged entry); only one entry is decoded at a time.
-extern std::uint8_t packInputBuffer[kPackInputBufferSize];
 
 std::uint32_t bigEndian32(const std::uint8_t* bytes);
 
@@ -95,7 +92,8 @@ public:
     // together, the least recently read put out first) and outlasts the close: the same file
     // opened again (the same file on the disk, unchanged since: its stamp, header and directory)
     // reads it from there. An archive given as bytes in memory has no such identity: what it
-    // kept goes when it is closed.
+    // kept goes when it is closed. The store is the application's thread's: an archive opened and
+    // read on a worker thread keeps nothing, finds nothing kept and puts nothing out.
     void keepUnpackedEntries(std::size_t budget);
     // The memory the kept entries of this archive hold, never more than its budget.
     std::size_t keptEntryBytes() const;
@@ -175,8 +173,10 @@ private:
     std::unique_ptr<std::uint8_t[]> entryInput_;
     std::uint32_t entryInputCapacity_ = 0;
     // Where in the file the decoder's next input lies, past what it has read (a damaged
-    // entry's codes run on past its stored bytes).
+    // entry's codes run on past its stored bytes), and the bytes read on from there: each
+    // archive has its own, so that archives read on two threads share nothing.
     std::int64_t inputOffset_ = 0;
+    std::array<std::uint8_t, kPackInputBufferSize> moreInput_{};
 
     // The archive's entries in the store of kept entries: 0 until it keeps one, or finds kept
     // entries of its file as it opens. The file's stamp and name, when opened from one.

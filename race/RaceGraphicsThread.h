@@ -5,6 +5,10 @@
 // when its file cannot be opened it reports the failure and finishes. The main thread, which
 // polls it, joins it, shows the fatal file message and ends the game. The shutdown asks a
 // running worker to stop, waits for its done flag and joins it; a thread is never killed.
+//
+// Its reads take no messages and keep nothing in the archives' store of kept entries
+// (isApplicationThread): the queue and the store are the main thread's, which meanwhile only
+// pumps messages and waits, and leaves alone the places in the blocks that the worker fills.
 #pragma once
 
 #include "engine/FatalError.h"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds one tree: scripts/build.sh [release|asan] [--configure] ; the data kit
-# runs as part of the build and fills the tree's bin/ folder. --configure only configures.
+# Configures and builds one tree: scripts/build.sh [release|asan|tsan] [--configure] ; the data
+# kit runs as part of the build and fills the tree's bin/ folder. --configure only configures.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:-release}
@@ -8,6 +8,7 @@ configure_only=0
 [ "${2:-}" = --configure ] && configure_only=1
 jobs=${QV_JOBS:-$(nproc 2>/dev/null || echo 2)}
 compiler=
+targets=()
 case "$kind" in
   # The benchmarks are built with the release tree, so that they keep building; scripts/bench.sh
   # runs them. Line tables (-g1) give backtraces and profiles their functions and lines; full
@@ -24,6 +25,16 @@ case "$kind" in
         data_from=${QV_DATA_FROM:-}
         [ -z "$data_from" ] && [ -f "$root/build/bin/.kit-stamp" ] && data_from="$root/build/bin"
         [ -n "$data_from" ] && flags+=("-DQV_DATA_FROM=$data_from") ;;
+  # ThreadSanitizer cannot share a tree with AddressSanitizer: a third tree, also built with
+  # Clang, that builds only the tests of the game's worker threads (tests/threads) and the
+  # libraries they link, and copies the release tree's data files (QV_DATA_FROM as above).
+  # Unoptimised, it compiles in less than half the time of -O1, and its tests take seconds
+  # either way.
+  tsan) dir="$root/build-tsan"; compiler=clang
+        flags=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O0" -DQV_TSAN=ON)
+        targets=(--target qv_tests_threads kit)
+        data_from=${QV_DATA_FROM:-$root/build/bin}
+        flags+=("-DQV_DATA_FROM=$data_from") ;;
   *) echo "unknown build kind: $kind" >&2; exit 2 ;;
 esac
 if [ "$compiler" = clang ]; then
@@ -36,4 +47,4 @@ if [ "$compiler" = clang ]; then
   export CC=clang CXX=clang++
 fi
 cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null
-[ "$configure_only" = 1 ] || cmake --build "$dir" -j "$jobs"
+[ "$configure_only" = 1 ] || cmake --build "$dir" -j "$jobs" "${targets[@]}"

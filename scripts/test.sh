@@ -3,7 +3,9 @@
 # once as a normal build (GCC) and once under AddressSanitizer and UndefinedBehaviorSanitizer
 # (Clang, with the fuzz programs, each run over its seeds). Between the two, the long checks
 # run in their cheapest form: a headless game year must reach year 2 (the season's own check
-# runs 2 years in the suite). Each phase ends with the seconds it took.
+# runs 2 years in the suite). Last, the tests of the game's worker threads run under
+# ThreadSanitizer, in a third tree that builds only them and what they link. Each phase ends
+# with the seconds it took.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${QV_JOBS:-$(nproc 2>/dev/null || echo 2)}
@@ -49,6 +51,10 @@ fi
 cmake --build "$root/build-asan" -j "$jobs"
 phase "asan tests"
 run_tests "$root/build-asan" || status=1
+phase "tsan build"
+"$root/scripts/build.sh" tsan
+phase "tsan tests"
+run_tests "$root/build-tsan" || status=1
 phase ""
 echo "=== all: $SECONDS s"
 exit $status
