@@ -29,13 +29,18 @@ void fatalError(const char* text) {
 void fatalMemoryError() { fatalError("必要なメモリを確保できません。ゲームを終了します。"_sj); }
 
 void fatalFileError(const char* name, FileFault fault) {
-    static constexpr const char* kFaults[] = {"is missing", "has the wrong size", "is damaged"};
+    static constexpr const char* kFaults[] = {"is missing", "has the wrong size", "is damaged", "is unreadable"};
     DataFile file;
-    if (!file.openFileForRead(name)) fault = FileFault::Missing;
+    std::string reason;
+    if (!file.openFileForRead(name)) {
+        const int error = plat::lastFileError();
+        fault = plat::isMissingFileError(error) ? FileFault::Missing : FileFault::Unreadable;
+        if (fault == FileFault::Unreadable) reason = ": " + plat::fileErrorText(error);
+    }
     file.closeDataFile();
     const std::string path = plat::resolveGamePath(name, false);
-    std::fprintf(stderr, "quorvel: the data file %s %s (%s)\n", name, kFaults[static_cast<int>(fault)],
-                 path.empty() ? name : path.c_str());
+    std::fprintf(stderr, "quorvel: the data file %s %s (%s)%s\n", name, kFaults[static_cast<int>(fault)],
+                 path.empty() ? name : path.c_str(), reason.c_str());
     std::fflush(stderr);
     fatalError("ファイルをオープンできません。ゲームを終了します。"_sj);
 }

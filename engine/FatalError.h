@@ -5,14 +5,14 @@
 namespace qv {
 
 // What was wrong with a data file the game cannot go on without.
-enum class FileFault { Missing, WrongSize, Damaged };
+enum class FileFault { Missing, WrongSize, Damaged, Unreadable };
 
 // "必要なメモリを確保できません。ゲームを終了します。"
 void fatalMemoryError();
 // "ファイルをオープンできません。ゲームを終了します。" for a data file that is missing, of the
-// wrong size or damaged; the box does not name the file, so its name, where it was looked for
-// and what was wrong also go to standard error. A file that does not open is reported missing
-// whatever fault says.
+// wrong size, damaged or unreadable; the box does not name the file, so its name, where it was
+// looked for and what was wrong also go to standard error. A file that does not open is reported
+// missing when nothing is there, else unreadable with the system's reason, whatever fault says.
 void fatalFileError(const char* name, FileFault fault);
 void fatalError(const char* text);
 

@@ -1,6 +1,10 @@
 #include "game/NewGame.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
 
 #include "engine/DataFile.h"
 #include "engine/FatalError.h"
@@ -37,36 +41,51 @@ namespace qv {
 
 namespace {
 
-// Each master file is read through its table's checked loader, the one the tests use.
+// Each master file is read through its table's checked loader, the one the tests use; the
+// start-up makes the same check of its records (none: its size alone).
 struct MasterFile {
     const char* name;
     bool (*load)(const char* name);
     std::uint32_t size;
+    TableImageCheck check;
 };
 
 // clang-format off
 const MasterFile kHorseFiles[] = {
-    {"BHORSE.QVL", loadBaseHorseFile, BaseHorseTable::blockSize},
-    {"HORSE.QVL", loadHorseFile, HorseTable::blockSize},
-    {"AHORSE.QVL", loadAbroadHorseFile, AbroadHorseTable::blockSize},
-    {"OHORSE.QVL", loadOceaniaHorseFile, OceaniaHorseTable::blockSize},
-    {"PHORSE.QVL", loadPublicHorseFile, PublicHorseTable::blockSize},
-    {"SIRE.QVL", loadSireFile, SireTable::blockSize},
-    {"MARE.QVL", loadMareFile, MareTable::blockSize},
-    {"PONY.QVL", loadPonyFile, PonyTable::blockSize},
-    {"ANCESTOR.QVL", loadAncestorFile, AncestorTable::blockSize},
-    {"BLDATA.QVL", loadBloodLineFile, BloodLineTable::blockSize},
+    {"BHORSE.QVL", loadBaseHorseFile, BaseHorseTable::blockSize, areBaseHorsesUsable},
+    {"HORSE.QVL", loadHorseFile, HorseTable::blockSize, areHorsesUsable},
+    {"AHORSE.QVL", loadAbroadHorseFile, AbroadHorseTable::blockSize, nullptr},
+    {"OHORSE.QVL", loadOceaniaHorseFile, OceaniaHorseTable::blockSize, nullptr},
+    {"PHORSE.QVL", loadPublicHorseFile, PublicHorseTable::blockSize, nullptr},
+    {"SIRE.QVL", loadSireFile, SireTable::blockSize, nullptr},
+    {"MARE.QVL", loadMareFile, MareTable::blockSize, areMaresUsable},
+    {"PONY.QVL", loadPonyFile, PonyTable::blockSize, nullptr},
+    {"ANCESTOR.QVL", loadAncestorFile, AncestorTable::blockSize, nullptr},
+    {"BLDATA.QVL", loadBloodLineFile, BloodLineTable::blockSize, nullptr},
 };
 
 const MasterFile kPeopleFiles[] = {
-    {"JCDATA.QVL", loadJockeyFile, JockeyTable::blockSize},
-    {"EJCDATA.QVL", loadExtraJockeyFile, ExtraJockeyTable::blockSize},
-    {"OWDATA.QVL", loadOwnerFile, OwnerTable::blockSize},
-    {"TRDATA.QVL", loadTrainerFile, TrainerTable::blockSize},
-    {"BRDATA.QVL", loadBreederFile, BreederTable::blockSize},
-    {"FRDATA.QVL", loadFriendFile, kFriendMemSize},
+    {"JCDATA.QVL", loadJockeyFile, JockeyTable::blockSize, nullptr},
+    {"EJCDATA.QVL", loadExtraJockeyFile, ExtraJockeyTable::blockSize, nullptr},
+    {"OWDATA.QVL", loadOwnerFile, OwnerTable::blockSize, areOwnersUsable},
+    {"TRDATA.QVL", loadTrainerFile, TrainerTable::blockSize, nullptr},
+    {"BRDATA.QVL", loadBreederFile, BreederTable::blockSize, nullptr},
+    {"FRDATA.QVL", loadFriendFile, kFriendMemSize, nullptr},
 };
 // clang-format on
+
+// What is wrong with a master file for a new game, if anything. A file of zeros alone holds no
+// world (the blocks of a file never written), whatever its table's check would pass.
+std::optional<FileFault> masterFileFault(const MasterFile& master) {
+    DataFile file;
+    if (!file.openFileForRead(master.name)) return FileFault::Missing;
+    if (file.dataFileSize() != static_cast<std::int64_t>(master.size)) return FileFault::WrongSize;
+    std::vector<std::uint8_t> image(master.size);
+    if (file.readDataFile(image.data(), master.size) != master.size) return FileFault::Unreadable;
+    const bool zeros = std::all_of(image.begin(), image.end(), [](std::uint8_t b) { return b == 0; });
+    if (zeros || (master.check != nullptr && !master.check(image.data()))) return FileFault::Damaged;
+    return std::nullopt;
+}
 
 bool dataFileOpens(const char* name) {
     DataFile file;
@@ -97,6 +116,15 @@ void loadMasterHorseFiles() {
 }
 
 void loadMasterPeopleFiles() { loadMasterGroup(kPeopleFiles); }
+
+void checkMasterFiles() {
+    using Group = std::span<const MasterFile>;
+    for (const Group group : {Group(kHorseFiles), Group(kPeopleFiles)}) {
+        for (const MasterFile& master : group) {
+            if (const std::optional<FileFault> fault = masterFileFault(master)) fatalFileError(master.name, *fault);
+        }
+    }
+}
 
 void resetWorld() {
     loadMasterHorseFiles();

@@ -20,4 +20,10 @@ void loadMasterHorseFiles();
 // JCDATA, EJCDATA, OWDATA, TRDATA, BRDATA and FRDATA (.QVL).
 void loadMasterPeopleFiles();
 
+// The start-up's look at every master file above, so that a new game never meets one it cannot
+// use: one that is missing, unreadable, of another size than its block, all zeros or whose
+// records fail its table's check ends the game with the fatal file message. The blocks are not
+// touched.
+void checkMasterFiles();
+
 }  // namespace qv

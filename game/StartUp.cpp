@@ -16,6 +16,7 @@
 #include "events/Services.h"
 #include "game/GameMain.h"
 #include "game/MovieSavingState.h"
+#include "game/NewGame.h"
 #include "game/Services.h"
 #include "game/rules/NewJockeys.h"
 #include "honours/world/HallOfFame.h"
@@ -203,6 +204,7 @@ void startUp() {
     loadCustomGlyphs();
     installTextColours();
     loadStartupTables();
+    checkMasterFiles();
     initHallOfFame();
     const plat::WindowHandle main = mainWindowHandle();
     MainCanvas.attachCanvas(main, nullptr);

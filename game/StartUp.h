@@ -1,8 +1,9 @@
 // The start-up: everything the game needs before the title menu, acquired in a fixed order
 // (the shutdown releases it in the reverse order). Nothing reads a file before the memory
 // blocks exist, the picture caches work in GraphMem and PackMem, and the window becomes
-// visible only once everything that paints is ready. A missing HRNAME.QVL or HUNAME.QVL, or a
-// block that cannot be had, ends the process with code 0.
+// visible only once everything that paints is ready. A data file the game cannot use (a name
+// file, a race table, a master file a new game reads, a picture file ...) or a block that cannot
+// be had ends the process before the title, as a failure.
 #pragma once
 
 #include <array>

@@ -242,6 +242,17 @@ bool removeFile(const std::string& path) {
     return ::unlink(path.c_str()) == 0;
 }
 
+bool isFolderEntry(const std::string& path) {
+    struct stat info;
+    return !path.empty() && ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+int lastFileError() { return errno; }
+
+bool isMissingFileError(int error) { return error == ENOENT || error == ENOTDIR; }
+
+std::string fileErrorText(int error) { return std::strerror(error); }
+
 Folder::~Folder() { close(); }
 
 bool Folder::open(const std::string& path) {
@@ -370,7 +381,11 @@ void ListedFolder::close() {
 File::~File() { close(); }
 
 bool File::open(const std::string& path, FileAccess access) {
-    if (fd_ >= 0 || path.empty()) return false;
+    if (fd_ >= 0) return false;
+    if (path.empty()) {
+        errno = ENOENT;
+        return false;
+    }
     int flags = O_CLOEXEC;
     switch (access) {
     case FileAccess::Write: flags |= O_WRONLY; break;
@@ -385,8 +400,11 @@ bool File::open(const std::string& path, FileAccess access) {
     if (fd < 0) return false;
     // Folders open on POSIX but are not files of the game.
     struct stat info;
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    const bool looked = ::fstat(fd, &info) == 0;
+    if (!looked || S_ISDIR(info.st_mode)) {
+        const int error = looked ? EISDIR : errno;
         ::close(fd);
+        errno = error;
         return false;
     }
     fd_ = fd;
@@ -401,10 +419,14 @@ bool File::open(const std::string& path, FileAccess access) {
 
 bool File::openGameFile(const std::string& name, FileAccess access) {
     std::vector<std::string> parts;
-    if (fd_ >= 0 || !splitGameName(name, parts)) return false;
-    const bool save = equalsIgnoringAsciiCase(parts.front(), "SAVEDATA");
-    std::string spelled = save ? userDataFolder() : programFolder();
-    if (spelled.empty()) return false;
+    if (fd_ >= 0) return false;
+    const bool valid = splitGameName(name, parts);
+    const bool save = valid && equalsIgnoringAsciiCase(parts.front(), "SAVEDATA");
+    std::string spelled = !valid ? std::string() : save ? userDataFolder() : programFolder();
+    if (spelled.empty()) {
+        errno = ENOENT;  // no path to look at
+        return false;
+    }
     // The name spelled as on the disk all the way down (the game's own files are) is the path
     // resolveGamePath would give: opened at once, without looking at it first.
     for (const std::string& part : parts) {

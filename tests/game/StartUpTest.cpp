@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -251,16 +252,19 @@ void linkKitProgramFolder(const fs::path& folder) {
     }
 }
 
-enum class KitFileDamage { Empty, FirstHalf, Zeroed, Flipped };
+enum class KitFileDamage { Empty, FirstHalf, Zeroed, Flipped, Missing, Unreadable };
 
 // The kit's file damaged in place of its link; a few of them are megabytes, so the file
-// system copies and cuts them, and a zero-filled file is an empty one made longer.
+// system copies and cuts them, and a zero-filled file is an empty one made longer. An
+// unreadable one is a folder of its name, which no one can read as a file.
 void damageKitFile(const fs::path& folder, const std::string& name, KitFileDamage damage) {
     const fs::path kit = fs::path(QV_PROGRAM_DIR) / name;
     const fs::path path = folder / name;
     fs::remove(path);
     const std::uintmax_t size = fs::file_size(kit);
     switch (damage) {
+        case KitFileDamage::Missing: break;
+        case KitFileDamage::Unreadable: fs::create_directory(path); break;
         case KitFileDamage::Empty: std::ofstream(path, std::ios::binary); break;
         case KitFileDamage::FirstHalf:
             fs::copy_file(kit, path);
@@ -298,33 +302,67 @@ void playToTheCommentary() {
 
 // Each damaged file ends the game where it enters with the fatal box and exit status 1, and
 // standard error names that file and its fault; none is taken for another file's fault or for
-// a missing file, and none lets the game run on into a screen it cannot show.
+// a missing file, and none lets the game run on into a screen it cannot show. The master files
+// a new game reads are looked at before the title, whatever their fault: none waits for
+// 最初から, where a missing one would leave a world without its horses.
 TEST_F(StartUpTest, EachDamagedDataFileEndsTheGameWithItsNameAndFault) {
     using D = KitFileDamage;
     constexpr const char* kDamaged = "is damaged";
     constexpr const char* kWrongSize = "has the wrong size";
+    constexpr const char* kMissing = "is missing";
+    constexpr const char* kUnreadable = "is unreadable";
+    // A master file missing, unreadable, of another size or zero-filled; those whose table has
+    // a check of its records also with every byte flipped.
+    const std::vector<std::pair<D, const char*>> master = {{D::Missing, kMissing},
+                                                           {D::Unreadable, kUnreadable},
+                                                           {D::Empty, kWrongSize},
+                                                           {D::FirstHalf, kWrongSize},
+                                                           {D::Zeroed, kDamaged}};
+    std::vector<std::pair<D, const char*>> checkedMaster = master;
+    checkedMaster.emplace_back(D::Flipped, kDamaged);
     const struct {
         const char* file;
         void (*play)();
         std::vector<std::pair<D, const char*>> damages;
     } cases[] = {
-        {"BUTTON.QVL", playToTheStartUp, {{D::Empty, kDamaged}, {D::FirstHalf, kDamaged}, {D::Zeroed, kDamaged}}},
-        {"MAINWIN.QVL", playToTheStartUp, {{D::Empty, kDamaged}, {D::FirstHalf, kDamaged}, {D::Zeroed, kDamaged}}},
+        {"BUTTON.QVL",
+         playToTheStartUp,
+         {{D::Empty, kDamaged}, {D::FirstHalf, kDamaged}, {D::Zeroed, kDamaged}, {D::Unreadable, kUnreadable}}},
+        {"MAINWIN.QVL",
+         playToTheStartUp,
+         {{D::Empty, kDamaged}, {D::FirstHalf, kDamaged}, {D::Zeroed, kDamaged}, {D::Unreadable, kUnreadable}}},
         {"MAINGRP.QVL", playToTheStartUp, {{D::Empty, kDamaged}, {D::FirstHalf, kDamaged}, {D::Zeroed, kDamaged}}},
-        {"HRNAME.QVL", playToTheStartUp, {{D::Empty, kWrongSize}, {D::FirstHalf, kDamaged}, {D::Zeroed, kDamaged}}},
+        {"HRNAME.QVL",
+         playToTheStartUp,
+         {{D::Empty, kWrongSize}, {D::FirstHalf, kDamaged}, {D::Zeroed, kDamaged}, {D::Unreadable, kUnreadable}}},
         {"HUNAME.QVL", playToTheStartUp, {{D::Empty, kWrongSize}, {D::FirstHalf, kWrongSize}, {D::Zeroed, kWrongSize}}},
         {"SCDATA.QVL",
          playToTheStartUp,
          {{D::Empty, kWrongSize}, {D::FirstHalf, kWrongSize}, {D::Zeroed, kDamaged}, {D::Flipped, kDamaged}}},
         {"NJDATA.QVL", playToTheStartUp, {{D::Empty, kWrongSize}, {D::FirstHalf, kWrongSize}, {D::Zeroed, kDamaged}}},
-        {"OWDATA.QVL", playToANewGame, {{D::Empty, kWrongSize}, {D::FirstHalf, kWrongSize}, {D::Zeroed, kDamaged}}},
-        {"BHORSE.QVL", playToANewGame, {{D::FirstHalf, kWrongSize}, {D::Zeroed, kDamaged}, {D::Flipped, kDamaged}}},
-        {"HORSE.QVL", playToANewGame, {{D::FirstHalf, kWrongSize}, {D::Zeroed, kDamaged}, {D::Flipped, kDamaged}}},
-        {"MARE.QVL", playToANewGame, {{D::FirstHalf, kWrongSize}, {D::Zeroed, kDamaged}, {D::Flipped, kDamaged}}},
+        {"BHORSE.QVL", playToTheStartUp, checkedMaster},
+        {"HORSE.QVL", playToTheStartUp, checkedMaster},
+        {"AHORSE.QVL", playToTheStartUp, master},
+        {"OHORSE.QVL", playToTheStartUp, master},
+        {"PHORSE.QVL", playToTheStartUp, master},
+        {"SIRE.QVL", playToTheStartUp, master},
+        {"MARE.QVL", playToTheStartUp, checkedMaster},
+        {"PONY.QVL", playToTheStartUp, master},
+        {"ANCESTOR.QVL", playToTheStartUp, master},
+        {"BLDATA.QVL", playToTheStartUp, master},
+        {"JCDATA.QVL", playToTheStartUp, master},
+        {"EJCDATA.QVL", playToTheStartUp, master},
+        {"OWDATA.QVL", playToTheStartUp, checkedMaster},
+        {"TRDATA.QVL", playToTheStartUp, master},
+        {"BRDATA.QVL", playToTheStartUp, master},
+        {"FRDATA.QVL", playToTheStartUp, master},
+        // Changed while the game runs, after the start-up looked: 最初から still refuses it.
+        {"OWDATA.QVL", playToANewGame, {{D::FirstHalf, kWrongSize}, {D::Zeroed, kDamaged}}},
         {"RACEGRP.QVL", playToTheRaceScene, {{D::Empty, kDamaged}, {D::FirstHalf, kDamaged}, {D::Zeroed, kDamaged}}},
         {"RACEMSG.QVL", playToTheCommentary, {{D::Empty, kDamaged}, {D::FirstHalf, kDamaged}, {D::Zeroed, kDamaged}}},
     };
-    static constexpr const char* kDamageNames[] = {"empty", "the first half", "zero-filled", "byte-flipped"};
+    static constexpr const char* kDamageNames[] = {"empty",        "the first half", "zero-filled",
+                                                   "byte-flipped", "missing",        "a folder"};
     linkKitProgramFolder(program());
     plat::setProgramFolder(program().string());
     for (const auto& c : cases) {
@@ -337,9 +375,12 @@ TEST_F(StartUpTest, EachDamagedDataFileEndsTheGameWithItsNameAndFault) {
             const std::string error = testing::internal::GetCapturedStderr();
             EXPECT_EQ(code, plat::kExitFailure);
             EXPECT_TRUE(logHas(std::string("box caption=\"Quorvel\" text=\"") + kFatalFileText + "\""));
-            EXPECT_NE(error.find("the data file " + std::string(c.file) + " " + fault + " (" + path.string() + ")"),
-                      std::string::npos)
-                << error;
+            const std::string said = "the data file " + std::string(c.file) + " " + fault + " (" + path.string() + ")";
+            EXPECT_NE(error.find(said), std::string::npos) << error;
+            if (damage == D::Unreadable) {
+                EXPECT_NE(error.find(said + ": " + std::strerror(EISDIR)), std::string::npos)
+                    << "the reason: " << error;
+            }
             EXPECT_EQ(error.find("the data file", error.find("the data file") + 1), std::string::npos) << error;
         }
         fs::remove(path);

@@ -38,6 +38,18 @@ bool replaceFile(const std::string& from, const std::string& to);
 bool moveIntoPlace(const std::string& from, const std::string& to);
 // Removes a file (not a folder); false when it is not there or cannot be removed.
 bool removeFile(const std::string& path);
+// Whether the entry at path is a folder (a link there is not followed): a file moved to path
+// cannot take a folder's place.
+bool isFolderEntry(const std::string& path);
+
+// Why the last call of this thread that failed did so, in the system's number for it (errno):
+// taken straight after the call that returned false. A folder found where a file was to be
+// opened is EISDIR.
+int lastFileError();
+// Whether a failure's number says that nothing is at the path (or a folder on its way is not one).
+bool isMissingFileError(int error);
+// The system's words for a failure's number ("Permission denied").
+std::string fileErrorText(int error);
 // Makes the entries of the folder holding `path` durable, so that a file created, renamed or
 // removed there stays so after a crash; false when the folder cannot be synced.
 bool syncFolderOf(const std::string& path);
