@@ -8,6 +8,8 @@
 #include "engine/Application.h"
 #include "engine/MainWindowInput.h"
 #include "engine/ProcessStart.h"
+#include "platform/Audio.h"
+#include "platform/Files.h"
 #include "platform/SjisLiteral.h"
 
 namespace qv {
@@ -170,8 +172,30 @@ void closeGameDisc() {
     m.disc = -1;
 }
 
+namespace {
+
+// The box names no folder: standard error says where the disc was looked for, and how to point
+// the game at another folder.
+void reportMissingDisc() {
+    const std::string given = plat::discFolderSetting();
+    if (!given.empty()) {
+        std::fprintf(stderr,
+                     "quorvel: the game disc is not in %s (the folder QUORVEL_DISC names): it holds no %s saying %s\n",
+                     given.c_str(), plat::kDiscLabelFile, kDiscLabel);
+    } else {
+        std::fprintf(stderr,
+                     "quorvel: the game disc is not in %s: none of its folders holds a %s saying %s "
+                     "(QUORVEL_DISC can name another folder)\n",
+                     plat::programFolder().c_str(), plat::kDiscLabelFile, kDiscLabel);
+    }
+    std::fflush(stderr);
+}
+
+}  // namespace
+
 int waitForGameDisc() {
     while (openGameDisc() == 0) {
+        reportMissingDisc();
         if (askRetryCancel("%sのＣＤ－ＲＯＭを入れて下さい。\n用意が出来たら再試行ボタンを押して下さい。"_sj, "Quorvel") == 0) {
             return 0;
         }

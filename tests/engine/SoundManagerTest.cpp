@@ -2,6 +2,7 @@
 // tracks and files are asked for, in which order, and what the game remembers.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -10,6 +11,8 @@
 
 #include "engine/Application.h"
 #include "engine/SoundManager.h"
+#include "platform/Audio.h"
+#include "platform/Files.h"
 #include "platform/SjisLiteral.h"
 #include "tests/support/RecordingBackend.h"
 
@@ -223,6 +226,46 @@ TEST_F(SoundManagerTest, TheDiscIsAskedForUntilItIsThereOrThePlayerCancels) {
     EXPECT_EQ(qv::waitForGameDisc(), 1);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(qv::soundManager().disc, 7);
+}
+
+// The box names no folder: each time the disc is not found, standard error says where it was
+// looked for and how another folder is named.
+TEST_F(SoundManagerTest, AMissingDiscNamesTheFolderItWasLookedForIn) {
+    plat::setDiscFolder("");  // the game's own way: the environment alone names a folder
+    const char* before = std::getenv("QUORVEL_DISC");
+    const std::string saved = before != nullptr ? before : "";
+    const struct {
+        const char* what;
+        const char* named;  // QUORVEL_DISC, null when unset
+        std::string line;
+    } cases[] = {
+        {"QUORVEL_DISC names a folder", "/no/such/disc",
+         "quorvel: the game disc is not in /no/such/disc (the folder QUORVEL_DISC names): it holds no LABEL.TXT "
+         "saying QVL\n"},
+        {"no folder named", nullptr,
+         "quorvel: the game disc is not in " + plat::programFolder() +
+             ": none of its folders holds a LABEL.TXT saying QVL (QUORVEL_DISC can name another folder)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.named != nullptr) {
+            ::setenv("QUORVEL_DISC", c.named, 1);
+        } else {
+            ::unsetenv("QUORVEL_DISC");
+        }
+        ASSERT_EQ(qv::initSoundManager(0, 0, 0), 1);
+        audio->discPresent = false;
+        audio->boxAnswers = {plat::kIdRetry, plat::kIdCancel};
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(qv::waitForGameDisc(), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line + c.line) << "once before each of the two boxes";
+        audio->boxes.clear();
+    }
+    if (before != nullptr) {
+        ::setenv("QUORVEL_DISC", saved.c_str(), 1);
+    } else {
+        ::unsetenv("QUORVEL_DISC");
+    }
 }
 
 TEST_F(SoundManagerTest, StartAndEndInTheirOrder) {
