@@ -382,36 +382,86 @@ std::uint64_t sumRound(std::uint64_t lane, std::uint64_t word) {
     return std::rotl(lane + word * kSumPrimeB, 31) * kSumPrimeA;
 }
 
-// A 64-bit checksum of bytes: four lanes of multiplies and rotations over 32 bytes a step, so
-// that going over a save's three megabytes costs a fraction of a millisecond; any byte changed,
-// lost or moved changes it but by chance.
-std::uint64_t bytesChecksum(const std::uint8_t* bytes, std::size_t size) {
-    std::uint64_t lanes[4] = {kSumPrimeA + kSumPrimeB, kSumPrimeB, 0, 0 - kSumPrimeA};
-    std::size_t at = 0;
-    for (; at + 32 <= size; at += 32) {
-        for (int lane = 0; lane < 4; ++lane) {
-            lanes[lane] = sumRound(lanes[lane], littleEndianWord(bytes + at + 8 * lane));
+// A 64-bit checksum of bytes: four lanes of multiplies and rotations over 32 bytes a step; any
+// byte changed, lost or moved changes it but by chance. The bytes may come in stretches one
+// after another (a part as a load reads it, into its blocks): the checksum is that of all of
+// them in a row.
+class StreamedChecksum {
+public:
+    void add(const std::uint8_t* bytes, std::size_t size) {
+        if (size == 0) return;
+        total_ += size;
+        if (carried_ > 0) {
+            const std::size_t taken = std::min(size, sizeof carry_ - carried_);
+            std::memcpy(carry_ + carried_, bytes, taken);
+            carried_ += taken;
+            bytes += taken;
+            size -= taken;
+            if (carried_ < sizeof carry_) return;
+            addBlocks(carry_, sizeof carry_);
+            carried_ = 0;
         }
+        const std::size_t whole = size - size % sizeof carry_;
+        addBlocks(bytes, whole);
+        carried_ = size - whole;
+        std::memcpy(carry_, bytes + whole, carried_);
     }
-    std::uint64_t sum =
-        std::rotl(lanes[0], 1) + std::rotl(lanes[1], 7) + std::rotl(lanes[2], 12) + std::rotl(lanes[3], 18);
-    for (; at + 8 <= size; at += 8) {
-        sum = std::rotl(sum ^ sumRound(0, littleEndianWord(bytes + at)), 27) * kSumPrimeA + kSumPrimeC;
+
+    std::uint64_t finish() const {
+        std::uint64_t sum =
+            std::rotl(lanes_[0], 1) + std::rotl(lanes_[1], 7) + std::rotl(lanes_[2], 12) + std::rotl(lanes_[3], 18);
+        std::size_t at = 0;
+        for (; at + 8 <= carried_; at += 8) {
+            sum = std::rotl(sum ^ sumRound(0, littleEndianWord(carry_ + at)), 27) * kSumPrimeA + kSumPrimeC;
+        }
+        for (; at < carried_; ++at) sum = std::rotl(sum ^ (carry_[at] * kSumPrimeC), 11) * kSumPrimeA;
+        sum += total_;
+        sum = (sum ^ (sum >> 33)) * kSumPrimeB;
+        sum = (sum ^ (sum >> 29)) * kSumPrimeC;
+        return sum ^ (sum >> 32);
     }
-    for (; at < size; ++at) sum = std::rotl(sum ^ (bytes[at] * kSumPrimeC), 11) * kSumPrimeA;
-    sum += size;
-    sum = (sum ^ (sum >> 33)) * kSumPrimeB;
-    sum = (sum ^ (sum >> 29)) * kSumPrimeC;
-    return sum ^ (sum >> 32);
+
+private:
+    // The lanes are kept in registers over a stretch: in memory, each step would wait for the
+    // last one's store.
+    void addBlocks(const std::uint8_t* bytes, std::size_t size) {
+        std::uint64_t a = lanes_[0], b = lanes_[1], c = lanes_[2], d = lanes_[3];
+        for (std::size_t at = 0; at < size; at += 32) {
+            a = sumRound(a, littleEndianWord(bytes + at));
+            b = sumRound(b, littleEndianWord(bytes + at + 8));
+            c = sumRound(c, littleEndianWord(bytes + at + 16));
+            d = sumRound(d, littleEndianWord(bytes + at + 24));
+        }
+        lanes_[0] = a;
+        lanes_[1] = b;
+        lanes_[2] = c;
+        lanes_[3] = d;
+    }
+
+    std::uint64_t lanes_[4] = {kSumPrimeA + kSumPrimeB, kSumPrimeB, 0, 0 - kSumPrimeA};
+    std::uint8_t carry_[32] = {};  // the bytes after the last whole step
+    std::size_t carried_ = 0;
+    std::uint64_t total_ = 0;
+};
+
+std::uint64_t bytesChecksum(const std::uint8_t* bytes, std::size_t size) {
+    StreamedChecksum sum;
+    sum.add(bytes, size);
+    return sum.finish();
 }
 
 // The checksum that stands for no part.
 constexpr std::uint64_t kNoPart = 0;
 
 // A part's checksum, never kNoPart.
-std::uint64_t partChecksum(const std::uint8_t* bytes, std::size_t size) {
-    const std::uint64_t sum = bytesChecksum(bytes, size);
+std::uint64_t partChecksumOf(const StreamedChecksum& streamed) {
+    const std::uint64_t sum = streamed.finish();
     return sum == kNoPart ? 1 : sum;
+}
+std::uint64_t partChecksum(const std::uint8_t* bytes, std::size_t size) {
+    StreamedChecksum sum;
+    sum.add(bytes, size);
+    return partChecksumOf(sum);
 }
 
 // The checksum of the part the file holds: kNoPart when it is missing or not the part's size.
@@ -900,11 +950,14 @@ StagedBlock* stagedBlock(StagedGame& staged, MemoryBlock* block) {
 // spells it, else the first name spelt otherwise, as resolveGamePath takes it), and whether the
 // folder holds a temporary, which a save stopped midway leaves.
 struct SlotListing {
+    std::uint32_t slot;
     std::array<std::string, kSavePartCount> spelling;  // SVDATA1A.QVL ...
     std::array<std::string, kSavePartCount> part;      // as found; empty when missing
     bool unsettled = false;
+    std::uint32_t marks = 0;  // the slot's commit marks (one, but for damage)
+    CommitMark mark;          // the first's
 
-    explicit SlotListing(std::uint32_t slot) {
+    explicit SlotListing(std::uint32_t ofSlot) : slot(ofSlot) {
         for (std::uint32_t p = 0; p < kSavePartCount; ++p) spelling[p] = std::strrchr(saveFileName(slot, p), '\\') + 1;
     }
 };
@@ -916,6 +969,10 @@ bool isSameSaveNameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 void noteSlotEntry(std::string_view entry, SlotListing& listing) {
+    CommitMark mark;
+    if (entry.ends_with(kMarkEnding) && parseMarkName(listing.slot, std::string(entry), mark) && listing.marks++ == 0) {
+        listing.mark = mark;
+    }
     for (std::uint32_t p = 0; p < kSavePartCount; ++p) {
         const std::string& own = listing.spelling[p];
         std::string& found = listing.part[p];
@@ -932,32 +989,44 @@ void noteSlotEntry(std::string_view entry, SlotListing& listing) {
     }
 }
 
-// Reads the slot's parts into the staged game: each part whole, its exact size and its header.
-bool readStagedGame(std::uint32_t slot, StagedGame& staged) {
-    if (slot >= kSaveSlotCount) return false;
+// What reading a slot into the staged game found.
+enum class StagedRead {
+    Read,      // every part whole, of its size, with its header and as the slot's mark names it
+    Unsound,   // a part missing, short or long, or with a wrong header: no save
+    Mismatch,  // a part unlike the checksum the slot's commit mark holds (or marks beside it)
+};
+
+// Reads the slot's parts into the staged game: each part whole, its exact size, its header, and
+// its checksum when the slot has a commit mark: the mark names the parts its save wrote, so a
+// part changed on the disk since is told from the save. A slot without a mark (parts copied in
+// from elsewhere) is read by its headers and sizes alone.
+StagedRead readStagedGame(std::uint32_t slot, StagedGame& staged) {
+    if (slot >= kSaveSlotCount) return StagedRead::Unsound;
     // The saves' folder is found under its own spelling first, and the parts are opened in it by
     // name. It stays open with its names from one read to the next, and is listed again only after
     // a change of its names (a save, or anything else). The slot is settled first only when it
     // holds a temporary (a save stopped midway); the folder is listed again after.
     static plat::ListedFolder saves;
     const std::string& data = plat::userDataFolder();
-    if (data.empty()) return false;
+    if (data.empty()) return StagedRead::Unsound;
     std::string path = data + "/SAVEDATA";
-    if (!saves.look(path) && !saves.look(path = plat::resolveGamePath("SAVEDATA", false))) return false;
+    if (!saves.look(path) && !saves.look(path = plat::resolveGamePath("SAVEDATA", false))) return StagedRead::Unsound;
     SlotListing listing(slot);
     for (const std::string& name : saves.names()) noteSlotEntry(name, listing);
     if (listing.unsettled) {
         SlotPaths paths;
         SlotMarks marks;
-        if (!resolveSlotPaths(slot, false, paths) || settlePaths(paths, marks) != SlotSettling::Settled) return false;
+        if (!resolveSlotPaths(slot, false, paths) || settlePaths(paths, marks) != SlotSettling::Settled)
+            return StagedRead::Unsound;
         saves.forget();
-        if (!saves.look(path)) return false;
+        if (!saves.look(path)) return StagedRead::Unsound;
         listing = SlotListing(slot);
         for (const std::string& name : saves.names()) noteSlotEntry(name, listing);
     }
+    bool unlike = false;
     for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
         plat::File file;
-        if (!file.openToRead(saves.folder(), listing.part[part])) return false;
+        if (!file.openToRead(saves.folder(), listing.part[part])) return StagedRead::Unsound;
         const std::uint32_t size = savePartSize(part);
         std::uint8_t header[kSaveHeaderSize];
         // The part's pieces and a spare byte, read in one call when the part has its size: the
@@ -974,7 +1043,7 @@ bool readStagedGame(std::uint32_t slot, StagedGame& staged) {
                 case ItemKind::Player: to = staged.player; break;
                 case ItemKind::Block: {
                     StagedBlock* b = stagedBlock(staged, item.block);
-                    if (b == nullptr || b->size < item.offset + item.size) return false;
+                    if (b == nullptr || b->size < item.offset + item.size) return StagedRead::Unsound;
                     to = b->bytes + item.offset;
                     break;
                 }
@@ -987,10 +1056,17 @@ bool readStagedGame(std::uint32_t slot, StagedGame& staged) {
         pumpAllMessagesWhileReading();
         const bool whole = file.readPieces(pieces.data(), 2 + p.count, size) == size;
         pumpAllMessagesWhileReading();
-        if (!whole) return false;
-        if (std::memcmp(header, saveHeaderText(part), kSaveHeaderSize) != 0) return false;
+        if (!whole) return StagedRead::Unsound;
+        if (std::memcmp(header, saveHeaderText(part), kSaveHeaderSize) != 0) return StagedRead::Unsound;
+        // Summed while the part's bytes are fresh in the processor's cache.
+        if (listing.marks == 1 && listing.mark.newer[part] != kNoPart) {
+            StreamedChecksum sum;
+            for (std::size_t i = 0; i < 1 + p.count; ++i)
+                sum.add(static_cast<std::uint8_t*>(pieces[i].bytes), pieces[i].size);
+            if (partChecksumOf(sum) != listing.mark.newer[part]) unlike = true;
+        }
     }
-    return true;
+    return unlike || listing.marks > 1 ? StagedRead::Mismatch : StagedRead::Read;
 }
 
 // Whether every block the save holds is there whole in the running game, as the start-up
@@ -1022,7 +1098,11 @@ SlotContent inspectSlot(std::uint32_t slot, std::uint8_t* head) {
         case SlotSettling::Settled: break;
     }
     StagedGame& staged = stagedGame();
-    if (!readStagedGame(slot, staged)) return SlotContent::Empty;
+    switch (readStagedGame(slot, staged)) {
+        case StagedRead::Unsound: return SlotContent::Empty;
+        case StagedRead::Mismatch: return SlotContent::Damaged;  // listed, and refused by a load
+        case StagedRead::Read: break;
+    }
     std::memcpy(head, staged.gameState, GameStateRecord::kSize);
     std::memcpy(head + GameStateRecord::kSize, staged.player, PlayerRecord::kSize);
     SaveFault fault = SaveFault::None;
@@ -1041,7 +1121,7 @@ SlotContent inspectSlot(std::uint32_t slot, std::uint8_t* head) {
 
 int loadSlot(std::uint32_t slot) {
     StagedGame& staged = stagedGame();
-    if (!readStagedGame(slot, staged)) return 0;
+    if (readStagedGame(slot, staged) != StagedRead::Read) return 0;
     if (canExchangeBlocks(staged)) {
         exchangeStagedGame(staged);
         if (checkLoadedGame() != SaveFault::None) {

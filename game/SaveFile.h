@@ -18,7 +18,9 @@
 // by step.)
 //
 // A load reads the three parts whole into staged copies of the blocks they hold (kept from one
-// load to the next), checks their headers and exact sizes, and replaces the running game only
+// load to the next), checks their headers and exact sizes and each part's checksum against the
+// one the slot's commit mark holds (a slot without a mark, its parts copied in from elsewhere,
+// has its headers and sizes alone checked), and replaces the running game only
 // when they are sound and the game they hold passes the validity tests of its ids, texts and
 // race-key chains: the staged blocks take the running game's places at once, and give them
 // back when the tests fail. A load settles the slot first only when it holds a temporary. The
@@ -98,7 +100,8 @@ int slotExists(std::uint32_t slot);
 
 // What the slot list shows of a slot: nothing saved (or parts that are missing, short or
 // long, or misnamed in their headers), a save whose game fails the load's validity tests (or
-// whose parts are neither of the save stopped midway nor of the one before), a game that
+// whose parts are neither of the save stopped midway nor of the one before, or a part is not
+// the one its commit mark names: changed on the disk since it was saved), a game that
 // loads, or a save stopped midway that cannot be settled because the saves' folder cannot be
 // written.
 enum class SlotContent { Empty, Damaged, Game, Unsettled };

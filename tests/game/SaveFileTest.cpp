@@ -54,6 +54,13 @@ protected:
         captureSaveImage(image);
         return image;
     }
+    // Writes the parts into the slot as a save does, with the commit mark that names them: a load
+    // then judges them by the game they hold.
+    void saveParts(std::uint32_t slot, const std::vector<std::vector<std::uint8_t>>& parts) {
+        SaveImage image;
+        for (std::uint32_t p = 0; p < 3; ++p) image.parts[p] = parts[p];
+        ASSERT_TRUE(writeSaveImage(slot, image));
+    }
     // Changes bytes of part A of the slot on the disk.
     void patchPartA(std::uint32_t slot, std::uint32_t offset, std::initializer_list<std::uint8_t> bytes) {
         std::vector<std::uint8_t> a = readFile(part(slot, 0));
@@ -234,11 +241,11 @@ TEST_F(SaveFileTest, ASlotWhoseGameFailsTheLoadsTestsIsListedAsDamaged) {
     for (const auto& c : cases) {
         auto a = good[0];
         std::copy(c.bytes.begin(), c.bytes.end(), a.begin() + c.offset);
-        writeFile(part(0, 0), a);
+        saveParts(0, {a, good[1], good[2]});
         EXPECT_STREQ(drawSaveSlotRow(0), "１ 壊れたセーブデータです"_sj.c_str()) << c.what;
         EXPECT_EQ(running().parts, before.parts) << c.what << ": listing the slot changed the running game";
         EXPECT_EQ(slotExists(0), 1) << c.what << ": saving there still asks before overwriting";
-        writeFile(part(0, 0), good[0]);
+        saveParts(0, good);
     }
     gameMessageReader.closeMessageFile();
 }
@@ -326,9 +333,9 @@ TEST_F(SaveFileTest, AGameFailingAValidityTestIsRefusedWhole) {
         {"the last result link of part C 0xFFFD", SaveFault::ResultLink, kLastRecord + 32 + 30, {0xFD, 0xFF}, 2},
     };
     for (const auto& c : cases) {
-        auto a = good[c.part];
-        std::copy(c.bytes.begin(), c.bytes.end(), a.begin() + c.offset);
-        writeFile(part(0, c.part), a);
+        auto damaged = good;
+        std::copy(c.bytes.begin(), c.bytes.end(), damaged[c.part].begin() + c.offset);
+        saveParts(0, damaged);
         SaveImage staged;
         ASSERT_TRUE(readSaveImage(0, staged)) << c.what;
         applySaveImage(staged);
@@ -337,9 +344,93 @@ TEST_F(SaveFileTest, AGameFailingAValidityTestIsRefusedWhole) {
 
         EXPECT_EQ(loadSlot(0), 0) << c.what;
         EXPECT_EQ(running().parts, before.parts) << c.what << ": the running game changed";
+    }
+    saveParts(0, good);
+    EXPECT_EQ(loadSlot(0), 1);
+}
+
+// A part changed on the disk after its save, bits flipped as a failing disk or a stray write
+// flips them, is no longer the part the slot's commit mark names. Each of these flips leaves a
+// game that passes every validity test of a load, so only the mark tells it from the save: the
+// slot lists as damaged, a save there asks before overwriting it, and its load refuses it whole.
+TEST_F(SaveFileTest, BitsFlippedInAPartOnTheDiskMakeTheSlotDamaged) {
+    ASSERT_EQ(gameMessageReader.openMessageFile(kMessageBlockSize), 1);
+    resetWorld();
+    setPlayerMoney(1000);
+    ASSERT_EQ(saveSlot(0), 1);
+    const auto good = slotFiles(0);
+    setPlayerMoney(2000);
+    const SaveImage before = running();
+
+    // Part A's tables (their offsets in the part) and a byte of a result record that is neither
+    // a runner nor a link (parts B and C hold two planes of records each).
+    constexpr std::uint32_t kBaseHorses = 1'876;
+    constexpr std::uint32_t kSires = 197'894;
+    constexpr std::uint32_t kAncestors = 260'616;
+    constexpr std::uint32_t kChronicle = 639'872;
+    constexpr std::uint32_t kPlane0 = 703'876;
+    const auto recordByte = [](std::uint32_t first, std::uint32_t record, std::uint32_t byte) {
+        return first + record * kResultRecordSize + 64 + byte;
+    };
+    using Flips = std::vector<std::pair<std::uint32_t, std::uint8_t>>;  // offset, bits flipped there
+    // Eight bits, each in a byte of its own across the part.
+    const auto spread = [&](std::uint32_t first) {
+        Flips flips;
+        for (std::uint32_t i = 0; i < 8; ++i) flips.emplace_back(recordByte(first, 850 * i + 7, i * 9), 1u << i);
+        return flips;
+    };
+    const struct {
+        const char* what;
+        std::uint32_t part;
+        Flips flips;
+    } cases[] = {
+        {"A: a bit of a horse", 0, {{kBaseHorses + 1'000, 0x08}}},
+        {"A: a bit of an ancestor", 0, {{kAncestors + 50'000, 0x80}}},
+        {"A: a bit of the chronicle", 0, {{kChronicle + 20'000, 0x01}}},
+        {"A: a bit of plane 0's results", 0, {{recordByte(kPlane0, 500, 36), 0x20}}},
+        {"A: a byte of a stallion inverted", 0, {{kSires + 400, 0xFF}}},
+        {"A: eight bits across its tables",
+         0,
+         {{2'000, 0x01},
+          {30'000, 0x02},
+          {60'000, 0x04},
+          {200'000, 0x08},
+          {230'000, 0x10},
+          {300'000, 0x20},
+          {400'000, 0x40},
+          {650'000, 0x80}}},
+        {"B: a bit of a result", 1, {{recordByte(14, 3, 6), 0x02}}},
+        {"B: the last bit", 1, {{kSavePartBSize - 1, 0x80}}},
+        {"B: a byte of a result inverted", 1, {{recordByte(14, 1'000, 26), 0xFF}}},
+        {"B: eight bits across its results", 1, spread(14)},
+        {"C: a bit of a result", 2, {{recordByte(14, 6'000, 40), 0x04}}},
+        {"C: a bit of its first result", 2, {{recordByte(14, 0, 0), 0x01}}},
+        {"C: a byte of a result inverted", 2, {{recordByte(14, 4'321, 80), 0xFF}}},
+        {"C: eight bits across its results", 2, spread(14)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto damaged = good[c.part];
+        for (const auto& [offset, bits] : c.flips) {
+            ASSERT_LT(offset, damaged.size());
+            damaged[offset] ^= bits;
+        }
+        writeFile(part(0, c.part), damaged);
+        SaveImage image;
+        ASSERT_TRUE(readSaveImage(0, image));
+        applySaveImage(image);
+        EXPECT_EQ(checkLoadedGame(), SaveFault::None) << "the flips pass the validity tests";
+        applySaveImage(before);
+
+        EXPECT_STREQ(drawSaveSlotRow(0), "１ 壊れたセーブデータです"_sj.c_str());
+        EXPECT_EQ(slotExists(0), 1) << "saving there asks before overwriting";
+        EXPECT_EQ(loadSlot(0), 0);
+        EXPECT_EQ(running().parts, before.parts) << "the running game changed";
         writeFile(part(0, c.part), good[c.part]);
     }
     EXPECT_EQ(loadSlot(0), 1);
+    EXPECT_EQ(playerMoney(), 1000u);
+    gameMessageReader.closeMessageFile();
 }
 
 // The writer stopped midway, its files left as they are: once its last temporary is flushed
