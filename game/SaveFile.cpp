@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -307,13 +309,39 @@ SaveFault checkResultHistory() {
 //     the save was damaged since: the mark is renamed to name the parts as they are and, once
 //     that is durable, the temporaries are removed: the older save;
 //   - else a part is neither: a part was damaged on the disk, or a temporary was after parts of
-//     its save had taken their places. The slot is reported damaged and every file kept.
+//     its save had taken their places. The slot is reported damaged and every file kept, as it
+//     is when a folder stands where a part is to go (no rename puts a file in a folder's place).
+// A save looks for such a folder before it moves the mark, and fails with nothing changed; and
+// when a rename fails after the commit before any part took its place, the mark goes back.
 // A slot with no mark has no committed save: every temporary is removed.
 
 SaveStepHook saveStepHook = nullptr;
 
 void reachStep(SaveStep step, std::uint32_t part) {
     if (saveStepHook != nullptr) saveStepHook(step, part);
+}
+
+// What the last failed step of writing or settling a slot did and the system's reason, for
+// standard error when a save fails: "creating /.../SVDATA1B.QVL.0.tmp: No space left on device".
+std::string lastSaveFailure;
+
+// Notes what failed and why; always false.
+bool failedTo(const std::string& what, int error) {
+    lastSaveFailure = what + ": " + plat::fileErrorText(error);
+    return false;
+}
+// The same of the call to the system that just failed on path, its reason taken before anything
+// else may change it.
+bool failedOn(const char* doing, const std::string& path) {
+    const int error = plat::lastFileError();
+    return failedTo(std::string(doing) + " " + path, error);
+}
+
+// Moves a file into place, noting the failure.
+bool moveNoting(const std::string& from, const std::string& to) {
+    if (plat::moveIntoPlace(from, to)) return true;
+    const int error = plat::lastFileError();
+    return failedTo("moving " + from + " to " + to, error);
 }
 
 constexpr std::uint32_t kTemporarySets = 2;
@@ -355,7 +383,7 @@ bool completeSlotPaths(std::uint32_t slot, SlotPaths& paths) {
 bool resolveSlotPaths(std::uint32_t slot, bool forCreate, SlotPaths& paths) {
     for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
         paths.part[part] = plat::resolveGamePath(saveFileName(slot, part), forCreate);
-        if (paths.part[part].empty()) return false;
+        if (paths.part[part].empty()) return failedOn("making the saves' folder in", plat::userDataFolder());
     }
     return completeSlotPaths(slot, paths);
 }
@@ -590,7 +618,9 @@ SlotSettling settlePaths(const SlotPaths& paths, SlotMarks& marks) {
     for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
         if (!fileExists(other[part])) continue;
         if (holdsPart(other[part], part, mark.replaced[part]) && !holdsPart(paths.part[part], part, mark.newer[part])) {
-            if (!plat::moveIntoPlace(other[part], paths.part[part])) return SlotSettling::Failed;
+            // A folder in the part's place takes no file: the slot is kept as it is.
+            if (plat::isFolderEntry(paths.part[part])) return SlotSettling::Damaged;
+            if (!moveNoting(other[part], paths.part[part])) return SlotSettling::Failed;
         } else {
             plat::removeFile(other[part]);
         }
@@ -608,12 +638,17 @@ SlotSettling settlePaths(const SlotPaths& paths, SlotMarks& marks) {
         older = older && held == mark.replaced[part];
     }
     if (newer) {
+        // A folder in a part's place takes no file: the newer save cannot be finished, and the
+        // parts already in place are not the older's. The slot is kept as it is.
+        for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
+            if (pending[part] && plat::isFolderEntry(paths.part[part])) return SlotSettling::Damaged;
+        }
         for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
             if (!pending[part]) {
                 plat::removeFile(own[part]);  // the part is the save's already
                 continue;
             }
-            if (!plat::moveIntoPlace(own[part], paths.part[part])) return SlotSettling::Failed;
+            if (!moveNoting(own[part], paths.part[part])) return SlotSettling::Failed;
             reachStep(SaveStep::PartReplaced, part);
         }
         return SlotSettling::Settled;
@@ -630,7 +665,7 @@ SlotSettling settlePaths(const SlotPaths& paths, SlotMarks& marks) {
     kept.newer = mark.replaced;
     kept.replaced = mark.replaced;
     const std::string name = markName(paths.slot, kept);
-    if (!plat::moveIntoPlace(paths.folder + marks.names[0], paths.folder + name)) return SlotSettling::Failed;
+    if (!moveNoting(paths.folder + marks.names[0], paths.folder + name)) return SlotSettling::Failed;
     marks.names[0] = name;
     marks.mark = kept;
     if (plat::syncFolderOf(paths.folder + name)) {
@@ -647,21 +682,35 @@ void removeTemporaries(const std::array<std::string, kSavePartCount>& temporarie
 
 bool writeTemporary(const std::string& path, const std::vector<std::uint8_t>& bytes, std::uint32_t part) {
     plat::File file;
-    if (!file.create(path)) return false;
+    if (!file.create(path)) return failedOn("creating", path);
     reachStep(SaveStep::TemporaryCreated, part);
     const auto size = static_cast<std::uint32_t>(bytes.size());
-    if (file.write(bytes.data(), size) != size) return false;
+    if (file.write(bytes.data(), size) != size) return failedOn("writing", path);
     reachStep(SaveStep::TemporaryWritten, part);
-    const bool flushed = file.flush();
-    if (!file.closeChecked() || !flushed) return false;
+    if (!file.flush()) return failedOn("flushing", path);
+    if (!file.closeChecked()) return failedOn("closing", path);
     reachStep(SaveStep::TemporaryFlushed, part);
     return true;
 }
 
-// Steps 1 to 4 above, after settling (settled) left marks; false when any failed, the older
-// save then staying the slot's (or the newer, when the mark was moved: the next settling
-// decides by what the disk holds).
-bool writeCommittedSave(const SlotPaths& paths, const SaveImage& image, SlotSettling settled, const SlotMarks& marks) {
+// A save whose commit cannot be finished before any part took its place gives the slot back to
+// the save it replaced: the mark goes back to that save's name (or goes, when there was none)
+// and the temporaries go once that is durable. Pending when the mark cannot be moved back.
+SaveWrite putMarkBack(const SlotPaths& paths, const std::string& moved, const SlotMarks& marks,
+                      const std::array<std::string, kSavePartCount>& temporaries) {
+    const bool back =
+        marks.names.empty() ? plat::removeFile(moved) : plat::moveIntoPlace(moved, paths.folder + marks.names[0]);
+    if (!back) return SaveWrite::Pending;
+    if (plat::syncFolderOf(moved)) removeTemporaries(temporaries);
+    return SaveWrite::Kept;
+}
+
+// Steps 1 to 4 above, after settling (settled) left marks. Kept when a step failed before the
+// commit, or before any part took its place (the mark is then put back); Pending when a part
+// could not take its place after another did: the newer save is the slot's, and its next
+// settling finishes it.
+SaveWrite writeCommittedSave(const SlotPaths& paths, const SaveImage& image, SlotSettling settled,
+                             const SlotMarks& marks) {
     CommitMark mark;
     mark.set = marks.names.empty() ? 0 : 1 - marks.mark.set;
     for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
@@ -675,31 +724,46 @@ bool writeCommittedSave(const SlotPaths& paths, const SaveImage& image, SlotSett
     for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
         if (!writeTemporary(temporaries[part], image.parts[part], part)) {
             removeTemporaries(temporaries);
-            return false;
+            return SaveWrite::Kept;
+        }
+    }
+    // A folder in a part's place would refuse the part's rename after the commit, when the
+    // older save could no longer be kept whole: it is looked for before.
+    for (const std::string& path : paths.part) {
+        if (plat::isFolderEntry(path)) {
+            failedTo("putting a part in place of the folder " + path, EISDIR);
+            removeTemporaries(temporaries);
+            return SaveWrite::Kept;
         }
     }
     const std::string name = paths.folder + markName(paths.slot, mark);
     bool marked = false;
     if (marks.names.empty()) {
         plat::File file;
-        marked = file.create(name) && file.closeChecked();
+        marked =
+            (file.create(name) || failedOn("creating", name)) && (file.closeChecked() || failedOn("closing", name));
     } else {
         // Marks beside the first are what damage left: the first is the one moved.
         for (std::size_t i = 1; i < marks.names.size(); ++i) plat::removeFile(paths.folder + marks.names[i]);
-        marked = plat::moveIntoPlace(paths.folder + marks.names[0], name);
+        marked = moveNoting(paths.folder + marks.names[0], name);
     }
     if (!marked) {
         removeTemporaries(temporaries);
-        return false;
+        return SaveWrite::Kept;
     }
     reachStep(SaveStep::MarkMoved, 0);
-    if (!plat::syncFolderOf(name)) return false;
+    if (!plat::syncFolderOf(name)) {
+        failedOn("syncing the folder of", name);
+        return putMarkBack(paths, name, marks, temporaries);
+    }
     reachStep(SaveStep::FolderSynced, 0);
     for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
-        if (!plat::moveIntoPlace(temporaries[part], paths.part[part])) return false;
+        if (!moveNoting(temporaries[part], paths.part[part])) {
+            return part == 0 ? putMarkBack(paths, name, marks, temporaries) : SaveWrite::Pending;
+        }
         reachStep(SaveStep::PartReplaced, part);
     }
-    return true;
+    return SaveWrite::Written;
 }
 
 }  // namespace
@@ -854,26 +918,50 @@ bool readSaveImage(std::uint32_t slot, SaveImage& image) {
     return slot < kSaveSlotCount && settleSlot(slot) == SlotSettling::Settled && readSettledImage(slot, image);
 }
 
-bool writeSaveImage(std::uint32_t slot, const SaveImage& image) {
-    if (slot >= kSaveSlotCount || !isSaveImageSound(image)) return false;
+namespace {
+
+SaveWrite writeSettledSave(std::uint32_t slot, const SaveImage& image) {
+    if (slot >= kSaveSlotCount || !isSaveImageSound(image)) return SaveWrite::Kept;
     SlotPaths paths;
-    if (!resolveSlotPaths(slot, true, paths)) return false;
+    if (!resolveSlotPaths(slot, true, paths)) return SaveWrite::Kept;
     // A slot whose save was damaged is written over as the player asked; its files go with the
     // settling after the new save.
     SlotMarks marks;
     const SlotSettling settled = settlePaths(paths, marks);
-    return settled != SlotSettling::Failed && writeCommittedSave(paths, image, settled, marks);
+    if (settled == SlotSettling::Failed) return SaveWrite::Kept;
+    return writeCommittedSave(paths, image, settled, marks);
 }
 
-int saveSlot(std::uint32_t slot) {
-    if (slot >= kSaveSlotCount) return 0;
+}  // namespace
+
+SaveWrite writeSave(std::uint32_t slot, const SaveImage& image) {
+    lastSaveFailure.clear();
+    const SaveWrite written = writeSettledSave(slot, image);
+    // The box says what became of the save; this says where and why.
+    const char* said = lastSaveFailure.empty() ? "the save was refused" : lastSaveFailure.c_str();
+    if (written == SaveWrite::Kept) {
+        std::fprintf(stderr, "quorvel: saving into slot %u failed, %s; the slot holds what it held\n", slot + 1, said);
+    } else if (written == SaveWrite::Pending) {
+        std::fprintf(stderr, "quorvel: slot %u is saved but not finished, %s; its next use finishes it\n", slot + 1,
+                     said);
+    }
+    std::fflush(stderr);
+    return written;
+}
+
+bool writeSaveImage(std::uint32_t slot, const SaveImage& image) { return writeSave(slot, image) == SaveWrite::Written; }
+
+SaveWrite saveGame(std::uint32_t slot) {
+    if (slot >= kSaveSlotCount) return SaveWrite::Kept;
     setSavedSeed(randomSeed());
     // The image stays from one save to the next, so that a save neither allocates nor clears
     // its three megabytes again.
     static SaveImage image;
     captureSaveImage(image);
-    return writeSaveImage(slot, image) ? 1 : 0;
+    return writeSave(slot, image);
 }
+
+int saveSlot(std::uint32_t slot) { return saveGame(slot) == SaveWrite::Written ? 1 : 0; }
 
 namespace {
 

@@ -116,19 +116,30 @@ SlotContent inspectSlot(std::uint32_t slot, std::uint8_t* head);
 // Reads the three parts of the slot whole; false when one is missing, short or long, or has
 // a wrong header (the image is then incomplete and must not be applied).
 bool readSaveImage(std::uint32_t slot, SaveImage& image);
+
+// What became of a save.
+enum class SaveWrite {
+    Written,  // the three parts are in place
+    Kept,     // the slot holds what it held before: nothing of the save is left
+    Pending,  // committed, but a part could not take its place after another had: the slot's
+              // next use finishes it
+};
 // Writes the image as the slot's three parts: each to a temporary file beside it, every count
-// checked and flushed; then the commit mark, and the three replace the old parts. False when
-// anything failed before the mark was moved, in which case the old parts are untouched and the
-// temporary files are removed; false too when the sync or a replacement failed after it, in
-// which case the next use of the slot finds the older save or finishes the newer, whichever the
-// disk holds whole.
+// checked and flushed; then the commit mark, and the three replace the old parts. A place that
+// holds a folder is found before the mark moves. A failure before the commit leaves the old
+// parts and the mark untouched and removes the temporaries; one after it, before any part took
+// its place, puts the mark back. A save that fails says on standard error what failed, on which
+// file, and the system's reason.
+SaveWrite writeSave(std::uint32_t slot, const SaveImage& image);
+// The same: true when Written.
 bool writeSaveImage(std::uint32_t slot, const SaveImage& image);
 
 // What settling a slot found.
 enum class SlotSettling {
     Settled,  // nothing left midway, or finished or thrown away
     Failed,   // a rename or removal failed: the slot must not be read now
-    Damaged,  // a part is neither the save's nor the one it replaced: the slot is kept as it is
+    Damaged,  // a part is neither the save's nor the one it replaced, or a folder stands where a
+              // part is to go: the slot is kept as it is
 };
 // Finishes or throws away what a save stopped midway left in the slot (see above). Every
 // listing, read and write of a slot does this first (a load when the slot holds a temporary).
@@ -147,8 +158,9 @@ enum class SaveStep {
 using SaveStepHook = void (*)(SaveStep step, std::uint32_t part);
 void setSaveStepHook(SaveStepHook hook);
 
-// The running game into the slot: 1 when all three parts were written, else 0 (the slot then
-// holds what it held before).
+// The running game into the slot, and what became of it.
+SaveWrite saveGame(std::uint32_t slot);
+// The same: 1 when all three parts were written, else 0.
 int saveSlot(std::uint32_t slot);
 // The slot into the running game: 1 when it was read, sound and valid; the seed and the sound
 // options then follow the loaded game. 0 leaves the running game as it was.

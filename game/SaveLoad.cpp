@@ -87,11 +87,25 @@ int saveCommand() {
             continue;
         }
         printMessage("セーブ中です。"_sj.c_str(), 1, 0);
-        const bool saved = saveSlot(slot) != 0;
-        // A failed save says so: the player must not leave believing the game is kept.
-        printMessage(messageText(saved ? msg::Saved : msg::SaveFailedMessage), 1, 1);
+        const SaveWrite written = saveGame(slot);
+        // A failed save says so: the player must not leave believing the game is kept, nor be
+        // told that the slot holds what it did when it holds the new save.
+        SaveResult result = kSaveDone;
+        MessageNumber said = msg::Saved;
+        switch (written) {
+            case SaveWrite::Written: break;
+            case SaveWrite::Kept:
+                result = kSaveFailed;
+                said = msg::SaveFailedMessage;
+                break;
+            case SaveWrite::Pending:
+                result = kSavePending;
+                said = msg::SavePendingMessage;
+                break;
+        }
+        printMessage(messageText(said), 1, 1);
         closeMessageWindow();
-        return saved ? kSaveDone : kSaveFailed;
+        return result;
     }
 }
 

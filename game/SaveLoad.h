@@ -14,7 +14,8 @@ namespace qv {
 enum SaveResult : int {
     kSaveCancelled = 0,  // the slot list was left without a slot
     kSaveDone = 1,
-    kSaveFailed = 2,     // the player was told; the slot holds what it held before
+    kSaveFailed = 2,   // the player was told; the slot holds what it held before
+    kSavePending = 3,  // the player was told: the save is made, its next use finishes it
 };
 
 // The row of the slot list: "n name secretary year month week" of the game in the slot,

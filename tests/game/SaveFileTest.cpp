@@ -9,9 +9,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -614,6 +616,15 @@ protected:
         EXPECT_EQ(loadSlot(0), 1);
         EXPECT_EQ(playerMoney(), 1000u);
     }
+    // Every name of the saves' folder with its bytes (none for a folder).
+    std::map<std::string, std::vector<std::uint8_t>> savesFolderAsItIs() const {
+        std::map<std::string, std::vector<std::uint8_t>> files;
+        for (const auto& entry : fs::directory_iterator(saveFolder())) {
+            files[entry.path().filename().string()] =
+                entry.is_directory() ? std::vector<std::uint8_t>{} : readFile(entry.path());
+        }
+        return files;
+    }
     std::vector<std::vector<std::uint8_t>> older_;
 };
 
@@ -648,12 +659,88 @@ TEST_F(FailedSaveTest, AShortWriteLeavesTheOlderSaveWhole) {
     expectOlderSaveIntact();
 }
 
+// A folder in a part's place takes no part: found before the commit, the save fails with every
+// file of the slot as it was (the older save's other parts and its mark), listed as before, and
+// standard error names the place and the system's reason. The older save is whole again once
+// its part is back.
+TEST_F(FailedSaveTest, AFolderInAPartsPlaceKeepsTheSlotAsItWasAndSaysWhy) {
+    ASSERT_EQ(gameMessageReader.openMessageFile(kMessageBlockSize), 1);
+    for (std::uint32_t p = 0; p < 3; ++p) {
+        SCOPED_TRACE("part " + std::string(1, static_cast<char>('A' + p)));
+        fs::remove(part(0, p));
+        fs::create_directory(part(0, p));
+        const auto before = savesFolderAsItIs();
+        const std::string row = drawSaveSlotRow(0);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(saveSlot(0), 0);
+        const std::string error = testing::internal::GetCapturedStderr();
+        EXPECT_NE(error.find("quorvel: saving into slot 1 failed"), std::string::npos) << error;
+        EXPECT_NE(error.find(part(0, p).string() + ": " + std::strerror(EISDIR)), std::string::npos) << error;
+        EXPECT_TRUE(savesFolderAsItIs() == before) << "a file of the slot changed";
+        EXPECT_EQ(drawSaveSlotRow(0), row) << "listed as before";
+        fs::remove(part(0, p));
+        writeFile(part(0, p), older_[p]);
+    }
+    gameMessageReader.closeMessageFile();
+    expectOlderSaveIntact();
+}
+
+// A save whose first part cannot take its place after the commit (its temporary gone from under
+// it) gives the slot back to the older save: the mark goes back and the temporaries go.
+void loseTheFirstTemporary(SaveStep step, std::uint32_t) {
+    if (step != SaveStep::FolderSynced) return;
+    const fs::path folder = fs::path(plat::userDataFolder()) / "SAVEDATA";
+    for (const char* name : {"SVDATA1A.QVL.0.tmp", "SVDATA1A.QVL.1.tmp"}) fs::remove(folder / name);
+}
+
+TEST_F(FailedSaveTest, APartThatCannotTakeItsPlaceBeforeAnyOtherPutsTheMarkBack) {
+    const auto before = savesFolderAsItIs();
+    setSaveStepHook(loseTheFirstTemporary);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(saveSlot(0), 0);
+    const std::string error = testing::internal::GetCapturedStderr();
+    setSaveStepHook(nullptr);
+    EXPECT_NE(error.find(part(0, 0).string() + ": " + std::strerror(ENOENT)), std::string::npos) << error;
+    EXPECT_NE(error.find("the slot holds what it held"), std::string::npos) << error;
+    EXPECT_TRUE(savesFolderAsItIs() == before) << "the slot's files are the older save's, its mark too";
+    expectOlderSaveIntact();
+}
+
+// Once a part has taken its place, the newer save is the slot's: a part that then cannot take its
+// place leaves it committed and pending, and the slot says so. A folder there lists it as
+// damaged, not as a folder that cannot be written; once the folder is gone, the save is finished.
+void putAFolderInPartBsPlace(SaveStep step, std::uint32_t part) {
+    if (step != SaveStep::PartReplaced || part != 0) return;
+    const fs::path b = fs::path(plat::userDataFolder()) / "SAVEDATA" / "SVDATA1B.QVL";
+    fs::remove(b);
+    fs::create_directory(b);
+}
+
+TEST_F(FailedSaveTest, APartThatCannotTakeItsPlaceAfterAnotherLeavesTheNewerSavePending) {
+    setSaveStepHook(putAFolderInPartBsPlace);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(saveGame(0), SaveWrite::Pending);
+    const std::string error = testing::internal::GetCapturedStderr();
+    setSaveStepHook(nullptr);
+    EXPECT_NE(error.find("quorvel: slot 1 is saved but not finished"), std::string::npos) << error;
+    EXPECT_NE(error.find(part(0, 1).string() + ": " + std::strerror(EISDIR)), std::string::npos) << error;
+    std::uint8_t head[kSaveHeadBytes];
+    EXPECT_EQ(inspectSlot(0, head), SlotContent::Damaged);
+    EXPECT_EQ(loadSlot(0), 0);
+    fs::remove(part(0, 1));
+    ASSERT_EQ(loadSlot(0), 1);
+    EXPECT_EQ(playerMoney(), 2000u) << "the newer save, finished";
+}
+
 TEST_F(FailedSaveTest, AFolderThatCannotBeMadeFailsTheSave) {
     const fs::path file = folder() / "not-a-folder";
     writeFile(file, {1});
     const std::string saved = plat::userDataFolder();
     plat::setUserDataFolder((file / "quorvel").string());
+    testing::internal::CaptureStderr();
     EXPECT_EQ(saveSlot(0), 0);
+    const std::string error = testing::internal::GetCapturedStderr();
+    EXPECT_NE(error.find((file / "quorvel").string() + ": " + std::strerror(ENOTDIR)), std::string::npos) << error;
     EXPECT_EQ(slotExists(0), 0);
     plat::setUserDataFolder(saved);
     expectOlderSaveIntact();

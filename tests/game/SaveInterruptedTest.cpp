@@ -385,17 +385,21 @@ TEST_F(SaveInterruptedTest, AMarkWhoseNameDoesNotCheckCommitsNothing) {
 }
 
 // When the renames of a committed save cannot be finished, the slot is not read at all rather
-// than read half old and half new.
+// than read half old and half new. A folder in a part's place is no fault of the saves' folder,
+// which can be written: the slot lists as damaged, with every file kept, and a save over it
+// fails before its commit.
 TEST_F(SaveInterruptedTest, ACommittedSaveThatCannotBeFinishedIsNotRead) {
     ASSERT_TRUE(writeSaveImage(0, imageFilledWith(0x10)));
     ASSERT_TRUE(writeAndDieAt(stepIndex(SaveStep::PartReplaced, 0), imageFilledWith(0x20)));  // B and C pending
     // A folder in part B's place makes its rename fail.
     fs::remove(saveFolder() / "SVDATA1B.QVL");
     fs::create_directory(saveFolder() / "SVDATA1B.QVL");
-    EXPECT_EQ(slotExists(0), 0);
+    EXPECT_EQ(slotExists(0), 1) << "listed, as a damaged save";
+    std::uint8_t head[kSaveHeadBytes];
+    EXPECT_EQ(inspectSlot(0, head), SlotContent::Damaged);
     SaveImage read;
     EXPECT_FALSE(readSaveImage(0, read));
-    EXPECT_FALSE(writeSaveImage(0, imageFilledWith(0x30)));
+    EXPECT_EQ(writeSave(0, imageFilledWith(0x30)), SaveWrite::Kept);
     EXPECT_TRUE(fs::exists(saveFolder() / "SVDATA1B.QVL.1.tmp")) << "kept for a later try";
 
     fs::remove(saveFolder() / "SVDATA1B.QVL");

@@ -1,8 +1,9 @@
 // The save command, the system menu and the options dialog played by a headless script on a
 // new game's world: the slot list and its questions, a save that fails and says so, 中断 with
 // and without its save (a failed save keeps the game), the menu's rows before and after the
-// ending, and the options undone by Cancel or a right click; and the load list's word on a slot
-// whose save cannot be finished because the saves' folder cannot be written.
+// ending, and the options undone by Cancel or a right click; the report of a save made, kept
+// as it was or left to finish; and the load list's word on a slot whose save cannot be
+// finished because the saves' folder cannot be written.
 #include "game/SystemMenu.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "game/SaveLoad.h"
 #include "game/Services.h"
 #include "game/world/GameState.h"
+#include "platform/Files.h"
 #include "platform/SjisLiteral.h"
 #include "tests/game/GameUiFixture.h"
 #include "tests/support/GoldenPng.h"
@@ -96,6 +98,42 @@ TEST_F(SystemMenuTest, ASaveThatFailsTellsThePlayer) {
     const qvtest::Rgb555Image saved = textArea("saved");
     const qvtest::Rgb555Image failed = textArea("failed");
     EXPECT_NE(saved.pixels, failed.pixels) << "the player is told the save failed";
+}
+
+// Once part A of the slot's save took its place, a folder stands in part B's.
+void putAFolderInSlotOnesPartB(SaveStep step, std::uint32_t part) {
+    if (step != SaveStep::PartReplaced || part != 0) return;
+    const fs::path b = fs::path(plat::userDataFolder()) / "SAVEDATA" / "SVDATA1B.QVL";
+    fs::remove(b);
+    fs::create_directory(b);
+}
+
+// The report says what became of the save: made; not made, the slot as it was (a folder in
+// part B's place, found before anything changed); or made but not finished (the folder put
+// there once part A had taken its place).
+TEST_F(SystemMenuTest, TheReportOfASaveSaysWhatBecameOfIt) {
+    const std::string page = kPage;
+    start(steps({kSlot2, "key enter", "frame saved\n" + page, kSlot1, "key enter", "frame kept\n" + page, kSlot1,
+                 "key enter", "frame pending\n" + page}));
+    fs::create_directories(saveFolder() / "SVDATA1B.QVL");
+    int results[3] = {-1, -1, -1};
+    ASSERT_TRUE(play([&] {
+        results[0] = saveCommand();
+        results[1] = saveCommand();
+        fs::remove(saveFolder() / "SVDATA1B.QVL");
+        setSaveStepHook(putAFolderInSlotOnesPartB);
+        results[2] = saveCommand();
+        setSaveStepHook(nullptr);
+    }));
+    EXPECT_EQ(results[0], kSaveDone);
+    EXPECT_EQ(results[1], kSaveFailed);
+    EXPECT_EQ(results[2], kSavePending);
+    const qvtest::Rgb555Image saved = textArea("saved");
+    const qvtest::Rgb555Image kept = textArea("kept");
+    const qvtest::Rgb555Image pending = textArea("pending");
+    EXPECT_NE(kept.pixels, saved.pixels);
+    EXPECT_NE(pending.pixels, saved.pixels);
+    EXPECT_NE(pending.pixels, kept.pixels);
 }
 
 // A save stopped once part A of it took its place, its parts B and C still to come.
