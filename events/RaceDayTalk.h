@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "engine/NumberedId.h"
+
 namespace qv {
 
 std::uint32_t friendFace(std::uint32_t friendIndex);

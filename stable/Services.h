@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/NumberedId.h"
 #include "stable/rules/Advisers.h"
 
 namespace qv {

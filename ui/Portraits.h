@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "engine/NumberedId.h"
 #include "engine/TextCanvas.h"
 
 namespace qv {

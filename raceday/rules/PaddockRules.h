@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/Geometry.h"
+#include "engine/NumberedId.h"
 #include "race/rules/RaceColours.h"
 
 namespace qv {

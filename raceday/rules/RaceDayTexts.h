@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/NumberedId.h"
+
 namespace qv {
 
 // Copies at most limit bytes of text into out (limit + 1 bytes), never ending on the first

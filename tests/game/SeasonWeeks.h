@@ -10,6 +10,7 @@
 #include "game/Season.h"
 #include "game/Services.h"
 #include "game/world/GameState.h"
+#include "programme/Services.h"
 #include "raceday/Services.h"
 #include "stable/Services.h"
 
