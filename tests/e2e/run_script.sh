@@ -10,7 +10,9 @@
 #                   into slot 1 of the run's user data first
 # and no log line says that a message the game asked for has no text,
 # and the whole log, without the virtual times, is GOLDENDIR/log.txt. With QV_UPDATE_GOLDEN=1
-# the log and the named frames are copied into GOLDENDIR instead of being compared.
+# the log and the named frames are copied into GOLDENDIR instead of being compared: a frame
+# only when its pixels differ from its golden's (so a golden moves only when what it shows
+# does, whatever encoder wrote either), and what the .expect no longer names is removed.
 set -u
 driver=$1 script=$2 out=$3 golden=$4 compare=$5 prepare=${6:-}
 expect="${script%.script}.expect"
@@ -44,10 +46,11 @@ failed=()
 # a step before them takes a millisecond more.
 sed 's/^\[[0-9]*\] //' "$out/log.txt" >"$out/log-without-times.txt" 2>/dev/null || fail "no log.txt"
 if [ "$update" = 1 ]; then
-  # Anew, so that a frame the .expect no longer names leaves no picture behind.
-  rm -rf "$golden" && mkdir -p "$golden"
-  cp "$out/log-without-times.txt" "$golden/log.txt"
-  echo "golden written: $golden/log.txt"
+  mkdir -p "$golden"
+  if ! cmp -s "$golden/log.txt" "$out/log-without-times.txt"; then
+    cp "$out/log-without-times.txt" "$golden/log.txt"
+    echo "golden written: $golden/log.txt"
+  fi
 elif [ ! -f "$golden/log.txt" ]; then
   failed+=("no golden log $golden/log.txt (QV_UPDATE_GOLDEN=1 makes it)")
 elif ! cmp -s "$golden/log.txt" "$out/log-without-times.txt"; then
@@ -63,6 +66,7 @@ LC_ALL=C
 mapfile -t log_lines <"$out/log.txt"
 line=0
 pairs=()
+named=()
 while IFS= read -r rule || [ -n "$rule" ]; do
   case "$rule" in
     ""|"#"*) continue ;;
@@ -84,8 +88,13 @@ while IFS= read -r rule || [ -n "$rule" ]; do
       IFS= read -r -d '' -n 8 signature <"$png" || true
       [ "$signature" = $'\x89PNG\r\n\x1a\n' ] || fail "$png is not a PNG"
       if [ "$update" = 1 ]; then
-        cp "$png" "$golden/$frame.png"
-        echo "golden written: $golden/$frame.png"
+        named+=("$frame.png")
+        if [ -f "$golden/$frame.png" ]; then
+          pairs+=("$golden/$frame.png" "$png")
+        else
+          cp "$png" "$golden/$frame.png"
+          echo "golden written: $golden/$frame.png"
+        fi
       elif [ ! -f "$golden/$frame.png" ]; then
         failed+=("no golden frame $golden/$frame.png (QV_UPDATE_GOLDEN=1 makes it)")
       else
@@ -98,6 +107,23 @@ done < "$expect"
 for log_line in "${log_lines[@]}"; do
   [[ $log_line == *"] message "*" has no text" ]] && failed+=("${log_line#*] } (data/messages)")
 done
+if [ "$update" = 1 ]; then
+  # The frames whose pixels changed (or whose golden cannot be read) are taken; COMPARE names
+  # each by this run's picture.
+  if [ ${#pairs[@]} -gt 0 ] && ! differences=$("$compare" "${pairs[@]}"); then
+    while IFS= read -r difference; do
+      png=${difference%%: *}
+      cp "$png" "$golden/$(basename "$png")"
+      echo "golden written: $golden/$(basename "$png")"
+    done <<<"$differences"
+  fi
+  pairs=()
+  for file in "$golden"/*; do
+    name=$(basename "$file")
+    [ -e "$file" ] && [ "$name" != log.txt ] || continue
+    [[ " ${named[*]} " == *" $name "* ]] || { rm -f -- "$file"; echo "golden removed: $file"; }
+  done
+fi
 if [ ${#pairs[@]} -gt 0 ] && ! differences=$("$compare" "${pairs[@]}"); then
   # A line for each frame that is not its golden: "this run's picture: what differs".
   while IFS= read -r difference; do

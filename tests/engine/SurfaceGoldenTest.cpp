@@ -1,10 +1,13 @@
 // The raster primitives as pictures: every mode over a patterned background, patterned lines,
 // tiles, an indexed picture through its colour table, and clipping at every edge.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -238,6 +241,85 @@ TEST(GoldenPngTest, EveryColourSurvivesAWriteAndARead) {
     EXPECT_EQ(back.width, 256);
     EXPECT_EQ(back.height, 128);
     EXPECT_EQ(back.pixels, image.pixels);
+}
+
+std::string fileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The picture as another encoder would keep it: RGBA, opaque, at the best compression.
+bool writeAsRgbaPng(const std::string& path, const qvtest::Rgb555Image& image) {
+    std::vector<std::uint8_t> rgba;
+    for (const std::uint16_t c : image.pixels) {
+        for (const int shift : {10, 5, 0})
+            rgba.push_back(static_cast<std::uint8_t>(((c >> shift) & 31) << 3 | ((c >> shift) & 31) >> 2));
+        rgba.push_back(0xFF);
+    }
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.width);
+    png.height = static_cast<png_uint_32>(image.height);
+    png.format = PNG_FORMAT_RGBA;
+    png.flags = PNG_IMAGE_FLAG_FAST;
+    const int ok = png_image_write_to_file(&png, path.c_str(), 0, rgba.data(), 0, nullptr);
+    png_image_free(&png);
+    return ok != 0;
+}
+
+// Refreshing the goldens rewrites only those whose pixels changed: a golden of the same picture
+// keeps its bytes, whichever encoder wrote them, so that a refresh lists only what moved.
+TEST(GoldenPngTest, ARefreshWritesOnlyAGoldenWhosePixelsChanged) {
+    qvtest::Rgb555Image image(6, 3);
+    for (std::size_t i = 0; i < image.pixels.size(); ++i)
+        image.pixels[i] = static_cast<Colour>((i * 0x1CE7 + 0x0842) & 0x7FFF);
+    qvtest::Rgb555Image highBitSet = image;
+    for (std::uint16_t& c : highBitSet.pixels) c |= 0x8000;
+    qvtest::Rgb555Image onePixelOff = image;
+    onePixelOff.pixels[7] ^= 0x0001;
+    const qvtest::Rgb555Image otherSize(3, 6);
+
+    enum class Present { SameByAnotherEncoder, Nothing, NotAPng, InAFileNotAFolder };
+    struct Case {
+        const char* what;
+        Present present;
+        const qvtest::Rgb555Image* taken;
+        qvtest::GoldenRefresh expected;
+    };
+    const Case cases[] = {
+        {"the same pixels, encoded otherwise", Present::SameByAnotherEncoder, &image, qvtest::GoldenRefresh::Unchanged},
+        {"the same pixels with the unused bit set", Present::SameByAnotherEncoder, &highBitSet,
+         qvtest::GoldenRefresh::Unchanged},
+        {"one pixel changed", Present::SameByAnotherEncoder, &onePixelOff, qvtest::GoldenRefresh::Written},
+        {"another size", Present::SameByAnotherEncoder, &otherSize, qvtest::GoldenRefresh::Written},
+        {"no golden yet", Present::Nothing, &image, qvtest::GoldenRefresh::Written},
+        {"a golden that is not a PNG", Present::NotAPng, &image, qvtest::GoldenRefresh::Written},
+        {"a folder that cannot be made", Present::InAFileNotAFolder, &image, qvtest::GoldenRefresh::Failed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qvtest::TempFolder folder("refresh");
+        std::filesystem::path golden = folder / "golden.png";
+        switch (c.present) {
+            case Present::SameByAnotherEncoder: ASSERT_TRUE(writeAsRgbaPng(golden.string(), image)); break;
+            case Present::Nothing: break;
+            case Present::NotAPng: std::ofstream(golden, std::ios::binary) << "not a picture"; break;
+            case Present::InAFileNotAFolder:
+                std::ofstream(folder / "file", std::ios::binary) << "a file";
+                golden = folder / "file" / "golden.png";
+                break;
+        }
+        const std::string before = fileBytes(golden);
+        EXPECT_EQ(qvtest::refreshGoldenPng(golden.string(), *c.taken), c.expected);
+        if (c.expected == qvtest::GoldenRefresh::Unchanged) {
+            EXPECT_EQ(fileBytes(golden), before);
+        } else if (c.expected == qvtest::GoldenRefresh::Written) {
+            qvtest::Rgb555Image back;
+            ASSERT_TRUE(qvtest::readRgb555Png(golden.string(), back));
+            EXPECT_EQ(back.width, c.taken->width);
+            EXPECT_EQ(back.pixels, c.taken->pixels);
+        }
+    }
 }
 
 TEST(GoldenPngTest, AMismatchCountsTheDifferingPixelsAndKeepsTheActualPicture) {

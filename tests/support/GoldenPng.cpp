@@ -83,6 +83,24 @@ bool readRgb555Png(const std::string& path, Rgb555Image& image) {
     return true;
 }
 
+namespace {
+
+bool samePixels(const Rgb555Image& a, const Rgb555Image& b) {
+    if (a.width != b.width || a.height != b.height) return false;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i) {
+        if ((a.pixels[i] & 0x7FFF) != (b.pixels[i] & 0x7FFF)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+GoldenRefresh refreshGoldenPng(const std::string& path, const Rgb555Image& image) {
+    Rgb555Image present;
+    if (readRgb555Png(path, present) && samePixels(present, image)) return GoldenRefresh::Unchanged;
+    return writeRgb555Png(path, image) ? GoldenRefresh::Written : GoldenRefresh::Failed;
+}
+
 std::string goldenPath(const std::string& suite, const std::string& name) {
     return goldenFilePath(suite, name + ".png");
 }
@@ -91,10 +109,12 @@ testing::AssertionResult matchesGolden(const std::string& suite, const std::stri
                                        const Rgb555Image& image) {
     const std::string golden = goldenPath(suite, name);
     if (goldenUpdateRequested()) {
-        if (!writeRgb555Png(golden, image)) {
-            return testing::AssertionFailure() << "could not write golden " << golden;
+        switch (refreshGoldenPng(golden, image)) {
+            case GoldenRefresh::Unchanged: return testing::AssertionSuccess() << "golden unchanged: " << golden;
+            case GoldenRefresh::Written: return testing::AssertionSuccess() << "golden written: " << golden;
+            case GoldenRefresh::Failed: break;
         }
-        return testing::AssertionSuccess() << "golden written: " << golden;
+        return testing::AssertionFailure() << "could not write golden " << golden;
     }
     Rgb555Image expected;
     if (!readRgb555Png(golden, expected)) {

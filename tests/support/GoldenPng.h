@@ -1,6 +1,6 @@
 // Golden pictures for tests where the picture is the behaviour: an RGB555 image is compared
 // with tests/golden/<suite>/<name>.png. With QV_UPDATE_GOLDEN=1 in the environment the golden
-// is written (or refreshed) instead. A mismatch writes the actual picture to
+// is written instead, where its pixels changed. A mismatch writes the actual picture to
 // <build>/golden-actual/<suite>/<name>.png and reports how many pixels differ.
 #pragma once
 
@@ -38,6 +38,12 @@ Rgb555Image imageFromBuffer(const std::uint16_t* pixels, int bufferWidth, int bu
 // 8-bit RGB PNG files; each 5-bit channel is widened exactly and narrowed back by reading.
 bool writeRgb555Png(const std::string& path, const Rgb555Image& image);
 bool readRgb555Png(const std::string& path, Rgb555Image& image);
+
+// Takes image as the golden at path: writes it only when the file there does not hold these
+// pixels already (missing, unreadable, another size or another picture), so that a golden
+// whose picture is unchanged keeps its bytes whatever encoder wrote them.
+enum class GoldenRefresh { Unchanged, Written, Failed };
+GoldenRefresh refreshGoldenPng(const std::string& path, const Rgb555Image& image);
 
 // Where a golden lives: <source>/tests/golden/<suite>/<name>.png.
 std::string goldenPath(const std::string& suite, const std::string& name);

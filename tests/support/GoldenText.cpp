@@ -40,6 +40,10 @@ testing::AssertionResult matchesGoldenText(const std::string& suite, const std::
                                            const std::string& text) {
     const std::string golden = goldenFilePath(suite, name + ".txt");
     if (goldenUpdateRequested()) {
+        std::string present;
+        if (readText(golden, present) && present == text) {
+            return testing::AssertionSuccess() << "golden unchanged: " << golden;
+        }
         if (!writeText(golden, text)) return testing::AssertionFailure() << "could not write golden " << golden;
         return testing::AssertionSuccess() << "golden written: " << golden;
     }
