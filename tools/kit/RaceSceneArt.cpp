@@ -583,9 +583,9 @@ SceneBytes turnStandsPicture() {
 // One stretch of the outer rail's hedge with its boards, running as the straight does (w / 4
 // down across its width).
 SceneBytes turnHedgePicture() {
-    const int w = qv::kTurnHedgeW, h = qv::kTurnHedgeH;
+    constexpr int w = qv::kTurnHedgeW, h = qv::kTurnHedgeH;
     Raster r(w, h);
-    const auto line = [w](double x) { return 10 + x * 52.0 / w; };
+    const auto line = [](double x) { return 10 + x * 52.0 / w; };
     std::vector<Point2> hedge;
     for (int x = -2; x <= w + 2; x += 4) hedge.push_back({double(x), line(x) + 6});
     r.fill(stroke(hedge, 10), verticalPaint(0, rgb(52, 116, 56), h, rgb(34, 86, 42)));
@@ -618,9 +618,9 @@ SceneBytes turnTreesPicture() {
 
 // The terraces along the straight beyond the hedge: rows of spectators running with it.
 SceneBytes turnTerracePicture() {
-    const int w = qv::kTurnTerraceW, h = qv::kTurnTerraceH;
+    constexpr int w = qv::kTurnTerraceW, h = qv::kTurnTerraceH;
     Raster r(w, h);
-    const auto line = [w](double x) { return x * 50.0 / w; };
+    const auto line = [](double x) { return x * 50.0 / w; };
     r.fill(polygon({{-2, line(-2)}, {w + 2.0, line(w + 2.0)}, {w + 2.0, h + 2.0}, {-2, h + 2.0}}),
            [&](double x, double y) { return crowdAt(x, y, y - line(x), 23); });
     return cutOutScenery(r);

@@ -22,7 +22,7 @@ using qv::kEmptyNameWord;
 // Name words by list, for the people's names of the tables.
 class WordIndex {
 public:
-    explicit WordIndex(const HumanNameTable& table) : table_(table) {
+    explicit WordIndex(const HumanNameTable& table) {
         for (const HumanNameList& list : table.lists) {
             for (std::uint32_t i = 0; i < list.count; ++i) {
                 ids_[{list.name, table.words[list.first + i]}] = list.first + i;
@@ -52,7 +52,6 @@ public:
     }
 
 private:
-    const HumanNameTable& table_;
     std::map<std::pair<std::string, std::string>, std::uint32_t> ids_;
 };
 
