@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,23 @@ constexpr int kMixerChannels = 17;
 constexpr int kMovieChannel = 0;
 constexpr int kDiscHandle = 1;
 
+// ALSA's library writes lines of its own to standard error while SDL looks for a device on a
+// machine without a sound card, before SDL reports the failure the game then writes once.
+// SDL loads the library at run time, and so does this: where it is missing, there is nothing
+// to quieten. The handler stays while the library is loaded; the game reports what matters.
+void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void quietenAlsa() {
+    static bool quietened = false;
+    if (quietened) return;
+    quietened = true;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (alsa == nullptr) return;
+    const auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler != nullptr) setHandler(ignoreAlsaMessage);
+}
+
 }  // namespace
 
 int mixerVolumeOf(int hundredthsOfDecibel) {
@@ -33,15 +51,21 @@ bool SdlAudio::acquireDevice() {
         ++deviceUsers_;
         return true;
     }
+    // The music, the waves and the movie each ask for the device, again at every scene: a
+    // machine without one is told once, and the game goes on in silence without asking again.
+    if (deviceRefused_) return false;
+    quietenAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "quorvel: no sound: %s\n", SDL_GetError());
+        std::fprintf(stderr, "quorvel: plays without sound: %s\n", SDL_GetError());
+        deviceRefused_ = true;
         return false;
     }
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 2048) != 0) {
-        std::fprintf(stderr, "quorvel: no sound: %s\n", Mix_GetError());
+        std::fprintf(stderr, "quorvel: plays without sound: %s\n", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        deviceRefused_ = true;
         return false;
     }
     Mix_AllocateChannels(kMixerChannels);

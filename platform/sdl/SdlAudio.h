@@ -63,6 +63,7 @@ private:
 
     int deviceUsers_ = 0;
     bool deviceOpen_ = false;
+    bool deviceRefused_ = false;
     bool cdReady_ = false;
     int disc_ = -1;
     std::string discFolder_;

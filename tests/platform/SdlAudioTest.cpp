@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -114,10 +115,10 @@ TEST_F(SdlAudioTest, MusicAndWavesPlayThroughTheMixer) {
     audio.cdTerminate();
 }
 
-TEST_F(SdlAudioTest, WithoutAnAudioDeviceNothingPlaysAndNothingBreaks) {
-    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+// Asks for every kind of sound twice, as the scenes do; false when a device opened after all.
+bool askForEverySoundWithoutADevice() {
     plat::SdlAudio audio;
-    EXPECT_FALSE(audio.cdInitialize());
+    if (audio.cdInitialize()) return false;
     EXPECT_EQ(audio.waveInitialize(), 0u);
     const int disc = audio.cdOpen("QVL");
     EXPECT_GE(disc, 0) << "the disc's folder is found without a device";
@@ -125,8 +126,35 @@ TEST_F(SdlAudioTest, WithoutAnAudioDeviceNothingPlaysAndNothingBreaks) {
     EXPECT_FALSE(audio.cdIsPlaying(disc));
     EXPECT_EQ(audio.waveOpen(0, "WAV\\MAIN\\204.WAV"), 0u);
     EXPECT_FALSE(audio.movieSoundPlay({'R', 'I', 'F', 'F'}));
+    audio.cdTerminate();
+    EXPECT_FALSE(audio.cdInitialize());
+    EXPECT_EQ(audio.waveInitialize(), 0u);
+    EXPECT_FALSE(audio.movieSoundPlay({'R', 'I', 'F', 'F'}));
     audio.pump();
     audio.shutDown();
+    return true;
+}
+
+// Nothing plays and nothing breaks, and the player is told once, whether SDL has no such
+// driver or ALSA finds no card (ALSA's own lines are not for the player).
+TEST_F(SdlAudioTest, WithoutAnAudioDeviceNothingPlaysAndNothingBreaks) {
+    struct Case {
+        const char* what;
+        const char* driver;
+    };
+    for (const Case c : {Case{"an unknown driver", "no-such-driver"}, Case{"ALSA without its card", "alsa"}}) {
+        SCOPED_TRACE(c.what);
+        ::setenv("SDL_AUDIODRIVER", c.driver, 1);
+        ::setenv("ALSA_CARD", "QvNoSuchCard", 1);
+        testing::internal::CaptureStderr();
+        const bool refused = askForEverySoundWithoutADevice();
+        const std::string said = testing::internal::GetCapturedStderr();
+        ::unsetenv("ALSA_CARD");
+        SDL_Quit();
+        if (!refused) continue;  // a machine whose ALSA opens a device all the same
+        EXPECT_EQ(said.rfind("quorvel: plays without sound: ", 0), 0u) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
 }
 
 TEST(SdlAudioVolume, HundredthsOfADecibelBecomeMixerVolumes) {
