@@ -7,14 +7,14 @@
 //
 // A table is declared once, then every field accessor is one line over a Column:
 //
-//     using SireTable = RecordTable<SireMem, 360, 128>;
-//     using SireFee   = Column<SireTable, Field8<0x14, 0x3F>, /*fixed*/ 0>;          // 0..63
-//     using SireFame  = Column<SireTable, Field8<0x15>, 0, /*lo*/ 0, /*hi*/ 100>;   // 0..100
+//     using SireTable = RecordTable<SireMem, kSireCount, 28>;
+//     using FeeUnits  = Column<SireTable, Field32<22, 0x3F80>, 1, 0, 127, 1>;  // fixed 1, 0..127, floor 1
+//     using Wins      = Column<SireTable, Field8<27>, 0>;                        // fixed 0, 0..255
 //
-//     inline bool isValidSireId(std::uint32_t id) { return SireTable::isValid(id); }
-//     inline std::uint32_t sireFee(std::uint32_t id) { return SireFee::get(id); }
-//     inline void setSireFee(std::uint32_t id, std::uint32_t v) { SireFee::set(id, v); }
-//     inline std::uint32_t addSireFame(std::uint32_t id, std::uint32_t n) { return SireFame::add(id, n); }
+//     inline std::uint32_t sireFeeUnits(std::uint32_t id) { return FeeUnits::get(id); }
+//     inline void setSireFeeUnits(std::uint32_t id, std::uint32_t units) { FeeUnits::set(id, units); }
+//     inline std::uint32_t raiseSireFeeUnits(std::uint32_t id, std::uint32_t n) { return FeeUnits::add(id, n); }
+//     inline std::uint32_t sireWins(std::uint32_t id) { return Wins::get(id); }
 //
 // Column operations (all take the index as a 32-bit value; only its low 16 bits count):
 //   get(i)          field for a valid index, else Fixed
