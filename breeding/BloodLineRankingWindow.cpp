@@ -35,8 +35,6 @@ constexpr PictureId kRankingTitle = pic::BloodLineRankingTitle;
 constexpr PictureId kPaperMasthead = pic::PaperMasthead;
 constexpr Colour kGridColour = 0x28C2;
 constexpr Colour kHeaderColour = 0x3081;
-constexpr Colour kFamilyTitleColour = 0x7EC3;
-constexpr Colour kRankingHighlightColour = 0x0DA4;
 constexpr int kEffectPress = 21;
 constexpr int kEffectBack = 22;
 constexpr int kRankingRowHeight = 24;
@@ -125,7 +123,7 @@ void BloodLineRankingWindow::openBloodLineRanking(BloodLineRankingData* data) {
         const int x = i < kWorldRegion ? 536 + 64 * static_cast<int>(i) : 728;
         regions_[i] = new CaptionRadioButton(static_cast<std::uint16_t>(kFirstRegionId + i), x, 88, 56, 22,
                                              regionCaption(i));
-        regions_[i]->setCaptionColours(0x1979);
+        regions_[i]->setCaptionColours(kRoyalBlue);
         regions_[i]->setFrameStyle(4);
         addChild(regions_[i]);
     }
@@ -202,7 +200,7 @@ void BloodLineRankingWindow::paintFamily(BloodLineRegionRanking& ranking) {
     const auto fitting = static_cast<std::uint32_t>((kLowestRowY - 156) / kRankingRowHeight);
     count = std::min(count, fitting);
     selectFont(kFontGothic32);
-    setTextColour(kRasterTransparent, kFamilyTitleColour, 0);
+    setTextColour(kRasterTransparent, kAmber, 0);
     printAt(16, 88, "%s", bloodLineName(family_));
     restoreFont();
     drawRankingGrid(*this, 16, 128, static_cast<int>(count));
@@ -214,7 +212,7 @@ void BloodLineRankingWindow::paintFamily(BloodLineRegionRanking& ranking) {
     }
     if (overview_ == nullptr) {
         overview_ = new CaptionButton(kOverviewId, 472, 88, 56, 22, "もどる"_sj);
-        overview_->setCaptionColours(0x7FFF);
+        overview_->setCaptionColours(kWhite);
         overview_->setFrameStyle(5);
         addChild(overview_);
     }
@@ -256,10 +254,10 @@ void BloodLineRankingWindow::hoverAt(Point p) {
         const int y0 = r.y + inset;
         const int x1 = r.x + r.w - 1 - inset;
         const int y1 = r.y + r.h - 1 - inset;
-        drawLine(x0, y0, x1, y0, 0xFFFF, kRasterCopy, kRankingHighlightColour);
-        drawLine(x0, y1, x1, y1, 0xFFFF, kRasterCopy, kRankingHighlightColour);
-        drawLine(x0, y0, x0, y1, 0xFFFF, kRasterCopy, kRankingHighlightColour);
-        drawLine(x1, y0, x1, y1, 0xFFFF, kRasterCopy, kRankingHighlightColour);
+        drawLine(x0, y0, x1, y0, 0xFFFF, kRasterCopy, kDarkGreen);
+        drawLine(x0, y1, x1, y1, 0xFFFF, kRasterCopy, kDarkGreen);
+        drawLine(x0, y0, x0, y1, 0xFFFF, kRasterCopy, kDarkGreen);
+        drawLine(x1, y0, x1, y1, 0xFFFF, kRasterCopy, kDarkGreen);
     }
     endDraw(*this);
 }

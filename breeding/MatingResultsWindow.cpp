@@ -29,8 +29,6 @@ constexpr std::uint16_t kMatingResultsCloseId = 2736;
 constexpr int kMatingRowHeight = 20;
 constexpr Colour kFrameFill = 0x4A4E;
 constexpr Colour kMatingResultsListFill = 0x4AAE;
-constexpr Colour kMatingResultsOutline = 0x0DA4;
-constexpr Colour kMatingResultsRowText = 0x7FFF;
 
 }  // namespace
 
@@ -77,15 +75,15 @@ void MatingResultsWindow::destroyMatingResultsWindow() {
 void MatingResultsWindow::paintMatingResults() {
     const Point size = windowSize(count_);
     fillRect(0, 0, size.x, size.y, 0, kRasterCopy, kFrameFill);
-    fillRect(0, 0, size.x, size.y, 1, kRasterCopy, kMatingResultsOutline);
-    fillRect(1, 1, size.x - 2, size.y - 2, 1, kRasterCopy, kMatingResultsOutline);
+    fillRect(0, 0, size.x, size.y, 1, kRasterCopy, kDarkGreen);
+    fillRect(1, 1, size.x - 2, size.y - 2, 1, kRasterCopy, kDarkGreen);
     char title[64];
     formatString(title, "%y月の種付け結果"_sj.c_str(), currentMonth() + 1);
     const int width = static_cast<int>(std::strlen(title)) * 8;
-    drawShadowText(*this, (size.x - width) / 2, 8, kMatingResultsRowText, 0, title);
-    drawShadowText(*this, 76, 36, kMatingResultsRowText, 0, "繁殖牝馬"_sj.c_str());
-    drawShadowText(*this, 228, 36, kMatingResultsRowText, 0, "結果"_sj.c_str());
-    drawShadowText(*this, 332, 36, kMatingResultsRowText, 0, "種付け種牡馬"_sj.c_str());
+    drawShadowText(*this, (size.x - width) / 2, 8, kWhite, 0, title);
+    drawShadowText(*this, 76, 36, kWhite, 0, "繁殖牝馬"_sj.c_str());
+    drawShadowText(*this, 228, 36, kWhite, 0, "結果"_sj.c_str());
+    drawShadowText(*this, 332, 36, kWhite, 0, "種付け種牡馬"_sj.c_str());
     paintMatingResultRows(false);
 }
 
@@ -95,8 +93,8 @@ void MatingResultsWindow::paintMatingResultRows(bool force) {
     lastFirst_ = first;
     beginDraw(*this);
     fillRectIn(list_, 0, kRasterCopy, kMatingResultsListFill);
-    fillRectIn(list_, 1, kRasterCopy, kMatingResultsOutline);
-    setTextColour(kRasterTransparent, kMatingResultsRowText, 0);
+    fillRectIn(list_, 1, kRasterCopy, kDarkGreen);
+    setTextColour(kRasterTransparent, kWhite, 0);
     for (std::uint32_t i = 0; i < kVisibleRows && first + i < count_; ++i) {
         const std::uint32_t mare = mares_[first + i];
         const int y = 60 + 20 * static_cast<int>(i);

@@ -8,14 +8,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/Palette.h"
 #include "platform/Platform.h"
 
 namespace qv {
-
-using Colour = std::uint16_t;
-
-constexpr Colour kWhite = 0x7FFF;
-constexpr Colour kNearBlack = 0x0421;  // opaque black: 0 is the transparent key
 
 // How a primitive combines the colour it brings with the pixel already there.
 enum RasterMode : std::int32_t {

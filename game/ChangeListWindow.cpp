@@ -28,23 +28,22 @@ constexpr int kChangesRowHeight = 24;
 constexpr int kListX = 16;
 constexpr int kListY = 40;
 constexpr int kChangesListWidth = 488;
-constexpr Colour kHeading = 0x6AE6;
 constexpr int kChangesPanelTheme = 9;
 constexpr int kChangesListTheme = 1;
 
 void drawShadowedHeading(TextCanvas& canvas, int x, int y, const char* text) {
     canvas.setTextColour(kRasterTransparent, kNearBlack, 0);
     canvas.printText(x + 1, y + 1, text, 255);
-    canvas.setTextColour(kRasterTransparent, kHeading, 0);
+    canvas.setTextColour(kRasterTransparent, kGold, 0);
     canvas.printText(x, y, text, 255);
 }
 
 }  // namespace
 
 ChangeListWindow::Trend ChangeListWindow::trendOf(std::uint32_t oldUnits, std::uint32_t newUnits) {
-    if (newUnits > oldUnits) return {"↑"_sj.c_str(), 0x1979};
-    if (newUnits < oldUnits) return {"↓"_sj.c_str(), 0x6800};
-    return {"－"_sj.c_str(), 0x0421};
+    if (newUnits > oldUnits) return {"↑"_sj.c_str(), kRoyalBlue};
+    if (newUnits < oldUnits) return {"↓"_sj.c_str(), kPlayersRed};
+    return {"－"_sj.c_str(), kNearBlack};
 }
 
 void ChangeListWindow::openChangeList(std::uint32_t kind, std::uint32_t count, const std::uint16_t* ids,

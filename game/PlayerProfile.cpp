@@ -39,7 +39,6 @@ namespace {
 
 constexpr MusicNumber kProfileMusic = 13;
 constexpr std::size_t kTextBytes = 512;
-constexpr Colour kFieldColour = 0x7FFF;
 
 // --- Fixed texts ---------------------------------------------------------------------------
 
@@ -326,7 +325,7 @@ private:
         buttons_[static_cast<std::size_t>(count_++)] = button;
     }
     void clearField(const Rect& r) {
-        fillRect(r.x, r.y, r.w, r.h, 0, kRasterCopy, kFieldColour);
+        fillRect(r.x, r.y, r.w, r.h, 0, kRasterCopy, kWhite);
         setTextColour(kRasterTransparent, kNearBlack, 0);
     }
 

@@ -40,7 +40,7 @@
 namespace qv {
 
 const std::array<Colour, 8> kStartupTextColours = {
-    0x7FFF, 0x0000, 0x6800, 0x1979, 0x6AE6, 0x0DA4, 0x7EC3, 0x5D33,
+    kWhite, 0x0000, kPlayersRed, kRoyalBlue, kGold, kDarkGreen, kAmber, 0x5D33,
 };
 
 const std::array<Colour, 256> kStartupColourTable = {

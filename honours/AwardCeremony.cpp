@@ -54,7 +54,6 @@ using namespace plat::literals;
 namespace {
 
 constexpr std::uint16_t kNoName = 0xFFFF;
-constexpr Colour kLabelColour = 0x1979;
 constexpr int kTextMode = 4;
 constexpr int kTitleFont = kFontGothic24;
 constexpr int kMoneyWidth = 12;
@@ -70,7 +69,7 @@ void value(TextCanvas& c, int x, int y, const char* format, const Args&... args)
     c.printAt(x, y, format, args...);
 }
 void awardLabel(TextCanvas& c, int x, int y, const char* text) {
-    c.setTextColour(kTextMode, kLabelColour, 0);
+    c.setTextColour(kTextMode, kRoyalBlue, 0);
     c.printAt(x, y, "%s", text);
 }
 void title(TextCanvas& c, int x, int y, const char* text) {
@@ -111,7 +110,7 @@ const char* ownerShownName(std::uint32_t owner) {
 }
 
 void faceOnPlate(TextCanvas& c, int x, int y, std::uint32_t face) {
-    c.fillRect(x, y, 240, 240, kFillSolid, kRasterCopy, kLabelColour);
+    c.fillRect(x, y, 240, 240, kFillSolid, kRasterCopy, kRoyalBlue);
     drawFace(c, x, y, FaceKey::fromData(face));
 }
 
@@ -396,7 +395,7 @@ void drawTitleColumns(TextCanvas& c, const TitleColumns& columns, const std::uin
             continue;
         }
         faceOnPlate(c, x0 + 16, 48, columns.face(ids[i]));
-        c.setTextColour(kTextMode, kLabelColour, 0);
+        c.setTextColour(kTextMode, kRoyalBlue, 0);
         c.printAt(x0 + 40, columns.figureY, "本年度%s"_sj, figures[i]);
         awardLabel(c, x0 + 40, columns.figureY + 24, "本年度主な勝ち鞍"_sj);
         details(i, x0, ids[i]);

@@ -39,7 +39,6 @@ constexpr std::uint16_t kHonoursCloseId = 1792;
 constexpr std::uint16_t kRaceListId = 1793;
 constexpr MainWindowKey kHonoursBackground = pic::mainwin::HonoursBoard;
 constexpr PictureId kPopupBackground = pic::HonoursDetailPopup;
-constexpr Colour kNoCellSquare = 0x730C;
 constexpr int kHonoursClosed = 14;
 constexpr int kSquare = 48;
 constexpr int kCaptionHeight = 24;
@@ -330,7 +329,7 @@ void HonourDetailPopup::paint() {
         const char* name = raceName(race_);
         drawShadowed(*this, 216 - 4 * honoursTextBytes(name), 24, name, false);
         drawShadowed(*this, 256, 88, formatString(text, "%y"_sj.c_str(), playerWinsInRace(race_)), false);
-        fillRectIn(Rect{38, 62, 52, 52}, kFillSolid, kRasterCopy, kNoCellSquare);
+        fillRectIn(Rect{38, 62, 52, 52}, kFillSolid, kRasterCopy, kButtonTan);
         return;
     }
     const std::uint32_t count = isHonourCell(entry_) ? honourCellCount(entry_) : honourCount(entry_);

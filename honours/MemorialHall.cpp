@@ -60,7 +60,7 @@ Colour medalHighlightColour(std::uint32_t medal) {
         case 0: return 0x01F6;
         case 1: return 0x46B5;
         case 2: return 0x62E4;
-        default: return 0x0421;
+        default: return kNearBlack;
     }
 }
 

@@ -33,8 +33,6 @@ constexpr std::uint16_t kGrandPrixWindowId = 2568;
 constexpr std::uint16_t kCloseCommand = 2737;
 constexpr Colour kHeadline = 0x1BDF;
 constexpr Colour kArticle = 0x7FDE;
-constexpr Colour kGrid = 0x0DA4;
-constexpr Colour kRow = 0x1979;
 
 template <class... Args>
 std::string formattedMessage(MessageNumber message, const Args&... args) {
@@ -105,13 +103,13 @@ void GrandPrixCardWindow::paint() {
     if (currentYear() == 0) {
         const char* notice = messageText(msg::GrandPrixCardNoRecord);
         selectFont(kFontGothic32);
-        setTextColour(kRasterTransparent, 0x7EC3, 0);
+        setTextColour(kRasterTransparent, kAmber, 0);
         printText((800 - 16 * static_cast<int>(std::strlen(notice))) / 2, 96, notice, 0xFFFF);
         restoreFont();
         const std::string text =
             std::string(messageText(msg::GrandPrixCardNoRecordArticle)) + messageText(msg::GrandPrixCardResultNextYear);
         articleText_.attachTextArea(mainWindowHandle(), this, Rect{144, 144, 512, 320});
-        articleText_.setTextAreaColours(0x7FFF, 0);
+        articleText_.setTextAreaColours(kWhite, 0);
         articleText_.printTextArea(text.c_str(), 0, 20);
         return;
     }
@@ -145,16 +143,16 @@ bool GrandPrixCardWindow::drawFinishersTable() {
     const int rows = static_cast<int>(std::min<std::uint32_t>(kVisibleRows, runnerCount_));
     tilePicture(*this, 16, 304, 584, 24 * rows + 24, pic::NewspaperPlainBackground, kRasterCopy);
     for (int x : {16, 64, 240, 288, 320, 432, 504, 536, 568, 600}) {
-        drawLine(x, 304, x, 328 + 24 * rows, 0xFFFF, kRasterCopy, kGrid);
+        drawLine(x, 304, x, 328 + 24 * rows, 0xFFFF, kRasterCopy, kDarkGreen);
     }
-    for (int r = 0; r <= rows + 1; ++r) drawLine(16, 304 + 24 * r, 600, 304 + 24 * r, 0xFFFF, kRasterCopy, kGrid);
-    drawFinisherHeadings(*this, 308, kGrid);
+    for (int r = 0; r <= rows + 1; ++r) drawLine(16, 304 + 24 * r, 600, 304 + 24 * r, 0xFFFF, kRasterCopy, kDarkGreen);
+    drawFinisherHeadings(*this, 308, kDarkGreen);
     for (int i = 0; i < rows; ++i) {
         const std::uint32_t p = static_cast<std::uint32_t>(first + i);
         drawFinisherRow(*this, 332 + 24 * i, grandPrixKey_, p, 1,
                         FinisherName{grandPrixRunnerName(p), isGrandPrixRunnerForeign(p) != 0, grandPrixRunnerAge(p),
                                      grandPrixRunnerSex(p)},
-                        kRow, kRow);
+                        kRoyalBlue, kRoyalBlue);
     }
     if (tableScrollBar_ != nullptr) tableScrollBar_->redraw();
     endDraw(*this);

@@ -37,8 +37,6 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr Colour kRankColour = 0x6800;
-constexpr Colour kArticleHeadingColour = 32451;
 constexpr Colour kPanelLabel = 9642;
 constexpr std::uint32_t kFaceless = 408;
 
@@ -401,7 +399,7 @@ void NewspaperWindow::paintPictureRowArticle(std::uint32_t kind, const PageStyle
 void NewspaperWindow::paintLeaderTableArticle(std::uint32_t kind, const PageStyle& s) {
     printArticle(Rect{288, 144, 464, 96}, s.body, topicBodyText(topics(), kind));
     PagePen pen(*this);
-    pen.text(16, 88, kRankColour, "１位"_sj.c_str());
+    pen.text(16, 88, kPlayersRed, "１位"_sj.c_str());
     if (kind == kJockeyRanking || kind == kJockeyWinsRanking) {
         const std::uint16_t* jockeys =
             kind == kJockeyRanking ? topics().jockeyRanking.jockeys : topics().jockeyWinsRanking.jockeys;
@@ -539,13 +537,13 @@ void drawRankingFrame(TextCanvas& page, const PageStyle& s, std::initializer_lis
     for (int i = 0; i < 9; ++i) page.drawLine(left - 8, 304 + 24 * i, 784, 304 + 24 * i, 0xFFFF, kRasterCopy, s.grid);
     for (const RankingColumn& c : columns) {
         page.drawLine(c.x - 8, 304, c.x - 8, 496, 0xFFFF, kRasterCopy, s.grid);
-        pen.text(c.x, 308, kArticleHeadingColour, c.heading);
+        pen.text(c.x, 308, kAmber, c.heading);
     }
     page.drawLine(784, 304, 784, 496, 0xFFFF, kRasterCopy, s.grid);
-    for (int i = 0; i < 7; ++i) pen.at(left + 8, 332 + 24 * i, kArticleHeadingColour, "%y", 4 + i);
-    pen.text(16, 88, kRankColour, "１位"_sj.c_str());
-    pen.text(288, 88, kRankColour, "２位"_sj.c_str());
-    pen.text(544, 88, kRankColour, "３位"_sj.c_str());
+    for (int i = 0; i < 7; ++i) pen.at(left + 8, 332 + 24 * i, kAmber, "%y", 4 + i);
+    pen.text(16, 88, kPlayersRed, "１位"_sj.c_str());
+    pen.text(288, 88, kPlayersRed, "２位"_sj.c_str());
+    pen.text(544, 88, kPlayersRed, "３位"_sj.c_str());
 }
 
 // All horses, the colts, the fillies and the older horses: the young ones without the age

@@ -26,10 +26,6 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr Colour kFeatureIntroColour = 14628;
-constexpr Colour kFeatureHeadingColour = 6521;
-constexpr Colour kFeatureDayColour = 3492;
-
 struct Sign {
     const char* name;
     std::uint16_t first, last;  // month * 100 + day
@@ -53,7 +49,7 @@ const char* markOf(std::uint32_t level) {
 // ---- The weather forecast ----
 
 void NewspaperWindow::drawForecastPage() {
-    setTextColour(kRasterTransparent, kFeatureIntroColour, 0);
+    setTextColour(kRasterTransparent, kBrown, 0);
     printText(16, 96, "今週末の各競馬場の天気は次のように予想されます。"_sj.c_str(), 0xFFFF);
     auto* owners = reinterpret_cast<std::uint16_t*>(TempMem.data() + 4320);
     ownersByPrizeMoney(owners);
@@ -63,7 +59,7 @@ void NewspaperWindow::drawForecastPage() {
         const int rowY = 128 + 128 * static_cast<int>(i);
         if (!weekHasRaces(i, currentMonth(), currentWeek())) continue;
         const std::uint32_t track = raceTrackAt(i, currentMonth(), 0, 0, 0);
-        setTextColour(kRasterTransparent, kFeatureHeadingColour, 0);
+        setTextColour(kRasterTransparent, kRoyalBlue, 0);
         printAt(16, rowY, "%s競馬場の天気"_sj.c_str(), trackName(track));
         for (std::uint32_t d = 0; d < 2; ++d) {
             const std::uint32_t actual = groupWeather(trackConditionGroup(track), d + 1);
@@ -85,7 +81,7 @@ void NewspaperWindow::drawForecastPage() {
                                                                                                        : forecast))),
                 trackName(track));
             const int x = 16 + 392 * static_cast<int>(d);
-            setTextColour(kRasterTransparent, kFeatureDayColour, 0);
+            setTextColour(kRasterTransparent, kDarkGreen, 0);
             printAt(x, rowY + 24, "%s曜日"_sj.c_str(), raceDayName(d));
             drawCachedPicture(mainPictureCache, kPictures[forecast], x, rowY + 48, kRasterCopy, *this);
             printArticle(Rect{x + 64, rowY + 24, 320, 80}, 0, text);
@@ -97,7 +93,7 @@ void NewspaperWindow::drawForecastPage() {
 // ---- The horoscope ----
 
 void NewspaperWindow::drawHoroscopePage() {
-    setTextColour(kRasterTransparent, kFeatureIntroColour, 0);
+    setTextColour(kRasterTransparent, kBrown, 0);
     printText(16, 96, messageText(msg::HoroscopeIntro), 0xFFFF);
     auto* jockeys = reinterpret_cast<std::uint16_t*>(TempMem.data() + 4320);
     const std::uint32_t count = jockeysByRides(jockeys);
@@ -120,11 +116,11 @@ void NewspaperWindow::drawHoroscopePage() {
 void NewspaperWindow::drawHoroscopeSign(int x, int y, std::uint32_t sign, const std::uint32_t levels[3],
                                         std::uint32_t jockey1, std::uint32_t jockey2) {
     const Sign& s = kSigns[sign % kSignCount];
-    setTextColour(kRasterTransparent, kFeatureDayColour, 0);
+    setTextColour(kRasterTransparent, kDarkGreen, 0);
     printAt(x, y + 56, "%s座"_sj.c_str(), s.name);
     printAt(x, y + 80, "%y.%y", s.first / 100, s.first % 100);
     printAt(x, y + 96, "～%y.%y"_sj.c_str(), s.last / 100, s.last % 100);
-    setTextColour(kRasterTransparent, kFeatureHeadingColour, 0);
+    setTextColour(kRasterTransparent, kRoyalBlue, 0);
     printText(x + 64, y, "勝負 金銭 愛情"_sj.c_str(), 0xFFFF);
     printText(x + 64, y + 48, "幸運の鍵"_sj.c_str(), 0xFFFF);
     setTextColour(kRasterTransparent, 0, 0);

@@ -49,23 +49,18 @@ constexpr std::uint16_t kNewspaperCloseCommand = 2737;
 constexpr std::uint32_t kSavedBackgroundOffset = 1'740'800;
 constexpr int kNewspaperPageWidth = 800;
 constexpr int kNewspaperPageHeight = 512;
-constexpr Colour kNewspaperHighlightColour = 0x0DA4;
-constexpr Colour kReadTitle = 6521;
-constexpr Colour kUnreadTitle = 3492;
 constexpr Colour kNewspaperListFill = 27513;
-constexpr Colour kSelectedRace = 0x6800;
 constexpr Colour kRaceText = 14798;
-constexpr Colour kRaceLabel = 3492;
 constexpr int kOutOfUse = 0x7FFFFFFF;
 
 // The colour schemes of the page backgrounds: headline, body and labels, values, grid lines,
 // names under pictures.
 constexpr Colour kPageColours[10][5] = {
-    {0x7BE6, 0x7BDF, 0x7FFF, 0x7FFF, 0x7FFF}, {0x4BEC, 0x7BDB, 0x77FA, 0x7FFF, 0x7FFF},
+    {0x7BE6, 0x7BDF, kWhite, kWhite, kWhite}, {0x4BEC, 0x7BDB, 0x77FA, kWhite, kWhite},
     {0x4BEC, 0x7FFC, 0x50C1, 0x54CB, 0x48B2}, {0x0D1F, 0x20F0, 0x447F, 0x50DA, 0x6FFE},
-    {0x4920, 0x61E4, 0x5988, 0x5224, 0x7FFF}, {0x7FE7, 0x7FFF, 0x7FE7, 0x6AE6, 0x7FB7},
-    {0x73E3, 0x7FF9, 0x29C7, 0x1904, 0x1904}, {0x77A0, 0x2C81, 0x7B9B, 0x28A2, 0x7FFF},
-    {0x7FEE, 0x1C75, 0x7F9F, 0x4757, 0x7FFF}, {0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF},
+    {0x4920, 0x61E4, 0x5988, 0x5224, kWhite}, {0x7FE7, kWhite, 0x7FE7, kGold, 0x7FB7},
+    {0x73E3, 0x7FF9, 0x29C7, 0x1904, 0x1904}, {0x77A0, 0x2C81, 0x7B9B, 0x28A2, kWhite},
+    {0x7FEE, 0x1C75, 0x7F9F, 0x4757, kWhite}, {kWhite, kWhite, kWhite, kWhite, kWhite},
 };
 
 constexpr Rect kUnusedBox{kOutOfUse, kOutOfUse, kOutOfUse, kOutOfUse};
@@ -301,8 +296,8 @@ void NewspaperWindow::updateHighlight(Point p) {
         drawCachedPicture(mainPictureCache, pic::NewspaperSideButtons + 1 + 3 * (box - 29), 592,
                           128 + 32 * static_cast<int>(box - 29), kRasterTransparent, *this);
     } else {
-        fillRect(b.x, b.y, b.w, b.h, kFillOutline, kRasterCopy, kNewspaperHighlightColour);
-        fillRect(b.x + 1, b.y + 1, b.w - 2, b.h - 2, kFillOutline, kRasterCopy, kNewspaperHighlightColour);
+        fillRect(b.x, b.y, b.w, b.h, kFillOutline, kRasterCopy, kDarkGreen);
+        fillRect(b.x + 1, b.y + 1, b.w - 2, b.h - 2, kFillOutline, kRasterCopy, kDarkGreen);
     }
     endDraw(*this);
 }
@@ -539,7 +534,7 @@ void NewspaperWindow::drawNewspaperBackground() {
                           kRasterTransparent, *this);
         const char* title = topicArticleText(topics(), kind);
         tilePicture(*this, 16, y + 24, titleWidth(bytes(title)), 24, pic::TitleStrip, kRasterCopy);
-        setTextColour(kRasterTransparent, isPageRead(kind) ? kReadTitle : kUnreadTitle, 0);
+        setTextColour(kRasterTransparent, isPageRead(kind) ? kRoyalBlue : kDarkGreen, 0);
         printTextFitted(16, y + 24, title, kTitleColumnBytes);
     }
     restoreFont();
@@ -590,7 +585,7 @@ void NewspaperWindow::drawRaceList(const RaceList& list) {
     for (std::uint32_t i = 0; i < rows; ++i) {
         const std::uint32_t at = first + i;
         if (at >= kRaceListRoom || !isValidRaceKey(list.keys[at])) break;
-        const Colour colour = at == list.selected ? kSelectedRace : list.read[at] != 0 ? 0 : kUnreadTitle;
+        const Colour colour = at == list.selected ? kPlayersRed : list.read[at] != 0 ? 0 : kDarkGreen;
         setTextColour(kRasterTransparent, colour, 0);
         printTextFitted(scrolled ? 576 : 584, 100 + 24 * static_cast<int>(i), raceShortNameOf(raceOfKey(list.keys[at])),
                         24);
@@ -630,9 +625,9 @@ void NewspaperWindow::drawRaceArticle(RaceKey key) {
                      trackName(raceKeyTrack(key)), key.month() + 1, key.week() + 1, raceKeyDayName(key.day()),
                      key.number() + 1);
     }
-    drawShadowedText(*this, 16, 96, line, 0, 0x7FFF);
+    drawShadowedText(*this, 16, 96, line, 0, kWhite);
     formatString(line, "%s  %s", raceShortNameOf(race), raceClassShortName(race));
-    drawShadowedText(*this, 16, 120, line, 0, 0x7FFF);
+    drawShadowedText(*this, 16, 120, line, 0, kWhite);
     setTextColour(kRasterTransparent, 0, 0);
     printAt(16, 144, "%s・%s  %s  "_sj.c_str(), weatherShortName(resultWeather(key, 0)),
             goingShortName(resultGoing(key, 0)), raceAgeConditionName(race));
@@ -659,12 +654,12 @@ void NewspaperWindow::drawRaceArticle(RaceKey key) {
     if (isMainOrAbroadHorseId(winner)) {
         std::uint32_t prize = 0, starts = 0, wins = 0;
         horseCareerTotals(winner, prize, starts, wins);
-        drawHorseRecordPanel(256, 200, winner, starts, wins, prize, kRaceLabel, kRaceText);
+        drawHorseRecordPanel(256, 200, winner, starts, wins, prize, kDarkGreen, kRaceText);
     }
     for (int x : {16, 64, 240, 288, 320, 432, 504, 536, 568, 600})
-        drawLine(x, 352, x, 496, 0xFFFF, kRasterCopy, kRaceLabel);
-    for (int r = 0; r <= 6; ++r) drawLine(16, 352 + 24 * r, 600, 352 + 24 * r, 0xFFFF, kRasterCopy, kRaceLabel);
-    drawFinisherHeadings(*this, 356, kRaceLabel);
+        drawLine(x, 352, x, 496, 0xFFFF, kRasterCopy, kDarkGreen);
+    for (int r = 0; r <= 6; ++r) drawLine(16, 352 + 24 * r, 600, 352 + 24 * r, 0xFFFF, kRasterCopy, kDarkGreen);
+    drawFinisherHeadings(*this, 356, kDarkGreen);
     for (std::uint32_t place = 0; place < 5; ++place) {
         const std::uint32_t horse = resultHorseAt(key, place, 0);
         if (!isValidHorseId(horse)) break;
@@ -672,7 +667,7 @@ void NewspaperWindow::drawRaceArticle(RaceKey key) {
         setTextColour(kRasterTransparent, kRaceText, 0);
         horseNameAt(horse, 72, y);
         drawFinisherRow(*this, y, key, place, 0, FinisherName{nullptr, false, horseAge(horse), horseSex(horse)},
-                        kRaceLabel, kRaceText);
+                        kDarkGreen, kRaceText);
     }
 }
 

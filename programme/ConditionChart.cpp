@@ -31,9 +31,6 @@ namespace {
 constexpr MainWindowKey kChartBackground = pic::mainwin::ConditionChart;
 constexpr PictureId kNowMarker = pic::ConditionNowMarker;
 constexpr Colour kNowColour = 0x773D;
-constexpr Colour kTurfBar = 0x0DA4;
-constexpr Colour kDirtBar = 0x3924;
-constexpr Colour kBoxFill = 0x7FFF;
 constexpr int kCanvasX = 16;
 constexpr int kCanvasY = 48;
 constexpr Rect kPlot{24, 32, 720, 384};
@@ -50,9 +47,9 @@ struct SeriesLook {
     const char* label;
 };
 const SeriesLook kSeriesLooks[3] = {
-    {3, 0x6AE6, " 体　重 "_sj.c_str()},
-    {6, 0x6800, "疲労具合"_sj.c_str()},
-    {6, 0x1979, "調子具合"_sj.c_str()},
+    {3, kGold, " 体　重 "_sj.c_str()},
+    {6, kPlayersRed, "疲労具合"_sj.c_str()},
+    {6, kRoyalBlue, "調子具合"_sj.c_str()},
 };
 
 std::int32_t weightPoint(std::uint32_t kilograms) {
@@ -226,7 +223,7 @@ void ConditionChartWindow::drawChart() {
         if (!isValidRaceKey(raceKeys_[col])) continue;
         const int x = p.x + kColumnWidth * static_cast<int>(col);
         c.fillRect(x - 1, p.y, 3, p.h, kFillSolid, kRasterCopy,
-                   isDirtRace(raceOfKey(raceKeys_[col])) ? kDirtBar : kTurfBar);
+                   isDirtRace(raceOfKey(raceKeys_[col])) ? kBrown : kDarkGreen);
     }
     for (std::uint32_t i = 0; i < 3; ++i) {
         if (isLineShown(i)) drawSeries(series_[i]);
@@ -272,15 +269,15 @@ void ConditionChartWindow::showDetails(std::uint32_t column) {
     detailsSave_.assign(static_cast<std::size_t>(r.w * r.h), 0);
     beginDraw(*this);
     readPixelsIn(r, detailsSave_.data());
-    fillRectIn(r, kFillSolid, kRasterCopy, kBoxFill);
+    fillRectIn(r, kFillSolid, kRasterCopy, kWhite);
     fillRectIn(r, kFillOutline, kRasterCopy, 0);
     const RaceKey key = raceKeys_[column];
     const std::uint32_t race = raceOfKey(key);
-    setTextColour(kRasterCopy, kNearBlack, kBoxFill);
+    setTextColour(kRasterCopy, kNearBlack, kWhite);
     printAt(r.x + 8, 72, "%y月%y週"_sj.c_str(), key.month() + 1, key.week() + 1);
-    setTextColour(kRasterCopy, raceGradeColour(race), kBoxFill);
+    setTextColour(kRasterCopy, raceGradeColour(race), kWhite);
     printTextFitted(r.x + 88, 72, raceName(race), 14);
-    setTextColour(kRasterCopy, kNearBlack, kBoxFill);
+    setTextColour(kRasterCopy, kNearBlack, kWhite);
     const std::int32_t place = racePlaces_[column];
     if (place < 0) {
         const std::uint32_t entered = copyWeeklyEntrants(raceSlotThisWeek(key), nullptr, nullptr);

@@ -51,18 +51,16 @@ constexpr std::uint32_t kRaceInfoMode = 2;
 constexpr std::uint32_t kFewEntrantsBelow = 5;
 // The panel is dark wood: the days, a double booking and the withdrawn rows are light tints
 // of their blue, red and black, so that every line reads on it.
-constexpr Colour kSaturdayColour = 0x531F;
-constexpr Colour kSundayColour = 0x7ED5;
-constexpr Colour kDoubleBookedColour = 0x7ED5;
+constexpr Colour kLightBlue = 0x531F;
 constexpr Colour kWithdrawnColour = 0x5EF7;
 // The graded races likewise in light tints of their green, red and blue (ＧⅢ, ＧⅡ, ＧⅠ).
-constexpr Colour kConfirmGradeColours[3] = {0x4F92, 0x7ED5, 0x531F};
+constexpr Colour kConfirmGradeColours[3] = {kLightGreen, kLightRed, kLightBlue};
 constexpr std::uint32_t kVenueCells = 9;
 
 // clang-format off
 constexpr EntryRowsLayout kConfirmLayout = {
-    2564, 72, 656, 2, 3, {64, 232, 568}, {160, 328, 48}, 64, 560, 1, 0x00007FFF, 504, 552, 8, 3, 640, true,
-    0x7FFF, 0x00000000, kNoEntryOutline, kConfirmGradeColours};
+    2564, 72, 656, 2, 3, {64, 232, 568}, {160, 328, 48}, 64, 560, 1, kWhite, 504, 552, 8, 3, 640, true,
+    kWhite, kBlack, kNoEntryOutline, kConfirmGradeColours};
 // clang-format on
 
 RaceKey nextRaceOf(std::uint32_t horse) { return static_cast<RaceKey>(horseNextRace(horse)); }
@@ -416,7 +414,7 @@ void EntryConfirmWindow::confirmByRightButton() {
 void EntryConfirmWindow::drawHeadings() {
     const EntryHeading headings[] = {{20, "出否"_sj},    {120, "出走馬"_sj}, {264, "開催"_sj}, {368, "レース"_sj},
                                      {464, "クラス"_sj}, {528, "斤量"_sj},   {576, "騎手"_sj}};
-    drawEntryHeadings(*this, headings, 0x7FFF);
+    drawEntryHeadings(*this, headings, kWhite);
 }
 
 void EntryConfirmWindow::drawRow(std::uint32_t i, int y) {
@@ -425,7 +423,7 @@ void EntryConfirmWindow::drawRow(std::uint32_t i, int y) {
     const RaceKey k = nextRaceOf(horse);
     const std::uint32_t race = raceOfKey(k);
     const std::uint32_t track = raceKeyTrack(k);
-    const Colour plain = marked ? 0x7FFF : kWithdrawnColour;
+    const Colour plain = marked ? kWhite : kWithdrawnColour;
     setTextColour(kRasterTransparent, plain, 0);
     drawTextAt(*this, 64, y, horseName(horse), 18);
     if (isDaylessRaceKey(k)) {
@@ -436,7 +434,7 @@ void EntryConfirmWindow::drawRow(std::uint32_t i, int y) {
             printAt(232, y, "地方 %s"_sj.c_str(), trackName(track));
         }
     } else {
-        const Colour dayColour = k.day() == 0 ? kSaturdayColour : kSundayColour;
+        const Colour dayColour = k.day() == 0 ? kLightBlue : kLightRed;
         setTextColour(kRasterTransparent, marked ? dayColour : kWithdrawnColour, 0);
         printAt(232, y, "%s曜%s%s"_sj.c_str(), raceDayName(k.day()), trackName(track), raceNumberName(k.number()));
     }
@@ -445,11 +443,11 @@ void EntryConfirmWindow::drawRow(std::uint32_t i, int y) {
     drawTextAt(*this, 336, y, raceName(race), 14);
     printText(456, y, raceGradeName(shownRaceGrade(raceGrade(race))), 255);
     if (marked) {
-        setTextColour(kRasterTransparent, 0x7FFF, 0);
+        setTextColour(kRasterTransparent, kWhite, 0);
         printAt(528, y, "%dkg", predictedWeight(horse));
     }
     const std::uint32_t jockey = tables_.jockeys[positions_[i]];
-    setTextColour(kRasterTransparent, marked && isJockeyDoubleBooked(jockey, k) ? kDoubleBookedColour : plain, 0);
+    setTextColour(kRasterTransparent, marked && isJockeyDoubleBooked(jockey, k) ? kLightRed : plain, 0);
     printText(568, y, isValidJockeyId(jockey) ? jockeyShortName(jockey) : " ---- ", 255);
 }
 

@@ -32,7 +32,6 @@ using namespace plat::literals;
 
 namespace {
 constexpr std::uint32_t kListRaceInfoMode = 2;
-constexpr Colour kConflictColour = 0x6800;
 
 constexpr EntryRowsLayout kEntryListLayout = {2571, 72,  568, 15, 3,   {16, 184, 480}, {160, 288, 48}, 16, 520, -1, 0,
                                               -1,   500, 8,   6,  552, false};
@@ -104,20 +103,20 @@ void EntryListWindow::confirmByRightButton() {
 void EntryListWindow::drawHeadings() {
     const EntryHeading headings[] = {
         {72, "出走馬"_sj}, {216, "開催"_sj}, {320, "レース"_sj}, {416, "クラス"_sj}, {488, "騎手"_sj}};
-    drawEntryHeadings(*this, headings, 0x7FFF);
+    drawEntryHeadings(*this, headings, kWhite);
 }
 
 void EntryListWindow::drawRow(std::uint32_t i, int y) {
     const auto key = static_cast<RaceKey>(races_[i]);
     const std::uint32_t race = raceOfKey(key);
-    setTextColour(kRasterTransparent, 0x7FFF, 0);
+    setTextColour(kRasterTransparent, kWhite, 0);
     drawTextAt(*this, 16, y, horseName(horses_[i]), 18);
-    setTextColour(kRasterTransparent, 0x0000, 0);
+    setTextColour(kRasterTransparent, kBlack, 0);
     printText(184, y, countryName(trackCountry(raceKeyTrack(key))), 255);
-    setTextColour(kRasterTransparent, raceGradeAtLeast(race, 8) ? raceGradeColour(race) : 0x7FFF, 0);
+    setTextColour(kRasterTransparent, raceGradeAtLeast(race, 8) ? raceGradeColour(race) : kWhite, 0);
     drawTextAt(*this, 288, y, raceName(race), 14);
     printText(408, y, raceGradeName(shownRaceGrade(raceGrade(race))), 255);
-    setTextColour(kRasterTransparent, isJockeyInTwoAreas(jockeys_[i]) ? kConflictColour : 0x0000, 0);
+    setTextColour(kRasterTransparent, isJockeyInTwoAreas(jockeys_[i]) ? kPlayersRed : kBlack, 0);
     printText(480, y, isValidJockeyId(jockeys_[i]) ? jockeyShortName(jockeys_[i]) : " ---- ", 255);
 }
 

@@ -43,12 +43,12 @@ constexpr std::uint32_t kRegularJockeys = 116;
 
 // The panel is light: its white is outlined in near-black, and the red of the ＧⅡ races is a
 // deeper one (ＧⅢ, ＧⅡ, ＧⅠ).
-constexpr Colour kRegistrationGradeColours[3] = {0x0DA4, 0x5400, 0x1979};
+constexpr Colour kRegistrationGradeColours[3] = {kGradeThreeColour, kMarkedRed, kGradeOneColour};
 
 // clang-format off
 constexpr EntryRowsLayout kRegistrationLayout = {
-    2570, 72, 616, 3, 3, {64, 232, 528}, {160, 288, 48}, 64, 520, 13, 0x00007FFF, 504, 552, 8, 2, 600, true,
-    0x0000, 0x00007FFF, kNearBlack, kRegistrationGradeColours};
+    2570, 72, 616, 3, 3, {64, 232, 528}, {160, 288, 48}, 64, 520, 13, kWhite, 504, 552, 8, 2, 600, true,
+    kBlack, kWhite, kNearBlack, kRegistrationGradeColours};
 // clang-format on
 
 // The ranking of the travelling jockeys, filled by the finder's filter; a table of its own so
@@ -236,7 +236,7 @@ void EntryRegistrationWindow::confirmByRightButton() {
 void EntryRegistrationWindow::drawHeadings() {
     const EntryHeading headings[] = {{20, "出否"_sj},    {120, "出走馬"_sj}, {264, "開催"_sj},
                                      {368, "レース"_sj}, {464, "クラス"_sj}, {536, "騎手"_sj}};
-    drawEntryHeadings(*this, headings, 0x7FFF, kNearBlack);
+    drawEntryHeadings(*this, headings, kWhite, kNearBlack);
 }
 
 void EntryRegistrationWindow::drawRow(std::uint32_t i, int y) {
@@ -246,7 +246,7 @@ void EntryRegistrationWindow::drawRow(std::uint32_t i, int y) {
     // A text of the row in its colour; fitted to n bytes, the whole text for 0. The white of a
     // marked horse is outlined.
     const auto text = [&](int x, const char* s, int n, Colour colour) {
-        if (colour == 0x7FFF) {
+        if (colour == kWhite) {
             if (n != 0) {
                 drawOutlinedTextAt(*this, x, y, s, n, colour, kNearBlack);
             } else {
@@ -261,9 +261,9 @@ void EntryRegistrationWindow::drawRow(std::uint32_t i, int y) {
             printText(x, y, s, 255);
         }
     };
-    const Colour plain = marked ? 0x7FFF : 0x0000;
+    const Colour plain = marked ? kWhite : kBlack;
     text(64, horseName(horses_[i]), 18, plain);
-    text(232, countryName(trackCountry(raceKeyTrack(key))), 0, 0x0000);
+    text(232, countryName(trackCountry(raceKeyTrack(key))), 0, kBlack);
     const Colour raceColour = marked && raceGradeAtLeast(race, 8) ? gradeColour(race) : plain;
     text(336, raceName(race), 14, raceColour);
     text(456, raceGradeName(shownRaceGrade(raceGrade(race))), 0, raceColour);

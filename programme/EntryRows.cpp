@@ -55,7 +55,7 @@ void drawEntryHeading(TextCanvas& canvas, const EntryHeading& heading, Colour co
     if (outline != kNoEntryOutline) {
         drawOutlinedText(canvas, heading.x, 16, heading.text, colour, static_cast<Colour>(outline));
     } else {
-        drawShadowText(canvas, heading.x, 16, colour, 0x0000, heading.text);
+        drawShadowText(canvas, heading.x, 16, colour, kBlack, heading.text);
     }
 }
 
@@ -216,9 +216,9 @@ void EntryRowsWindow::drawMoneyLine(std::int32_t left) {
     const int y = area.h - 32;
     beginDraw(*this);
     if (layout_.textOutline != kNoEntryOutline) {
-        drawOutlinedText(*this, 292, y, "登録後残金"_sj.c_str(), 0x7FFF, static_cast<Colour>(layout_.textOutline));
+        drawOutlinedText(*this, 292, y, "登録後残金"_sj.c_str(), kWhite, static_cast<Colour>(layout_.textOutline));
     } else {
-        drawShadowText(*this, 292, y, 0x7FFF, 0x0000, "登録後残金"_sj.c_str());
+        drawShadowText(*this, 292, y, kWhite, kBlack, "登録後残金"_sj.c_str());
     }
     fillBackground(*this, 380, y, 112, 16, layout_.theme);
     setTextColour(kRasterTransparent, layout_.moneyColour, 0);
@@ -321,7 +321,7 @@ void EntryRowsWindow::onTick(EventRecord& event) {
     highlightPixels_.assign(static_cast<std::size_t>(highlightRect_.w * highlightRect_.h), 0);
     beginDraw(*this);
     readPixelsIn(highlightRect_, highlightPixels_.data());
-    fillRectIn(highlightRect_, kFillOutline, kRasterCopy, kEntryHighlightColour);
+    fillRectIn(highlightRect_, kFillOutline, kRasterCopy, kRoyalBlue);
     endDraw(*this);
 }
 

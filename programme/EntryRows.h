@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Geometry.h"
+#include "engine/Palette.h"
 #include "engine/Surface.h"
 #include "ui/Button.h"
 #include "ui/Popup.h"
@@ -24,7 +25,6 @@ inline constexpr int kEntryRowHeight = 24;
 inline constexpr std::uint16_t kEntryRowButtonId = 16;
 inline constexpr std::uint16_t kEntryCommentId = 32;
 inline constexpr std::uint16_t kEntryDecideId = 48;
-inline constexpr Colour kEntryHighlightColour = 0x1979;
 inline constexpr std::int32_t kNoEntryOutline = -1;
 
 struct EntryRowsLayout {
@@ -47,10 +47,10 @@ struct EntryRowsLayout {
     // Whether only the rows of marked horses are cells.
     bool cellsOfMarkedOnly;
     // The money left after the fees, in a colour that reads on the panel's theme.
-    Colour moneyColour = 0x0000;
+    Colour moneyColour = kBlack;
     // The comment and decide buttons' caption colours (pressed in the high half), dark on the
     // light faces.
-    std::int32_t buttonColours = 0x00007FFF;
+    std::int32_t buttonColours = kWhite;
     // On a light panel the white labels (the headings, "登録後残金"), the white of the rows and
     // the captions of the comment and decide buttons are drawn inside a ring of this colour;
     // kNoEntryOutline: the labels over their shadow, the captions plain.

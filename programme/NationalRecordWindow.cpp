@@ -25,7 +25,6 @@ constexpr int kButtonX = 728;
 constexpr int kRecordButtonWidth = 56;
 constexpr int kRecordButtonHeight = 24;
 
-constexpr Colour kBlack = 0;
 constexpr Colour kHeadColour = 0x46FF;
 constexpr Colour kHeadShadow = 0x0014;
 

@@ -50,10 +50,8 @@ constexpr std::uint16_t kPage0Id = 2738;
 constexpr std::uint16_t kPlanId = 2739;
 constexpr std::uint16_t kPage2Id = 2740;
 constexpr MainWindowKey kPageBackground = pic::mainwin::RaceInfoPages;  // + page
-constexpr Colour kRaceInfoBlack = 0x0000;
 constexpr Colour kPlayersColour = 0x6108;
 constexpr Colour kClubColour = 0x7A28;
-constexpr Colour kRowOutline = 0x1979;
 constexpr std::uint32_t kMaxRows = 24;
 constexpr std::uint32_t kRaceWithoutCut = 1280;
 
@@ -256,7 +254,7 @@ void RaceInfoWindow::paintHeader() {
 
 void RaceInfoWindow::paintTerms() {
     const bool overseas = isOverseasRaceKey(key_);
-    setTextColour(kRasterTransparent, kRaceInfoBlack, 0);
+    setTextColour(kRasterTransparent, kBlack, 0);
     printText(48, 224, "１着賞金"_sj.c_str(), 0xFFFF);
     if (!overseas) {
         printText(48, 248, "２着賞金"_sj.c_str(), 0xFFFF);
@@ -469,8 +467,8 @@ void RaceInfoWindow::moveRowHighlight(std::int32_t row) {
     if (row >= 0) {
         const Rect r = rowRect(static_cast<std::uint32_t>(row));
         readPixelsIn(r, saved_.data());
-        fillRectIn(r, kFillOutline, kRasterCopy, kRowOutline);
-        fillRectIn(Rect{r.x + 1, r.y + 1, r.w - 2, r.h - 2}, kFillOutline, kRasterCopy, kRowOutline);
+        fillRectIn(r, kFillOutline, kRasterCopy, kRoyalBlue);
+        fillRectIn(Rect{r.x + 1, r.y + 1, r.w - 2, r.h - 2}, kFillOutline, kRasterCopy, kRoyalBlue);
     }
     endDraw(*this);
 }

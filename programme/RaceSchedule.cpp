@@ -30,7 +30,6 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr Colour kHoverColour = 0x0DA4;
 constexpr RaceKey kScheduleCupKey = 0x30A0;
 constexpr std::uint32_t kOverseasCupRace = 175;
 constexpr int kFirstHelpContext = 523;
@@ -352,8 +351,8 @@ void RaceScheduleWindow::onTick(EventRecord& event) {
     hoverSave_.assign(static_cast<std::size_t>(r.w * r.h), 0);
     beginDraw(*this);
     readPixelsIn(r, hoverSave_.data());
-    fillRectIn(r, kFillOutline, kRasterCopy, kHoverColour);
-    fillRectIn(Rect{r.x + 1, r.y + 1, r.w - 2, r.h - 2}, kFillOutline, kRasterCopy, kHoverColour);
+    fillRectIn(r, kFillOutline, kRasterCopy, kDarkGreen);
+    fillRectIn(Rect{r.x + 1, r.y + 1, r.w - 2, r.h - 2}, kFillOutline, kRasterCopy, kDarkGreen);
     endDraw(*this);
 }
 

@@ -29,11 +29,9 @@ constexpr std::uint32_t kRestCardMode = 2;
 constexpr std::uint32_t kStatusResting = 1;
 constexpr std::uint32_t kPastureWeeks = 4;
 constexpr std::int32_t kPlanRestWeeks = 8;
-constexpr Colour kRestColour = 0x0DA4;
-constexpr Colour kRestHeadingColour = 0x7EC3;
 
-constexpr EntryRowsLayout kRestProposalLayout = {0x0A09, 40,     720, 4,   1, {64, 0, 0}, {616, 0, 0}, 64,   624,
-                                                 8,      0x1979, -1,  648, 8, 1,          704,         false};
+constexpr EntryRowsLayout kRestProposalLayout = {0x0A09, 40,         720, 4,   1, {64, 0, 0}, {616, 0, 0}, 64,   624,
+                                                 8,      kRoyalBlue, -1,  648, 8, 1,          704,         false};
 
 }  // namespace
 
@@ -73,12 +71,12 @@ void RestProposalWindow::confirmByRightButton() {
 void RestProposalWindow::drawHeadings() {
     const EntryHeading headings[] = {{20, "方針"_sj},  {120, "馬名"_sj},     {224, "所属"_sj},
                                      {360, "前走"_sj}, {536, "予定次走"_sj}, {656, "状態"_sj}};
-    drawEntryHeadings(*this, headings, kRestHeadingColour);
+    drawEntryHeadings(*this, headings, kAmber);
 }
 
 void RestProposalWindow::drawRow(std::uint32_t i, int y) {
     const std::uint32_t horse = horses_[i];
-    setTextColour(kRasterTransparent, restFlags_[i] != 0 ? kRestColour : 0x0000, 0);
+    setTextColour(kRasterTransparent, restFlags_[i] != 0 ? kDarkGreen : kBlack, 0);
     drawTextAt(*this, 64, y, horseName(horse), 18);
     printText(216, y, trainerShortName(horseTrainer(horse)), 255);
     const auto latest = static_cast<RaceKey>(horseLatestResult(horse));

@@ -38,7 +38,6 @@ using namespace plat::literals;
 namespace {
 
 constexpr MainWindowKey kRotationBackground = pic::mainwin::Rotation;
-constexpr Colour kCloseColour = 0x6800;
 constexpr std::uint32_t kRotationHeavyWeight = 60;
 constexpr RaceKey kRotationCupKey = 0x30A0;
 constexpr std::uint32_t kRotationOverseasCupRace = 175;
@@ -105,7 +104,7 @@ bool planIntervalLabel(const RacePlanRecord& plan, std::uint32_t i, PlanInterval
     std::int32_t n = weeksAfterEntry(plan, i);
     if (n == kNoNextRace) return false;
     if (afterRest) n -= 3;
-    label.colour = kCloseColour;
+    label.colour = kPlayersRed;
     if (n <= 1) {
         std::strcpy(label.text, afterRest ? "明０週"_sj.c_str() : "連闘"_sj.c_str());
     } else if (n == 2) {

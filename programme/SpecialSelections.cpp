@@ -57,10 +57,7 @@ constexpr RaceKey kLastYearCupKeys[3] = {0x5828, 0x9428, 0xB828};
 constexpr RaceKey kCupPrepKeys[2] = {0x0C28, 0x1340};
 constexpr std::uint32_t kSelectionCardButtons = 0;
 constexpr std::uint32_t kSelectionCardMode = 2;
-constexpr Colour kRule = 0x7EC3;
-constexpr Colour kTitle = 0x7FFF;
-// The rows stand on the dark panel of the result boards.
-constexpr Colour kRowText = 0x7FFF;
+// The rows stand on the dark panel of the result boards, in white.
 
 SelectionState state;
 
@@ -279,15 +276,16 @@ struct Head {
 void drawTable(PanelWindow& panel, const Head* heads, std::size_t headCount, int right, int rows,
                const int* verticals, std::size_t verticalCount, int bottom) {
     beginDraw(panel);
-    for (std::size_t i = 0; i < headCount; ++i) printTwice(panel, heads[i].x - 1, 40, kRule, heads[i].text);
-    for (int i = 0; i < rows; ++i) panel.fillRect(12, 36 + 24 * i, right - 12, 1, 0, kRasterCopy, kRule);
-    for (std::size_t i = 0; i < verticalCount; ++i) panel.fillRect(verticals[i], 36, 1, bottom - 36, 0, kRasterCopy, kRule);
+    for (std::size_t i = 0; i < headCount; ++i) printTwice(panel, heads[i].x - 1, 40, kAmber, heads[i].text);
+    for (int i = 0; i < rows; ++i) panel.fillRect(12, 36 + 24 * i, right - 12, 1, 0, kRasterCopy, kAmber);
+    for (std::size_t i = 0; i < verticalCount; ++i)
+        panel.fillRect(verticals[i], 36, 1, bottom - 36, 0, kRasterCopy, kAmber);
     endDraw(panel);
 }
 
 // A row of a horse in the fan-vote and overseas-cup screens.
 void drawHorseRow(PanelWindow& panel, int y, std::uint32_t rank, std::uint32_t horse) {
-    panel.setTextColour(kRasterTransparent, kRowText, 0);
+    panel.setTextColour(kRasterTransparent, kWhite, 0);
     panel.printAt(16, y, "%y", rank);
     drawTextAt(panel, 40, y, horseNameWithMark(horse, 1), 18);
     panel.printAt(208, y, "%y%s", horseAge(horse), horseSexName(horse));
@@ -876,11 +874,11 @@ void showFanVoteResult(const HorseRanking& ranking, std::uint32_t raceId) {
     beginDraw(panel);
     char title[64];
     formatString(title, "%s  ファン投票結果"_sj.c_str(), raceId == kJulyRace ? "宝塚記念"_sj.c_str() : "有馬記念"_sj.c_str());
-    printTwice(panel, 264, 16, kTitle, title);
+    printTwice(panel, 264, 16, kWhite, title);
     for (std::uint32_t i = 0; i < 10 && i < ranking.count(); ++i) {
         const int y = 64 + 24 * static_cast<int>(i);
         drawHorseRow(panel, y, i + 1, ranking.ids[i]);
-        panel.setTextColour(kRasterTransparent, kRowText, 0);
+        panel.setTextColour(kRasterTransparent, kWhite, 0);
         panel.printAt(640, y, "%3d,%03d", ranking.scores[i] / 1000, ranking.scores[i] % 1000);
     }
     endDraw(panel);
@@ -925,11 +923,11 @@ void showInvitationList(const std::uint16_t* horses, std::uint32_t count) {
     std::array<std::uint32_t, kInvitationPlaces> ranks{};
     std::array<std::uint16_t, kInvitationPlaces> rankHorses{};
     beginDraw(panel);
-    printTwice(panel, 160, 16, kTitle, "ジャパンカップ　招待馬一覧"_sj.c_str());
+    printTwice(panel, 160, 16, kWhite, "ジャパンカップ　招待馬一覧"_sj.c_str());
     for (std::uint32_t i = 0; i < count && i < kInvitationPlaces; ++i) {
         const std::uint32_t h = horses[i];
         const int y = 64 + 24 * static_cast<int>(i);
-        panel.setTextColour(kRasterTransparent, kRowText, 0);
+        panel.setTextColour(kRasterTransparent, kWhite, 0);
         panel.printText(16, y, horseName(h), 255);
         panel.printAt(264, y, "%y%s", horseAge(h), horseSexName(h));
         panel.printAt(304, y, "%=*s", 6, horseRegionName(h));
@@ -975,7 +973,7 @@ void showOverseasCupSelection(const std::uint16_t* candidates) {
     static const int kVerticals[] = {12, 36, 204, 244, 300, 436, 636};
     drawTable(panel, kHeads, std::size(kHeads), 636, 5, kVerticals, std::size(kVerticals), 132);
     beginDraw(panel);
-    printTwice(panel, 184, 16, kTitle, "ドバイワールドカップ　選考結果"_sj.c_str());
+    printTwice(panel, 184, 16, kWhite, "ドバイワールドカップ　選考結果"_sj.c_str());
     for (std::uint32_t i = 0; i < 3; ++i) {
         if (!isValidHorseId(candidates[i])) continue;
         drawHorseRow(panel, 64 + 24 * static_cast<int>(i), i + 1, candidates[i]);

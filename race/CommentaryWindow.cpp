@@ -106,7 +106,7 @@ void showMouth(CommentaryWindow& w, int frame) {
 }
 
 void clearBox(CommentaryWindow& w) {
-    if (w.canvas != nullptr) w.canvas->fillRectIn(w.box, 0, 0, kCommentaryPaper);
+    if (w.canvas != nullptr) w.canvas->fillRectIn(w.box, 0, 0, kWhite);
     w.column = 0;
     w.row = 0;
 }
@@ -379,7 +379,7 @@ void commentaryWindowTick(CommentaryWindow& w) {
         case 0xA0: w.pause = 6; return;
         case 0xA1: w.pause = 15; return;
         case 0xA2: w.clearPending = 1; return;
-        case 0xA3: w.colour = kCommentaryHighlight; return;
+        case 0xA3: w.colour = kMarkedRed; return;
         case 0xA4: w.colour = kCommentaryColour; return;
         default: break;
     }
@@ -400,7 +400,7 @@ void commentaryWindowTick(CommentaryWindow& w) {
         if (c == 0x0A) return;
     }
     if (w.canvas != nullptr) {
-        w.canvas->setTextColour(4, w.colour, kCommentaryPaper);
+        w.canvas->setTextColour(4, w.colour, kWhite);
         w.canvas->drawGlyph(w.box.x + w.column * 8, w.box.y + w.row * 20 + 2, code);
     }
     if (w.speaker <= 1 && ++w.mouthCounter >= 2) {

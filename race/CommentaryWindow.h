@@ -18,8 +18,6 @@ class TextCanvas;
 inline constexpr std::uint32_t kCommentaryTextSize = 302;
 inline constexpr std::uint16_t kCommentaryColour = kNearBlack;
 // A deep red, which reads at 4.5:1 and more on the paper and its ruled lines.
-inline constexpr std::uint16_t kCommentaryHighlight = 0x5400;
-inline constexpr std::uint16_t kCommentaryPaper = 0x7FFF;
 
 struct CommentaryWindow {
     RunnerTable* runnerTable = nullptr;

@@ -64,7 +64,7 @@ void printOutlined(RaceViewer& canvas, int x, int y, const char* text) {
     static constexpr int kAround[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
     canvas.setTextColour(4, kNearBlack, 0);
     for (const auto& d : kAround) canvas.printText(x + d[0], y + d[1], text, 0xFFFF);
-    canvas.setTextColour(4, 0x7FFF, 0);
+    canvas.setTextColour(4, kWhite, 0);
     canvas.printText(x, y, text, 0xFFFF);
 }
 

@@ -467,8 +467,8 @@ void RaceViewer::drawLowerPanel() {
         drawPixels(456, 336, 96, 128, kRasterTransparent,
                    reinterpret_cast<const std::uint16_t*>(viewerGraph(kCommentator)));
     }
-    fillRect(560, 320, 240, 80, 0, kRasterCopy, 0x0DA4);
-    fillRect(560, 320, 240, 80, 1, kRasterCopy, 0x7FFF);
+    fillRect(560, 320, 240, 80, 0, kRasterCopy, kDarkGreen);
+    fillRect(560, 320, 240, 80, 1, kRasterCopy, kWhite);
     std::vector<std::uint16_t> map(240 * 112);
     toColours(viewerGraph(kCourseMap), 240 * 112, 1, false, map.data());
     drawPixels(560, 400, 240, 112, kRasterCopy, map.data());
@@ -486,9 +486,9 @@ void RaceViewer::drawLowerPanel() {
         }
     };
     trace(0, 0x4E73, false);
-    trace(mapNode_, 0x7FFF, true);
-    fillRect(560, 400, 240, 112, 1, kRasterCopy, 0x7FFF);
-    setTextColour(4, 0x7FFF, 0);
+    trace(mapNode_, kWhite, true);
+    fillRect(560, 400, 240, 112, 1, kRasterCopy, kWhite);
+    setTextColour(4, kWhite, 0);
     printAt(568, 352, "%22s競馬場"_sj.c_str(), raceTrackName());
     RaceConditions* race = runnerRaceObject();
     // A ceremony is no race: its panel names the course, the weather and the going only.
@@ -582,9 +582,9 @@ void RaceViewer::updateRunnerNameTag() {
                      plain ? runnerName(over) : runnerNameWithMark(over), runnerJockeyName(over));
         tagWidth_ = std::min<std::int32_t>(8 * static_cast<std::int32_t>(std::strlen(text)) + 8, 792);
         const std::int32_t x = (800 - tagWidth_) / 2;
-        fillRect(x, 300, tagWidth_, 20, 0, kRasterCopy, 0x7FFF);
+        fillRect(x, 300, tagWidth_, 20, 0, kRasterCopy, kWhite);
         fillRect(x, 300, tagWidth_, 20, 1, kRasterCopy, 0);
-        setTextColour(4, 0, 0x7FFF);
+        setTextColour(4, 0, kWhite);
         printText(x + 4, 302, text, 0xFFFF);
         tag_.assign(static_cast<std::size_t>(tagWidth_) * 20, 0);
         readPixels(x, 300, tagWidth_, 20, tag_.data());
@@ -700,7 +700,7 @@ void RaceViewer::photoFinish() {
     beginDraw(*this);
     fillRect(0, 0, 800, 512, 0, kRasterCopy, 0);
     selectFont(7);
-    setTextColour(4, 0x7FFF, 0);
+    setTextColour(4, kWhite, 0);
     printText(304, 392, "写真判定"_sj.c_str(), 0xFFFF);
     restoreFont();
     r_.checkpointReplayFrozen = 1;
@@ -729,7 +729,7 @@ void RaceViewer::photoFinish() {
     if (cut) return;
     beginDraw(*this);
     drawHomeStretchView(0);
-    for (std::int32_t x = 780; x >= 20; x -= 20) drawLine(x, 0, x, 319, 0xFFFF, kRasterCopy, 0x7FFF);
+    for (std::int32_t x = 780; x >= 20; x -= 20) drawLine(x, 0, x, 319, 0xFFFF, kRasterCopy, kWhite);
     endDraw(*this);
     plat::backend().log("race scene photo still");
     playEffect(32, 0, 1, 0);

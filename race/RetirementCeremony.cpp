@@ -25,6 +25,7 @@
 #include "race/rules/RaceColours.h"
 #include "race/rules/RaceConditions.h"
 #include "race/rules/RunnerTable.h"
+#include "ui/DrawingFunctions.h"
 
 namespace qv {
 
@@ -61,14 +62,8 @@ void RaceViewer::showCeremonyCard() {
     layerB_.layerOffset(0);
     selectColourTable(0);
     presentView();
-    // The course darkened through a checkerboard of near-black, its other half left showing.
-    Colour shade[2][8];
-    for (int i = 0; i < 8; ++i) {
-        shade[0][i] = (i % 2 == 0) ? 0x0000 : 0x0421;
-        shade[1][i] = (i % 2 == 0) ? 0x0421 : 0x0000;
-    }
-    setFillPattern(2, &shade[0][0]);
-    fillRect(0, 0, kViewWidth, kViewHeight, 2, kRasterTransparent, 0);
+    // The course darkened, so that the title stands out.
+    shadeWithNearBlack(*this, 0, 0, kViewWidth, kViewHeight);
     char title[96];
     formatString(title, sizeof title, "%s引退式"_sj.c_str(), runnerName(0));
     selectFont(7);

@@ -44,10 +44,6 @@ using namespace plat::literals;
 namespace {
 
 constexpr std::uint16_t kFieldSheetWindowId = 242;
-// The sheet's panel is the light card of the lists: its lines are outlined as the result
-// table's are, so that the white reads on it, and the player's runner is a light red, as the
-// plain red inside the outline reads at 3.7:1.
-constexpr Colour kAwayPlayersColour = 0x7ED5;
 
 struct CrownRow {
     std::uint16_t first, second, target;
@@ -192,9 +188,11 @@ void RaceFieldSheetWindow::paint() {
     for (std::uint32_t i = 0; i < n; ++i) {
         formatString(text, "%y  %-26s  %s%y  %dkg  %-12s  %dkg"_sj.c_str(), i + 1, runnerNameWithMark(i),
                      sexName(runnerSex(i)), runnerAge(i), runnerWeightCarried(i), runnerJockeyName(i), runnerBodyWeight(i));
+        // The sheet's panel is the light card of the lists: its lines are outlined as the result
+        // table's are, so that the white reads on it, and the player's runner is a light red, as
+        // the plain red inside the outline reads at 3.7:1.
         const bool players = !versus && table.isPlayersRunner(i) != 0;
-        drawOutlinedText(*this, 128, y0 + 20 * static_cast<int>(i), text, players ? kAwayPlayersColour : kWhite,
-                         kNearBlack);
+        drawOutlinedText(*this, 128, y0 + 20 * static_cast<int>(i), text, players ? kLightRed : kWhite, kNearBlack);
     }
 }
 

@@ -60,10 +60,8 @@ constexpr int kStripWidth = 40;
 constexpr int kStripHeight = 472;
 constexpr std::uint16_t kPastRacePopupId = 244;
 constexpr std::uint16_t kPopupCloseId = 512;
-constexpr Colour kCardViewBlack = 0x0000;
-constexpr Colour kCardViewPlayersColour = 0x6800;
-constexpr Colour kCardHighlightColour = 0x6AE6;
-constexpr Colour kPlaceColours[3] = {0x7DCA, 0x7ACF, 0x778F};
+// The first three in the red, orange and yellow of the caps.
+constexpr Colour kPlaceColours[3] = {kBracketColours[2], kBracketColours[6], kBracketColours[4]};
 
 std::uint32_t fieldSize() { return std::min(raceRunnerCount(), kMaxRunners); }
 std::uint32_t runnerHorseOf(std::uint32_t i) { return programmeRunnerTable().runnerHorse(i); }
@@ -229,7 +227,7 @@ void PastRaceResultPopup::paint() {
     for (std::uint32_t k = 0; k < count_; ++k) {
         const std::uint32_t p = places_[k];
         const std::uint32_t h = resultHorseAt(key, p, ref_.yearsAgo);
-        const Colour colour = h == horse_ ? kCardViewPlayersColour : kCardViewBlack;
+        const Colour colour = h == horse_ ? kPlayersRed : kBlack;
         const int y = 96 + 24 * static_cast<int>(k);
         formatString(text, "%2d", p + 1);
         printOnCard(*this, 16, y, text, colour);
@@ -337,19 +335,19 @@ void raceday::HorseCardView::paint() {
 void raceday::HorseCardView::blitViewport() {
     drawPixels(16, 104, kCardPageWidth, kViewRows, kRasterCopy,
                &page_[static_cast<std::size_t>(pageScroll_) * kCardPageWidth]);
-    if (!highlighted_.isNone()) outlineBlock(highlighted_, kCardHighlightColour);
+    if (!highlighted_.isNone()) outlineBlock(highlighted_, kGold);
 }
 
 void raceday::HorseCardView::drawRaceTitleStrip() {
     fillRect(0, 0, kStripWidth, kStripHeight, kFillSolid, kRasterCopy, kWhite);
-    drawLine(0, 0, 0, kStripHeight - 1, 0xFFFF, kRasterCopy, kCardViewBlack);
-    drawLine(0, 0, kStripWidth - 1, 0, 0xFFFF, kRasterCopy, kCardViewBlack);
+    drawLine(0, 0, 0, kStripHeight - 1, 0xFFFF, kRasterCopy, kBlack);
+    drawLine(0, 0, kStripWidth - 1, 0, 0xFFFF, kRasterCopy, kBlack);
     const std::uint32_t race = currentRaceId();
     char text[96];
     std::snprintf(text, sizeof text, "%s%s", raceName(race), raceClassSuffix(race));
     if (std::strlen(text) > 63) std::snprintf(text, sizeof text, "%s", raceName(race));
-    printIn(*this, kFontVerticalGothic16, 12, 8, text, kCardViewBlack);
-    printIn(*this, kFontVerticalGothic16, 11, 8, text, kCardViewBlack);
+    printIn(*this, kFontVerticalGothic16, 12, 8, text, kBlack);
+    printIn(*this, kFontVerticalGothic16, 11, 8, text, kBlack);
     strip_.resize(static_cast<std::size_t>(kStripWidth) * kStripHeight);
     readPixels(0, 0, kStripWidth, kStripHeight, strip_.data());
 }
@@ -442,7 +440,7 @@ void raceday::HorseCardView::drawCardTop() {
             printOnCard(*this, 628 - 40 * static_cast<int>(i), 240, mark);
             nameY = 256;
         }
-        const Colour colour = isPlayersHorse(horse) ? kCardViewPlayersColour : kNearBlack;
+        const Colour colour = isPlayersHorse(horse) ? kPlayersRed : kNearBlack;
         printIn(*this, kFontVerticalGothic16, 628 - 40 * static_cast<int>(i), nameY, horseName(horse), colour);
         printIn(*this, kFontVerticalGothic16, 627 - 40 * static_cast<int>(i), nameY, horseName(horse), colour);
         if (!classed) continue;
@@ -566,7 +564,7 @@ void raceday::HorseCardView::drawPastRaces(std::uint32_t i, std::uint32_t horse,
     for (std::uint32_t j = 0; j < 2; ++j) {
         const int y = j == 0 ? 296 : 200;
         if (j >= count) {
-            drawLine(x, y, x + 40, y + 96, 0xFFFF, kRasterCopy, kCardViewBlack);
+            drawLine(x, y, x + 40, y + 96, 0xFFFF, kRasterCopy, kBlack);
             continue;
         }
         PastRaceRef& ref = pastRaces_[i][j];
@@ -692,9 +690,9 @@ void raceday::HorseCardView::outlineBlock(HorseCardCursor cell, Colour colour) {
 void raceday::HorseCardView::setHighlight(HorseCardCursor cell) {
     if (cell == highlighted_) return;
     beginDraw(*this);
-    if (!highlighted_.isNone()) outlineBlock(highlighted_, kCardViewBlack);
+    if (!highlighted_.isNone()) outlineBlock(highlighted_, kBlack);
     highlighted_ = cell;
-    if (!cell.isNone()) outlineBlock(cell, kCardHighlightColour);
+    if (!cell.isNone()) outlineBlock(cell, kGold);
     endDraw(*this);
 }
 

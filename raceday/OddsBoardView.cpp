@@ -31,8 +31,6 @@ namespace {
 
 constexpr std::uint16_t kPageButtonId = 768;
 constexpr std::uint16_t kBetPopupId = 243;
-constexpr Colour kOddsHighlightColour = 0x6AE6;
-constexpr Colour kOddsPlayersColour = 0x6800;
 
 // Where the odds of each first bracket and each first runner begin, one row per partner.
 constexpr Point kBracketColumnTop[8] = {{320, 224}, {432, 224}, {544, 224}, {656, 224},
@@ -163,7 +161,7 @@ void OddsBetPopup::paint() {
     }
     for (std::uint32_t i = 0; i < lineCount_; ++i) {
         const std::uint32_t horse = lines_[i].horse;
-        setTextColour(kRasterTransparent, isPlayersHorse(horse) ? kOddsPlayersColour : kNearBlack, 0);
+        setTextColour(kRasterTransparent, isPlayersHorse(horse) ? kPlayersRed : kNearBlack, 0);
         printText(40, lines_[i].y, horseNameWithMark(horse, 1), 0xFFFF);
     }
 }
@@ -265,7 +263,7 @@ void OddsBoardView::moveHighlight(OddsBoardCursor cell) {
     highlighted_ = cell;
     const Rect r = oddsCellRect(page_, cell);
     beginDraw(*this);
-    fillRect(r.x, r.y, r.w, r.h, kFillOutline, kRasterCopy, kOddsHighlightColour);
+    fillRect(r.x, r.y, r.w, r.h, kFillOutline, kRasterCopy, kGold);
     endDraw(*this);
     popup_->open(page_, cell);
 }

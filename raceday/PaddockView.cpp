@@ -54,7 +54,6 @@ namespace {
 constexpr std::uint16_t kRunnerButtonBase = 1024;
 constexpr std::uint16_t kMarkerButtonBase = 1040;
 constexpr Colour kPlayersInk = 0x4805;
-constexpr Colour kPaddockBlack = 0x0000;
 constexpr int kBackdropWidth = 800;
 // The scene: the backdrop's area, of which the rows above the details panel show.
 constexpr Rect kSceneArea{16, 104, 368, 176};
@@ -224,7 +223,7 @@ void PaddockView::drawPaddockRunnerList() {
     for (std::uint32_t i = 0; i < n; ++i) {
         const int y = paddockRowY(i);
         fillRect(408, y, 312, 24, kFillSolid, kRasterCopy, bracketColour(runnerGate(i)));
-        drawLine(448, y, 720, y, 0xFFFF, kRasterCopy, kPaddockBlack);
+        drawLine(448, y, 720, y, 0xFFFF, kRasterCopy, kBlack);
         const std::uint32_t horse = horseOfRunner(i);
         paddockPrint(*this, 458, y + 4, horseNameWithMark(horse, 1), isPlayersHorse(horse) ? kPlayersInk : kNearBlack);
     }

@@ -25,8 +25,6 @@ using namespace plat::literals;
 namespace {
 
 constexpr std::uint16_t kPayoutsWindowId = 242;
-constexpr Colour kPayoutsText = 0;
-constexpr Colour kLoss = 0x6800;
 
 class PayoutsWindow : public PopupWindow {
 public:
@@ -54,7 +52,7 @@ void PayoutsWindow::paint() {
     if (summary_ == nullptr) return;
     const PayoutSummary& s = *summary_;
     mainWindowGroup.drawGroupPicture(pic::mainwin::PayoutsWindow, 0, 0, kRasterCopy, *this);
-    setTextColour(kRasterTransparent, kPayoutsText, 0);
+    setTextColour(kRasterTransparent, kBlack, 0);
     const char* single = "%s   %7d.%d　　 %9d万円　　　%12k円"_sj.c_str();
     line(120, 40, single, payoutCombination(s, kPayWin), s.winPayout);
     for (std::uint32_t k = 0; k < 3; ++k) {
@@ -74,12 +72,12 @@ void PayoutsWindow::paint() {
                 horseNumberMark(pair.second), pair.odds / 10, pair.odds % 10, pair.stake, s.runnerPairPayout);
     }
     printAt(272, 216, "%9d万円"_sj.c_str(), losingStakes(s));
-    setTextColour(kRasterTransparent, kLoss, 0);
+    setTextColour(kRasterTransparent, kPlayersRed, 0);
     printAt(272, 256, " %8d万円"_sj.c_str(), -static_cast<std::int32_t>(s.stakeTotal));
-    setTextColour(kRasterTransparent, kPayoutsText, 0);
+    setTextColour(kRasterTransparent, kBlack, 0);
     printAt(392, 256, "　　%12k円　　"_sj.c_str(), totalPayout(s));
     if (s.net < 0) {
-        setTextColour(kRasterTransparent, kLoss, 0);
+        setTextColour(kRasterTransparent, kPlayersRed, 0);
         printAt(584, 256, "%10d万円"_sj.c_str(), s.net);
     } else {
         printAt(584, 256, "%12k円"_sj.c_str(), s.net);

@@ -39,7 +39,6 @@ namespace {
 
 constexpr std::uint16_t kViewWindowId = 240;
 constexpr std::uint16_t kDayResultsWindowId = 241;
-constexpr Colour kViewsPlayersColour = 0x6800;
 constexpr int kStartQuestionHelp = 536;
 constexpr int kViewHelp[4] = {530, 542, 532, 533};
 
@@ -388,13 +387,13 @@ void DayResultsWindow::drawCellText(std::uint32_t venue, std::uint32_t number, b
     }
     std::uint32_t winner = kNoDayWinner, jockey = 0, time = 0, second = 0, third = 0;
     const std::uint32_t record = raceDayResult(venue, number, &winner, &jockey, &time, &second, &third);
-    setTextColour(kRasterTransparent, isPlayersHorse(winner) ? kViewsPlayersColour : kNearBlack, 0);
+    setTextColour(kRasterTransparent, isPlayersHorse(winner) ? kPlayersRed : kNearBlack, 0);
     printText(x0, y0, horseNameWithMark(winner, 1), 0xFFFF);
     setTextColour(kRasterTransparent, kNearBlack, 0);
     printText(x0 + 16, y0 + 24, isMainJockeyId(jockey) ? jockeyShortName(jockey) : jockeyName(jockey), 0xFFFF);
     char text[32];
     formatRaceTime(time, text, sizeof text);
-    setTextColour(kRasterTransparent, record != 0 ? kViewsPlayersColour : kNearBlack, 0);
+    setTextColour(kRasterTransparent, record != 0 ? kPlayersRed : kNearBlack, 0);
     printText(x0 + 144, y0 + 24, text, 0xFFFF);
     if (number != 5) return;
     // The second and third in the small font, each line in the player's colour when the horse
@@ -403,7 +402,7 @@ void DayResultsWindow::drawCellText(std::uint32_t venue, std::uint32_t number, b
     selectFont(kFontGothic12);
     for (std::uint32_t k = 0; k < 2; ++k) {
         const int y = y0 + 48 + 14 * static_cast<int>(k);
-        setTextColour(kRasterTransparent, isPlayersHorse(placed[k]) ? kViewsPlayersColour : kNearBlack, 0);
+        setTextColour(kRasterTransparent, isPlayersHorse(placed[k]) ? kPlayersRed : kNearBlack, 0);
         printText(x0 + 8, y, k == 0 ? "2着"_sj.c_str() : "3着"_sj.c_str(), 0xFFFF);
         drawRunnerMarks(*this, placed[k], x0 + 40, y, 0);
     }

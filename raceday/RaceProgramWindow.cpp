@@ -40,8 +40,8 @@ using namespace plat::literals;
 namespace {
 
 constexpr std::uint16_t kProgramWindowId = 240;
-// The player's races and horses in a deep red, which reads on the light card at 4.5:1 and more.
-constexpr Colour kProgramPlayersColour = 0x5400;
+// The player's races and horses are in the lists' deep red (kMarkedRed), which reads on the
+// light card at 4.5:1 and more.
 constexpr std::uint32_t kNoHoveredRace = 0xFFFF;
 constexpr std::uint32_t kG1Class = 8;
 constexpr std::uint32_t kHonourEventRow = 12;
@@ -298,7 +298,7 @@ void RaceProgramWindow::paint() {
             const std::uint32_t race = raceAt(i, j);
             if (!isValidRaceId(race)) continue;
             const int y = 314 + 24 * static_cast<int>(j);
-            setTextColour(kRasterTransparent, slotHasPlayersRunner(i, j) ? kProgramPlayersColour : kNearBlack, 0);
+            setTextColour(kRasterTransparent, slotHasPlayersRunner(i, j) ? kMarkedRed : kNearBlack, 0);
             drawRaceName(*this, x + 2, y, race, 14);
             drawGradeUnderline(*this, race, x + 2, y);
         }
@@ -329,7 +329,7 @@ void RaceProgramWindow::drawRaceInformation(std::uint32_t index) {
     printText(96, 104, text, 0xFFFF);
     const std::uint32_t slot = weekSlotIndex(venue, programmeDay(), j);
     if (!isHeld(venue, j)) {
-        setTextColour(kRasterTransparent, kProgramPlayersColour, 0);
+        setTextColour(kRasterTransparent, kMarkedRed, 0);
         printText(256, 208, "レース中止"_sj.c_str(), 0xFFFF);
         return;
     }
@@ -338,7 +338,7 @@ void RaceProgramWindow::drawRaceInformation(std::uint32_t index) {
         if (!isValidHorseId(horse)) continue;
         const int x = k < 8 ? 80 : 320;
         const int y = 136 + 16 * static_cast<int>(k % 8);
-        setTextColour(kRasterTransparent, isPlayersHorse(horse) ? kProgramPlayersColour : kNearBlack, 0);
+        setTextColour(kRasterTransparent, isPlayersHorse(horse) ? kMarkedRed : kNearBlack, 0);
         printText(x, y, horseNameWithMark(horse, 1), 0xFFFF);
     }
 }

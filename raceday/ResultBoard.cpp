@@ -36,9 +36,6 @@ using namespace plat::literals;
 namespace {
 
 constexpr std::uint16_t kBoardWindowId = 241;
-// The player's runners in a light red: the near-black outline around the lines would take
-// the plain red's contrast down to 3.7:1.
-constexpr Colour kResultPlayersColour = 0x7ED5;
 constexpr std::uint32_t kBlankCode = 20;
 constexpr EffectNumber kPhotoDecidedEffect = 32;
 constexpr EffectNumber kBigPayoutEffect = 35;
@@ -46,17 +43,6 @@ constexpr std::uint32_t kBigOdds = 1000;
 
 void logLine(const char* line) {
     if (plat::hasBackend()) plat::backend().log(line);
-}
-
-// Shades the area with the two-row pattern, so that text stands out on the picture below.
-void shadeArea(TextCanvas& canvas, int x, int y, int w, int h) {
-    Colour rows[2][8];
-    for (int i = 0; i < 8; ++i) {
-        rows[0][i] = (i % 2 == 0) ? 0x0000 : 0x0421;
-        rows[1][i] = (i % 2 == 0) ? 0x0421 : 0x0000;
-    }
-    canvas.setFillPattern(2, &rows[0][0]);
-    canvas.fillRect(x, y, w, h, 2, kRasterTransparent, kNearBlack);
 }
 
 // Text in the face colour on a black outline.
@@ -193,7 +179,7 @@ public:
         beginDraw(*this);
         if (!isProgrammeRace()) {
             mainWindowGroup.drawGroupPicture(pic::mainwin::SeriesStandings, 0, 0, kRasterCopy, *this);
-            shadeArea(*this, 0, 0, 800, 512);
+            shadeWithNearBlack(*this, 0, 0, 800, 512);
         } else {
             mainWindowGroup.drawGroupPicture(plainBackground(), 0, 0, kRasterCopy, *this);
         }
@@ -211,7 +197,9 @@ public:
             char time[32];
             resultTimeText(time, i);
             appendString(line, time);
-            printOutlined(*this, 136, top + 20 * static_cast<int>(i), line, players ? kResultPlayersColour : kWhite);
+            // The player's runners in a light red: the near-black outline around the lines would
+            // take the plain red's contrast down to 3.7:1.
+            printOutlined(*this, 136, top + 20 * static_cast<int>(i), line, players ? kLightRed : kWhite);
         }
         endDraw(*this);
     }
@@ -262,7 +250,7 @@ public:
         RunnerTable* table = result.resultRunnerTable();
         const int top = ((16 - static_cast<int>(n)) * 20) / 2 + 72;
         beginDraw(*this);
-        shadeArea(*this, 316, top - 64, 480, static_cast<int>(n) * 20 + 164);
+        shadeWithNearBlack(*this, 316, top - 64, 480, static_cast<int>(n) * 20 + 164);
         printTitle(320, 480, top - 56, top - 32);
         for (std::uint32_t i = 0; i < n; ++i) {
             const std::uint32_t runner = result.resultRunnerAtPlace(i);
@@ -274,8 +262,8 @@ public:
             resultTimeText(time, i);
             const int y = top + 20 * static_cast<int>(i);
             if (players) {
-                printOutlined(*this, 320, y, line, kResultPlayersColour);
-                printOutlined(*this, 720, y, time, kResultPlayersColour);
+                printOutlined(*this, 320, y, line, kLightRed);
+                printOutlined(*this, 720, y, time, kLightRed);
             } else {
                 setTextColour(kRasterTransparent, kWhite, 0);
                 printText(320, y, line, 0xFFFF);

@@ -33,8 +33,6 @@ namespace {
 constexpr std::uint16_t kResultListId = 0;
 constexpr int kResultListWidth = 656;
 constexpr int kScreenWidth = 800;
-constexpr Colour kReportText = 0;
-constexpr Colour kPlayers = 0x6800;
 
 class ResultListWindow : public PopupWindow {
 public:
@@ -52,7 +50,7 @@ public:
 void ResultListWindow::paint() {
     const Rect r = resultListRect();
     drawPanelRect(*this, Rect{0, 0, r.w, r.h}, 4);
-    setTextColour(kRasterTransparent, kReportText, 0);
+    setTextColour(kRasterTransparent, kBlack, 0);
     char title[160];
     formatString(title, "%s%wＲ %s"_sj.c_str(), resultTrackName(), resultRaceNumber() + 1,
                  lastRaceResult().resultRaceName());
@@ -61,7 +59,7 @@ void ResultListWindow::paint() {
     for (std::uint32_t i = 0; i < lastRaceRunnerCount(); ++i) {
         const std::uint32_t runner = result.resultRunnerAtPlace(i);
         const std::uint32_t t = result.resultTimeAtPlace(i);
-        const Colour colour = isPlayersRunnerAtPlace(i) != 0 ? kPlayers : kReportText;
+        const Colour colour = isPlayersRunnerAtPlace(i) != 0 ? kPlayersRed : kBlack;
         setTextColour(kRasterTransparent, colour, 0);
         printAt(8, 32 + 16 * static_cast<int>(i), "%y着 %y枠 %y番 %-26s %-12s %y人気 %d分%2d秒%d "_sj.c_str(), i + 1,
                 resultRunnerBracket(runner) + 1, runner + 1, resultRunnerName(runner),
@@ -70,7 +68,7 @@ void ResultListWindow::paint() {
         if (i >= 1) {
             putText(marginName(result.resultMarginAtPlace(i)), 0xFFFF);
         } else {
-            setTextColour(kRasterTransparent, kPlayers, 0);
+            setTextColour(kRasterTransparent, kPlayersRed, 0);
             if (result.resultNationalRecord() != 0) putText("日本ﾚｺｰﾄﾞ"_sj.c_str(), 0xFFFF);
             else if (result.resultCourseRecord() != 0) putText("ｺｰｽﾚｺｰﾄﾞ"_sj.c_str(), 0xFFFF);
         }

@@ -22,6 +22,7 @@
 #include "raceday/AfterRaceTalk.h"
 #include "raceday/WinnerTalks.h"
 #include "raceday/rules/AfterRaceQueries.h"
+#include "ui/DrawingFunctions.h"
 #include "ui/InputWaits.h"
 #include "ui/views/GameMessageReader.h"
 #include "world/Breeders.h"
@@ -39,8 +40,6 @@ namespace {
 
 constexpr std::uint32_t kAmericaArea = 3;
 constexpr std::uint32_t kAmericaSceneRace = 175;
-constexpr Colour kPlateFace = 0x7FFF;
-constexpr Colour kCreditFace = 0x6AE6;
 constexpr int kPlateHeight = 72;
 constexpr int kPlateY = 80;
 constexpr int kWinnerScreenWidth = 800;
@@ -99,7 +98,7 @@ void sayAwayWinTalks(std::uint32_t race, RaceKey key, std::uint32_t horse, std::
 Colour* drawNamePlate(TextCanvas& canvas, const char* name, int width) {
     canvas.fillRect(0, 0, width, kPlateHeight, 0, kRasterCopy, 0);
     selectFont(11);
-    drawOutlinedText(canvas, 4, 4, name, kPlateFace);
+    drawOutlinedText(canvas, 4, 4, name, kWhite);
     restoreFont();
     Colour* plate = reinterpret_cast<Colour*>(TempMem.data());
     canvas.readPixels(0, 0, width, kPlateHeight, plate);
@@ -113,27 +112,21 @@ void drawRaceName(TextCanvas& canvas, std::uint32_t race) {
     const int width = small ? 12 * n : 16 * n;
     const int x = (kWinnerScreenWidth - width) / 6 > 16 ? (kWinnerScreenWidth - width) / 6 : 16;
     selectFont(small ? 9 : 4);
-    drawOutlinedText(canvas, x, small ? 40 : 36, name, kPlateFace);
+    drawOutlinedText(canvas, x, small ? 40 : 36, name, kWhite);
     restoreFont();
 }
 
 void drawCredits(TextCanvas& canvas, std::uint32_t horse, std::uint32_t jockey, std::uint32_t trainer) {
-    Colour rows[2][8];
-    for (int i = 0; i < 8; ++i) {
-        rows[0][i] = (i % 2 == 0) ? 0x0000 : 0x0421;
-        rows[1][i] = (i % 2 == 0) ? 0x0421 : 0x0000;
-    }
-    canvas.setFillPattern(2, &rows[0][0]);
-    canvas.fillRect(544, 416, 240, 80, 2, kRasterTransparent, kNearBlack);
+    shadeWithNearBlack(canvas, 544, 416, 240, 80);
     char line[160];
     formatString(line, "騎乗騎手：%s"_sj.c_str(), jockeyName(jockey));
-    drawOutlinedText(canvas, 552, 418, line, kCreditFace);
+    drawOutlinedText(canvas, 552, 418, line, kGold);
     formatString(line, "所属厩舎：%s厩舎"_sj.c_str(), trainerFullName(trainer));
-    drawOutlinedText(canvas, 552, 438, line, kCreditFace);
+    drawOutlinedText(canvas, 552, 438, line, kGold);
     formatString(line, "生産牧場：%s"_sj.c_str(), breederNameHalfWidth(horseBreeder(horse)));
-    drawOutlinedText(canvas, 552, 458, line, kCreditFace);
+    drawOutlinedText(canvas, 552, 458, line, kGold);
     formatString(line, "所有者　：%s"_sj.c_str(), ownerPersonName(horseOwner(horse)));
-    drawOutlinedText(canvas, 552, 478, line, kCreditFace);
+    drawOutlinedText(canvas, 552, 478, line, kGold);
 }
 
 // The plate rises out of its own bottom edge, 2 pixels every 100 ms; a button shows it whole.

@@ -37,11 +37,6 @@ constexpr std::uint16_t kMonthResultsCloseId = 2736;
 constexpr int kMonthResultsRowHeight = 20;
 constexpr int kFrameTheme = 2;
 constexpr int kMonthResultsListTheme = 1;
-constexpr Colour kMonthResultsText = 0x7FFF;
-constexpr Colour kMonthResultsShadow = 0;
-constexpr Colour kMonthResultsOutline = 0x0DA4;
-// The ring around the rows' white.
-constexpr Colour kInnerOutline = 0x1979;
 constexpr std::uint32_t kResultInfoMode = 4;
 
 struct Header {
@@ -122,11 +117,11 @@ void MonthResultsWindow::paintMonthResultsFrame() {
     drawPanelRect(*this, {0, 0, size.x, size.y}, kFrameTheme);
     char title[64];
     formatString(title, "%y月の出走結果"_sj.c_str(), currentMonth() + 1);
-    drawShadowText(*this, 232, 8, kMonthResultsText, kMonthResultsShadow, title);
+    drawShadowText(*this, 232, 8, kWhite, kBlack, title);
     static const Header kHeaders[] = {{68, "出走馬"_sj.c_str()},  {188, "出走レース"_sj.c_str()},
                                       {300, "クラス"_sj.c_str()}, {372, "騎手"_sj.c_str()},
                                       {420, "着順"_sj.c_str()},   {476, "獲得賞金"_sj.c_str()}};
-    for (const Header& h : kHeaders) drawShadowText(*this, h.x, 36, kMonthResultsText, kMonthResultsShadow, h.text);
+    for (const Header& h : kHeaders) drawShadowText(*this, h.x, 36, kWhite, kBlack, h.text);
 }
 
 void MonthResultsWindow::drawMonthResultRows() {
@@ -135,7 +130,7 @@ void MonthResultsWindow::drawMonthResultRows() {
     lastTop_ = top;
     beginDraw(*this);
     fillBackgroundRect(*this, list_, kMonthResultsListTheme);
-    fillRectIn(list_, 1, kRasterCopy, kMonthResultsOutline);
+    fillRectIn(list_, 1, kRasterCopy, kDarkGreen);
     // Each row in white inside a near-black ring: the list's light background swallows white
     // alone, and a shadow under it still reads at no more than 2.3:1.
     for (std::uint32_t i = 0; i < kPageRows && top + i < count_; ++i) {
@@ -144,12 +139,10 @@ void MonthResultsWindow::drawMonthResultRows() {
         const std::uint32_t race = raceOfKey(key);
         const std::uint32_t place = placeOf(words_[row]);
         const int y = 60 + kMonthResultsRowHeight * static_cast<int>(i);
-        const auto cell = [&](int x, const char* text) {
-            drawOutlinedText(*this, x, y, text, kMonthResultsText, kNearBlack);
-        };
+        const auto cell = [&](int x, const char* text) { drawOutlinedText(*this, x, y, text, kWhite, kNearBlack); };
         char text[32];
         cell(20, horseName(horses_[row]));
-        drawOutlinedTextAt(*this, 172, y, raceName(race), 14, kMonthResultsText, kNearBlack);
+        drawOutlinedTextAt(*this, 172, y, raceName(race), 14, kWhite, kNearBlack);
         cell(292, raceGradeName(shownGrade(raceGrade(race))));
         cell(364, jockeyShortName(resultJockeyAt(key, place, 0)));
         cell(420, formatString(text, "%y着"_sj.c_str(), place + 1));
@@ -191,8 +184,9 @@ void MonthResultsWindow::hoverMonthResultRow(std::uint32_t row) {
         if (readPixelsIn(box, under_.data()) == 0) {
             under_.clear();
         } else {
-            fillRectIn(box, 1, kRasterCopy, kMonthResultsOutline);
-            fillRectIn({box.x + 1, box.y + 1, box.w - 2, box.h - 2}, 1, kRasterCopy, kInnerOutline);
+            fillRectIn(box, 1, kRasterCopy, kDarkGreen);
+            // The ring around the rows' white.
+            fillRectIn({box.x + 1, box.y + 1, box.w - 2, box.h - 2}, 1, kRasterCopy, kRoyalBlue);
         }
     }
     endDraw(*this);

@@ -62,7 +62,7 @@ protected:
     virtual void prepareCard() {}
     // The card's rectangle in its own coordinates.
     Rect wholeCard() const;
-    // Text of the cards: draw mode 4, colour 0x0421 on 0.
+    // Text of the cards: draw mode 4, kNearBlack on 0.
     void useCardText();
     // A name in font 4.
     void printName(int x, int y, const char* text);

@@ -26,7 +26,6 @@ constexpr MainWindowKey kPersonBackground = pic::mainwin::OwnerPersonCard;
 constexpr MainWindowKey kFarmBackground = pic::mainwin::OwnerFarmCard;
 constexpr MainWindowKey kCompanyBackground = pic::mainwin::OwnerCompanyCard;
 constexpr MainWindowKey kPlayerBackground = pic::mainwin::PlayerCard;
-constexpr Colour kCompanyName = 0x6800;
 constexpr std::uint32_t kOwnerVisitFlag = 0x20;
 constexpr std::uint32_t kOwnerBestHorseFlags = 0xC0000001u;
 constexpr std::uint32_t kOwnerFirstWeeks = 2;
@@ -148,7 +147,7 @@ void OwnerCardWindow::paintOther() {
     drawRacingColours(*this, 624, 256, o);
     drawFace(*this, 16, 16, FaceKey::fromData(ownerFaceId(o)));
     if (company) {
-        setTextColour(4, kCompanyName, 0);
+        setTextColour(4, kPlayersRed, 0);
         printName(288, 16, ownerCompanyName(o));
         useCardText();
         printAt(16, 296, "%s", ownerPersonName(o));

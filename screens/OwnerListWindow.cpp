@@ -19,8 +19,6 @@ constexpr std::uint32_t kOwnerListColumnCount = 5;
 constexpr std::uint32_t kOwnerHomeColumns = 0x1E;
 constexpr std::uint32_t kOwnerHomeFlags = kListChooseOnPress | kListCancelOutside;
 constexpr std::uint32_t kFarmNameWeeks = 8;
-constexpr Colour kPlayerRow = 0x6AE6;
-constexpr Colour kOtherRow = 0;
 
 const std::array<ListColumn, kOwnerListColumnCount> kOwnerListColumns = {{
     {"馬主"_sj, 19},
@@ -32,7 +30,7 @@ const std::array<ListColumn, kOwnerListColumnCount> kOwnerListColumns = {{
 
 Colour playerRowColour(int marked, bool players) {
     if (marked != 0) return kListMarkedColour;
-    return players ? kPlayerRow : kOtherRow;
+    return players ? kGold : kBlack;
 }
 
 PickerListWindow* makeOwnerWindow(std::uint16_t* ids, ListRowColourCallback colour) {

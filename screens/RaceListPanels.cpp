@@ -32,7 +32,6 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr Colour kRaceListHighlightColour = 0x1979;
 constexpr std::uint16_t kPanelFlags = 0x8000;
 constexpr PictureId kRestFarmBackground = pic::PlannedRacesPanel;
 constexpr PictureId kMainRecordBackground = pic::MainRacesRunPanel;
@@ -168,10 +167,10 @@ void RaceListPanel::highlight(std::int32_t row) {
     readPixelsIn(r, saved_.data());
     for (int inset = 0; inset < 2; ++inset) {
         const Rect f{r.x + inset, r.y + inset, r.w - 2 * inset, r.h - 2 * inset};
-        fillRect(f.x, f.y, f.w, 1, kFillSolid, kRasterCopy, kRaceListHighlightColour);
-        fillRect(f.x, f.y + f.h - 1, f.w, 1, kFillSolid, kRasterCopy, kRaceListHighlightColour);
-        fillRect(f.x, f.y, 1, f.h, kFillSolid, kRasterCopy, kRaceListHighlightColour);
-        fillRect(f.x + f.w - 1, f.y, 1, f.h, kFillSolid, kRasterCopy, kRaceListHighlightColour);
+        fillRect(f.x, f.y, f.w, 1, kFillSolid, kRasterCopy, kRoyalBlue);
+        fillRect(f.x, f.y + f.h - 1, f.w, 1, kFillSolid, kRasterCopy, kRoyalBlue);
+        fillRect(f.x, f.y, 1, f.h, kFillSolid, kRasterCopy, kRoyalBlue);
+        fillRect(f.x + f.w - 1, f.y, 1, f.h, kFillSolid, kRasterCopy, kRoyalBlue);
     }
     endDraw(*this);
     highlighted_ = row;

@@ -11,8 +11,6 @@ namespace qv {
 
 namespace {
 
-constexpr std::array<Colour, kRacingColourCount> kRacingColourValues = {
-    0x739C, 0x2528, 0x7800, 0x25DD, 0x7B64, 0x1A2A, 0x793A, 0x4587, 0x1AFF, 0x30D3, 0x5A5E, 0x4A52, 0x400C};
 constexpr PictureId kBodyLayer = pic::ColoursBodyLayers;
 constexpr PictureId kSleeveLayer = pic::ColoursSleeveLayers;
 constexpr std::size_t kPixels = kRacingColoursSize * kRacingColoursSize;
@@ -32,7 +30,7 @@ void drawLayer(TextCanvas& canvas, int x, int y, PictureId source, Colour colour
 }  // namespace
 
 Colour racingColourValue(std::uint32_t colour) {
-    return colour < kRacingColourValues.size() ? kRacingColourValues[colour] : kRacingColourValues[0];
+    return colour < kRacingColours.size() ? kRacingColours[colour] : kRacingColours[0];
 }
 
 RacingColoursDesign loadDesignOf(std::uint32_t owner) {

@@ -6,14 +6,14 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/Surface.h"
+#include "engine/Palette.h"
 
 namespace qv {
 
 class TextCanvas;
 
 inline constexpr int kRacingColoursSize = 80;
-inline constexpr std::uint32_t kRacingColourCount = 13;
+inline constexpr std::uint32_t kRacingColourCount = kRacingColours.size();
 inline constexpr std::uint32_t kRacingPatternCount = 18;
 
 // The fields of an owner's colours word: colours 1-4 (0-12) and patterns 1 and 2 (0-17, 0 none).
@@ -27,8 +27,7 @@ struct RacingColoursDesign {
 Colour racingColourValue(std::uint32_t colour);
 // One layer's pixel: transparent and outline pixels stay, every other takes the colour.
 inline Colour recolourSilkPixel(Colour pixel, Colour colour) {
-    constexpr Colour kOutline = 0x0420;
-    return pixel == 0 || pixel == kOutline ? pixel : colour;
+    return pixel == 0 || pixel == kColoursOutline ? pixel : colour;
 }
 
 // The owner's colours word as a design.

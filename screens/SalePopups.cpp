@@ -34,10 +34,7 @@ namespace {
 constexpr int kSalePanelTheme = 2;
 constexpr int kMoneyTheme = 4;
 // The sale panels are dark wood: the winning bid is a light red and the labels a light green,
-// so that they read on it beside the white values.
-constexpr Colour kWinningBid = 0x7ED5;
-constexpr Colour kPlayersBid = 0x6AE6;
-constexpr Colour kLabel = 0x4F92;
+// so that they read on it beside the white values (kLightRed, kLightGreen).
 constexpr int kClientHeight = 512;
 constexpr int kSaleRowHeight = 24;
 
@@ -69,7 +66,9 @@ void printAmount(TextCanvas& canvas, int y, std::uint32_t amount, int okuX, int 
     canvas.printText(yenX, y, "円"_sj, 255);
 }
 
-void saleLabel(TextCanvas& canvas, int x, int y, const char* text) { drawShadowText(canvas, x, y, kLabel, 0, text); }
+void saleLabel(TextCanvas& canvas, int x, int y, const char* text) {
+    drawShadowText(canvas, x, y, kLightGreen, 0, text);
+}
 
 }  // namespace
 
@@ -111,7 +110,7 @@ void BidderRowsWindow::paint() {
     drawShadowText(*this, 176, 16, kWhite, 0, "提示額"_sj);
     for (std::uint32_t i = 0; i < n_; ++i) {
         const int y = 40 + kSaleRowHeight * static_cast<int>(i);
-        const Colour colour = i == 0 ? kWinningBid : isPlayersBid(bidders_[i]) ? kPlayersBid : kWhite;
+        const Colour colour = i == 0 ? kLightRed : isPlayersBid(bidders_[i]) ? kGold : kWhite;
         setTextColour(4, colour, 0);
         printAt(16, y, "%s", bidderName(bidders_[i]));
         printAmount(*this, y, amounts_[i], 152, 184, 232);

@@ -49,8 +49,6 @@ constexpr std::uint16_t kHomeWindowId = 255;
 constexpr int kHomeScreenWidth = 800;
 constexpr int kScreenHeight = 512;
 
-constexpr Colour kLabelFill = 0x7FFF;
-
 const Rect kStatusRect{16, 16, 192, 64};
 const Rect kTickerRect{224, 16, 400, 32};
 const Rect kTrainerPlate{16, 136, 192, 32};
@@ -492,7 +490,7 @@ void HomeScreenWindow::updateHoverLabel(Point point) {
     if (i >= 0 && static_cast<std::uint32_t>(i) < labelCount_ && !labelSave_.empty()) {
         const Rect r = labelRect(i);
         readPixelsIn(r, labelSave_.data());
-        fillRect(r.x, r.y, r.w, r.h, 0, kRasterCopy, kLabelFill);
+        fillRect(r.x, r.y, r.w, r.h, 0, kRasterCopy, kWhite);
         fillRect(r.x, r.y, r.w, r.h, 1, kRasterCopy, 0);
         setTextColour(kRasterTransparent, 0, 0);
         printText(r.x + 4, r.y + 4, hoverLabelText(base_, static_cast<std::uint32_t>(i)), 0xFFFF);

@@ -38,7 +38,6 @@ constexpr std::uint16_t kMemoCancelId = 513;
 constexpr std::uint16_t kFirstChoiceId = 514;
 constexpr std::uint16_t kFirstRatingId = 241;
 constexpr Colour kStepColours[5] = {0x675F, 0x4E9F, 0x465F, 0x423F, 0x2DBE};
-constexpr Colour kEmptyStep = 0x7FFF;
 constexpr Rect kRatingRects[4] = {{104, 56, 76, 16}, {296, 56, 76, 16}, {104, 80, 76, 16}, {296, 80, 76, 16}};
 constexpr Rect kChoiceRects[4] = {{88, 112, 48, 32}, {224, 112, 48, 32}, {344, 112, 48, 32}, {24, 168, 368, 32}};
 constexpr int kChoiceFrameStyle = 15;
@@ -73,7 +72,7 @@ RatingSelector::~RatingSelector() {
 }
 
 void RatingSelector::fillSteps() {
-    for (std::uint32_t i = 0; i < 5; ++i) steps_[i]->setFillColour(i < value_ ? kStepColours[i] : kEmptyStep);
+    for (std::uint32_t i = 0; i < 5; ++i) steps_[i]->setFillColour(i < value_ ? kStepColours[i] : kWhite);
 }
 
 void RatingSelector::onEvent(EventRecord& event) {
@@ -162,7 +161,7 @@ void HorseMemoDialog::paint() {
     setTextColour(4, kNearBlack, 0);
     drawTextAt(*this, 26, 26, name_, 32);
     printAt(250, 26, "%s%s", ageText, sexText);
-    setTextColour(4, 0x7FFF, 0);
+    setTextColour(4, kWhite, 0);
     drawTextAt(*this, 24, 24, name_, 32);
     printAt(248, 24, "%s%s", ageText, sexText);
 }

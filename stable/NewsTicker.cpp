@@ -23,8 +23,6 @@ constexpr int kStripY = 8;
 constexpr int kTickerStripWidth = 396;
 constexpr int kTickerCellHeight = 16;
 constexpr int kStepPixels = 3;
-constexpr Colour kFrameColour = 0x1979;
-constexpr Colour kTickerTextColour = 0x7FFF;
 constexpr MessageNumber kFillerMessages[3] = {msg::TickerFillerRacing, msg::TickerFillerTraining,
                                               msg::TickerFillerYoungsters};
 
@@ -89,8 +87,8 @@ void NewsTicker::paintTickerFrame() {
     if (surface() == nullptr) return;
     beginDraw(*this);
     fillRect(0, 0, kBandWidth, kBandHeight, 0, kRasterCopy, 0);
-    fillRect(0, 0, kBandWidth, kBandHeight, 1, kRasterCopy, kFrameColour);
-    fillRect(1, 1, kBandWidth - 2, kBandHeight - 2, 1, kRasterCopy, kFrameColour);
+    fillRect(0, 0, kBandWidth, kBandHeight, 1, kRasterCopy, kRoyalBlue);
+    fillRect(1, 1, kBandWidth - 2, kBandHeight - 2, 1, kRasterCopy, kRoyalBlue);
     endDraw(*this);
 }
 
@@ -126,7 +124,7 @@ void NewsTicker::renderTickerGlyphs() {
     line_.assign(static_cast<std::size_t>(lineWidth_) * kTickerCellHeight, 0);
     if (surface() == nullptr) return;
     beginDraw(*this);
-    setTextColour(kRasterCopy, kTickerTextColour, 0);
+    setTextColour(kRasterCopy, kWhite, 0);
     std::unordered_map<std::uint16_t, TickerCell>& kept = tickerKeptCells().current();
     int x = 0;
     for (const char* p = text_; *p != '\0';) {

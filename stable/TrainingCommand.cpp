@@ -45,7 +45,6 @@ plat::WindowHandle trainingMainWindow() { return mainWindowHandle(); }
 // --- The training list ------------------------------------------------------------------
 
 constexpr std::int32_t kTrainingColumns = 7;
-constexpr Colour kFieldText = 1057;
 
 class TrainingListWindow : public ListWindow {
 public:
@@ -217,7 +216,7 @@ private:
 
     void field(const Rect& r, int textX, int textY, const char* text, int n) {
         fillBackgroundRect(*this, r, kTrainingPanelTheme);
-        setTextColour(4, kFieldText, 0);
+        setTextColour(4, kNearBlack, 0);
         if (n > 0) {
             drawTextAt(*this, textX, textY, text, static_cast<std::uint32_t>(n));
         } else {
@@ -229,7 +228,7 @@ private:
     void drawIntensityField() { field({160, 80, 48, 24}, 160, 84, workoutIntensityName(edited().intensity), 0); }
     void drawPartnerField() { field({160, 112, 144, 24}, 160, 116, partnerNameText(edited()), 18); }
     void drawFields() {
-        setTextColour(4, kFieldText, 0);
+        setTextColour(4, kNearBlack, 0);
         drawTextAt(*this, 16, 16, horseName(edited().horse), 18);
         drawKindField();
         drawIntensityField();

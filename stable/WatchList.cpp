@@ -34,7 +34,6 @@ constexpr int kPanelY = 96;
 constexpr int kNameX = 640;
 constexpr int kFirstRowY = 104;
 constexpr int kWatchRowHeight = 24;
-constexpr Colour kNameColour = 0x7FFF;
 constexpr FindFlags kWatchNotPlayersFarm = 0x40000;
 constexpr std::uint32_t kWatchVisibleRows = 10;
 
@@ -249,7 +248,7 @@ void HomeScreenWindow::drawWatchList() {
     if (isEarlyWeek(2) || !isWindowOpen()) return;
     beginDraw(*this);
     mainWindowGroup.drawGroupPicture(homePanelKey(base_), kPanelX, kPanelY, kRasterCopy, *this);
-    setTextColour(kRasterTransparent, kNameColour, 0);
+    setTextColour(kRasterTransparent, kWhite, 0);
     for (std::uint32_t slot = 0; slot < kWatchListSlots; ++slot) {
         drawWatchListEntry(slot);
         if (watchButtons_[slot] != nullptr) watchButtons_[slot]->redraw();

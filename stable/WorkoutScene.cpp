@@ -38,8 +38,6 @@ constexpr Rect kView{16, 16, 768, 288};
 constexpr Rect kViewFrame{14, 14, 772, 292};
 constexpr Rect kInfoPanel{296, 304, 488, 80};
 constexpr int kWorkoutPanelTheme = 4;
-constexpr Colour kWorkoutHeadingColour = 1057;
-constexpr Colour kOwnHorseColour = 0x6800;
 constexpr int kFrameWidth = kWorkoutFrameWidth;
 constexpr int kFrameHeight = kWorkoutSceneFrameHeight;
 constexpr int kWorkoutBodyTop = kFrameHeight - kWorkoutBodyHeight;
@@ -136,7 +134,7 @@ void WorkoutSceneWindow::paint() {
     paintFrameAndPanel();
     drawCourse(0);
     drawPixels(kView.x, kView.y, kView.w, kView.h, kRasterCopy, view_.data());
-    setTextColour(4, kWorkoutHeadingColour, 0);
+    setTextColour(4, kNearBlack, 0);
     printText(304, 312, "タイム"_sj.c_str(), 0xFFFF);
     if (run_.foal) {
         printText(632, 312, "１Ｆ"_sj.c_str(), 0xFFFF);
@@ -159,9 +157,9 @@ void WorkoutSceneWindow::makeNamePlate(std::uint32_t runner, const char* name) {
     const int width = std::min(8 * static_cast<int>(std::strlen(name)) + 8, 160);
     plateWidth_[runner] = width;
     beginDraw(*this);
-    fillRect(16, 16, width, 24, 0, kRasterCopy, 0x7FFF);
+    fillRect(16, 16, width, 24, 0, kRasterCopy, kWhite);
     fillRect(16, 16, width, 24, 1, kRasterCopy, 0);
-    setTextColour(4, 0, 0x7FFF);
+    setTextColour(4, 0, kWhite);
     printText(20, 20, name, 0xFFFF);
     plates_[runner].assign(static_cast<std::size_t>(width) * 24, 0);
     readPixels(16, 16, width, 24, plates_[runner].data());
@@ -173,7 +171,7 @@ void WorkoutSceneWindow::drawWorkoutNames() {
     for (std::uint32_t i = 0; i < run_.runnerCount; ++i) {
         const std::uint32_t horse = run_.records[i].horse;
         const int y = 336 + 24 * static_cast<int>(i);
-        setTextColour(4, isPlayersHorse(horse) ? kOwnHorseColour : kWorkoutHeadingColour, 0);
+        setTextColour(4, isPlayersHorse(horse) ? kPlayersRed : kNearBlack, 0);
         // A partner that nobody could be is shown and named by no one.
         if (!isValidHorseId(horse)) continue;
         drawTextAt(*this, 304, y, horseName(horse), 18);
@@ -193,7 +191,7 @@ void WorkoutSceneWindow::drawRunnerTimes() {
             const TrainingRecord& r = run_.records[i];
             if (!isValidHorseId(r.horse)) continue;
             const int y = 336 + 24 * static_cast<int>(i);
-            setTextColour(4, isPlayersHorse(r.horse) ? kOwnHorseColour : 0, 0);
+            setTextColour(4, isPlayersHorse(r.horse) ? kPlayersRed : 0, 0);
             printAt(632, y, "%d.%d", r.time5F / 10, r.time5F % 10);
             printAt(688, y, "%d.%d", r.time3F / 10, r.time3F % 10);
             printAt(744, y, "%d.%d", r.time1F / 10, r.time1F % 10);
@@ -316,7 +314,7 @@ void WorkoutSceneWindow::runFoalTrialScene(std::uint32_t pony) {
     loadFrames(0, ponyBaseIndex(pony));
     beginDraw(*this);
     paint();
-    setTextColour(4, kWorkoutHeadingColour, 0);
+    setTextColour(4, kNearBlack, 0);
     drawTextAt(*this, 304, 336, ponyDisplayName(pony), 18);
     endDraw(*this);
     playEffect(37, 0, 0, 1);

@@ -13,6 +13,7 @@
 
 #include "engine/EventRecord.h"
 #include "engine/Geometry.h"
+#include "engine/Palette.h"
 #include "engine/PicturePack.h"
 #include "engine/TextCanvas.h"
 #include "ui/Window.h"
@@ -108,7 +109,7 @@ class CaptionButton : public ButtonBase {
 public:
     static constexpr std::int32_t kNoCaptionOutline = -1;
 
-    // Face 0x730C, caption colours 0 (black), frame style 1, visible and enabled. The caption
+    // Face kButtonTan, caption colours 0 (black), frame style 1, visible and enabled. The caption
     // is kept as a pointer, not copied.
     CaptionButton(std::uint16_t buttonId, int x, int y, int w, int h, const char* text);
     CaptionButton(std::uint16_t buttonId, const Rect& rect, const char* text);
@@ -133,7 +134,7 @@ public:
     bool acceptsClick() const;
 
     const char* caption = nullptr;
-    std::int32_t face = 0x730C;
+    std::int32_t face = kButtonTan;
     std::int32_t captionColours = 0;
     std::int32_t captionOutline = kNoCaptionOutline;
     std::int32_t frameStyle = 1;

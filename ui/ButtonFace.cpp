@@ -7,7 +7,6 @@
 namespace qv {
 namespace {
 
-constexpr Colour kBlack = 0x0000;
 constexpr std::uint16_t kSolidLine = 0xFFFF;
 
 // The pieces of a framed box: its fill and the ring around it.

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/Geometry.h"
+#include "engine/Palette.h"
 #include "engine/Surface.h"
 #include "engine/TextCanvas.h"
 
@@ -14,7 +15,7 @@ namespace qv {
 // A face value with this bit is the picture frame of the frame style, not a colour.
 constexpr std::int32_t kPictureFrameFace = 0x10000;
 // The flat face every caption button starts with.
-constexpr std::int32_t kDefaultButtonFace = 0x730C;
+constexpr std::int32_t kDefaultButtonFace = kButtonTan;
 
 // A box of frame pictures: the fill tiled inside, edges every 2 pixels (4 for theme 0), then
 // the corners; raised or sunk.

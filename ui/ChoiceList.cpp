@@ -18,7 +18,6 @@ using namespace plat::literals;
 
 constexpr int kRowHeight = 32;
 constexpr int kMargin = 8;
-constexpr Colour kRowCaption = 0x7FFF;
 // A deep brown, which reads on the cancel button's light face at 4.5:1 and more.
 constexpr Colour kCancelCaption = 0x4920;
 constexpr int kCancelFrameStyle = 14;
@@ -161,7 +160,7 @@ void ChoiceListWindow::drawChoiceRow(std::int32_t index) {
     }
     const int y = kRowHeight * (index - static_cast<int>(first)) + rowsTop();
     drawCaptionBox(*this, kMargin, y, textWidth, kRowHeight, choiceRowText(static_cast<std::uint32_t>(index)),
-                   kPictureFrameFace, index == selected ? 1 : 0, kRowCaption, rowFrameStyle());
+                   kPictureFrameFace, index == selected ? 1 : 0, kWhite, rowFrameStyle());
 }
 
 void ChoiceListWindow::scrollRowsTo(std::uint32_t newFirst) {
@@ -277,8 +276,8 @@ void KeyboardChoiceListWindow::drawChoiceRow(std::int32_t index) {
     ChoiceListWindow::drawChoiceRow(index);
     if (index == cursor) {
         const int y = kRowHeight * (index - static_cast<int>(first)) + rowsTop();
-        fillRect(12, y + 4, textWidth - 8, 24, kFillOutline, kRasterCopy, 0x7FFF);
-        fillRect(13, y + 5, textWidth - 10, 22, kFillOutline, kRasterCopy, 0x7FFF);
+        fillRect(12, y + 4, textWidth - 8, 24, kFillOutline, kRasterCopy, kWhite);
+        fillRect(13, y + 5, textWidth - 10, 22, kFillOutline, kRasterCopy, kWhite);
     }
     endDraw(*this);
 }

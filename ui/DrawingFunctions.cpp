@@ -178,4 +178,18 @@ void drawShadowText24(TextCanvas& canvas, int x, int y, Colour textColour, Colou
     shadowTextFitted(canvas, x, y, textColour, shadowColour, text, 24);
 }
 
+void setCheckerboardTile(TextCanvas& canvas, Colour first, Colour second) {
+    Colour rows[2][8];
+    for (int x = 0; x < 8; ++x) {
+        rows[0][x] = (x % 2 == 0) ? first : second;
+        rows[1][x] = (x % 2 == 0) ? second : first;
+    }
+    canvas.setFillPattern(2, &rows[0][0]);
+}
+
+void shadeWithNearBlack(TextCanvas& canvas, int x, int y, int w, int h) {
+    setCheckerboardTile(canvas, kBlack, kNearBlack);
+    canvas.fillRect(x, y, w, h, kFillTile, kRasterTransparent, kNearBlack);
+}
+
 }  // namespace qv

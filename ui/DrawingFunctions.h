@@ -49,6 +49,13 @@ void drawPanelBorderRect(TextCanvas& canvas, const Rect& rect, int theme);
 void drawPanel(TextCanvas& canvas, int x, int y, int w, int h, int theme);
 void drawPanelRect(TextCanvas& canvas, const Rect& rect, int theme);
 
+// Makes the canvas's fill tile (kFillTile) a checkerboard: two rows of eight pixels, first and
+// second alternating, the second row starting with second.
+void setCheckerboardTile(TextCanvas& canvas, Colour first, Colour second);
+// Darkens the rectangle through a checkerboard of near black, the picture below showing in its
+// other half, so that text stands out on it (transparent: the tile's 0 leaves the pixel).
+void shadeWithNearBlack(TextCanvas& canvas, int x, int y, int w, int h);
+
 // The text at (x, y), in half width when it is longer than n bytes.
 void drawTextAt(TextCanvas& canvas, int x, int y, const char* text, int n);
 void drawTextAtAlt(TextCanvas& canvas, int x, int y, const char* text, int n);

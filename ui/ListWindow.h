@@ -85,9 +85,8 @@ constexpr int kListCellY = 80;
 constexpr int kListExtraWidth = 48;
 constexpr int kListExtraHeight = 104;
 
-// Row colours: marked rows in a deep red, which reads on the light rows at 4.5:1 and more.
-constexpr Colour kListMarkedColour = 0x5400;
-constexpr Colour kListRowColour = kNearBlack;
+// Row colours (engine/Palette.h): marked rows in kListMarkedColour, a deep red that reads on
+// the light rows at 4.5:1 and more, the others in kListRowColour.
 
 class ListWindow : public PopupWindow {
 public:

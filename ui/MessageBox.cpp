@@ -79,7 +79,7 @@ void MessageBoxWindow::layoutMessageBox(int x, int y, const char* text, int boxM
     beginDraw(*this);
     showPopup();
     if (text != nullptr) {
-        setTextColour(kRasterTransparent, 0x7FFF, 0);
+        setTextColour(kRasterTransparent, kWhite, 0);
         printText(8, 8, text, 0xFFFF);
     }
     endDraw(*this);

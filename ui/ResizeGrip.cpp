@@ -13,7 +13,6 @@ namespace qv {
 namespace {
 
 constexpr PictureId kGripFace = pic::ResizeGrip;
-constexpr Colour kOutlineColour = 0x7FFF;
 
 int snapComponent(int v, int low, int high) {
     const int snapped = (v + 4) & ~7;
@@ -22,7 +21,7 @@ int snapComponent(int v, int low, int high) {
 
 // The window's outline in XOR on the client area: drawn twice, it is gone.
 void xorOutline(TextCanvas& canvas, const Rect& r) {
-    canvas.fillRect(r.x, r.y, r.w, r.h, kFillOutline, kRasterXor, kOutlineColour);
+    canvas.fillRect(r.x, r.y, r.w, r.h, kFillOutline, kRasterXor, kWhite);
 }
 
 }  // namespace

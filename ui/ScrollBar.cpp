@@ -6,6 +6,7 @@
 #include "engine/Application.h"
 #include "engine/Screen.h"
 #include "engine/SurfacePrimitives.h"
+#include "ui/DrawingFunctions.h"
 
 namespace qv {
 namespace {
@@ -56,16 +57,6 @@ void drawBevel(TextCanvas& canvas, int w, int h, Colour topLeft, Colour bottomRi
         canvas.drawLine(r, b, 1, b, 0xFFFF, kRasterCopy, bottomRight);
         canvas.drawLine(r, b, r, 1, 0xFFFF, kRasterCopy, bottomRight);
     }
-}
-
-// Checkerboards of the thumb and the track: two tile rows of eight colours.
-void setCheckerboard(TextCanvas& canvas, Colour first, Colour second) {
-    Colour rows[2][8];
-    for (int x = 0; x < 8; ++x) {
-        rows[0][x] = (x % 2 == 0) ? first : second;
-        rows[1][x] = (x % 2 == 0) ? second : first;
-    }
-    canvas.setFillPattern(2, &rows[0][0]);
 }
 
 }  // namespace
@@ -369,11 +360,11 @@ void ScrollArrowButton::paintScrollArrow() {
         drawPixels(0, 0, area.w, area.h, kRasterCopy, pressed != 0 ? pressedPicture : normalPicture);
     } else {
         fillRect(0, 0, area.w, area.h, kFillSolid, kRasterCopy, plainColour);
-        fillRect(0, 0, area.w, area.h, kFillOutline, kRasterCopy, 0x0000);
+        fillRect(0, 0, area.w, area.h, kFillOutline, kRasterCopy, kBlack);
         if (pressed != 0) {
-            drawBevel(*this, area.w, area.h, 0x0000, 0x0000, false);
+            drawBevel(*this, area.w, area.h, kBlack, kBlack, false);
         } else {
-            drawBevel(*this, area.w, area.h, kWhite, 0x0000, true);
+            drawBevel(*this, area.w, area.h, kWhite, kBlack, true);
         }
     }
     endDraw(*this);
@@ -409,10 +400,10 @@ void ScrollThumb::paintScrollThumb() {
     if (area.w <= 0 || area.h <= 0) return;
     setCanvasClip(Rect{0, 0, area.w, area.h});
     beginDraw(*this);
-    setCheckerboard(*this, kScrollDark, kScrollFace);
+    setCheckerboardTile(*this, kScrollDark, kScrollFace);
     fillRect(0, 0, area.w, area.h, kFillTile, kRasterCopy, 0);
-    fillRect(0, 0, area.w, area.h, kFillOutline, kRasterCopy, 0x0000);
-    drawBevel(*this, area.w, area.h, kWhite, 0x0000, true);
+    fillRect(0, 0, area.w, area.h, kFillOutline, kRasterCopy, kBlack);
+    drawBevel(*this, area.w, area.h, kWhite, kBlack, true);
     endDraw(*this);
 }
 
@@ -454,7 +445,7 @@ void ScrollTrack::paintScrollTrack() {
     if (area.w <= 0 || area.h <= 0) return;
     setCanvasClip(Rect{0, 0, area.w, area.h});
     beginDraw(*this);
-    setCheckerboard(*this, kScrollTrackDark, kScrollLight);
+    setCheckerboardTile(*this, kScrollTrackDark, kScrollLight);
     fillRect(0, 0, area.w, area.h, kFillTile, kRasterCopy, 0);
     endDraw(*this);
 }

@@ -13,6 +13,7 @@
 
 #include "engine/EventRecord.h"
 #include "engine/Geometry.h"
+#include "engine/Palette.h"
 #include "engine/Surface.h"
 #include "engine/TextCanvas.h"
 #include "ui/Window.h"
@@ -233,7 +234,7 @@ const Colour* scrollArrowPicture(ScrollArrowPicture which);
 
 // Colours of the arrows, the thumb and the track.
 constexpr Colour kScrollFrame = 0x0020;
-constexpr Colour kScrollHighlight = 0x7FFF;
+constexpr Colour kScrollHighlight = kWhite;
 constexpr Colour kScrollFace = 0x2E8B;
 constexpr Colour kScrollDark = 0x0947;
 constexpr Colour kScrollLight = 0x5B52;

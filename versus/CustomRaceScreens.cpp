@@ -61,7 +61,8 @@ constexpr PictureId kSurfacePictures[2][3] = {{pic::TurfButton, pic::TurfButtonP
 constexpr int kIdentificationColours[14] = {119, 121, 123, 125, 127, 129, 145, 133, 131, 135, 137, 139, 141, 143};
 
 std::uint16_t identificationFace(std::uint32_t mark) {
-    return mark >= 1 && mark <= 14 ? raceColourTable(0)[static_cast<std::size_t>(kIdentificationColours[mark - 1])] : 0x1979;
+    return mark >= 1 && mark <= 14 ? raceColourTable(0)[static_cast<std::size_t>(kIdentificationColours[mark - 1])]
+                                   : kRoyalBlue;
 }
 
 // The picker of an identification mark: cancel, none, and the fourteen colours.
@@ -72,8 +73,8 @@ public:
         for (int i = 0; i < 16; ++i) {
             const std::uint16_t command = i == 0 ? kBackCommand : static_cast<std::uint16_t>(i - 1);
             auto* b = new CaptionButton(command, 8, 8 + 24 * i, 64, 24, i == 0 ? "ｷｬﾝｾﾙ"_sj : (i == 1 ? "なし"_sj : ""));
-            b->setFillColour(i == 0 ? 0x7EC3 : identificationFace(static_cast<std::uint32_t>(i - 1)));
-            b->setCaptionColours(0x7FFF);
+            b->setFillColour(i == 0 ? kAmber : identificationFace(static_cast<std::uint32_t>(i - 1)));
+            b->setCaptionColours(kWhite);
             buttons_[i] = b;
             addChild(b);
         }
@@ -150,7 +151,7 @@ void VersusWindow::buildCourseScreen() {
         auto* b = new CaptionRadioButton(static_cast<std::uint16_t>(kFirstTrack + i), i % 2 == 0 ? 96 : 288,
                                          88 + 24 * static_cast<int>(i / 2), 192, 24, "");
         b->setFrameStyle(10);
-        b->setCaptionColours(0x7FFF | (kVersusChosenCaption << 16));
+        b->setCaptionColours(kWhite | (kVersusChosenCaption << 16));
         b->setCaptionOutline(kVersusTextOutline);
         addControl(10 + i, b);
     }
@@ -160,7 +161,7 @@ void VersusWindow::buildCourseScreen() {
         auto* b = new CaptionRadioButton(static_cast<std::uint16_t>(kFirstDistance + i), 96 + 64 * static_cast<int>(i % 6),
                                          360 + 24 * static_cast<int>(i / 6), 64, 24, distanceLabels[i]);
         b->setFrameStyle(10);
-        b->setCaptionColours(0x7FFF | (kVersusChosenCaption << 16));
+        b->setCaptionColours(kWhite | (kVersusChosenCaption << 16));
         b->setCaptionOutline(kVersusTextOutline);
         addControl(28 + i, b);
     }
@@ -171,7 +172,7 @@ void VersusWindow::paintCourseScreen() {
     drawPanel(*this, 4, 4, 512, 504, 1);
     drawLine(8, 48, 511, 48, 0xFFFF, kRasterCopy, 0);
     drawLine(8, 320, 511, 320, 0xFFFF, kRasterCopy, 0);
-    setTextColour(4, 0x0000, 0);
+    setTextColour(4, kBlack, 0);
     printText(16, 56, "競馬場"_sj, 0xFFFF);
     printText(16, 328, "距離"_sj, 0xFFFF);
 }
@@ -262,7 +263,7 @@ void VersusWindow::buildRunnersScreen() {
 void VersusWindow::paintRunnersScreen() {
     drawPanel(*this, 4, 4, 512, 504, 1);
     drawLine(8, 80, 511, 80, 0xFFFF, kRasterCopy, 0);
-    setTextColour(4, 0x0000, 0);
+    setTextColour(4, kBlack, 0);
     const std::uint32_t track = courseTrack(course);
     printAt(16, 20, "%s競馬場"_sj, trackName(track));
     printAt(256, 20, "%s%4dｍ"_sj, surfaceName(course.surface), distanceOfIndex(course.distanceIndex));
@@ -274,7 +275,7 @@ void VersusWindow::paintRunnersScreen() {
     printText(372, 88, "斤量"_sj, 0xFFFF);
     printText(452, 88, "識別"_sj, 0xFFFF);
     for (std::uint32_t i = 0; i < kRosterSize; ++i) {
-        drawOutlinedText(*this, 64, 116 + 24 * static_cast<int>(i), roster.name(i), 0x7FFF, kVersusTextOutline);
+        drawOutlinedText(*this, 64, 116 + 24 * static_cast<int>(i), roster.name(i), kWhite, kVersusTextOutline);
     }
 }
 
@@ -352,7 +353,7 @@ void VersusWindow::onRunnersEvent(int command) {
         auto* markButton = control<CaptionButton>(56 + i);
         const std::int32_t mark = roster.identification(i);
         markButton->setCaption(used && mark == 0 ? "なし"_sj : "");
-        markButton->setFillColour(used ? identificationFace(static_cast<std::uint32_t>(mark)) : 0x4210);
+        markButton->setFillColour(used ? identificationFace(static_cast<std::uint32_t>(mark)) : kMidGrey);
         if (used && mark == 0) markButton->setFrameStyle(10);
         for (std::uint32_t k = 0; k < 4; ++k) {
             auto* b = control<CaptionButton>(8 + 16 * k + i);

@@ -21,7 +21,6 @@ namespace {
 
 constexpr std::uint16_t kPickerWindowId = 246;
 constexpr std::uint16_t kMarkerCancelId = 214;
-constexpr std::uint16_t kCancelFace = 0x7EC3;
 constexpr int kPickerWidth = 80;
 constexpr int kPickerHeight = 400;
 constexpr std::uint32_t kCancelled = 0xFF;
@@ -47,8 +46,8 @@ public:
             const std::uint16_t buttonId = i == 0 ? kMarkerCancelId : static_cast<std::uint16_t>(i - 1);
             const char* caption = i == 0 ? "やめる"_sj.c_str() : i == 1 ? "なし"_sj.c_str() : "";
             auto button = std::make_unique<CaptionButton>(buttonId, 8, 8 + 24 * static_cast<int>(i), 64, 24, caption);
-            button->setFillColour(i == 0 ? kCancelFace : kMarkerColours[i - 1]);
-            button->setCaptionColours(i == 0 ? 0x0000 : 0x7FFF);
+            button->setFillColour(i == 0 ? kAmber : kMarkerColours[i - 1]);
+            button->setCaptionColours(i == 0 ? kBlack : kWhite);
             addChild(button.get());
             buttons_[i] = std::move(button);
         }

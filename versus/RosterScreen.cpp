@@ -188,7 +188,7 @@ public:
     }
     void paint() override {
         drawPanel(*this, 0, 0, 288, 176, 12);
-        setTextColour(4, 0x7FFF, 0);
+        setTextColour(4, kWhite, 0);
         const char* const labels[4] = {"ＧⅠ限定"_sj, "内国産限定"_sj, "年齢限定"_sj, "性別限定"_sj};
         for (int row = 0; row < 4; ++row) printText(16, 52 + 32 * row, labels[row], 0xFFFF);
     }
@@ -250,7 +250,7 @@ void VersusWindow::buildRosterScreen() {
         const ColumnButton& c = kColumnButtons[i];
         auto* button = new CaptionButton(c.command, c.x, 96, c.w, 24, c.caption);
         button->setFrameStyle(3);
-        button->setCaptionColours(0x7FFF);
+        button->setCaptionColours(kWhite);
         button->setCaptionOutline(kVersusTextOutline);
         button->setButtonEnabled(0);
         addControl(kColumnSlot + i, button);
@@ -328,14 +328,14 @@ void VersusWindow::paintHorseRow(std::uint32_t row) {
     const int y = workArea.y + 24 * static_cast<int>(row - topRow);
     const bool marked = row < listCount && listMarks[row] != 0;
     if (marked) {
-        fillRect(workArea.x, y, workArea.w, 24, 0, kRasterCopy, 0x7EC3);
+        fillRect(workArea.x, y, workArea.w, 24, 0, kRasterCopy, kAmber);
     } else {
         fillBackground(*this, workArea.x, y, workArea.w, 24, 10);
     }
     if (row >= listCount) return;
     const std::uint32_t h = listIds[row];
     const char* mark = isPlayersHorse(h) ? "所有"_sj : (bredAtPlayersFarm(h) ? "生産"_sj : "－－"_sj);
-    setTextColour(4, isPlayersHorse(h) ? kVersusPlayersColour : 0x7FFF, 0);
+    setTextColour(4, isPlayersHorse(h) ? kVersusPlayersColour : kWhite, 0);
     printAt(workArea.x + 8, y + 4, "%-26s  %w%s  %6d万  %s"_sj, horseNameWithMark(h, 0), horseAge(h),
             horseSexName(h), horseClassEarnings(h), mark);
 }

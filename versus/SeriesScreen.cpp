@@ -62,7 +62,7 @@ void VersusWindow::buildSeriesScreen() {
 void VersusWindow::paintSeriesScreen() {
     drawPanel(*this, 4, 4, 512, 504, 13);
     drawCachedPicture(mainPictureCache, kSeriesPlate, 24, 56, kRasterCopy, *this);
-    setTextColour(4, 0x7FFF, 0);
+    setTextColour(4, kWhite, 0);
     const char* name = seriesName(seriesKind);
     const char* limit = seriesLimitText(seriesLimit(seriesKind));
     printText(24 + (472 - 8 * static_cast<int>(std::strlen(name))) / 2, 80, name, 0xFFFF);
@@ -126,14 +126,8 @@ void showSeriesPoints(VersusWindow& window, std::uint32_t race) {
     beginDraw(canvas);
     mainWindowGroup.drawGroupPicture(pic::mainwin::SeriesStandings, 0, 0, kRasterCopy, canvas);
     // Every other pixel darkened, so that the table stands out on the picture.
-    Colour rows[2][8];
-    for (int i = 0; i < 8; ++i) {
-        rows[0][i] = (i % 2 == 0) ? 0x0000 : 0x0421;
-        rows[1][i] = (i % 2 == 0) ? 0x0421 : 0x0000;
-    }
-    canvas.setFillPattern(2, &rows[0][0]);
-    canvas.fillRect(0, 0, 800, 512, 2, kRasterTransparent, 0x0421);
-    canvas.setTextColour(4, 0x7FFF, 0);
+    shadeWithNearBlack(canvas, 0, 0, 800, 512);
+    canvas.setTextColour(4, kWhite, 0);
     canvas.printAt(272, 32, "%=32s"_sj, (std::string(seriesName(window.seriesKind)) + "  ポイント一覧"_sj.c_str()).c_str());
     for (std::uint32_t b = 0; b < kSeriesMaxRaces; ++b) {
         canvas.printAt(320 + 72 * static_cast<int>(b), 64, "レース%w"_sj, b + 1);

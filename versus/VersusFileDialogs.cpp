@@ -93,13 +93,13 @@ public:
         for (std::uint32_t r = 0; r < kChooserRows; ++r) {
             auto* b = new CaptionButton(static_cast<std::uint16_t>(kFirstRow + r), 12, 72 + 24 * static_cast<int>(r), 376, 24, "");
             b->setFrameStyle(10);
-            b->setCaptionColours(0x7FFF);
+            b->setCaptionColours(kWhite);
             rows_[r] = b;
             add(b);
         }
         if (save_) {
             rename_ = new CaptionButton(kRename, 12, 364, 376, 24, "");
-            rename_->setCaptionColours(0x0000);
+            rename_->setCaptionColours(kBlack);
             add(rename_);
         }
         refresh(false);
@@ -164,7 +164,7 @@ public:
     }
     void paint() override {
         drawPanel(*this, 0, 0, kChooserW, kChooserH, 1);
-        setTextColour(4, 0x0000, 0);
+        setTextColour(4, kBlack, 0);
         printText(16, 14, title_, 0xFFFF);
         printText(16, 44, save_ ? "保存する名前を決めてください"_sj : "ファイルを選んでください"_sj, 0xFFFF);
         if (names_.empty() && !save_) printText(16, 80, "ファイルがありません"_sj, 0xFFFF);
@@ -184,12 +184,12 @@ private:
             rows_[r]->setButtonEnabled(used ? 1 : 0);
             rows_[r]->setControlVisible(used ? 1 : 0);
             const bool marked = used && (save_ ? names_[i] == saveName_ : marks_[i] != 0);
-            rows_[r]->setFillColour(marked ? 0x7EC3 : 0x1979);
+            rows_[r]->setFillColour(marked ? kAmber : kRoyalBlue);
         }
         if (rename_ != nullptr) {
             saveCaption_ = printableName(saveName_);
             rename_->setCaption(saveCaption_.c_str());
-            rename_->setFillColour(0x7FFF);
+            rename_->setFillColour(kWhite);
         }
         if (!redraw) return;
         beginDraw(*this);

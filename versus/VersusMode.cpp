@@ -162,7 +162,7 @@ void VersusWindow::paintRosterPanel() {
     drawPanel(*this, 516, 92, 280, 416, 11);
     drawLine(520, 119, 791, 119, 0xFFFF, kRasterCopy, 0);
     drawLine(744, 96, 744, 119, 0xFFFF, kRasterCopy, 0);
-    setTextColour(4, 0x7FFF, 0);
+    setTextColour(4, kWhite, 0);
     printText(616, 100, "馬名"_sj, 0xFFFF);
     printText(752, 100, "齢性"_sj, 0xFFFF);
     for (std::uint32_t i = 0; i < kRosterSize; ++i) paintRosterRow(i);
@@ -171,12 +171,12 @@ void VersusWindow::paintRosterPanel() {
 void VersusWindow::paintRosterRow(std::uint32_t i) {
     const int y = rosterArea.y + 24 * static_cast<int>(i);
     if (roster.isRosterMarked(i) != 0) {
-        fillRect(rosterArea.x, y, rosterArea.w, 24, 0, kRasterCopy, 0x7EC3);
+        fillRect(rosterArea.x, y, rosterArea.w, 24, 0, kRasterCopy, kAmber);
     } else {
         fillBackground(*this, rosterArea.x, y, rosterArea.w, 24, 11);
     }
     if (i >= roster.rosterCount()) return;
-    setTextColour(4, roster.playersHorse(i) != 0 ? kVersusPlayersColour : 0x7FFF, 0);
+    setTextColour(4, roster.playersHorse(i) != 0 ? kVersusPlayersColour : kWhite, 0);
     printAt(rosterArea.x + 8, y + 4, "%-26s  %w%s"_sj, roster.name(i), roster.age(i), sexName(roster.sex(i)));
 }
 

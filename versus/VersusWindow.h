@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Geometry.h"
+#include "engine/Palette.h"
 #include "ui/Button.h"
 #include "ui/Popup.h"
 #include "versus/rules/Roster.h"
@@ -33,9 +34,9 @@ inline constexpr std::uint32_t kRowsShown = 16;
 // The screens' text colours where the panels would swallow the plain ones: the player's horses
 // in a light red on the dark rows, light captions and names inside a near-black ring, the
 // chosen course in a deep red on the light face.
-inline constexpr Colour kVersusPlayersColour = 0x7ED5;
+inline constexpr Colour kVersusPlayersColour = kLightRed;
 inline constexpr Colour kVersusTextOutline = kNearBlack;
-inline constexpr Colour kVersusChosenCaption = 0x5400;
+inline constexpr Colour kVersusChosenCaption = kMarkedRed;
 
 class VersusWindow : public PopupWindow {
 public:

@@ -1,5 +1,6 @@
 #include "game/world/GameHelpers.h"
 
+#include "engine/Palette.h"
 #include "programme/world/RaceData.h"
 #include "programme/world/RaceKey.h"
 
@@ -27,12 +28,12 @@ std::uint32_t aptitudeClass(std::uint32_t speed, std::uint32_t stamina) {
 }
 
 std::uint16_t raceGradeColour(std::uint32_t raceId) {
-    if (!isValidRaceId(raceId)) return 0x0421;
+    if (!isValidRaceId(raceId)) return kNearBlack;
     switch (raceClass(raceId)) {
-        case 6: return 0x0DA4;   // ＧⅢ
-        case 7: return 0x6800;   // ＧⅡ
-        case 8: return 0x1979;   // ＧⅠ
-        default: return 0x0421;
+        case 6: return kGradeThreeColour;
+        case 7: return kGradeTwoColour;
+        case 8: return kGradeOneColour;
+        default: return kNearBlack;
     }
 }
 
@@ -41,7 +42,7 @@ std::uint16_t placeColour(std::uint32_t place) {
         case 0: return 0x7C42;
         case 1: return 0x5842;
         case 2: return 0x3042;
-        default: return 0x0421;
+        default: return kNearBlack;
     }
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <mutex>
 
+#include "engine/Palette.h"
+
 namespace qv {
 namespace {
 
@@ -17,12 +19,8 @@ Rgb mix(Rgb a, Rgb b, int percent) {
     return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b)};
 }
 
-// The middle shade of racing colours 0-12 (white, black, red, blue, yellow, green, pink,
-// brown, sky blue, purple, lavender, grey, maroon), the same as the runners' markers, and
-// the bracket orange.
-constexpr std::uint16_t kRacingMiddle[13] = {0x739C, 0x2528, 0x7800, 0x25DD, 0x7B64, 0x1A2A, 0x793A,
-                                             0x4587, 0x1AFF, 0x30D3, 0x5A5E, 0x4A52, 0x400C};
-constexpr std::uint16_t kOrangeMiddle = 0x7EA0;
+// The middle shade of racing colours 0-12 is the colour itself (kRacingColours), the same as
+// the runners' markers, and the bracket orange's is kBracketOrange.
 constexpr std::uint8_t kDark[13] = {33, 34, 35, 36, 37, 38, 40, 39, 41, 42, 43, 44, 45};
 constexpr std::uint8_t kMiddle[13] = {119, 121, 123, 125, 127, 129, 133, 131, 135, 137, 139, 141, 143};
 constexpr std::uint8_t kLight[13] = {118, 120, 122, 124, 126, 128, 132, 130, 134, 136, 138, 140, 142};
@@ -50,8 +48,8 @@ ColourTable makeSpriteTable() {
         const int v = (i - 1) * 31 / 31;
         t[i] = pack({v, v, v});
     }
-    for (int c = 0; c < 13; ++c) setShades(t, kDark[c], kMiddle[c], kLight[c], kRacingMiddle[c]);
-    setShades(t, 46, 145, 144, kOrangeMiddle);
+    for (int c = 0; c < 13; ++c) setShades(t, kDark[c], kMiddle[c], kLight[c], kRacingColours[c]);
+    setShades(t, 46, 145, 144, kBracketOrange);
     // The silk placeholders read as a plain red jacket and white sleeves before painting.
     setShades(t, 148, 147, 146, 0x6084);
     setShades(t, 151, 150, 149, 0x6318);
@@ -77,7 +75,7 @@ ColourTable greyOf(const ColourTable& source) {
         const int v = (c.r * 30 + c.g * 59 + c.b * 11) / 100;
         t[i] = pack({v, v, v});
     }
-    t[0] = 0x4210;
+    t[0] = kMidGrey;
     return t;
 }
 

@@ -165,7 +165,7 @@ void formatOddsText(std::uint32_t odds, bool wide, char* out, std::size_t size) 
 }
 
 Colour oddsTextColour(std::uint32_t odds) {
-    if (odds == 0) return 0x7FFF;
+    if (odds == 0) return kWhite;
     if (odds < 100) return 0x0300;
     if (odds < 1000) return 0x77A0;
     return 0x02DF;

@@ -10,16 +10,18 @@
 
 #include "engine/Geometry.h"
 #include "engine/NumberedId.h"
+#include "engine/Palette.h"
 #include "race/rules/RaceColours.h"
 
 namespace qv {
 
 inline constexpr std::uint32_t kMarkerCount = 15;  // 0 none, 1-14 a colour
-inline constexpr std::uint16_t kNoMarkerFace = 0x1979;
-// The face of marker 0-14 (marker 0's is the "なし" button's).
+// The face of marker 0-14 (marker 0's is the "なし" button's): racing colours 0-5, the bracket
+// orange, then racing colours 6-12.
 inline constexpr std::array<std::uint16_t, kMarkerCount> kMarkerColours = {
-    kNoMarkerFace, 0x739C, 0x2528, 0x7800, 0x25DD, 0x7B64, 0x1A2A, 0x7EA0,
-    0x793A,        0x4587, 0x1AFF, 0x30D3, 0x5A5E, 0x4A52, 0x400C};
+    kRoyalBlue,        kRacingColours[0], kRacingColours[1],  kRacingColours[2],  kRacingColours[3],
+    kRacingColours[4], kRacingColours[5], kBracketOrange,     kRacingColours[6],  kRacingColours[7],
+    kRacingColours[8], kRacingColours[9], kRacingColours[10], kRacingColours[11], kRacingColours[12]};
 // The paddock colour table's entries of markers 1-14.
 inline constexpr std::array<std::uint8_t, kMarkerCount - 1> kMarkerColourEntries = {119, 121, 123, 125, 127, 129, 145,
                                                                                     133, 131, 135, 137, 139, 141, 143};

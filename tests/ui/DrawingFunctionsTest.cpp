@@ -1,5 +1,6 @@
 // The shared drawing functions: tiling on the canvas grid, theme backgrounds and panel
-// borders, shadowed and fitted text, the graded-race underline and the pedigree chart.
+// borders, shadowed and fitted text, the near-black shade, the graded-race underline and the
+// pedigree chart.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -167,6 +168,31 @@ TEST_F(DrawingFunctionsTest, ShadowTextLiesOverItsShadowOnePixelRightAndDown) {
     EXPECT_GT(text, 30);
     EXPECT_GT(shadow, 10);
     EXPECT_EQ(canvas.textState().drawMode, kRasterTransparent);
+}
+
+// The shade leaves every other pixel of the picture below and covers the rest in near black, on
+// one grid wherever the rectangle starts, so that shaded areas side by side join seamlessly.
+TEST_F(DrawingFunctionsTest, ShadingCoversEveryOtherPixelInNearBlackOnOneGrid) {
+    const struct {
+        const char* what;
+        std::vector<Rect> shaded;  // drawn in turn
+        Rect area;                 // what they cover together
+    } cases[] = {
+        {"an even corner", {{10, 10, 6, 4}}, {10, 10, 6, 4}},
+        {"an odd corner", {{31, 7, 5, 5}}, {31, 7, 5, 5}},
+        {"two areas side by side", {{50, 20, 3, 4}, {53, 20, 4, 4}}, {50, 20, 7, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const Rect& r : c.shaded) shadeWithNearBlack(canvas, r.x, r.y, r.w, r.h);
+        const Rect& a = c.area;
+        for (int y = a.y - 1; y <= a.y + a.h; ++y) {
+            for (int x = a.x - 1; x <= a.x + a.w; ++x) {
+                const bool inside = x >= a.x && x < a.x + a.w && y >= a.y && y < a.y + a.h;
+                EXPECT_EQ(pixel(x, y), inside && (x + y) % 2 == 1 ? kNearBlack : qvtest::kBackdrop) << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST_F(DrawingFunctionsTest, TextLongerThanItsRoomIsPrintedInHalfWidth) {

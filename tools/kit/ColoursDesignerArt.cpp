@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/Palette.h"
 #include "race/rules/RaceColours.h"
 #include "tools/kit/CardArt.h"
 
@@ -18,7 +19,6 @@ constexpr int kUpperButtons = 716;  // + 2 x pattern, patterns 1-17
 constexpr int kLowerButtons = 752;  // + 2 x pattern, patterns 0-17
 constexpr int kColours = 13;
 constexpr int kPatterns = 18;
-constexpr std::uint16_t kOutlinePixel = 0x0420;
 
 // The designer wears the card's cream with a deep claret accent, the colour of a silks room.
 constexpr Rgb kAccent{118, 42, 52};
@@ -73,7 +73,7 @@ std::array<Rgb, kLayerSize * kLayerSize> jacket(const std::map<int, KitPicture>&
         for (std::size_t i = 0; i < out.size(); ++i) {
             const std::uint16_t p = it->second.pixels[i];
             if (p == 0) continue;
-            out[i] = keepOutline && p == kOutlinePixel ? kJacketLine : fill;
+            out[i] = keepOutline && p == qv::kColoursOutline ? kJacketLine : fill;
             covered[i] = true;
         }
     };

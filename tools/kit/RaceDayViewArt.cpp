@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Fonts.h"
+#include "engine/Palette.h"
 #include "raceday/rules/BracketColours.h"
 #include "raceday/rules/TipsterPicks.h"
 #include "tools/kit/DataReader.h"
@@ -20,8 +21,8 @@ Colourf colourOf555(qv::Colour c) {
     return rgb(((c >> 10) & 31) * 255 / 31, ((c >> 5) & 31) * 255 / 31, (c & 31) * 255 / 31);
 }
 
-// The lamps' own black: the code prints the odds on 0x0421 and its cells must meet it.
-const Colourf kCellBlack = colourOf555(0x0421);
+// The lamps' own black: the code prints the odds on kNearBlack and its cells must meet it.
+const Colourf kCellBlack = colourOf555(qv::kNearBlack);
 const Colourf kBoardFace = rgb(34, 52, 46);
 const Colourf kLegend = rgb(236, 232, 214);
 

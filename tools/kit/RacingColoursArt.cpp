@@ -3,13 +3,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/Palette.h"
+
 namespace kit {
 
 namespace {
 
 constexpr int kSize = 80;
-constexpr std::uint16_t kFill = 0x7FFF;
-constexpr std::uint16_t kColoursOutline = 0x0420;
 constexpr int kBodyBase = 788;
 constexpr int kSleeveBase = 806;
 constexpr int kColoursPatterns = 17;
@@ -74,9 +74,9 @@ KitPicture layer(bool (*mask)(int, int), int pattern, bool outlined) {
             const bool edge = !mask(x - 1, y) || !mask(x + 1, y) || !mask(x, y - 1) || !mask(x, y + 1);
             std::uint16_t& pixel = picture.pixels[static_cast<std::size_t>(y * kSize + x)];
             if (outlined) {
-                pixel = edge ? kColoursOutline : kFill;
+                pixel = edge ? qv::kColoursOutline : qv::kWhite;
             } else if (!edge && inPattern(pattern, x, y)) {
-                pixel = kFill;
+                pixel = qv::kWhite;
             }
         }
     }

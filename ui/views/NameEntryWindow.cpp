@@ -25,8 +25,6 @@ constexpr int kButtonWidth = 56;
 constexpr int kButtonHeight = 24;
 constexpr int kTextBoxHeight = 24;
 constexpr int kToggleSize = 16;
-constexpr Colour kTextColour = 0x7FFF;
-constexpr Colour kCrownBoxColour = 0x7FFF;
 constexpr int kEnterKey = 0x0D;
 constexpr int kEscKey = 0x1B;
 
@@ -169,7 +167,7 @@ void NameEntryWindow::paint() {
         for (std::uint32_t i = 0; i < 2; ++i) {
             if (playerCrownNamePosition(i) == 0) continue;
             const int x = crownBoxX(static_cast<int>(i));
-            fillRect(x, kCrownY, 80, 16, 0, kRasterCopy, kCrownBoxColour);
+            fillRect(x, kCrownY, 80, 16, 0, kRasterCopy, kWhite);
             printText(x, kCrownY, playerCrownName(i), 0xFFFF);
         }
     }
@@ -182,7 +180,7 @@ void NameEntryWindow::drawEntryText() {
     const Rect box = textBoxRect();
     beginDraw(*this);
     fillRect(box.x, box.y, box.w, box.h, 0, kRasterCopy, kNearBlack);
-    setTextColour(kRasterTransparent, kTextColour, 0);
+    setTextColour(kRasterTransparent, kWhite, 0);
     printText(box.x + 4, box.y + 4, buffer, capacity);
     endDraw(*this);
 }

@@ -11,7 +11,6 @@ namespace {
 
 using namespace plat::literals;
 
-constexpr Colour kRepeatedColour = 0x6800;
 constexpr int kNameBytes = 18;
 
 struct ChartShape {
@@ -68,7 +67,7 @@ void drawPedigree(TextCanvas& canvas, const PedigreeTable& table, int generation
                 // An unknown ancestor has no name to show (and does not count as repeated).
                 if (!isValidAncestor(ancestor)) continue;
                 const bool repeated = isRepeated(table, shape.compared, at);
-                canvas.setTextColour(kRasterTransparent, repeated ? kRepeatedColour : kNearBlack, 0);
+                canvas.setTextColour(kRasterTransparent, repeated ? kPlayersRed : kNearBlack, 0);
                 drawAncestorName(canvas, x, y + parent * d, ancestor, bloodLineFlag);
             }
         }

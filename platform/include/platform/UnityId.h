@@ -5,7 +5,7 @@
 // cmake/Unity.cmake), and a file compiled alone takes the name below. A file wraps such names
 //
 //     namespace { namespace QV_UNITY_ID {
-//     constexpr Colour kInk = 0x1979;
+//     constexpr Colour kInk = 0x2D6B;
 //     }}
 //
 // and reaches them as QV_UNITY_ID::kInk, or by a `using namespace QV_UNITY_ID;` at the top of
