@@ -133,6 +133,17 @@ void exitApplication(int exitCode) {
 
 bool isApplicationThread() { return std::this_thread::get_id() == gApplicationThread; }
 
+namespace {
+void (*gBackgroundWorkStop)() = nullptr;
+}  // namespace
+
+void setBackgroundWorkStop(void (*stopAndWait)()) { gBackgroundWorkStop = stopAndWait; }
+
+void stopBackgroundWork() {
+    // Only the application's thread waits for the work: the work itself never ends the process.
+    if (gBackgroundWorkStop != nullptr && isApplicationThread()) gBackgroundWorkStop();
+}
+
 std::intptr_t pumpOneMessage() {
     if (!canPump()) return 0;
     plat::Message message;

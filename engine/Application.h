@@ -41,6 +41,12 @@ bool isApplicationExiting();
 // graphics' loader) pump nothing and keep nothing in the archives' store of kept entries.
 bool isApplicationThread();
 
+// Work that runs beside the application's thread and writes into the memory blocks (the race
+// graphics' loader) names how to stop it and wait for its end, and clears that once it has
+// ended; a fatal error's end runs it before the blocks go, as the shutdown stops the loader.
+void setBackgroundWorkStop(void (*stopAndWait)());
+void stopBackgroundWork();
+
 // Removes and dispatches at most one message; 0 when the queue was empty (and when no
 // back end is installed, as in the data kit, where nothing is ever pumped, or when called off
 // the application's thread).

@@ -16,6 +16,9 @@ namespace qv {
 using namespace plat::literals;
 
 void fatalError(const char* text) {
+    // A worker still filling the blocks (the race's loader) is stopped and joined first: the
+    // blocks are freed below, and a thread left running at the process's end aborts it.
+    stopBackgroundWork();
     if (plat::hasBackend()) {
         plat::backend().messageBox(mainWindowHandle(), text, "Quorvel", plat::BoxButtons::Ok,
                                    plat::BoxIcon::Warning);

@@ -1,8 +1,10 @@
 #include "race/RaceGraphicsThread.h"
 
 #include <atomic>
+#include <system_error>
 #include <thread>
 
+#include "engine/Application.h"
 #include "engine/FatalError.h"
 
 namespace qv {
@@ -28,6 +30,7 @@ void joinWorker() {
     if (!w.thread.joinable()) return;
     while (w.done.load() == 0) std::this_thread::yield();
     w.thread.join();
+    setBackgroundWorkStop(nullptr);
 }
 
 }  // namespace
@@ -38,10 +41,17 @@ bool startGraphicsThread(GraphicsWork work) {
     w.stop = 0;
     w.done = 0;
     w.failed = 0;
-    w.thread = std::thread([work] {
-        work();
-        worker().done = 1;
-    });
+    // The loads are then made on the main thread, after the title card, as when the system
+    // has no thread to give.
+    try {
+        w.thread = std::thread([work] {
+            work();
+            worker().done = 1;
+        });
+    } catch (const std::system_error&) {
+        return false;
+    }
+    setBackgroundWorkStop(&stopGraphicsThread);
     return true;
 }
 

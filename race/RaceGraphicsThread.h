@@ -3,8 +3,10 @@
 //
 // The worker never ends the process and never touches a window or a memory block's life:
 // when its file cannot be opened it reports the failure and finishes. The main thread, which
-// polls it, joins it, shows the fatal file message and ends the game. The shutdown asks a
-// running worker to stop, waits for its done flag and joins it; a thread is never killed.
+// polls it, joins it, shows the fatal file message and ends the game. The shutdown, and a
+// fatal error's end (stopBackgroundWork), ask a running worker to stop, wait for its done flag
+// and join it; a thread is never killed. When no thread can be had the loads run on the main
+// thread.
 //
 // Its reads take no messages and keep nothing in the archives' store of kept entries
 // (isApplicationThread): the queue and the store are the main thread's, which meanwhile only

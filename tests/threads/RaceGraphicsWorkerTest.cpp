@@ -70,6 +70,8 @@ void pumpPaintAndLook() {
     }
 }
 
+void failFatally() { qv::fatalError("test"); }
+
 void closeTheWindow() {
     plat::postMessage(qv::mainWindowHandle(), plat::WM_CLOSE, 0, 0);
     qv::pumpOneMessage();
@@ -198,21 +200,37 @@ TEST_F(RaceGraphicsWorkerTest, TheWorkerLoadsWhileOnlyTheMainThreadPumpsPaintsAn
     }
 }
 
-TEST_F(RaceGraphicsWorkerTest, AWindowCloseWhileTheWorkerLoadsStopsAndJoinsItBeforeTheBlocksGo) {
+// The ends of the game that can come while the worker loads, each from the main thread's pump.
+struct LoadEndCase {
+    void (*meanwhile)();
+    int exitCode;
+    const char* name;
+};
+const LoadEndCase kLoadEnds[] = {
+    {&closeTheWindow, plat::kExitQuit, "WindowClosed"},
+    {&failFatally, plat::kExitFailure, "FatalErrorOnTheMainThread"},
+};
+
+class RaceGraphicsWorkerEndTest : public RaceGraphicsWorkerTest, public testing::WithParamInterface<LoadEndCase> {};
+
+TEST_P(RaceGraphicsWorkerEndTest, AnEndWhileTheWorkerLoadsStopsAndJoinsItBeforeTheBlocksGo) {
     planFiveRunners(1, 1);
     qv::setCloseHandler([] { qv::shutdownGame(); });
     std::optional<int> code;
     try {
-        qv::loadRaceGraphicsWhilePumping(&closeTheWindow);
+        qv::loadRaceGraphicsWhilePumping(GetParam().meanwhile);
     } catch (const ThreadCheckingBackend::Exit& exit) {
         code = exit.code;
     }
-    EXPECT_EQ(code, plat::kExitQuit);
+    EXPECT_EQ(code, GetParam().exitCode);
     EXPECT_EQ(qv::raceGraphicsThreadHandle(), nullptr) << "joined";
     EXPECT_FALSE(qv::GraphMem.isAllocated());
     EXPECT_EQ(backend_->offThreadCalls(), 0)
         << "the worker called the back end, first " << backend_->firstOffThreadCall();
 }
+
+INSTANTIATE_TEST_SUITE_P(Ends, RaceGraphicsWorkerEndTest, testing::ValuesIn(kLoadEnds),
+                         [](const testing::TestParamInfo<LoadEndCase>& info) { return std::string(info.param.name); });
 
 }  // namespace QV_UNITY_ID
 }  // namespace
