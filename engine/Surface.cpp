@@ -4,8 +4,6 @@
 #include <cstring>
 #include <new>
 
-#include "platform/WindowSystem.h"
-
 namespace qv {
 namespace {
 int gTileRowCount = 1;
@@ -28,26 +26,9 @@ Surface::Surface() = default;
 
 Surface::~Surface() { destroySurfaceBitmap(); }
 
-plat::PixelRect Surface::unpresentedPart(const void* surface) {
-    const auto* s = static_cast<const Surface*>(surface);
-    // Presents wait for the end of the bracket. While presents are suspended nothing is
-    // presented from the buffer: the window copied what it showed of it when they stopped.
-    if (s->lockCounter_ > 0 && s->dirty_.w > 0 && s->dirty_.h > 0) {
-        return plat::PixelRect{s->dirty_.x, s->dirty_.y, s->dirty_.w, s->dirty_.h};
-    }
-    return plat::PixelRect{};
-}
-
 void Surface::dropBitmap() {
     forgetWatchedAreas();
-    plat::releasePixels(pixels_.get());
     pixels_.reset();
-}
-
-void Surface::setBlitsSuspended(int flag) {
-    // What the window shows is kept apart before drawing stops being presented.
-    if (flag != 0 && blitsSuspended_ == 0) plat::settlePixels(pixels_.get());
-    blitsSuspended_ = flag;
 }
 
 void Surface::bindSurfaceToWindow(plat::WindowHandle window, int width, int height, int centre) {
@@ -82,7 +63,6 @@ int Surface::createSurfaceBitmap() {
     const auto count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
     pixels_ = std::unique_ptr<Colour[], SurfacePixelsFree>(static_cast<Colour*>(std::calloc(count, sizeof(Colour))));
     if (!pixels_) return 0;
-    plat::vouchForPixels(pixels_.get(), this, &Surface::unpresentedPart);
     zeroed_ = true;
     full_ = {0, 0, width_ - 1, height_ - 1};
     clip_ = full_;
@@ -160,10 +140,6 @@ void Surface::addDirtyRect(int x, int y, int w, int h) {
 
 int Surface::lockDrawing(int unlock) {
     if (unlock == 0) {
-        // A bracket may stay open while the game looks for messages (the race scene's steps),
-        // and what it draws overwrites what a window shows of this buffer by reference before
-        // it is presented.
-        if (lockCounter_ == 0 && pixels_) plat::settleBeforeHeldDrawing(pixels_.get());
         ++lockCounter_;
     } else if (lockCounter_ > 0) {
         if (--lockCounter_ == 0) {

@@ -67,7 +67,7 @@ public:
 
     void fitWindowToClient(int width, int height, int centre);
     void refitWindow(int centre);
-    void setBlitsSuspended(int flag);
+    void setBlitsSuspended(int flag) { blitsSuspended_ = flag; }
     int blitsSuspended() const { return blitsSuspended_; }
 
     void blitToWindow(int x, int y, int w, int h);
@@ -136,10 +136,6 @@ public:
     void clearSurface();
 
 private:
-    // The part drawn and not yet copied to the window (the platform asks it of the buffer it
-    // was presented from, platform/WindowSystem.h).
-    static plat::PixelRect unpresentedPart(const void* surface);
-    // Frees the buffer; the window copies first what it shows of it.
     void dropBitmap();
     void forgetWatchedAreas() { watchedCount_ = 0; }
     void forgetWrittenAreas(int x, int y, int w, int h);

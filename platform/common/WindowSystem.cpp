@@ -81,29 +81,6 @@ char32_t nextCodePoint(std::string_view text, std::size_t& i) {
     return cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) ? 0xFFFD : cp;
 }
 
-// The buffers vouched for (few: one per surface bound to a window) and the window systems
-// alive, which a buffer's release reaches. Never destroyed: a surface may be freed at exit
-// after them.
-struct Vouched {
-    const std::uint16_t* buffer = nullptr;
-    const void* owner = nullptr;
-    UnpresentedPixels unpresented = nullptr;
-};
-std::vector<Vouched>& vouchedBuffers() {
-    static auto* vouched = new std::vector<Vouched>;
-    return *vouched;
-}
-std::vector<WindowSystem*>& liveWindowSystems() {
-    static auto* live = new std::vector<WindowSystem*>;
-    return *live;
-}
-const Vouched* findVouched(const std::uint16_t* buffer) {
-    for (const Vouched& v : vouchedBuffers()) {
-        if (v.buffer == buffer) return &v;
-    }
-    return nullptr;
-}
-
 // A text of the layer's own (UTF-8) as the game's boxes take it.
 std::string cp932Text(std::string_view utf8) {
     std::string out;
@@ -275,51 +252,6 @@ const MenuBar* WindowSystem::menuBarOf(WindowHandle window) const {
     return w != nullptr ? w->menu.get() : nullptr;
 }
 
-void vouchForPixels(const std::uint16_t* buffer, const void* owner, UnpresentedPixels unpresented) {
-    if (buffer == nullptr) return;
-    std::erase_if(vouchedBuffers(), [buffer](const Vouched& v) { return v.buffer == buffer; });
-    vouchedBuffers().push_back(Vouched{buffer, owner, unpresented});
-}
-
-void settlePixels(const std::uint16_t* buffer) {
-    if (buffer == nullptr) return;
-    for (WindowSystem* system : liveWindowSystems()) {
-        // A back end that copies every present (the real window) has nothing to settle.
-        if (!system->presentsByReference()) continue;
-        for (auto& [handle, w] : system->windows_) {
-            if (w->refPixels == buffer) system->settleReferences(*w);
-        }
-    }
-}
-
-void settleBeforeHeldDrawing(const std::uint16_t* buffer) {
-    if (buffer == nullptr) return;
-    for (WindowSystem* system : liveWindowSystems()) {
-        if (system->presentsByReference()) system->settleForHeldDrawing(buffer);
-    }
-}
-
-void WindowSystem::settleForHeldDrawing(const std::uint16_t* buffer) {
-    for (auto& [handle, w] : windows_) {
-        if (w->refPixels == buffer) settleReferences(*w);
-    }
-}
-
-void releasePixels(const std::uint16_t* buffer) {
-    if (buffer == nullptr) return;
-    settlePixels(buffer);
-    for (WindowSystem* system : liveWindowSystems()) {
-        for (auto& [handle, w] : system->windows_) {
-            if (w->refPixels == buffer) w->refPixels = nullptr;
-        }
-    }
-    std::erase_if(vouchedBuffers(), [buffer](const Vouched& v) { return v.buffer == buffer; });
-}
-
-WindowSystem::WindowSystem() { liveWindowSystems().push_back(this); }
-
-WindowSystem::~WindowSystem() { std::erase(liveWindowSystems(), this); }
-
 WindowHandle WindowSystem::createWindow(const WindowSpec& spec) {
     auto record = std::make_unique<Window>();
     Window& w = *record;
@@ -387,15 +319,6 @@ void WindowSystem::setClientSize(WindowHandle window, int width, int height, boo
     width = std::clamp(width, 1, 8192);
     height = std::clamp(height, 1, 8192);
     if (width != w->clientWidth || height != w->clientHeight) {
-        if (w->pictureMade) {
-            settleReferences(*w);
-        } else {
-            // Unmade, the picture is what is held with the references over it: each keeps its
-            // place, cut to the new client area, as it would once held and resized below.
-            for (PixelRect& part : w->refRects) part = clipRect(part, width, height);
-            std::erase_if(w->refRects, [](const PixelRect& part) { return part.w == 0; });
-        }
-        if (!w->checked.empty()) w->checked = resizedPixels(w->checked, w->clientWidth, w->clientHeight, width, height);
         // What was presented keeps its place, black beyond it: each pixel written once.
         if (!w->pictureMade && !w->held.empty()) {
             // Unmade, the picture is what is held.
@@ -528,13 +451,6 @@ void WindowSystem::presentPixels(WindowHandle window, const std::uint16_t* pixel
     const PixelRect r = clipRect(clipRect(rect, width, height), w->clientWidth, w->clientHeight);
     if (r.w == 0) return;
     if (widensOnDemand()) {
-        if (checksPresents()) checkPixels(*w, pixels, width, height, r);
-        if (presentsByReference() && findVouched(pixels) != nullptr) {
-            referPixels(*w, pixels, width, height, r);
-            return;
-        }
-        // What the references show lies under this present.
-        settleReferences(*w);
         holdPixels(*w, pixels, width, height, r);
         return;
     }
@@ -600,69 +516,9 @@ void WindowSystem::holdPixels(Window& w, const std::uint16_t* pixels, int width,
     }
 }
 
-void WindowSystem::referPixels(Window& w, const std::uint16_t* pixels, int width, int height, const PixelRect& r) {
-    if (w.refPixels != pixels || w.refWidth != width || w.refHeight != height) {
-        settleReferences(w);
-        w.refPixels = pixels;
-        w.refWidth = width;
-        w.refHeight = height;
-    }
-    const auto inside = [](const PixelRect& a, const PixelRect& b) {
-        return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
-    };
-    // The buffer holds now what each earlier part showed: a part inside another adds nothing.
-    for (const PixelRect& kept : w.refRects) {
-        if (inside(r, kept)) return;
-    }
-    std::erase_if(w.refRects, [&](const PixelRect& kept) { return inside(kept, r); });
-    // Scattered parts are copied, a few at a time, rather than looked through at every present.
-    constexpr std::size_t kMostReferences = 16;
-    if (w.refRects.size() >= kMostReferences) settleReferences(w);
-    w.refRects.push_back(r);
-}
-
-void WindowSystem::settleReferences(Window& w) {
-    if (w.refRects.empty()) return;
-    const std::vector<PixelRect> parts = std::move(w.refRects);
-    w.refRects.clear();
-    for (const PixelRect& part : parts) holdPixels(w, w.refPixels, w.refWidth, w.refHeight, part);
-}
-
-void WindowSystem::checkPixels(Window& w, const std::uint16_t* pixels, int width, int height, const PixelRect& r) {
-    const auto count = static_cast<std::size_t>(w.clientWidth) * static_cast<std::size_t>(w.clientHeight);
-    if (w.checked.size() != count) {
-        w.checked.clear();
-        w.checked.resize(count);
-        std::fill(w.checked.begin(), w.checked.end(), std::uint16_t{0});
-    }
-    for (int y = r.y; y < r.y + r.h; ++y) {
-        for (int x = r.x; x < r.x + r.w; ++x) {
-            w.checked[static_cast<std::size_t>(y) * static_cast<std::size_t>(w.clientWidth) +
-                      static_cast<std::size_t>(x)] =
-                static_cast<std::uint16_t>(pixels[static_cast<std::ptrdiff_t>(height - 1 - y) * width + x] & 0x7FFF);
-        }
-    }
-}
-
-void WindowSystem::comparePicture(const Window& w) {
-    const auto count = static_cast<std::size_t>(w.clientWidth) * static_cast<std::size_t>(w.clientHeight);
-    if (!w.pictureMade || w.client.size() != count) return;
-    std::size_t differ = 0, first = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t expected = w.checked.size() == count ? rgb555ToRgb(w.checked[i]) : 0;
-        if (w.client[i] != expected && differ++ == 0) first = i;
-    }
-    if (differ == 0) return;
-    presentsDiffer("window " + std::to_string(w.handle) + " shows " + std::to_string(differ) +
-                   " pixel(s) other than presented, the first at (" +
-                   std::to_string(first % static_cast<std::size_t>(w.clientWidth)) + ", " +
-                   std::to_string(first / static_cast<std::size_t>(w.clientWidth)) + ")");
-}
-
 void WindowSystem::widenHeld(Window& w) {
     // An unmade picture takes everything held when it is made.
     if (!w.pictureMade) return;
-    settleReferences(w);
     const PixelRect r = clipRect(w.heldRect, w.clientWidth, w.clientHeight);
     w.heldRect = PixelRect{};
     if (r.w == 0 || w.held.size() != w.client.size()) return;
@@ -675,7 +531,6 @@ void WindowSystem::widenHeld(Window& w) {
 
 void WindowSystem::makePicture(Window& w) {
     if (w.pictureMade) return;
-    settleReferences(w);
     w.pictureMade = true;
     const auto count = static_cast<std::size_t>(w.clientWidth) * static_cast<std::size_t>(w.clientHeight);
     w.client.clear();
@@ -778,25 +633,8 @@ bool WindowSystem::windowPicture(WindowHandle window, std::vector<std::uint32_t>
 const std::uint32_t* WindowSystem::windowPixels(WindowHandle window, int& width, int& height) {
     Window* w = findWindow(window);
     if (w == nullptr) return nullptr;
-    if (w->refPixels != nullptr && !w->refRects.empty()) {
-        // Drawing begun and not yet presented has changed what the buffer held when presented,
-        // where it lies over a part the window shows by reference (elsewhere the window holds
-        // its own copy).
-        const Vouched* v = findVouched(w->refPixels);
-        const PixelRect changed = v != nullptr && v->unpresented != nullptr ? v->unpresented(v->owner) : PixelRect{};
-        const auto overlaps = [&changed](const PixelRect& part) {
-            return changed.x < part.x + part.w && part.x < changed.x + changed.w && changed.y < part.y + part.h &&
-                   part.y < changed.y + changed.h;
-        };
-        if (changed.w > 0 && changed.h > 0 && std::any_of(w->refRects.begin(), w->refRects.end(), overlaps)) {
-            presentsDiffer("window " + std::to_string(w->handle) + " is looked at while drawing of " +
-                           std::to_string(changed.w) + "x" + std::to_string(changed.h) + " at (" +
-                           std::to_string(changed.x) + ", " + std::to_string(changed.y) + ") is not yet presented");
-        }
-    }
     makePicture(*w);
     if (presentsPending(*w)) widenHeld(*w);
-    if (checksPresents()) comparePicture(*w);
     width = w->frameWidth();
     height = w->frameHeight();
     return w->frame.data();

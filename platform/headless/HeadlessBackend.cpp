@@ -63,12 +63,6 @@ bool answerFits(int answer, BoxButtons buttons) {
     return false;
 }
 
-constexpr std::uint64_t kNoFrame = ~std::uint64_t{0};
-// How soon a frame may be taken for drawing held back now to have the windows copy what they
-// show of its buffer first: longer than any drawing bracket that spans the game's looks for
-// messages (a pass of the race scene).
-constexpr std::uint64_t kHeldDrawingFrameMarginMs = 2000;
-
 // The log is written in blocks of this size at the most: a line at a time, a year's run spent
 // more on writing its log than on writing its frames.
 constexpr std::size_t kLogBlockBytes = 64 * 1024;
@@ -129,33 +123,30 @@ void releaseEndingSignals(const HeadlessBackend* owner) {
     for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) restoreEndingSignal(i);
 }
 
-// The least waits from each step to a frame: the steps form a graph (a repeat goes into its
-// block or past its end, an end back to its repeat or on), relaxed until nothing shortens.
-std::vector<std::uint64_t> waitsToFrame(const std::vector<ScriptCommand>& steps) {
-    std::vector<std::uint64_t> to(steps.size() + 1, kNoFrame);
-    const auto via = [&](std::size_t next, std::uint64_t add) {
-        return next < to.size() && to[next] != kNoFrame ? to[next] + add : kNoFrame;
-    };
+// Whether a `frame` can still come from each step: the steps form a graph (a repeat goes into
+// its block or past its end, an end back to its repeat or on), followed until nothing changes.
+std::vector<bool> framesAhead(const std::vector<ScriptCommand>& steps) {
+    std::vector<bool> ahead(steps.size() + 1, false);
+    const auto from = [&](std::size_t next) { return next < ahead.size() && ahead[next]; };
     for (bool changed = true; changed;) {
         changed = false;
         for (std::size_t i = steps.size(); i-- > 0;) {
             const ScriptCommand& c = steps[i];
-            std::uint64_t best = kNoFrame;
+            bool frame = false;
             switch (c.kind) {
-                case Kind::Frame: best = 0; break;
+                case Kind::Frame: frame = true; break;
                 case Kind::Quit: break;
-                case Kind::Wait: best = via(i + 1, c.ms); break;
-                case Kind::Repeat: best = std::min(via(i + 1, 0), via(c.jump + 1, 0)); break;
-                case Kind::End: best = std::min(via(c.jump, 0), via(i + 1, 0)); break;
-                default: best = via(i + 1, 0); break;
+                case Kind::Repeat: frame = from(i + 1) || from(c.jump + 1); break;
+                case Kind::End: frame = from(c.jump) || from(i + 1); break;
+                default: frame = from(i + 1); break;
             }
-            if (best < to[i]) {
-                to[i] = best;
+            if (frame && !ahead[i]) {
+                ahead[i] = true;
                 changed = true;
             }
         }
     }
-    return to;
+    return ahead;
 }
 
 }  // namespace
@@ -163,7 +154,7 @@ std::vector<std::uint64_t> waitsToFrame(const std::vector<ScriptCommand>& steps)
 HeadlessBackend::HeadlessBackend(const HeadlessOptions& options, HeadlessScript script)
     : options_(options),
       steps_(std::move(script.steps)),
-      toFrame_(waitsToFrame(steps_)),
+      frameAhead_(framesAhead(steps_)),
       watched_(std::move(script.watched)),
       lastSeen_(watched_.size(), 0),
       width_(options.displayWidth),
@@ -244,20 +235,9 @@ void HeadlessBackend::log(const std::string& line) {
     if (options_.keepLog) lines_.push_back(std::string(time, timeSize) + line);
 }
 
-bool HeadlessBackend::frameMayComeWithin(std::uint64_t ms) const {
-    // A command runs no sooner than its time, and the times of the commands after it only
-    // grow by their waits (an until times what follows from its own moment, never earlier).
-    const std::uint64_t waits = toFrame_[std::min(next_, steps_.size())];
-    return waits != kNoFrame && std::max(due_ + waits, now_) <= now_ + ms;
-}
-
-void HeadlessBackend::settleForHeldDrawing(const std::uint16_t* buffer) {
-    if (frameMayComeWithin(kHeldDrawingFrameMarginMs)) WindowSystem::settleForHeldDrawing(buffer);
-}
-
 void HeadlessBackend::presentPixels(WindowHandle window, const std::uint16_t* pixels, int width, int height,
                                     const PixelRect& rect) {
-    if (options_.picturesOnlyForFrames && toFrame_[std::min(next_, steps_.size())] == kNoFrame) return;
+    if (options_.picturesOnlyForFrames && !frameAhead_[std::min(next_, steps_.size())]) return;
     WindowSystem::presentPixels(window, pixels, width, height, rect);
 }
 
@@ -412,8 +392,6 @@ void HeadlessBackend::failScript(const std::string& why) {
     log("script failed: " + why);
     exitProcess(kHeadlessUntilFailedCode);
 }
-
-void HeadlessBackend::presentsDiffer(const std::string& why) { failScript("frame not as presented: " + why); }
 
 void HeadlessBackend::finishClick() {
     if (!click_.pending) return;

@@ -428,34 +428,6 @@ TEST_F(HeadlessBackendTest, WholeRowsPresentedKeepTheirPlaces) {
     }
 }
 
-TEST_F(HeadlessBackendTest, AFrameMayComeWithinAsLongAsTheShortestWayToOneWaits) {
-    // Frame a at 3000; a block of three rounds (a click at +500, the end at +1200 each), which
-    // counts as possibly left at its repeat or end; frame b after it at 6600; nothing after that.
-    installHeadless("wait 1000\nclick 1 1\nwait 2000\nframe a\nrepeat 3\nwait 500\nclick 2 2\nwait 700\nend\n"
-                    "frame b\nwait 100000\nmove 5 5\n");
-    qvtest::makeMainWindow();
-    struct Case {
-        std::uint64_t time;
-        std::uint32_t margin;
-        bool seen;
-        const char* what;
-    };
-    const Case cases[] = {
-        {0, 2999, false, "the click at 1000, then 2000 ms of waits to frame a"},
-        {0, 3000, true, "frame a can come at 3000"},
-        {1500, 1499, false, "the click done: frame a is next, at 3000"},
-        {1500, 1500, true, "frame a is next, at 3000"},
-        {3600, 599, false, "in the first round: its end at 4200 may be the way out to frame b"},
-        {3600, 600, true, "the end of the round at 4200"},
-        {7000, 1000000, false, "no frame after frame b"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        pumpUntil(c.time);
-        EXPECT_EQ(headless().frameMayComeWithin(c.margin), c.seen);
-    }
-}
-
 // The driver's pictures are only its frames: once no frame can follow, a present changes
 // nothing, while one that a later frame may show is kept (and tests, which look at pictures
 // themselves, keep every present).
@@ -463,14 +435,18 @@ TEST_F(HeadlessBackendTest, APresentNoFrameCanShowIsLeftOutOnlyForTheDriver) {
     struct Case {
         const char* script;
         bool driver;
+        std::uint64_t presentAt;
         bool kept;
         const char* what;
     };
     const Case cases[] = {
-        {"", true, false, "no frame in the script"},
-        {"wait 10\nframe a\n", true, true, "a frame to come"},
-        {"repeat 3\nwait 5\nend\nframe a\n", true, true, "a frame after a block"},
-        {"frame a\nwait 10\nquit\n", false, true, "a test's back end keeps every present"},
+        {"", true, 0, false, "no frame in the script"},
+        {"wait 10\nframe a\n", true, 0, true, "a frame to come"},
+        {"repeat 3\nwait 5\nend\nframe a\n", true, 0, true, "a frame after a block"},
+        {"wait 10\nframe a\nwait 10\nmove 1 1\nwait 10\nmove 2 2\n", true, 15, false, "the last frame taken"},
+        {"repeat 2\nwait 10\nframe a\nend\nwait 10\nmove 1 1\nwait 10\nmove 2 2\n", true, 15, true,
+         "a block whose next round takes a frame again"},
+        {"frame a\nwait 10\nquit\n", false, 0, true, "a test's back end keeps every present"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -478,6 +454,7 @@ TEST_F(HeadlessBackendTest, APresentNoFrameCanShowIsLeftOutOnlyForTheDriver) {
         options.picturesOnlyForFrames = c.driver;
         installHeadless(c.script, options);
         const WindowHandle window = qvtest::makeMainWindow();
+        pumpUntil(c.presentAt);
         backend().setClientSize(window, 4, 2, false);
         const std::vector<std::uint16_t> white(8, 0x7FFF);
         backend().presentPixels(window, white.data(), 4, 2, PixelRect{0, 0, 4, 2});

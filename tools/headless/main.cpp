@@ -1,12 +1,9 @@
 // quorvel-headless --script FILE --out DIR [--data DIR] [--display WxHxBPP] [--runtime DIR]
-//                  [--time-races FILE] [--check-presents]
+//                  [--time-races FILE]
 // Runs the game on the headless back end: input from the script, frames and log.txt in DIR.
 // --time-races simulates every race the game simulates once more, timed, and writes at the
 // end the races, the processor time of those second simulations and the run's whole
 // processor time, for the measure of scripts/headless-year.sh.
-// --check-presents (or QV_CHECK_PRESENTS=1 in the environment, which reaches the driver
-// through the end-to-end tests and scripts/headless-year.sh) also copies every present as it
-// comes and ends the run, its script failed, when a frame is not what those copies make.
 // A line `include FILE` of a script stands for the lines of FILE.
 #include <cstdio>
 #include <cstdlib>
@@ -34,7 +31,7 @@ int usage(const char* why) {
     std::fprintf(stderr,
                  "quorvel-headless: %s\n"
                  "usage: quorvel-headless --script FILE --out DIR [--data DIR] [--display WxHxBPP] "
-                 "[--runtime DIR] [--time-races FILE] [--check-presents]\n",
+                 "[--runtime DIR] [--time-races FILE]\n",
                  why);
     return kUsageError;
 }
@@ -121,14 +118,8 @@ void writeRaceTimes() {
 int main(int argc, char** argv) {
     plat::prepareProcessMemory();
     std::string scriptPath, out, data, runtime, display;
-    const char* checkFromEnvironment = std::getenv("QV_CHECK_PRESENTS");
-    bool checkPresents = checkFromEnvironment != nullptr && std::string_view(checkFromEnvironment) == "1";
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--check-presents") {
-            checkPresents = true;
-            continue;
-        }
         std::string* target = arg == "--script"       ? &scriptPath
                               : arg == "--out"        ? &out
                               : arg == "--data"       ? &data
@@ -149,8 +140,6 @@ int main(int argc, char** argv) {
     options.outDir = out;
     options.keepLog = false;
     options.picturesOnlyForFrames = true;
-    options.presentByReference = true;
-    options.checkPresents = checkPresents;
 
     std::string error;
     std::unique_ptr<plat::HeadlessBackend> backend = plat::makeHeadlessBackend(options, error);

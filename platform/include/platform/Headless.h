@@ -28,15 +28,6 @@ struct HeadlessOptions {
     // driver: then nothing is presented once no `frame` can follow, since no picture will be
     // taken. Tests look at pictures themselves and leave this off.
     bool picturesOnlyForFrames = false;
-    // Whether a present from a surface keeps only where its pixels lie instead of a copy of
-    // them, which are taken from the surface when a picture is looked at (the driver, whose
-    // pictures are only its frames): the surface presents whatever it draws before the game
-    // next looks for a message. A picture looked at while drawing begun is not yet presented
-    // ends the run (see checkPresents).
-    bool presentByReference = false;
-    // Presents by reference and also copies every present, and compares each picture looked
-    // at with the copies: a difference ends the run with the script failed.
-    bool checkPresents = false;
     int displayWidth = 1024;
     int displayHeight = 768;
     int displayBits = 16;
@@ -167,9 +158,6 @@ public:
     void flushLog();
     std::uint64_t now() const { return now_; }
     bool scriptDone() const { return next_ >= steps_.size(); }
-    // Whether a `frame` of the script may be taken within ms of the clock: some way from the
-    // next step to a frame waits no longer than that past the time of the next command.
-    bool frameMayComeWithin(std::uint64_t ms) const;
     // Writes the main window as a player sees it (a system box shown on its own while no
     // window is); false when there is none or on error.
     bool writeFrame(const std::string& path);
@@ -188,11 +176,6 @@ protected:
     // The virtual pointer is over the window the last mouse command went to.
     bool pointerClientPosition(WindowHandle window, int& x, int& y) override;
     bool widensOnDemand() const override { return true; }
-    bool presentsByReference() const override { return options_.presentByReference || options_.checkPresents; }
-    bool checksPresents() const override { return options_.checkPresents; }
-    void presentsDiffer(const std::string& why) override;
-    // Only where a frame may be taken before the held drawing can be presented.
-    void settleForHeldDrawing(const std::uint16_t* buffer) override;
 
 private:
     // Runs the script's steps that are due: the commands whose time has come, and the
@@ -230,10 +213,9 @@ private:
 
     HeadlessOptions options_;
     std::vector<ScriptCommand> steps_;
-    // For each step (and the end of the script), the least milliseconds of waits on any way
-    // from it to a `frame` (repeats taken or left, ends going back or on); kNoFrame when no
-    // frame follows.
-    std::vector<std::uint64_t> toFrame_;
+    // For each step (and the end of the script), whether some way from it reaches a `frame`
+    // (repeats taken or left, ends going back or on).
+    std::vector<bool> frameAhead_;
     std::vector<std::string> watched_;
     std::size_t next_ = 0;
     std::uint64_t due_ = 0;  // when the next command happens: the waits so far from the last one

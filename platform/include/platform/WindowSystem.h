@@ -71,28 +71,8 @@ constexpr std::uint32_t kPressHoldLimitMs = 100;
 template <typename T>
 using UnsetPixels = UnsetVector<T>;
 
-// Buffers whose owner vouches for what it draws into them: whatever it changes is presented
-// before the game next looks for a message, except the part unpresented names (drawing begun
-// and not yet presented). A back end that presents by reference keeps, of a present from such a
-// buffer, only where its pixels lie and takes them when the picture is looked at; the owner
-// says before the buffer goes away (releasePixels), or before its pixels may change without
-// being presented (settlePixels), and the windows showing its pixels by reference copy them.
-// Drawing that it may leave unpresented while the game looks for messages (a drawing bracket)
-// it announces as it begins (settleBeforeHeldDrawing): the windows copy the pixels then unless
-// the back end knows that no picture of them is looked at before that drawing is presented.
-using UnpresentedPixels = PixelRect (*)(const void* owner);
-void vouchForPixels(const std::uint16_t* buffer, const void* owner, UnpresentedPixels unpresented);
-void settlePixels(const std::uint16_t* buffer);
-void settleBeforeHeldDrawing(const std::uint16_t* buffer);
-void releasePixels(const std::uint16_t* buffer);
-
 class WindowSystem : public Backend {
 public:
-    WindowSystem();
-    ~WindowSystem() override;
-    WindowSystem(const WindowSystem&) = delete;
-    WindowSystem& operator=(const WindowSystem&) = delete;
-
     WindowHandle createWindow(const WindowSpec& spec) override;
     void destroyWindow(WindowHandle window) override;
     void setClientSize(WindowHandle window, int width, int height, bool centre) override;
@@ -170,15 +150,6 @@ protected:
         // part of them not yet widened into client.
         UnsetPixels<std::uint16_t> held;
         PixelRect heldRect;
-        // With presentsByReference: the vouched buffer last presented from (bottom-up rows of
-        // refWidth x refHeight) and the parts presented from it since they were last copied
-        // into held, which lie over held and hold there what the buffer holds now.
-        const std::uint16_t* refPixels = nullptr;
-        int refWidth = 0, refHeight = 0;
-        std::vector<PixelRect> refRects;
-        // With checksPresents: every present copied as it comes (RGB555, top down), which the
-        // picture must equal whenever it is looked at.
-        UnsetPixels<std::uint16_t> checked;
         std::unique_ptr<MenuBar> menu;
         WindowHandle owner = 0;
         bool minimiseBox = true;
@@ -210,15 +181,6 @@ protected:
     // comes and widens it only when the window's picture is looked at or drawn over: most
     // presented pixels are drawn over again before anyone looks.
     virtual bool widensOnDemand() const { return false; }
-    // With widensOnDemand: whether presents from vouched buffers are kept by reference, and
-    // whether each is also copied and the picture compared with the copies whenever it is
-    // looked at; a picture that cannot be or is not what was presented goes to presentsDiffer.
-    virtual bool presentsByReference() const { return false; }
-    virtual bool checksPresents() const { return false; }
-    virtual void presentsDiffer(const std::string& /*why*/) {}
-    // With presentsByReference: drawing into the buffer begins that may stay unpresented while
-    // the game looks for messages; the windows showing it by reference copy it (settlePixels).
-    virtual void settleForHeldDrawing(const std::uint16_t* buffer);
 
     // System boxes (one at a time): the box is shown over the client area of owner (else of
     // the main window) when that window is shown, else in a window of its own (without its
@@ -281,18 +243,8 @@ private:
     // With widensOnDemand: keeps the presented part; widens what is kept into client and frame.
     void holdPixels(Window& window, const std::uint16_t* pixels, int width, int height, const PixelRect& rect);
     void widenHeld(Window& window);
-    // Whether held or the references hold presents not yet widened into client.
-    static bool presentsPending(const Window& window) { return window.heldRect.w != 0 || !window.refRects.empty(); }
-    // With presentsByReference: keeps a present from a vouched buffer by reference; copies
-    // what the references show into held.
-    void referPixels(Window& window, const std::uint16_t* pixels, int width, int height, const PixelRect& rect);
-    void settleReferences(Window& window);
-    // With checksPresents: the copy of a present, and the picture compared with the copies.
-    void checkPixels(Window& window, const std::uint16_t* pixels, int width, int height, const PixelRect& rect);
-    void comparePicture(const Window& window);
-    friend void settlePixels(const std::uint16_t* buffer);
-    friend void settleBeforeHeldDrawing(const std::uint16_t* buffer);
-    friend void releasePixels(const std::uint16_t* buffer);
+    // Whether held holds presents not yet widened into client.
+    static bool presentsPending(const Window& window) { return window.heldRect.w != 0; }
     // The window to the front of the stacking order, the windows it owns in front of it.
     void bringToFront(WindowHandle window);
     void applyMenuOutcome(Window& window, const MenuBar::Outcome& outcome);
