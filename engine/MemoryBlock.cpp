@@ -41,7 +41,6 @@ int MemoryBlock::allocate(std::uint32_t bytes) {
     // Cleared so that a table whose file is missing never shows stale heap bytes.
     void* memory = std::calloc(bytes == 0 ? 1 : bytes, 1);
     if (memory == nullptr) return 0;
-    handOuts_.fetch_add(1, std::memory_order_relaxed);
     data_ = static_cast<std::uint8_t*>(memory);
     size_ = bytes;
     blockHeap->bytesInUse += bytes;
@@ -51,7 +50,6 @@ int MemoryBlock::allocate(std::uint32_t bytes) {
 
 void MemoryBlock::free() {
     if (data_ == nullptr) return;
-    handOuts_.fetch_add(1, std::memory_order_relaxed);
     std::free(data_);
     if (blockHeap != nullptr) blockHeap->bytesInUse -= size_;
     --liveBlocks;
@@ -61,20 +59,16 @@ void MemoryBlock::free() {
 
 bool MemoryBlock::exchangeBytes(std::uint8_t*& bytes, std::uint32_t size) {
     if (data_ == nullptr || bytes == nullptr || size != size_) return false;
-    handOuts_.fetch_add(1, std::memory_order_relaxed);
     std::swap(data_, bytes);
     return true;
 }
 
 std::uint8_t* MemoryBlock::pointer(std::uint32_t offset) const {
-    handOuts_.fetch_add(1, std::memory_order_relaxed);
     if (data_ == nullptr) return nullptr;
     return data_ + (offset < size_ ? offset : size_);
 }
 
-std::uint32_t MemoryBlock::copy(int direction, std::uint32_t offset, void* buffer,
-                                std::uint32_t length) {
-    handOuts_.fetch_add(1, std::memory_order_relaxed);
+std::uint32_t MemoryBlock::copy(int direction, std::uint32_t offset, void* buffer, std::uint32_t length) {
     if (data_ == nullptr) return 0;
     if (offset > size_) offset = size_;
     if (length > size_ - offset) length = size_ - offset;

@@ -6,7 +6,6 @@
 // when a block is destroyed while no block holds an allocation.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 namespace qv {
@@ -41,22 +40,12 @@ public:
     // the block is unallocated or of another size.
     bool exchangeBytes(std::uint8_t*& bytes, std::uint32_t size);
 
-    // The bytes for the tables that own their block and read it in place at every turn; not
-    // counted in handOuts, so a block that several keep things in (WindowMem) is reached
-    // through pointer and copy.
     std::uint8_t* data() const { return data_; }
     std::uint32_t size() const { return size_; }
-
-    // How many times the bytes were handed out by pointer, copy or read, or replaced: whoever
-    // keeps something in the block and finds the count as it left it knows that nobody else
-    // can have written there since. Counted atomically: the race graphics' loader takes its
-    // blocks' bytes on its own thread while the main thread takes others of the same blocks.
-    std::uint64_t handOuts() const { return handOuts_.load(std::memory_order_relaxed); }
 
 private:
     std::uint8_t* data_ = nullptr;
     std::uint32_t size_ = 0;
-    mutable std::atomic<std::uint64_t> handOuts_{0};
 };
 
 // The names the rest of the game calls.

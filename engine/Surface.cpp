@@ -10,8 +10,6 @@ int gTileRowCount = 1;
 DefaultGlyphFontHooks gGlyphFontHooks;
 plat::WindowHandle gGlyphFontOwner = 0;
 std::uint64_t gBlits = 0;
-// Names of watched areas, never given twice, whatever surface they were watched on.
-std::uint64_t gLastAreaName = 0;
 }  // namespace
 
 std::uint64_t surfaceBlitCount() { return gBlits; }
@@ -26,14 +24,9 @@ Surface::Surface() = default;
 
 Surface::~Surface() { destroySurfaceBitmap(); }
 
-void Surface::dropBitmap() {
-    forgetWatchedAreas();
-    pixels_.reset();
-}
-
 void Surface::bindSurfaceToWindow(plat::WindowHandle window, int width, int height, int centre) {
     // A buffer of the old size must not outlive the new one.
-    dropBitmap();
+    pixels_.reset();
     window_ = window;
     lockCounter_ = 0;
     width_ = -1;
@@ -52,7 +45,7 @@ int Surface::setSurfaceSize(int width, int height) {
     height_ = height;
     if (hadSize) {
         // A new size is a new buffer; the default glyph font stays with its window.
-        dropBitmap();
+        pixels_.reset();
         return createSurfaceBitmap();
     }
     return 0;
@@ -80,7 +73,7 @@ int Surface::createSurfaceBitmap() {
 }
 
 void Surface::destroySurfaceBitmap() {
-    dropBitmap();
+    pixels_.reset();
     if (window_ != 0 && window_ == gGlyphFontOwner) {
         gGlyphFontOwner = 0;
         if (gGlyphFontHooks.destroy != nullptr) gGlyphFontHooks.destroy();
@@ -113,11 +106,6 @@ void Surface::blitToWindow(int x, int y, int w, int h) {
 
 void Surface::addDirtyRect(int x, int y, int w, int h) {
     if (w == 0 || h == 0) return;
-    if (watchedCount_ != 0 && (w < 0 || h < 0 ||
-                               (x <= watchedSpan_.x2 && watchedSpan_.x1 <= static_cast<std::int64_t>(x) + w - 1 &&
-                                y <= watchedSpan_.y2 && watchedSpan_.y1 <= static_cast<std::int64_t>(y) + h - 1))) {
-        forgetWrittenAreas(x, y, w, h);
-    }
     if (lockCounter_ == 0) {
         blitToWindow(x, y, w, h);
         return;
@@ -186,61 +174,9 @@ void Surface::setColourTableEntries(int first, int count, const Colour* colours)
 }
 
 Colour* Surface::surfacePixelAddress(int x, int y) {
-    forgetWatchedAreas();
-    return markedPixelAddress(x, y);
-}
-
-Colour* Surface::markedPixelAddress(int x, int y) {
     if (!hasBitmap()) return nullptr;
     zeroed_ = false;
     return pixels_.get() + x + static_cast<std::ptrdiff_t>(height_ - 1 - y) * width_;
-}
-
-std::uint64_t Surface::watchArea(int x1, int y1, int x2, int y2) {
-    if (!hasBitmap() || x1 > x2 || y1 > y2 || x1 < 0 || y1 < 0 || x2 >= width_ || y2 >= height_) return 0;
-    if (watchedCount_ == kWatchedAreas) {
-        // The oldest goes.
-        std::copy(watched_ + 1, watched_ + kWatchedAreas, watched_);
-        --watchedCount_;
-    }
-    watched_[watchedCount_++] = WatchedArea{++gLastAreaName, x1, y1, x2, y2};
-    spanWatchedAreas();
-    return gLastAreaName;
-}
-
-bool Surface::areaUntouched(std::uint64_t name, int x1, int y1, int x2, int y2) const {
-    for (int i = 0; i < watchedCount_; ++i) {
-        const WatchedArea& a = watched_[i];
-        if (a.name == name) return name != 0 && a.x1 == x1 && a.y1 == y1 && a.x2 == x2 && a.y2 == y2;
-    }
-    return false;
-}
-
-void Surface::forgetWrittenAreas(int x, int y, int w, int h) {
-    if (w < 0 || h < 0) {
-        forgetWatchedAreas();
-        return;
-    }
-    const std::int64_t x2 = static_cast<std::int64_t>(x) + w - 1, y2 = static_cast<std::int64_t>(y) + h - 1;
-    int kept = 0;
-    for (int i = 0; i < watchedCount_; ++i) {
-        const WatchedArea& a = watched_[i];
-        const bool written = x <= a.x2 && a.x1 <= x2 && y <= a.y2 && a.y1 <= y2;
-        if (!written) watched_[kept++] = a;
-    }
-    watchedCount_ = kept;
-    spanWatchedAreas();
-}
-
-void Surface::spanWatchedAreas() {
-    if (watchedCount_ == 0) return;
-    watchedSpan_ = SurfaceCorners{watched_[0].x1, watched_[0].y1, watched_[0].x2, watched_[0].y2};
-    for (int i = 1; i < watchedCount_; ++i) {
-        watchedSpan_.x1 = std::min(watchedSpan_.x1, watched_[i].x1);
-        watchedSpan_.y1 = std::min(watchedSpan_.y1, watched_[i].y1);
-        watchedSpan_.x2 = std::max(watchedSpan_.x2, watched_[i].x2);
-        watchedSpan_.y2 = std::max(watchedSpan_.y2, watched_[i].y2);
-    }
 }
 
 const Colour* Surface::surfacePixelAddress(int x, int y) const {

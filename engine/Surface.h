@@ -106,19 +106,8 @@ public:
     SurfaceCorners fullRect() const { return full_; }
 
     // The pixel (x, y) of the bottom-up buffer; the caller keeps x and y inside the surface.
-    // A pointer that may write forgets every watched area (watchArea).
     Colour* surfacePixelAddress(int x, int y);
     const Colour* surfacePixelAddress(int x, int y) const;
-    // The same for the primitives, which mark everything they write (addDirtyRect).
-    Colour* markedPixelAddress(int x, int y);
-
-    // Areas (inclusive corners in buffer coordinates) of which a caller keeps a copy, such as
-    // a popup's save of what lies under it: watchArea names one, and the name holds while
-    // nothing is written over any of it. A write marked over part of it, a pointer handed out
-    // that may write anywhere, and a new or dropped buffer forget it. A few are watched at
-    // once; a new one may displace the oldest. 0 for an empty or off-buffer area.
-    std::uint64_t watchArea(int x1, int y1, int x2, int y2);
-    bool areaUntouched(std::uint64_t name, int x1, int y1, int x2, int y2) const;
     int surfaceRowDirection() const { return 1; }  // bottom-up
     // Elements from one row to the row below it.
     std::ptrdiff_t rowStep() const { return -static_cast<std::ptrdiff_t>(width_); }
@@ -128,7 +117,6 @@ public:
     const Colour* pixels() const { return pixels_.get(); }
     Colour* pixels() {
         zeroed_ = false;
-        forgetWatchedAreas();
         return pixels_.get();
     }
     plat::WindowHandle window() const { return window_; }
@@ -136,21 +124,6 @@ public:
     void clearSurface();
 
 private:
-    void dropBitmap();
-    void forgetWatchedAreas() { watchedCount_ = 0; }
-    void forgetWrittenAreas(int x, int y, int w, int h);
-    void spanWatchedAreas();
-
-    struct WatchedArea {
-        std::uint64_t name = 0;
-        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    };
-    static constexpr int kWatchedAreas = 4;
-    WatchedArea watched_[kWatchedAreas] = {};
-    int watchedCount_ = 0;
-    // The box around every watched area: a write outside it leaves them all.
-    SurfaceCorners watchedSpan_{};
-
     plat::WindowHandle window_ = 0;
     // Made zeroed by calloc, which takes a large buffer fresh from the system without touching it:
     // a buffer that stays black (a hidden window's, or the main window's before anything is

@@ -96,7 +96,7 @@ void markBox(Surface& surface, const Box& b) {
 }
 
 // Row y of the bottom-up buffer; the caller keeps y on the surface.
-Colour* rowAt(Surface& surface, i64 y) { return surface.markedPixelAddress(0, static_cast<int>(y)); }
+Colour* rowAt(Surface& surface, i64 y) { return surface.surfacePixelAddress(0, static_cast<int>(y)); }
 const Colour* rowAt(const Surface& surface, i64 y) {
     return surface.surfacePixelAddress(0, static_cast<int>(y));
 }
@@ -207,7 +207,7 @@ void diagonalLine(Surface& surface, i64 x1, i64 y1, i64 x2, i64 y2, const Box& c
         constexpr Op kOp = decltype(o)::value;
         auto write = [&](i64 x, i64 y, i64 k) {
             if (x < box.x1 || x > box.x2 || y < box.y1 || y > box.y2) return;
-            put<kOp>(*surface.markedPixelAddress(static_cast<int>(x), static_cast<int>(y)), colours[k & 15]);
+            put<kOp>(*surface.surfacePixelAddress(static_cast<int>(x), static_cast<int>(y)), colours[k & 15]);
         };
         if (adx > ady) {
             // Along x from the left end.
@@ -292,7 +292,7 @@ void plotPixel(Surface& surface, int x, int y) {
     const Box clip = drawableArea(surface);
     if (px < clip.x1 || px > clip.x2 || py < clip.y1 || py > clip.y2) return;
     const Colour colour = mode == kRasterInverse ? surface.secondColour() : surface.fillColour();
-    Colour& pixel = *surface.markedPixelAddress(static_cast<int>(px), static_cast<int>(py));
+    Colour& pixel = *surface.surfacePixelAddress(static_cast<int>(px), static_cast<int>(py));
     withOp(fillOp(mode), [&](auto o) {
         constexpr Op kOp = decltype(o)::value; put<kOp>(pixel, colour); });
     surface.addDirtyRect(static_cast<int>(px), static_cast<int>(py), 1, 1);
@@ -628,27 +628,6 @@ int readSurfacePixels(const Surface& surface, int x, int y, int w, int h, Colour
     if (!clipArea(px, py, w, h, boxOf(surface.fullRect()), b)) return 0;
     readBox(surface, b, buffer + (b.y1 - py) * w + (b.x1 - px), w);
     return 1;
-}
-
-std::uint64_t watchSurfaceArea(Surface& surface, int x, int y, int w, int h) {
-    if (!surface.hasBitmap()) return 0;
-    const i64 px = withOriginX(surface, x), py = withOriginY(surface, y);
-    Box b;
-    if (!clipArea(px, py, w, h, drawableArea(surface), b)) return 0;
-    // Only an area that lies whole in the clip, drawn whole by a copy there.
-    if (b.x1 != px || b.y1 != py || b.x2 != px + w - 1 || b.y2 != py + h - 1) return 0;
-    return surface.watchArea(static_cast<int>(b.x1), static_cast<int>(b.y1), static_cast<int>(b.x2),
-                             static_cast<int>(b.y2));
-}
-
-bool surfaceAreaUntouched(const Surface& surface, std::uint64_t name, int x, int y, int w, int h) {
-    if (name == 0 || w <= 0 || h <= 0) return false;
-    const i64 px = withOriginX(surface, x), py = withOriginY(surface, y);
-    const i64 x2 = px + w - 1, y2 = py + h - 1;
-    // Watched areas lie on the surface, so an area beyond int's range is never one of them.
-    if (px < 0 || py < 0 || x2 > INT32_MAX || y2 > INT32_MAX) return false;
-    return surface.areaUntouched(name, static_cast<int>(px), static_cast<int>(py), static_cast<int>(x2),
-                                 static_cast<int>(y2));
 }
 
 void copySurfaceArea(Surface& surface, int srcX, int srcY, int w, int h, int dstX, int dstY) {

@@ -65,14 +65,6 @@ void drawSurfaceMonoBitmap(Surface& surface, int x, int y, int w, int h,
 // Returns 0 when the area misses the surface, else 1.
 int readSurfacePixels(const Surface& surface, int x, int y, int w, int h, Colour* buffer);
 
-// A name for the w x h area at (x, y) when it lies whole inside the clip (0 otherwise), kept
-// while nothing is drawn over any of it (Surface::watchArea): whoever has just copied the area
-// to or from a buffer knows, while surfaceAreaUntouched holds, that the two are still alike.
-std::uint64_t watchSurfaceArea(Surface& surface, int x, int y, int w, int h);
-// Whether name is that of the w x h area at (x, y) (with the surface's origin as it is now)
-// and nothing was drawn over any of it since it was named.
-bool surfaceAreaUntouched(const Surface& surface, std::uint64_t name, int x, int y, int w, int h);
-
 // Moves a w x h area from (srcX, srcY) to (dstX, dstY); overlapping areas are moved as a
 // whole. The destination is clipped to the clip and the source moves with it; a part whose
 // source lies outside the surface is not drawn. Marks the destination.

@@ -244,19 +244,6 @@ int TextCanvas::readPixelsIn(const Rect& rect, Colour* buffer) {
     return readPixels(rect.x, rect.y, rect.w, rect.h, buffer);
 }
 
-std::uint64_t TextCanvas::watchPixels(int x, int y, int w, int h) {
-    if (surface_ == nullptr) return 0;
-    const Point o = canvasOrigin();
-    clipSurfaceToCanvasAt(o);
-    return watchSurfaceArea(*surface_, x + o.x, y + o.y, w, h);
-}
-
-bool TextCanvas::pixelsUntouched(std::uint64_t name, int x, int y, int w, int h) const {
-    if (surface_ == nullptr) return false;
-    const Point o = canvasOrigin();
-    return surfaceAreaUntouched(*surface_, name, x + o.x, y + o.y, w, h);
-}
-
 namespace {
 
 // The bitmap a character is drawn with: the glyph as fetched, shaded when asked, and turned

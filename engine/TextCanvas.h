@@ -101,10 +101,6 @@ public:
     void fillRectIn(const Rect& rect, int kind, int mode, Colour colour);
     void drawPixelsIn(const Rect& rect, int mode, const Colour* pixels);
     int readPixelsIn(const Rect& rect, Colour* buffer);
-    // A name for the area while it lies whole in the canvas's clip and nothing is drawn over it
-    // (watchSurfaceArea), 0 when it does not; and whether nothing was drawn over it since.
-    std::uint64_t watchPixels(int x, int y, int w, int h);
-    bool pixelsUntouched(std::uint64_t name, int x, int y, int w, int h) const;
 
     // Printing.
     void putChar(std::uint8_t byte);

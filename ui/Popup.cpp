@@ -1,7 +1,6 @@
 #include "ui/Popup.h"
 
 #include <algorithm>
-#include <array>
 
 #include "engine/Application.h"
 #include "engine/GlobalBlocks.h"
@@ -14,22 +13,6 @@ namespace {
 
 // Bytes of WindowMem in use by the pixels saved under the shown popups.
 std::uint32_t gSaveTop = 0;
-// WindowMem's hand-out count when the stack last used it: while it stays so, nobody else has
-// written in the block.
-std::uint64_t gStackHandOuts = 0;
-
-// Pixels a hidden popup gave back, left above the top of the stack: while the place they went
-// back to and their bytes in WindowMem stay as they are, a popup shown there again finds them
-// already saved (the message window and its face panel, closed and opened at the same place
-// with nothing drawn there between).
-struct KeptSave {
-    std::uint64_t name = 0;  // the place on the surface (TextCanvas::watchPixels), 0 when none
-    const Surface* surface = nullptr;
-    std::uint32_t offset = 0;
-    std::uint64_t bytes = 0;
-};
-constexpr std::size_t kKeptSaves = 4;
-std::array<KeptSave, kKeptSaves> gKept{};
 
 std::uint64_t pixelBytes(int w, int h) {
     if (w <= 0 || h <= 0) return 0;
@@ -42,30 +25,7 @@ bool stackHasRoom(std::uint64_t n) {
 }
 
 Colour* savedPixels(std::int32_t offset) {
-    Colour* pixels = reinterpret_cast<Colour*>(WindowMem.pointer(static_cast<std::uint32_t>(offset)));
-    gStackHandOuts = WindowMem.handOuts();
-    return pixels;
-}
-
-// Bytes offset .. offset + n of the stack taken by a save.
-void forgetKeptSavesIn(std::uint64_t offset, std::uint64_t n) {
-    for (KeptSave& k : gKept) {
-        if (k.name != 0 && k.offset < offset + n && offset < k.offset + k.bytes) k = KeptSave{};
-    }
-}
-
-void keepSave(const Surface* surface, std::uint64_t name, std::uint32_t offset, std::uint64_t n) {
-    forgetKeptSavesIn(offset, n);
-    if (name == 0 || surface == nullptr) return;
-    KeptSave* slot = &gKept[0];
-    for (KeptSave& k : gKept) {
-        if (k.name == 0) {
-            slot = &k;
-            break;
-        }
-        if (k.name < slot->name) slot = &k;  // else the oldest goes
-    }
-    *slot = KeptSave{name, surface, offset, n};
+    return reinterpret_cast<Colour*>(WindowMem.pointer(static_cast<std::uint32_t>(offset)));
 }
 
 void popBytes(std::uint64_t n) {
@@ -77,10 +37,7 @@ void popBytes(std::uint64_t n) {
 ModalState modalState;
 
 std::uint32_t popupSaveTop() { return gSaveTop; }
-void resetPopupSaveStack() {
-    gSaveTop = 0;
-    gKept.fill(KeptSave{});
-}
+void resetPopupSaveStack() { gSaveTop = 0; }
 
 int fitSpan(int offset, int size, int limit) {
     if (offset == -1) offset = (limit - size) / 2;
@@ -108,9 +65,7 @@ void PopupWindow::showPopup() {
         const std::uint64_t n = pixelBytes(area.w, area.h);
         // A popup that does not fit is shown without saving.
         if (savesPixelsUnder && stackHasRoom(n)) {
-            if (n != 0 && !findsKeptSave(n))
-                readPixels(0, 0, area.w, area.h, savedPixels(static_cast<std::int32_t>(gSaveTop)));
-            forgetKeptSavesIn(gSaveTop, n);
+            if (n != 0) readPixels(0, 0, area.w, area.h, savedPixels(static_cast<std::int32_t>(gSaveTop)));
             saveOffset = static_cast<std::int32_t>(gSaveTop);
             gSaveTop += static_cast<std::uint32_t>(n);
         }
@@ -128,28 +83,11 @@ void PopupWindow::hidePopup() {
     if (saveOffset != -1 && n != 0) {
         // Once the game is ending its screens are gone: a window closed on the way out (the
         // shared message window at the process's exit) has nothing to give its pixels back to.
-        if (!isApplicationExiting()) {
-            drawPixels(0, 0, area.w, area.h, kRasterCopy, savedPixels(saveOffset));
-            // The save stays alike to the place it went back to while neither changes.
-            if (static_cast<std::uint64_t>(saveOffset) + n == gSaveTop) {
-                keepSave(surface(), watchPixels(0, 0, area.w, area.h), static_cast<std::uint32_t>(saveOffset), n);
-            }
-        }
+        if (!isApplicationExiting()) drawPixels(0, 0, area.w, area.h, kRasterCopy, savedPixels(saveOffset));
         popBytes(n);
     } else if (!savesPixelsUnder && !isApplicationExiting()) {
         if (Screen* screen = screenOfWindow(screenWindow)) screen->repaintScreenRect(covered);
     }
-}
-
-bool PopupWindow::findsKeptSave(std::uint64_t n) const {
-    if (WindowMem.handOuts() != gStackHandOuts) return false;
-    for (const KeptSave& k : gKept) {
-        if (k.name != 0 && k.offset == gSaveTop && k.bytes == n && k.surface == surface() &&
-            pixelsUntouched(k.name, 0, 0, area.w, area.h)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 bool PopupWindow::restorePixelsUnder() {
@@ -211,7 +149,6 @@ void PopupWindow::resizeSavedPopup(const Rect& rect) {
     saveOffset = -1;
     const std::uint64_t m = pixelBytes(rect.w, rect.h);
     if (stackHasRoom(m)) {
-        forgetKeptSavesIn(gSaveTop, m);
         if (m != 0) readPixels(0, 0, rect.w, rect.h, savedPixels(static_cast<std::int32_t>(gSaveTop)));
         saveOffset = static_cast<std::int32_t>(gSaveTop);
         gSaveTop += static_cast<std::uint32_t>(m);

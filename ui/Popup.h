@@ -55,13 +55,6 @@ public:
 
     // Offset of the saved pixels in WindowMem, -1 when nothing was saved.
     std::int32_t saveOffset = -1;
-
-private:
-    // Whether the pixels a popup hid with left at the top of the stack are still those under
-    // this one's place (n bytes), so that showing it needs no new save.
-    bool findsKeptSave(std::uint64_t n) const;
-
-public:
     // Cleared by a popup whose owner fills WindowMem while it is shown (the race scene keeps
     // its runners there): nothing is saved under it, and when it hides, the windows below
     // repaint the place it covered.

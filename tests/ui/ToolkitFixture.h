@@ -75,10 +75,7 @@ protected:
     void pumpTo(std::uint64_t time) {
         while (headless().now() < time) qv::pumpOneMessage();
     }
-    qv::Colour pixel(int x, int y) {
-        const qv::Surface& surface = screen().surface();
-        return *surface.surfacePixelAddress(x, y);
-    }
+    qv::Colour pixel(int x, int y) { return *screen().surface().surfacePixelAddress(x, y); }
 
 private:
     plat::WindowHandle mainWindow_ = 0;
