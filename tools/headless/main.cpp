@@ -18,7 +18,6 @@
 #include "platform/Files.h"
 #include "platform/Headless.h"
 #include "platform/Instance.h"
-#include "platform/Memory.h"
 #include "race/rules/RaceSimulator.h"
 
 namespace {
@@ -116,7 +115,6 @@ void writeRaceTimes() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    plat::prepareProcessMemory();
     std::string scriptPath, out, data, runtime, display;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];

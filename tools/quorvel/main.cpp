@@ -1,12 +1,10 @@
 // The game's executable: the SDL back end, then the game.
 #include "engine/ProcessStart.h"
 #include "game/Services.h"
-#include "platform/Memory.h"
 #include "platform/Platform.h"
 #include "platform/SdlBackend.h"
 
 int main() {
-    plat::prepareProcessMemory();
     std::unique_ptr<plat::Backend> backend = plat::makeSdlBackend();
     if (!backend) return 1;
     plat::setBackend(std::move(backend));
