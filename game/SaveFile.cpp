@@ -1090,31 +1090,29 @@ enum class StagedRead {
 // from elsewhere) is read by its headers and sizes alone.
 StagedRead readStagedGame(std::uint32_t slot, StagedGame& staged) {
     if (slot >= kSaveSlotCount) return StagedRead::Unsound;
-    // The saves' folder is found under its own spelling first, and the parts are opened in it by
-    // name. It stays open with its names from one read to the next, and is listed again only after
-    // a change of its names (a save, or anything else). The slot is settled first only when it
-    // holds a temporary (a save stopped midway); the folder is listed again after.
-    static plat::ListedFolder saves;
+    // The saves' folder is opened under its own spelling first and listed, and the parts are
+    // opened in it by name. The slot is settled first only when it holds a temporary (a save
+    // stopped midway); the folder is listed again after.
     const std::string& data = plat::userDataFolder();
     if (data.empty()) return StagedRead::Unsound;
-    std::string path = data + "/SAVEDATA";
-    if (!saves.look(path) && !saves.look(path = plat::resolveGamePath("SAVEDATA", false))) return StagedRead::Unsound;
+    plat::Folder saves;
+    if (!saves.open(data + "/SAVEDATA") && !saves.open(plat::resolveGamePath("SAVEDATA", false)))
+        return StagedRead::Unsound;
+    const auto note = [](const char* name, void* listing) { noteSlotEntry(name, *static_cast<SlotListing*>(listing)); };
     SlotListing listing(slot);
-    for (const std::string& name : saves.names()) noteSlotEntry(name, listing);
+    if (!saves.listNames(note, &listing)) return StagedRead::Unsound;
     if (listing.unsettled) {
         SlotPaths paths;
         SlotMarks marks;
         if (!resolveSlotPaths(slot, false, paths) || settlePaths(paths, marks) != SlotSettling::Settled)
             return StagedRead::Unsound;
-        saves.forget();
-        if (!saves.look(path)) return StagedRead::Unsound;
         listing = SlotListing(slot);
-        for (const std::string& name : saves.names()) noteSlotEntry(name, listing);
+        if (!saves.listNames(note, &listing)) return StagedRead::Unsound;
     }
     bool unlike = false;
     for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
         plat::File file;
-        if (!file.openToRead(saves.folder(), listing.part[part])) return StagedRead::Unsound;
+        if (!file.openToRead(saves, listing.part[part])) return StagedRead::Unsound;
         const std::uint32_t size = savePartSize(part);
         std::uint8_t header[kSaveHeaderSize];
         // The part's pieces and a spare byte, read in one call when the part has its size: the

@@ -23,10 +23,7 @@
 // has its headers and sizes alone checked), and replaces the running game only
 // when they are sound and the game they hold passes the validity tests of its ids, texts and
 // race-key chains: the staged blocks take the running game's places at once, and give them
-// back when the tests fail. A load settles the slot first only when it holds a temporary. The
-// saves' folder stays open with its names from one load to the next and is listed again only
-// after a change of its names (a save, a stopped save's files, a part renamed), which the system
-// reports.
+// back when the tests fail. A load settles the slot first only when it holds a temporary.
 #pragma once
 
 #include <array>

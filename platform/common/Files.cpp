@@ -6,7 +6,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/uio.h>
@@ -294,88 +293,6 @@ void Folder::close() {
         fd_ = -1;
         listed_ = false;
     }
-}
-
-namespace {
-
-// The changes of a folder that may change its names.
-constexpr std::uint32_t kNameChanges =
-    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
-
-void keepName(const char* name, void* names) { static_cast<std::vector<std::string>*>(names)->push_back(name); }
-
-bool statFolder(const std::string& path, struct stat& info) {
-    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-}  // namespace
-
-ListedFolder::~ListedFolder() {
-    close();
-    if (changes_ >= 0) ::close(changes_);
-}
-
-bool ListedFolder::look(const std::string& path) {
-    struct stat info;
-    const bool found = statFolder(path, info);
-    if (found && current_ && path == path_ && static_cast<std::uint64_t>(info.st_dev) == device_ &&
-        static_cast<std::uint64_t>(info.st_ino) == inode_ && !hasChanged()) {
-        return true;
-    }
-    close();
-    return found && openAndList(path);
-}
-
-bool ListedFolder::openAndList(const std::string& path) {
-    if (!folder_.open(path)) return false;
-    struct stat opened;
-    if (::fstat(folder_.fd_, &opened) != 0) {
-        close();
-        return false;
-    }
-    path_ = path;
-    device_ = static_cast<std::uint64_t>(opened.st_dev);
-    inode_ = static_cast<std::uint64_t>(opened.st_ino);
-    // Watched before it is listed, so that a change made while it is listed shows at the next look;
-    // the watch must be on the folder opened, not on one put in its place meanwhile.
-    if (changes_ < 0) changes_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (changes_ >= 0) watch_ = ::inotify_add_watch(changes_, path.c_str(), kNameChanges);
-    struct stat watched;
-    const bool watching =
-        watch_ >= 0 && statFolder(path, watched) && watched.st_dev == opened.st_dev && watched.st_ino == opened.st_ino;
-    // What the queue held came before the listing, which sees it.
-    hasChanged();
-    if (!folder_.listNames(keepName, &names_)) {
-        close();
-        return false;
-    }
-    current_ = watching;
-    return true;
-}
-
-bool ListedFolder::hasChanged() {
-    if (changes_ < 0) return true;
-    // Read to its end: any change, a full queue or the watch gone says so.
-    alignas(inotify_event) char events[4096];
-    bool changed = false;
-    for (;;) {
-        const ssize_t got = ::read(changes_, events, sizeof events);
-        if (got > 0) {
-            changed = true;
-            continue;
-        }
-        if (got < 0 && errno == EINTR) continue;
-        return changed || got == 0 || errno != EAGAIN;
-    }
-}
-
-void ListedFolder::close() {
-    folder_.close();
-    if (watch_ >= 0) ::inotify_rm_watch(changes_, watch_);
-    watch_ = -1;
-    path_.clear();
-    names_.clear();
-    current_ = false;
 }
 
 File::~File() { close(); }

@@ -487,7 +487,7 @@ TEST_F(SaveFileTest, ASavePendingInAFolderThatCannotBeWrittenIsReportedInTheList
 // save of the slot), and a save stopped after its mark, which the load finishes first and then
 // reads. Files that no save of the game writes (a byte-flipped copy of part B named like a
 // temporary, beside an empty record) are left alone. Each is left after a load of the older
-// save, so that the load after it finds the folder changed since it last listed it.
+// save: a load goes by the folder as it is then, not as the load before found it.
 TEST_F(SaveFileTest, ALoadReadsTheSlotAsItsListingDoes) {
     resetWorld();
     setPlayerMoney(1000);

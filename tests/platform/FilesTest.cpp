@@ -11,7 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -426,78 +425,6 @@ TEST_F(FilesTest, AFolderListsItsNamesAndOpensItsFilesByName) {
     EXPECT_FALSE(none.open((folder / "missing").string()));
     EXPECT_FALSE(none.open((folder / "one.bin").string())) << "a file is no folder";
     EXPECT_FALSE(none.listNames([](const char*, void*) {}, nullptr));
-}
-
-// A listed folder gives the names it holds after every change of them, and opens by name the
-// files of the folder now at its path: another folder put in its place, or in its parent's, is
-// listed anew; a missing folder is refused.
-TEST_F(FilesTest, AListedFolderFollowsEveryChangeOfItsNames) {
-    const fs::path parent = program() / "Watched";
-    const fs::path folder = parent / "SAVES";
-    fs::create_directories(folder);
-    writeFile(folder / "one.bin", "1");
-    const auto onDisk = [&] {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    };
-    plat::ListedFolder listed;
-    const auto names = [&] {
-        std::vector<std::string> found = listed.names();
-        std::sort(found.begin(), found.end());
-        return found;
-    };
-    const struct {
-        const char* what;
-        std::function<void()> change;
-    } changes[] = {
-        {"the first look", [] {}},
-        {"nothing changed", [] {}},
-        {"a file made", [&] { writeFile(folder / "two.bin", "2"); }},
-        {"a file rewritten in place", [&] { writeFile(folder / "two.bin", "22"); }},
-        {"a file removed", [&] { fs::remove(folder / "one.bin"); }},
-        {"a file renamed", [&] { fs::rename(folder / "two.bin", folder / "TWO.BIN"); }},
-        {"a file moved in",
-         [&] {
-             writeFile(parent / "three.bin", "3");
-             fs::rename(parent / "three.bin", folder / "three.bin");
-         }},
-        {"a file moved out", [&] { fs::rename(folder / "three.bin", parent / "three.bin"); }},
-        {"a folder made in it", [&] { fs::create_directory(folder / "Inner"); }},
-        {"the folder moved away and another put in its place",
-         [&] {
-             fs::rename(folder, parent / "Former");
-             fs::create_directory(folder);
-             writeFile(folder / "four.bin", "4");
-         }},
-        {"its parent moved away and another put in its place",
-         [&] {
-             fs::rename(parent, program() / "FormerParent");
-             fs::create_directories(folder);
-             writeFile(folder / "five.bin", "5");
-         }},
-    };
-    for (const auto& c : changes) {
-        SCOPED_TRACE(c.what);
-        c.change();
-        ASSERT_TRUE(listed.look(folder.string()));
-        const std::vector<std::string> expected = onDisk();
-        EXPECT_EQ(names(), expected);
-        for (const std::string& name : expected) {
-            plat::File file;
-            if (fs::is_regular_file(folder / name)) {
-                EXPECT_TRUE(file.openToRead(listed.folder(), name)) << name;
-            }
-        }
-    }
-    fs::remove_all(folder);
-    EXPECT_FALSE(listed.look(folder.string())) << "a missing folder";
-    EXPECT_TRUE(listed.names().empty());
-    fs::create_directories(folder);
-    writeFile(folder / "six.bin", "6");
-    ASSERT_TRUE(listed.look(folder.string())) << "the folder made again";
-    EXPECT_EQ(names(), std::vector<std::string>{"six.bin"});
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace plat {
 
@@ -76,46 +75,8 @@ public:
 
 private:
     friend class File;
-    friend class ListedFolder;
     int fd_ = -1;
     bool listed_ = false;  // the next listing starts the folder over
-};
-
-// A folder kept open with the names it holds, listed again only when they may have changed: the
-// system tells of every name made, removed or moved there and of the folder itself moved or
-// removed, and each look finds the path again, so that another folder put in its place (its
-// parent moved, say) is opened and listed anew. Where the system cannot watch the folder, each
-// look lists it. The news of changes is the process's own: a child made by fork that looks
-// through its parent's ListedFolder takes them from the parent.
-class ListedFolder {
-public:
-    ListedFolder() = default;
-    ~ListedFolder();
-    ListedFolder(const ListedFolder&) = delete;
-    ListedFolder& operator=(const ListedFolder&) = delete;
-
-    // The folder at path, open with its names as they are now; false when it is missing or cannot
-    // be listed (nothing is open then).
-    bool look(const std::string& path);
-    // The next look lists the folder again.
-    void forget() { current_ = false; }
-    const Folder& folder() const { return folder_; }
-    // "." and ".." aside, in the system's order.
-    const std::vector<std::string>& names() const { return names_; }
-    void close();
-
-private:
-    bool openAndList(const std::string& path);
-    bool hasChanged();
-
-    Folder folder_;
-    std::string path_;
-    std::uint64_t device_ = 0;
-    std::uint64_t inode_ = 0;
-    int changes_ = -1;  // the system's queue of changes, kept from one folder to the next
-    int watch_ = -1;    // the folder's watch in it
-    bool current_ = false;
-    std::vector<std::string> names_;
 };
 
 // One stretch of a scattered read: where its bytes go and how many.
