@@ -3,6 +3,7 @@
 // and body weight are drawn anew at every read.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/BitFields.h"
@@ -27,8 +28,8 @@ struct OceaniaHorseRecord {
     using Sex = Column<OceaniaHorseTable, Field16<6, 0x0080>>;
     using Region = Column<OceaniaHorseTable, Field16<6, 0x0100>>;  // region - 6
     using NextRace = Column<OceaniaHorseTable, Field16<8>, 0xFFFF>;
-    using Win0 = Column<OceaniaHorseTable, Field16<10>, 0xFFFF>;
-    using Win1 = Column<OceaniaHorseTable, Field16<12>, 0xFFFF>;
+    template <std::size_t Position>
+    using Win = Column<OceaniaHorseTable, Field16<10 + 2 * Position>, 0xFFFF>;
     using Jockey = Column<OceaniaHorseTable, Field8<14>, kNoJockey, 0, kNoJockey>;
 };
 

@@ -74,12 +74,14 @@ DumpTable abroadHorseTable() {
 
 DumpTable oceaniaHorseTable() {
     using O = OceaniaHorseRecord;
-    return {"oceania horse", OceaniaHorseTable::recordSize, 3700,
-            {dumpField<O::BaseIndex>("BaseIndex"), dumpField<O::NamePart0>("NamePart0"),
-             dumpField<O::NamePart1>("NamePart1"), dumpField<O::IdealWeightCode>("IdealWeightCode"),
-             dumpField<O::Sex>("Sex"), dumpField<O::Region>("Region"),
-             dumpField<O::NextRace>("NextRace", showRaceKeyValue), dumpField<O::Win0>("Win0"),
-             dumpField<O::Win1>("Win1"), dumpField<O::Jockey>("Jockey")}};
+    return {
+        "oceania horse",
+        OceaniaHorseTable::recordSize,
+        3700,
+        {dumpField<O::BaseIndex>("BaseIndex"), dumpField<O::NamePart0>("NamePart0"),
+         dumpField<O::NamePart1>("NamePart1"), dumpField<O::IdealWeightCode>("IdealWeightCode"),
+         dumpField<O::Sex>("Sex"), dumpField<O::Region>("Region"), dumpField<O::NextRace>("NextRace", showRaceKeyValue),
+         dumpField<O::Win<0>>("Win0"), dumpField<O::Win<1>>("Win1"), dumpField<O::Jockey>("Jockey")}};
 }
 
 DumpTable publicHorseTable() {

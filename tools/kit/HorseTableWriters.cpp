@@ -139,8 +139,8 @@ void writeOceaniaHorse(std::uint8_t* r, const OceaniaHorseFixture& o) {
     horsePut<R::Sex>(r, o.sex);
     if (o.region == 6 || o.region == 7) horsePut<R::Region>(r, o.region - 6);
     horsePut<R::NextRace>(r, o.nextRace);
-    horsePut<R::Win0>(r, o.wins[0]);
-    horsePut<R::Win1>(r, o.wins[1]);
+    horsePut<R::Win<0>>(r, o.wins[0]);
+    horsePut<R::Win<1>>(r, o.wins[1]);
     horsePut<R::Jockey>(r, o.jockey);
 }
 
