@@ -29,13 +29,8 @@ std::array<std::uint16_t, 6> candidateRows{};
 bool (*rowFilter)(std::uint32_t candidate) = nullptr;
 
 // The kana keys of the candidates' dam and sire names.
-void fillFillyNameKey(const char* name, std::uint8_t* key) {
-    std::uint8_t codes[kListNameKeyBytes + 1] = {};
-    encodeKatakanaName(name, codes);
-    std::copy(codes, codes + kListNameKeyBytes, key);
-}
-void fillDamKey(std::uint32_t n, std::uint8_t* key) { fillFillyNameKey(firstHorseCandidateDamName(n), key); }
-void fillFillySireKey(std::uint32_t n, std::uint8_t* key) { fillFillyNameKey(firstHorseCandidateSireName(n), key); }
+void fillDamKey(std::uint32_t n, std::uint8_t* key) { listTextKey(firstHorseCandidateDamName(n), key); }
+void fillFillySireKey(std::uint32_t n, std::uint8_t* key) { listTextKey(firstHorseCandidateSireName(n), key); }
 
 }  // namespace
 

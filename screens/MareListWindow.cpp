@@ -37,11 +37,7 @@ const std::array<ListColumn, kMareListColumnCount> kMareListColumns = {{
 
 void fillMareNameKey(std::uint32_t mare, std::uint8_t* key) { listMareNameKey(mare, key); }
 
-void fillMareBloodLineKey(std::uint32_t mare, std::uint8_t* key) {
-    std::uint8_t codes[kListNameKeyBytes + 1] = {};
-    encodeKatakanaName(mareBloodLineName(mare), codes);
-    std::copy(codes, codes + kListNameKeyBytes, key);
-}
+void fillMareBloodLineKey(std::uint32_t mare, std::uint8_t* key) { listTextKey(mareBloodLineName(mare), key); }
 
 // An unmated mare's key stays empty: she comes before every named stallion.
 void fillMatingSireKey(std::uint32_t mare, std::uint8_t* key) { listSireNameKey(mareMatingSire(mare), key); }

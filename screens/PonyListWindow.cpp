@@ -40,11 +40,7 @@ const std::array<ListColumn, kPonyListColumnCount> kPonyListColumns = {{
     {"タイム"_sj, 6},
 }};
 
-void fillPonyBloodLineKey(std::uint32_t pony, std::uint8_t* key) {
-    std::uint8_t codes[kListNameKeyBytes + 1] = {};
-    encodeKatakanaName(ponyBloodLineName(pony), codes);
-    std::copy(codes, codes + kListNameKeyBytes, key);
-}
+void fillPonyBloodLineKey(std::uint32_t pony, std::uint8_t* key) { listTextKey(ponyBloodLineName(pony), key); }
 
 void fillPonySireKey(std::uint32_t pony, std::uint8_t* key) { listSireNameKey(ponySire(pony), key); }
 

@@ -35,11 +35,7 @@ const std::array<ListColumn, kSireListColumnCount> kSireListColumns = {{
 
 void fillSireNameKey(std::uint32_t sire, std::uint8_t* key) { listSireNameKey(sire, key); }
 
-void fillSireBloodLineKey(std::uint32_t sire, std::uint8_t* key) {
-    std::uint8_t codes[kListNameKeyBytes + 1] = {};
-    encodeKatakanaName(sireBloodLineName(sire), codes);
-    std::copy(codes, codes + kListNameKeyBytes, key);
-}
+void fillSireBloodLineKey(std::uint32_t sire, std::uint8_t* key) { listTextKey(sireBloodLineName(sire), key); }
 
 PickerListWindow* makeSireWindow(std::uint16_t* ids, ListRowColourCallback colour) {
     return new SireListWindow(ids, colour);

@@ -52,4 +52,10 @@ void listMareNameKey(std::uint32_t mareId, std::uint8_t* key) {
     nameKey(isValidMareId(mareId), mareNameId(mareId, 0), mareNameId(mareId, 1), key);
 }
 
+void listTextKey(const char* text, std::uint8_t* key) {
+    std::uint8_t codes[kListNameKeyBytes + 1] = {};
+    encodeKatakanaName(text, codes);
+    std::copy(codes, codes + kListNameKeyBytes, key);
+}
+
 }  // namespace qv

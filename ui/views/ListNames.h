@@ -17,5 +17,7 @@ inline constexpr std::size_t kListNameKeyBytes = 16;
 void listHorseNameKey(std::uint32_t horseId, std::uint8_t* key);
 void listSireNameKey(std::uint32_t sireId, std::uint8_t* key);
 void listMareNameKey(std::uint32_t mareId, std::uint8_t* key);
+// The same key of a katakana text that is no record's name (a blood line's, a candidate's dam).
+void listTextKey(const char* text, std::uint8_t* key);
 
 }  // namespace qv
