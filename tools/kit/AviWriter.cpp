@@ -102,48 +102,60 @@ std::vector<std::uint8_t> codeFrame(const std::vector<std::uint16_t>& picture, c
     return out;
 }
 
-std::vector<std::uint8_t> aviImage(const AviContent& c) {
-    Riff r;
-    const auto frames = static_cast<std::uint32_t>(c.frames.size());
-    const std::uint32_t stride = (static_cast<std::uint32_t>(c.width) * 2 + 3) & ~3u;
-    const std::uint32_t frameBytes = stride * static_cast<std::uint32_t>(c.height);
-    // Coded frames: a key frame where the change is most of the picture, else the change.
+namespace {
+
+// The frames as the file keeps them and what its headers say of them.
+struct AviFrames {
+    std::uint32_t count = 0;
+    std::uint32_t stride = 0;      // bytes of a stored row, a multiple of four
+    std::uint32_t frameBytes = 0;  // of an uncoded frame
+    std::uint32_t largest = 0;     // the largest frame chunk
+    // Run-length coded only: each frame's chunk, a key frame where the change is most of the
+    // picture, else the change from the frame before.
     std::vector<std::vector<std::uint8_t>> coded;
     std::vector<bool> keys;
-    std::uint32_t largest = frameBytes;
-    if (c.runLengthCoded) {
-        std::vector<std::uint16_t> before;
-        largest = 0;
-        for (std::uint32_t f = 0; f < frames; ++f) {
-            std::vector<std::uint16_t> picture = storedOrder(c.frames[f], c.width, c.height);
-            std::vector<std::uint8_t> key = codeFrame(picture, nullptr, true);
-            std::vector<std::uint8_t> change = f == 0 ? std::vector<std::uint8_t>{} : codeFrame(picture, &before, false);
-            const bool isKey = f == 0 || change.size() * 10 >= key.size() * 7;
-            coded.push_back(isKey ? std::move(key) : std::move(change));
-            keys.push_back(isKey);
-            largest = std::max(largest, static_cast<std::uint32_t>(coded.back().size()));
-            before = std::move(picture);
-        }
+};
+
+AviFrames codeAviFrames(const AviContent& c) {
+    AviFrames frames;
+    frames.count = static_cast<std::uint32_t>(c.frames.size());
+    frames.stride = (static_cast<std::uint32_t>(c.width) * 2 + 3) & ~3u;
+    frames.frameBytes = frames.stride * static_cast<std::uint32_t>(c.height);
+    frames.largest = frames.frameBytes;
+    if (!c.runLengthCoded) return frames;
+    std::vector<std::uint16_t> before;
+    frames.largest = 0;
+    for (std::uint32_t f = 0; f < frames.count; ++f) {
+        std::vector<std::uint16_t> picture = storedOrder(c.frames[f], c.width, c.height);
+        std::vector<std::uint8_t> key = codeFrame(picture, nullptr, true);
+        std::vector<std::uint8_t> change = f == 0 ? std::vector<std::uint8_t>{} : codeFrame(picture, &before, false);
+        const bool isKey = f == 0 || change.size() * 10 >= key.size() * 7;
+        frames.coded.push_back(isKey ? std::move(key) : std::move(change));
+        frames.keys.push_back(isKey);
+        frames.largest = std::max(frames.largest, static_cast<std::uint32_t>(frames.coded.back().size()));
+        before = std::move(picture);
     }
-    const std::uint32_t compression = c.runLengthCoded ? qv::kAviRunLengthCoding : 0;
-    const bool hasSound = !c.sound.empty();
-    const std::uint32_t streams = hasSound ? 2 : 1;
-    const std::size_t riff = r.open("RIFF", "AVI ");
-    const std::size_t hdrl = r.open("LIST", "hdrl");
+    return frames;
+}
+
+void writeAviMainHeader(Riff& r, const AviContent& c, const AviFrames& frames) {
     const std::size_t avih = r.open("avih");
     r.u32(c.microsecondsPerFrame);
-    r.u32(static_cast<std::uint32_t>(static_cast<std::uint64_t>(frameBytes) * 1000000 / c.microsecondsPerFrame));
+    r.u32(static_cast<std::uint32_t>(static_cast<std::uint64_t>(frames.frameBytes) * 1000000 / c.microsecondsPerFrame));
     r.u32(0);
     r.u32(0x10);  // has an index
-    r.u32(frames);
+    r.u32(frames.count);
     r.u32(0);
-    r.u32(streams);
-    r.u32(largest);
+    r.u32(c.sound.empty() ? 1 : 2);  // streams
+    r.u32(frames.largest);
     r.u32(static_cast<std::uint32_t>(c.width));
     r.u32(static_cast<std::uint32_t>(c.height));
     for (int i = 0; i < 4; ++i) r.u32(0);
     r.close(avih);
+}
 
+void writeAviVideoStream(Riff& r, const AviContent& c, const AviFrames& frames) {
+    const std::uint32_t compression = c.runLengthCoded ? qv::kAviRunLengthCoding : 0;
     const std::size_t videoList = r.open("LIST", "strl");
     const std::size_t strh = r.open("strh");
     r.tag("vids");
@@ -155,8 +167,8 @@ std::vector<std::uint8_t> aviImage(const AviContent& c) {
     r.u32(c.microsecondsPerFrame);  // scale / rate = seconds per frame
     r.u32(1000000);
     r.u32(0);
-    r.u32(frames);
-    r.u32(largest);
+    r.u32(frames.count);
+    r.u32(frames.largest);
     r.u32(0xFFFFFFFFu);
     r.u32(0);
     r.u16(0);
@@ -171,98 +183,127 @@ std::vector<std::uint8_t> aviImage(const AviContent& c) {
     r.u16(1);
     r.u16(16);
     r.u32(compression);
-    r.u32(frameBytes);
+    r.u32(frames.frameBytes);
     r.u32(0);
     r.u32(0);
     r.u32(0);
     r.u32(0);
     r.close(strf);
     r.close(videoList);
+}
 
-    if (hasSound) {
-        const std::size_t soundList = r.open("LIST", "strl");
-        const std::size_t sh = r.open("strh");
-        r.tag("auds");
-        r.u32(0);
-        r.u32(0);
-        r.u16(0);
-        r.u16(0);
-        r.u32(0);
-        r.u32(1);  // one sample per tick
-        r.u32(static_cast<std::uint32_t>(c.soundRate));
-        r.u32(0);
-        r.u32(static_cast<std::uint32_t>(c.sound.size()));
-        r.u32(static_cast<std::uint32_t>(c.soundRate) * 2);
-        r.u32(0xFFFFFFFFu);
-        r.u32(2);
-        for (int i = 0; i < 4; ++i) r.u16(0);
-        r.close(sh);
-        const std::size_t sf = r.open("strf");
-        r.u16(1);
-        r.u16(1);
-        r.u32(static_cast<std::uint32_t>(c.soundRate));
-        r.u32(static_cast<std::uint32_t>(c.soundRate) * 2);
-        r.u16(2);
-        r.u16(16);
-        r.u16(0);
-        r.close(sf);
-        r.close(soundList);
+void writeAviSoundStream(Riff& r, const AviContent& c) {
+    const std::size_t soundList = r.open("LIST", "strl");
+    const std::size_t sh = r.open("strh");
+    r.tag("auds");
+    r.u32(0);
+    r.u32(0);
+    r.u16(0);
+    r.u16(0);
+    r.u32(0);
+    r.u32(1);  // one sample per tick
+    r.u32(static_cast<std::uint32_t>(c.soundRate));
+    r.u32(0);
+    r.u32(static_cast<std::uint32_t>(c.sound.size()));
+    r.u32(static_cast<std::uint32_t>(c.soundRate) * 2);
+    r.u32(0xFFFFFFFFu);
+    r.u32(2);
+    for (int i = 0; i < 4; ++i) r.u16(0);
+    r.close(sh);
+    const std::size_t sf = r.open("strf");
+    r.u16(1);
+    r.u16(1);
+    r.u32(static_cast<std::uint32_t>(c.soundRate));
+    r.u32(static_cast<std::uint32_t>(c.soundRate) * 2);
+    r.u16(2);
+    r.u16(16);
+    r.u16(0);
+    r.close(sf);
+    r.close(soundList);
+}
+
+struct AviIndexEntry {
+    const char* tag;
+    std::uint32_t offset, size;
+    bool key;
+};
+
+// The sound up to the end of frame f's time, after what went before; at the last frame, all
+// that is left.
+void writeAviSoundUpTo(Riff& r, const AviContent& c, std::uint32_t f, std::uint32_t frames, std::size_t moviData,
+                       std::size_t& soundAt, std::vector<AviIndexEntry>& index) {
+    const auto upTo = static_cast<std::size_t>(
+        std::min<std::uint64_t>(c.sound.size(), (static_cast<std::uint64_t>(f) + 1) * c.microsecondsPerFrame *
+                                                    static_cast<std::uint64_t>(c.soundRate) / 1000000));
+    const std::size_t end = f + 1 == frames ? c.sound.size() : upTo;
+    if (end <= soundAt) return;
+    const std::size_t chunk = r.open("01wb");
+    index.push_back({"01wb", static_cast<std::uint32_t>(chunk - 4 - moviData),
+                     static_cast<std::uint32_t>((end - soundAt) * 2), true});
+    for (std::size_t i = soundAt; i < end; ++i) r.u16(static_cast<std::uint16_t>(c.sound[i]));
+    r.close(chunk);
+    soundAt = end;
+}
+
+void writeAviFrame(Riff& r, const AviContent& c, const AviFrames& frames, std::uint32_t f, std::size_t moviData,
+                   std::vector<AviIndexEntry>& index) {
+    if (c.runLengthCoded) {
+        const std::size_t chunk = r.open("00dc");
+        const std::vector<std::uint8_t>& body = frames.coded[f];
+        index.push_back({"00dc", static_cast<std::uint32_t>(chunk - 4 - moviData),
+                         static_cast<std::uint32_t>(body.size()), frames.keys[f]});
+        r.bytes.insert(r.bytes.end(), body.begin(), body.end());
+        r.close(chunk);
+        return;
     }
-    r.close(hdrl);
+    const std::size_t chunk = r.open("00db");
+    index.push_back({"00db", static_cast<std::uint32_t>(chunk - 4 - moviData), frames.frameBytes, true});
+    const std::vector<std::uint16_t>& frame = c.frames[f];
+    for (int y = c.height - 1; y >= 0; --y) {
+        for (int x = 0; x < c.width; ++x) {
+            const std::size_t i =
+                static_cast<std::size_t>(y) * static_cast<std::size_t>(c.width) + static_cast<std::size_t>(x);
+            r.u16(i < frame.size() ? frame[i] : 0u);
+        }
+        for (std::uint32_t pad = static_cast<std::uint32_t>(c.width) * 2; pad < frames.stride; ++pad)
+            r.bytes.push_back(0);
+    }
+    r.close(chunk);
+}
 
-    struct IndexEntry {
-        const char* tag;
-        std::uint32_t offset, size;
-        bool key;
-    };
-    std::vector<IndexEntry> index;
+// The frames, each after its sound, and the index of every chunk.
+void writeAviMovie(Riff& r, const AviContent& c, const AviFrames& frames) {
+    std::vector<AviIndexEntry> index;
     const std::size_t movi = r.open("LIST", "movi");
     const std::size_t moviData = movi + 4;  // index offsets count from the "movi" kind
     std::size_t soundAt = 0;
-    for (std::uint32_t f = 0; f < frames; ++f) {
-        if (hasSound) {
-            // The sound of this frame's time goes before the frame.
-            const auto upTo = static_cast<std::size_t>(
-                std::min<std::uint64_t>(c.sound.size(), (static_cast<std::uint64_t>(f) + 1) * c.microsecondsPerFrame *
-                                                            static_cast<std::uint64_t>(c.soundRate) / 1000000));
-            const std::size_t end = f + 1 == frames ? c.sound.size() : upTo;
-            if (end > soundAt) {
-                const std::size_t chunk = r.open("01wb");
-                index.push_back({"01wb", static_cast<std::uint32_t>(chunk - 4 - moviData), static_cast<std::uint32_t>((end - soundAt) * 2), true});
-                for (std::size_t i = soundAt; i < end; ++i) r.u16(static_cast<std::uint16_t>(c.sound[i]));
-                r.close(chunk);
-                soundAt = end;
-            }
-        }
-        if (c.runLengthCoded) {
-            const std::size_t chunk = r.open("00dc");
-            const std::vector<std::uint8_t>& body = coded[f];
-            index.push_back({"00dc", static_cast<std::uint32_t>(chunk - 4 - moviData), static_cast<std::uint32_t>(body.size()), keys[f]});
-            r.bytes.insert(r.bytes.end(), body.begin(), body.end());
-            r.close(chunk);
-            continue;
-        }
-        const std::size_t chunk = r.open("00db");
-        index.push_back({"00db", static_cast<std::uint32_t>(chunk - 4 - moviData), frameBytes, true});
-        const std::vector<std::uint16_t>& frame = c.frames[f];
-        for (int y = c.height - 1; y >= 0; --y) {
-            for (int x = 0; x < c.width; ++x) {
-                const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(c.width) + static_cast<std::size_t>(x);
-                r.u16(i < frame.size() ? frame[i] : 0u);
-            }
-            for (std::uint32_t pad = static_cast<std::uint32_t>(c.width) * 2; pad < stride; ++pad) r.bytes.push_back(0);
-        }
-        r.close(chunk);
+    for (std::uint32_t f = 0; f < frames.count; ++f) {
+        if (!c.sound.empty()) writeAviSoundUpTo(r, c, f, frames.count, moviData, soundAt, index);
+        writeAviFrame(r, c, frames, f, moviData, index);
     }
     r.close(movi);
     const std::size_t idx = r.open("idx1");
-    for (const IndexEntry& e : index) {
+    for (const AviIndexEntry& e : index) {
         r.tag(e.tag);
         r.u32(e.key ? 0x10 : 0);  // a key frame
         r.u32(e.offset);
         r.u32(e.size);
     }
     r.close(idx);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> aviImage(const AviContent& c) {
+    const AviFrames frames = codeAviFrames(c);
+    Riff r;
+    const std::size_t riff = r.open("RIFF", "AVI ");
+    const std::size_t hdrl = r.open("LIST", "hdrl");
+    writeAviMainHeader(r, c, frames);
+    writeAviVideoStream(r, c, frames);
+    if (!c.sound.empty()) writeAviSoundStream(r, c);
+    r.close(hdrl);
+    writeAviMovie(r, c, frames);
     r.close(riff);
     return r.bytes;
 }

@@ -24,9 +24,8 @@
 
 namespace kit {
 
-namespace {
-
-struct Runner {
+// A horse's form in one month of the season.
+struct SeasonRunner {
     std::uint32_t horse = 0;
     std::uint32_t age = 0;
     std::uint32_t sex = 0;
@@ -38,6 +37,8 @@ struct Runner {
     std::uint32_t dirt = 0;
     std::uint32_t bestDistance = 2000;
 };
+
+namespace {
 
 double surfaceFactor(std::uint32_t aptitude) {
     static constexpr double kFactor[4] = {0.72, 0.86, 1.0, 1.07};
@@ -54,9 +55,138 @@ std::uint32_t share(std::uint32_t prize, std::uint32_t place) {
     return place < 5 ? ((prize * kShares[place]) / 100 + 5) / 10 * 10 : 0;
 }
 
+// The best rank of a graded race of each race name (744 for a name of no graded race).
+std::vector<std::uint32_t> bestRankOfEachName(const RaceCatalogue& races) {
+    std::vector<std::uint32_t> rankOfName(0x10000, 744);
+    for (const CatalogueRace& r : races.graded) {
+        if (r.nameId < rankOfName.size()) rankOfName[r.nameId] = std::min(rankOfName[r.nameId], r.rank);
+    }
+    return rankOfName;
+}
+
+// Every active horse's form in the month, ranked within its table and age.
+std::vector<SeasonRunner> formOfMonth(const std::vector<std::uint32_t>& active, std::uint32_t month) {
+    using namespace qv;
+    std::vector<SeasonRunner> runners;
+    for (std::uint32_t h : active) {
+        if (isHorseRetired(h) != 0) continue;
+        SeasonRunner r;
+        r.horse = h;
+        r.age = horseAge(h);
+        r.sex = horseSex(h);
+        r.group = isMainHorseId(h) ? 0 : horseRegionGroup(h) == 1 ? 1 : 2;
+        r.horseClass = isMainHorseId(h) ? horseClass(h) : 6;
+        const std::uint32_t index = (r.age - 3) * 12 + month;
+        r.strength = horseAbility(h) * static_cast<double>(growthCurveValue(horseGrowthType(h), index)) / 190.0;
+        r.turf = horseTurfAptitude(h);
+        r.dirt = horseDirtAptitude(h);
+        r.bestDistance = aptitudeScore(horseSpeed(h), horseStamina(h));
+        runners.push_back(r);
+    }
+    for (std::uint32_t group = 0; group < 3; ++group) {
+        for (std::uint32_t age = 3; age <= 7; ++age) {
+            std::vector<SeasonRunner*> cohort;
+            for (SeasonRunner& r : runners) {
+                if (r.group == group && r.age == age) cohort.push_back(&r);
+            }
+            std::stable_sort(cohort.begin(), cohort.end(),
+                             [](const SeasonRunner* a, const SeasonRunner* b) { return a->strength < b->strength; });
+            for (std::size_t i = 0; i < cohort.size(); ++i) {
+                cohort[i]->percentile =
+                    cohort.size() > 1 ? static_cast<double>(i) / static_cast<double>(cohort.size() - 1) : 0.5;
+            }
+        }
+    }
+    return runners;
+}
+
+// Whether the graded race's conditions admit the runner (its month and start aside).
+bool admitsRunner(const CatalogueRace& race, const SeasonRunner& r) {
+    const bool ageFits = race.age == 0   ? r.age == 3
+                         : race.age == 1 ? r.age == 4
+                         : race.age == 2 ? r.age >= 4
+                                         : r.age >= 5;
+    if (!ageFits) return false;
+    if ((race.sex == 1 && r.sex != 0) || (race.sex == 2 && r.sex != 1)) return false;
+    const std::uint32_t pool = race.group == 3 ? 0 : race.group;
+    if (pool != 0) return true;  // abroad: any horse of the table
+    const bool juvenileOrClassic = race.age <= 1;
+    if (juvenileOrClassic ? r.horseClass < 3 : r.horseClass < 5) return false;
+    return !(race.group == 3 && (r.dirt < 2 || r.horseClass < 6));
+}
+
+struct SeasonEntry {
+    double score;
+    std::uint32_t horse;
+};
+
+// The field of a graded race: its twelve best by form on its surface and distance, then each
+// given a little luck, in their finishing order.
+void settleFieldOrder(std::vector<SeasonEntry>& field) {
+    const auto stronger = [](const SeasonEntry& a, const SeasonEntry& b) { return a.score > b.score; };
+    std::stable_sort(field.begin(), field.end(), stronger);
+    if (field.size() > 12) field.resize(12);
+    for (SeasonEntry& e : field) e.score *= 0.88 + qv::randomBelow(25) / 100.0;
+    std::stable_sort(field.begin(), field.end(), stronger);
+}
+
+// The grade of a class race the runner starts in and the percentile within its age group at
+// which a horse wins it about one time in eleven.
+struct ClassRace {
+    std::uint32_t grade = 7;
+    double target = 0.93;
+};
+
+ClassRace classRaceOf(const SeasonRunner& r, std::uint32_t month) {
+    if (r.group != 0) return {7, 0.5};
+    if (r.horseClass == 0) return {r.age == 3 || month < 3 ? 0u : 1u, 0.4};
+    if (r.horseClass <= 2) return {1, r.age == 3 ? 0.4 : 0.3};
+    if (r.horseClass == 3) return {2, r.age == 3 ? 0.7 : 0.55};
+    if (r.horseClass == 4) return {4, 0.72};
+    if (r.horseClass == 5) return {6, 0.85};
+    return {7, r.age == 3 ? 0.85 : 0.93};
+}
+
+// The place 0-4 a horse at edge above its race's target takes, 5 out of the money.
+std::uint32_t drawClassPlace(double edge) {
+    const double win = std::clamp(0.09 * std::exp(5.0 * edge), 0.01, 0.55);
+    const double placed = std::clamp(0.09 * std::exp(3.0 * edge), 0.02, 0.2);
+    const double u = qv::randomBelow(10000) / 10000.0;
+    if (u < win) return 0;
+    const double v = (u - win) / (1.0 - win);
+    for (std::uint32_t k = 1; k < 5; ++k) {
+        if (v < placed * k) return k;
+    }
+    return 5;
+}
+
 }  // namespace
 
 void WorldHistory::runSeason() {
+    using namespace qv;
+    const std::vector<std::uint32_t> active = planSeasonStarts();
+    bigRaceWinners_.clear();
+    const std::vector<std::uint32_t> rankOfName = bestRankOfEachName(races_);
+    for (std::uint32_t month = 0; month < 12; ++month) {
+        setCurrentDate(month, 0, 0);
+        const std::vector<SeasonRunner> runners = formOfMonth(active, month);
+        // Each horse that races this month starts once: in a graded race, or else in one of
+        // its own class.
+        std::vector<bool> started(kMainHorseCount + kAbroadHorseCount, false);
+        runGradedRacesOfMonth(month, runners, started, rankOfName);
+        runClassRacesOfMonth(month, runners, started, rankOfName);
+    }
+    // The class of every home horse as the rules read it at the year end, also for horses
+    // whose last race came before a rule changed.
+    setCurrentDate(11, 3, 0);
+    for (std::uint32_t h : active) {
+        if (isMainHorseId(h) && isHorseRetired(h) == 0 && horseClassEarningsStored(h) > 0) setHorseClassByEarnings(h);
+    }
+}
+
+// The horses that race this season, each with the months it races in: home juveniles from
+// July (many only next spring), nothing abroad at three, four to nine starts later on.
+std::vector<std::uint32_t> WorldHistory::planSeasonStarts() {
     using namespace qv;
     const std::uint32_t horseCount = kMainHorseCount + kAbroadHorseCount;
     std::vector<std::uint32_t> active;
@@ -65,8 +195,6 @@ void WorldHistory::runSeason() {
         const std::uint32_t age = horseAge(h);
         if (age < 3 || age > 7) continue;
         active.push_back(h);
-        // The months the horse races in: home juveniles from July (many only next spring),
-        // nothing abroad at three, four to nine starts later on.
         CareerRecord& c = careers_[h];
         c.raceMonths = 0;
         if (age == 3) {
@@ -80,189 +208,103 @@ void WorldHistory::runSeason() {
             for (std::uint32_t k = 0; k < starts; ++k) c.raceMonths |= 1u << randomBelow(12);
         }
     }
-    bigRaceWinners_.clear();
-    std::vector<std::uint32_t> rankOfName(0x10000, 744);
-    for (const CatalogueRace& r : races_.graded) {
-        if (r.nameId < rankOfName.size()) rankOfName[r.nameId] = std::min(rankOfName[r.nameId], r.rank);
+    return active;
+}
+
+void WorldHistory::runGradedRacesOfMonth(std::uint32_t month, const std::vector<SeasonRunner>& runners,
+                                         std::vector<bool>& started, const std::vector<std::uint32_t>& rankOfName) {
+    using namespace qv;
+    for (const CatalogueRace& race : races_.graded) {
+        if (race.month != month) continue;
+        const std::uint32_t pool = race.group == 3 ? 0 : race.group;
+        std::vector<SeasonEntry> field;
+        for (const SeasonRunner& r : runners) {
+            if (r.group != pool || started[r.horse] || (careers_[r.horse].raceMonths & (1u << month)) == 0) continue;
+            if (!admitsRunner(race, r)) continue;
+            const double score = r.strength * surfaceFactor(race.surface == 0 ? r.turf : r.dirt) *
+                                 distanceFactor(r.bestDistance, race.distance);
+            field.push_back({score, r.horse});
+        }
+        // Local races: the home horses sent there win about half of them.
+        if (race.group == 3 && chancePercent(50)) continue;
+        if (field.empty()) continue;
+        settleFieldOrder(field);
+        for (std::uint32_t place = 0; place < field.size() && place < 5; ++place) {
+            bookSeasonPrize(field[place].horse, share(race.prize, place), place, race.grade, race.group, &race,
+                            rankOfName);
+        }
+        for (std::size_t place = 5; place < field.size(); ++place) ++careers_[field[place].horse].starts;
+        for (const SeasonEntry& e : field) started[e.horse] = true;
     }
+}
 
-    auto bookPrize = [&](std::uint32_t horse, std::uint32_t prize, std::uint32_t place, std::uint32_t grade,
-                         std::uint32_t raceGroup, const CatalogueRace* race) {
-        CareerRecord& c = careers_[horse];
-        ++c.starts;
-        if (place == 0) ++c.wins;
-        if (prize == 0) return;
-        const std::uint32_t add = classEarningsOfPlace(prize, place, grade >= kGradeG3);
-        if (isMainHorseId(horse) && add > 0) {
-            addHorseClassEarnings(horse, add * 10);
-            setHorseClassByEarnings(horse);
-        }
-        addHorsePrizeMoney(horse, prize);
-        addSireProgenyEarnings(horseSire(horse), prize);
-        if (place != 0 || race == nullptr) return;
-        const std::uint32_t level = grade - 7;  // 1 GIII, 2 GII, 3 GI
-        if (isMainHorseId(horse) && horseAge(horse) == 3) {
-            if (horseBestGradeAt3(horse) < level) setHorseBestGradeAt3(horse, level);
-        } else if (isMainHorseId(horse)) {
-            if (horseBestGradeOlder(horse) < level) setHorseBestGradeOlder(horse, level);
-        } else if (AbroadHorseRecord::BestGrade::get(horse - kMainHorseCount) < level) {
-            AbroadHorseRecord::BestGrade::set(horse - kMainHorseCount, level);
-        }
-        if (level == 3) {
-            ++c.g1Wins[raceGroup == 0 ? 0 : raceGroup == 3 ? 2 : 1];
-            addOwnerG1Win(horseOwner(horse));
-        }
-        if (race->studImport) c.wonStudImportRace = true;
-        if (race->big) bigRaceWinners_.push_back(static_cast<std::uint16_t>(horse));
-        // Main wins, best rank first.
-        if (race->nameId != 0xFFFF) {
-            for (std::uint32_t i = 0; i < 4; ++i) {
-                if (race->rank < c.mainRanks[i] || c.mainWins[i] == 0xFFFF) {
-                    for (std::uint32_t j = 3; j > i; --j) {
-                        c.mainWins[j] = c.mainWins[j - 1];
-                        c.mainRanks[j] = c.mainRanks[j - 1];
-                    }
-                    c.mainWins[i] = static_cast<std::uint16_t>(race->nameId);
-                    c.mainRanks[i] = static_cast<std::uint16_t>(race->rank);
-                    break;
-                }
-            }
-        }
-        // The sire's notable offspring: the winner of his best-ranked race.
-        const std::uint32_t sire = horseSire(horse);
-        const std::uint32_t current = sireNotableOffspringRace(sire);
-        if (race->nameId != 0xFFFF &&
-            (!races_.isKnownName(current) || rankOfName[current] >= race->rank)) {
-            setSireNotableOffspringRace(sire, race->nameId);
-            setSireNotableOffspringNameId(sire, 0, horseNameId(horse, 0));
-            setSireNotableOffspringNameId(sire, 1, horseNameId(horse, 1));
-        }
-    };
+void WorldHistory::runClassRacesOfMonth(std::uint32_t month, const std::vector<SeasonRunner>& runners,
+                                        const std::vector<bool>& started,
+                                        const std::vector<std::uint32_t>& rankOfName) {
+    using namespace qv;
+    for (const SeasonRunner& r : runners) {
+        if ((careers_[r.horse].raceMonths & (1u << month)) == 0 || started[r.horse]) continue;
+        const ClassRace race = classRaceOf(r, month);
+        if (isMainHorseId(r.horse) && r.horseClass == 0) setHorseClass(r.horse, race.grade == 0 ? 1 : 2);
+        const std::uint32_t place = drawClassPlace(r.percentile - race.target);
+        const std::uint32_t prize = r.group == 0 ? races_.conditionPrize[race.grade] : r.group == 1 ? 900 : 800;
+        bookSeasonPrize(r.horse, share(prize, place), place, race.grade, r.group, nullptr, rankOfName);
+    }
+}
 
-    std::vector<Runner> runners;
-    for (std::uint32_t month = 0; month < 12; ++month) {
-        setCurrentDate(month, 0, 0);
-        // Every active horse's form this month.
-        runners.clear();
-        for (std::uint32_t h : active) {
-            if (isHorseRetired(h) != 0) continue;
-            Runner r;
-            r.horse = h;
-            r.age = horseAge(h);
-            r.sex = horseSex(h);
-            r.group = isMainHorseId(h) ? 0 : horseRegionGroup(h) == 1 ? 1 : 2;
-            r.horseClass = isMainHorseId(h) ? horseClass(h) : 6;
-            const std::uint32_t index = (r.age - 3) * 12 + month;
-            r.strength = horseAbility(h) * static_cast<double>(growthCurveValue(horseGrowthType(h), index)) / 190.0;
-            r.turf = horseTurfAptitude(h);
-            r.dirt = horseDirtAptitude(h);
-            r.bestDistance = aptitudeScore(horseSpeed(h), horseStamina(h));
-            runners.push_back(r);
-        }
-        // Percentiles by table and age.
-        for (std::uint32_t group = 0; group < 3; ++group) {
-            for (std::uint32_t age = 3; age <= 7; ++age) {
-                std::vector<Runner*> cohort;
-                for (Runner& r : runners) {
-                    if (r.group == group && r.age == age) cohort.push_back(&r);
+// A start's booking: the start, a win, the prize and class earnings by the game's rules; for a
+// graded win also the best grade, the G1 counts, the main wins and the sire's notable offspring.
+void WorldHistory::bookSeasonPrize(std::uint32_t horse, std::uint32_t prize, std::uint32_t place, std::uint32_t grade,
+                                   std::uint32_t raceGroup, const CatalogueRace* race,
+                                   const std::vector<std::uint32_t>& rankOfName) {
+    using namespace qv;
+    CareerRecord& c = careers_[horse];
+    ++c.starts;
+    if (place == 0) ++c.wins;
+    if (prize == 0) return;
+    const std::uint32_t add = classEarningsOfPlace(prize, place, grade >= kGradeG3);
+    if (isMainHorseId(horse) && add > 0) {
+        addHorseClassEarnings(horse, add * 10);
+        setHorseClassByEarnings(horse);
+    }
+    addHorsePrizeMoney(horse, prize);
+    addSireProgenyEarnings(horseSire(horse), prize);
+    if (place != 0 || race == nullptr) return;
+    const std::uint32_t level = grade - 7;  // 1 GIII, 2 GII, 3 GI
+    if (isMainHorseId(horse) && horseAge(horse) == 3) {
+        if (horseBestGradeAt3(horse) < level) setHorseBestGradeAt3(horse, level);
+    } else if (isMainHorseId(horse)) {
+        if (horseBestGradeOlder(horse) < level) setHorseBestGradeOlder(horse, level);
+    } else if (AbroadHorseRecord::BestGrade::get(horse - kMainHorseCount) < level) {
+        AbroadHorseRecord::BestGrade::set(horse - kMainHorseCount, level);
+    }
+    if (level == 3) {
+        ++c.g1Wins[raceGroup == 0 ? 0 : raceGroup == 3 ? 2 : 1];
+        addOwnerG1Win(horseOwner(horse));
+    }
+    if (race->studImport) c.wonStudImportRace = true;
+    if (race->big) bigRaceWinners_.push_back(static_cast<std::uint16_t>(horse));
+    // Main wins, best rank first.
+    if (race->nameId != 0xFFFF) {
+        for (std::uint32_t i = 0; i < 4; ++i) {
+            if (race->rank < c.mainRanks[i] || c.mainWins[i] == 0xFFFF) {
+                for (std::uint32_t j = 3; j > i; --j) {
+                    c.mainWins[j] = c.mainWins[j - 1];
+                    c.mainRanks[j] = c.mainRanks[j - 1];
                 }
-                std::stable_sort(cohort.begin(), cohort.end(),
-                                 [](const Runner* a, const Runner* b) { return a->strength < b->strength; });
-                for (std::size_t i = 0; i < cohort.size(); ++i) {
-                    cohort[i]->percentile = cohort.size() > 1 ? static_cast<double>(i) / static_cast<double>(cohort.size() - 1) : 0.5;
-                }
+                c.mainWins[i] = static_cast<std::uint16_t>(race->nameId);
+                c.mainRanks[i] = static_cast<std::uint16_t>(race->rank);
+                break;
             }
-        }
-
-        // The graded races of the month: each horse that races this month starts once.
-        std::vector<bool> started(kMainHorseCount + kAbroadHorseCount, false);
-        for (const CatalogueRace& race : races_.graded) {
-            if (race.month != month) continue;
-            const std::uint32_t pool = race.group == 3 ? 0 : race.group;
-            struct Entry {
-                double score;
-                std::uint32_t horse;
-            };
-            std::vector<Entry> field;
-            for (const Runner& r : runners) {
-                if (r.group != pool || started[r.horse] || (careers_[r.horse].raceMonths & (1u << month)) == 0) continue;
-                const bool ageFits = race.age == 0 ? r.age == 3 : race.age == 1 ? r.age == 4 : race.age == 2 ? r.age >= 4 : r.age >= 5;
-                if (!ageFits) continue;
-                if ((race.sex == 1 && r.sex != 0) || (race.sex == 2 && r.sex != 1)) continue;
-                if (pool == 0) {
-                    const bool juvenileOrClassic = race.age <= 1;
-                    if (juvenileOrClassic ? r.horseClass < 3 : r.horseClass < 5) continue;
-                    if (race.group == 3 && (r.dirt < 2 || r.horseClass < 6)) continue;
-                }
-                const double score = r.strength * surfaceFactor(race.surface == 0 ? r.turf : r.dirt) *
-                                     distanceFactor(r.bestDistance, race.distance);
-                field.push_back({score, r.horse});
-            }
-            // Local races: the home horses sent there win about half of them.
-            if (race.group == 3 && chancePercent(50)) continue;
-            if (field.empty()) continue;
-            std::stable_sort(field.begin(), field.end(), [](const Entry& a, const Entry& b) { return a.score > b.score; });
-            if (field.size() > 12) field.resize(12);
-            for (Entry& e : field) e.score *= 0.88 + randomBelow(25) / 100.0;
-            std::stable_sort(field.begin(), field.end(), [](const Entry& a, const Entry& b) { return a.score > b.score; });
-            for (std::uint32_t place = 0; place < field.size() && place < 5; ++place) {
-                bookPrize(field[place].horse, share(race.prize, place), place, race.grade, race.group, &race);
-            }
-            for (std::size_t place = 5; place < field.size(); ++place) ++careers_[field[place].horse].starts;
-            for (const Entry& e : field) started[e.horse] = true;
-        }
-
-        // Every other start: a race of the horse's own class.
-        for (const Runner& r : runners) {
-            if ((careers_[r.horse].raceMonths & (1u << month)) == 0 || started[r.horse]) continue;
-            std::uint32_t grade = 7;
-            double target = 0.93;
-            if (r.group != 0) {
-                target = 0.5;
-            } else if (r.horseClass == 0) {
-                grade = r.age == 3 || month < 3 ? 0 : 1;
-                target = 0.4;
-            } else if (r.horseClass <= 2) {
-                grade = 1;
-                target = r.age == 3 ? 0.4 : 0.3;
-            } else if (r.horseClass == 3) {
-                grade = 2;
-                target = r.age == 3 ? 0.7 : 0.55;
-            } else if (r.horseClass == 4) {
-                grade = 4;
-                target = 0.72;
-            } else if (r.horseClass == 5) {
-                grade = 6;
-                target = 0.85;
-            } else if (r.age == 3) {
-                target = 0.85;
-            }
-            if (isMainHorseId(r.horse) && r.horseClass == 0) setHorseClass(r.horse, grade == 0 ? 1 : 2);
-            const double edge = r.percentile - target;
-            const double win = std::clamp(0.09 * std::exp(5.0 * edge), 0.01, 0.55);
-            const double placed = std::clamp(0.09 * std::exp(3.0 * edge), 0.02, 0.2);
-            const double u = randomBelow(10000) / 10000.0;
-            std::uint32_t place = 5;
-            if (u < win) {
-                place = 0;
-            } else {
-                const double v = (u - win) / (1.0 - win);
-                for (std::uint32_t k = 1; k < 5; ++k) {
-                    if (v < placed * k) {
-                        place = k;
-                        break;
-                    }
-                }
-            }
-            const std::uint32_t prize = r.group == 0 ? races_.conditionPrize[grade] : r.group == 1 ? 900 : 800;
-            bookPrize(r.horse, share(prize, place), place, grade, r.group, nullptr);
         }
     }
-    // The class of every home horse as the rules read it at the year end, also for horses
-    // whose last race came before a rule changed.
-    setCurrentDate(11, 3, 0);
-    for (std::uint32_t h : active) {
-        if (isMainHorseId(h) && isHorseRetired(h) == 0 && horseClassEarningsStored(h) > 0) setHorseClassByEarnings(h);
+    // The sire's notable offspring: the winner of his best-ranked race.
+    const std::uint32_t sire = horseSire(horse);
+    const std::uint32_t current = sireNotableOffspringRace(sire);
+    if (race->nameId != 0xFFFF && (!races_.isKnownName(current) || rankOfName[current] >= race->rank)) {
+        setSireNotableOffspringRace(sire, race->nameId);
+        setSireNotableOffspringNameId(sire, 0, horseNameId(horse, 0));
+        setSireNotableOffspringNameId(sire, 1, horseNameId(horse, 1));
     }
 }
 

@@ -292,16 +292,18 @@ void WorldHistory::drawFounderValues(std::uint32_t base, std::uint32_t line, std
     setBaseHorseCarriesWeightWell(base, randomBelow(2));
 }
 
-void WorldHistory::foundHistory() {
-    using namespace qv;
-    indexNames();
-    const std::uint32_t lineCount = static_cast<std::uint32_t>(in_.lines.size());
-    const std::uint32_t scratchBase = kBaseHorseCount - 1;
-    std::uint32_t nextBase = 0;
+// The older generations' sires of each line and their crowd of dams, the founders' parents.
+struct FounderAncestry {
+    std::vector<std::vector<std::uint32_t>> sires;  // by line
+    std::vector<std::uint32_t> dams;
+};
 
-    // Three older generations, known by name only, so that every founder has a complete
-    // pedigree: the game's matings read an unknown ancestor as one shared by everybody.
-    // Each line has its own sires in each generation; the dams are a crowd of every line.
+// Three older generations, known by name only, so that every founder has a complete
+// pedigree: the game's matings read an unknown ancestor as one shared by everybody. Each line
+// has its own sires in each generation; the dams are a crowd of every line.
+FounderAncestry WorldHistory::foundOlderGenerations(std::uint32_t scratchBase) {
+    using namespace qv;
+    const std::uint32_t lineCount = static_cast<std::uint32_t>(in_.lines.size());
     auto olderHorse = [&](std::uint32_t line, std::uint32_t sex, std::uint32_t sire, std::uint32_t dam) {
         drawFounderValues(scratchBase, line, 10, sex == 0);
         const bool abroad = in_.lines[line].founders[0] == 0 || randomBelow(3) == 0;
@@ -310,8 +312,10 @@ void WorldHistory::foundHistory() {
     };
     static constexpr std::uint32_t kSiresPerLine[3] = {2, 3, 5};     // great-grand-, grand-, parents
     static constexpr std::uint32_t kDamsOfGeneration[3] = {200, 400, 800};
-    std::vector<std::vector<std::uint32_t>> sires(lineCount);
-    std::vector<std::uint32_t> dams;
+    FounderAncestry ancestry;
+    std::vector<std::vector<std::uint32_t>>& sires = ancestry.sires;
+    std::vector<std::uint32_t>& dams = ancestry.dams;
+    sires.resize(lineCount);
     for (std::uint32_t generation = 0; generation < 3; ++generation) {
         std::vector<std::vector<std::uint32_t>> nextSires(lineCount);
         std::vector<std::uint32_t> nextDams;
@@ -334,25 +338,29 @@ void WorldHistory::foundHistory() {
         sires.swap(nextSires);
         dams.swap(nextDams);
     }
-    std::vector<std::vector<std::uint32_t>>& oldSires = sires;
-    std::vector<std::uint32_t>& oldDams = dams;
-    initBaseHorse(scratchBase);
+    return ancestry;
+}
 
-    // Lines by their share of each region's founders.
-    auto pickLine = [&](std::uint32_t group) -> std::uint32_t {
-        std::uint32_t total = 0;
-        for (const LineEntry& l : in_.lines) total += l.founders[group];
-        if (total == 0) return randomBelow(lineCount);
-        std::uint32_t r = randomBelow(total);
-        for (std::uint32_t l = 0; l < lineCount; ++l) {
-            if (r < in_.lines[l].founders[group]) return l;
-            r -= in_.lines[l].founders[group];
-        }
-        return lineCount - 1;
-    };
+// A line by its share of the region group's founders.
+std::uint32_t WorldHistory::pickFounderLine(std::uint32_t group) const {
+    using namespace qv;
+    const std::uint32_t lineCount = static_cast<std::uint32_t>(in_.lines.size());
+    std::uint32_t total = 0;
+    for (const LineEntry& l : in_.lines) total += l.founders[group];
+    if (total == 0) return randomBelow(lineCount);
+    std::uint32_t r = randomBelow(total);
+    for (std::uint32_t l = 0; l < lineCount; ++l) {
+        if (r < in_.lines[l].founders[group]) return l;
+        r -= in_.lines[l].founders[group];
+    }
+    return lineCount - 1;
+}
 
-    // Stallions: about 95 at stud in Japan and 40 in each area abroad, every line present
-    // where its founders stand.
+// Stallions: about 95 at stud in Japan and 40 in each area abroad, every line present where
+// its founders stand.
+void WorldHistory::foundStallions(const FounderAncestry& old, std::uint32_t& nextBase) {
+    using namespace qv;
+    const std::uint32_t lineCount = static_cast<std::uint32_t>(in_.lines.size());
     static constexpr std::uint32_t kJapanStations[] = {15, 28, 29, 19, 2, 5, 15, 28, 19, 29};
     static constexpr std::uint32_t kStallionsAt[3] = {95, 40, 40};
     std::uint32_t slot = 0;
@@ -361,7 +369,7 @@ void WorldHistory::foundHistory() {
         for (std::uint32_t l = 0; l < lineCount; ++l) {
             for (std::uint32_t k = 0; k < in_.lines[l].founders[group]; ++k) lines.push_back(l);
         }
-        while (lines.size() < kStallionsAt[group]) lines.push_back(pickLine(group));
+        while (lines.size() < kStallionsAt[group]) lines.push_back(pickFounderLine(group));
         for (std::uint32_t l : lines) {
             const std::uint32_t base = nextBase++;
             const std::uint32_t age = rangeOf(5, group == 0 ? 20 : 16);
@@ -379,8 +387,8 @@ void WorldHistory::foundHistory() {
             }
             const auto name = composeName(base, 0, owner, group != 0);
             // One draw to a statement: the order of a call's arguments is the compiler's.
-            const std::uint32_t dam = oldDams[randomBelow(static_cast<std::uint32_t>(oldDams.size()))];
-            const std::uint32_t sire = oldSires[l][randomBelow(static_cast<std::uint32_t>(oldSires[l].size()))];
+            const std::uint32_t dam = old.dams[randomBelow(static_cast<std::uint32_t>(old.dams.size()))];
+            const std::uint32_t sire = old.sires[l][randomBelow(static_cast<std::uint32_t>(old.sires[l].size()))];
             const std::uint32_t a = newAncestor(sire, dam, l, name);
             resetSireRecord(slot);
             setSireBaseHorse(slot, base);
@@ -395,8 +403,11 @@ void WorldHistory::foundHistory() {
             ++slot;
         }
     }
+}
 
-    // Broodmares: every slot in use, with the ages the yearly intake keeps.
+// Broodmares: every slot in use, with the ages the yearly intake keeps.
+void WorldHistory::foundBroodmares(const FounderAncestry& old, std::uint32_t& nextBase) {
+    using namespace qv;
     std::vector<std::uint32_t> japanFarms;
     for (const FarmEntry& f : in_.farms) {
         if (f.id >= kPlayerFarm || f.kind > 1) continue;
@@ -409,7 +420,7 @@ void WorldHistory::foundHistory() {
         for (std::uint32_t age = youngestStudAge(); age <= oldestBroodmareAge(); ++age) {
             for (std::uint32_t k = 0; k < broodmaresOfAge(group, age); ++k) {
                 const std::uint32_t base = nextBase++;
-                const std::uint32_t sireLine = pickLine(group);
+                const std::uint32_t sireLine = pickFounderLine(group);
                 drawFounderValues(base, sireLine, age, false);
                 std::uint32_t farm = 0;
                 if (group == 0) {
@@ -419,8 +430,9 @@ void WorldHistory::foundHistory() {
                 }
                 const std::uint32_t owner = group == 0 ? randomBelow(38) : group == 1 ? 40 : 44 + randomBelow(6);
                 const auto name = composeName(base, 1, owner, group != 0);
-                const std::uint32_t dam = oldDams[randomBelow(static_cast<std::uint32_t>(oldDams.size()))];
-                const std::uint32_t sire = oldSires[sireLine][randomBelow(static_cast<std::uint32_t>(oldSires[sireLine].size()))];
+                const std::uint32_t dam = old.dams[randomBelow(static_cast<std::uint32_t>(old.dams.size()))];
+                const std::uint32_t sire =
+                    old.sires[sireLine][randomBelow(static_cast<std::uint32_t>(old.sires[sireLine].size()))];
                 const std::uint32_t a = newAncestor(sire, dam, sireLine, name);
                 initMareRecord(mare);
                 setMareBaseIndex(mare, base);
@@ -436,85 +448,159 @@ void WorldHistory::foundHistory() {
             }
         }
     }
+}
+
+void WorldHistory::foundHistory() {
+    using namespace qv;
+    indexNames();
+    const std::uint32_t scratchBase = kBaseHorseCount - 1;
+    const FounderAncestry old = foundOlderGenerations(scratchBase);
+    initBaseHorse(scratchBase);
+    std::uint32_t nextBase = 0;
+    foundStallions(old, nextBase);
+    foundBroodmares(old, nextBase);
     foundRacehorsesAndFoals();
     // The founders' sire branches are numbered as a new game numbers them, so that the new
     // years' rules renumber them as they do in the game; the freeze clears the numbers again.
     numberSireLines();
 }
 
-// The racing world at the start of the history, already in its steady shape: every
-// racehorse table full by the ages and sexes the yearly rules keep, one crop of foals of
-// age 2, and this season's mares in foal. Their parents are the founders.
-void WorldHistory::foundRacehorsesAndFoals() {
-    using namespace qv;
-    struct Stock {
+// The founders at stud and in service, by region group, and the draws of a young horse's
+// parents from them.
+struct FoundingStock {
+    struct Group {
         std::vector<std::uint32_t> sires;  // at stud
         std::vector<std::uint32_t> mares;  // in service
     };
-    std::array<Stock, 3> stock;
-    for (std::uint32_t s = 0; s < kSireCount; ++s) {
-        if (!isSireSlotEmpty(s)) stock[breederRegionGroup(sireFarm(s))].sires.push_back(s);
+    std::array<Group, 3> groups;
+
+    FoundingStock() {
+        using namespace qv;
+        for (std::uint32_t s = 0; s < kSireCount; ++s) {
+            if (!isSireSlotEmpty(s)) groups[breederRegionGroup(sireFarm(s))].sires.push_back(s);
+        }
+        for (std::uint32_t m = 0; m < kMareCount; ++m) {
+            if (!isMareSlotEmpty(m)) groups[breederRegionGroup(mareFarm(m))].mares.push_back(m);
+        }
     }
-    for (std::uint32_t m = 0; m < kMareCount; ++m) {
-        if (!isMareSlotEmpty(m)) stock[breederRegionGroup(mareFarm(m))].mares.push_back(m);
-    }
-    // A dam old enough to have foaled this horse and still in the table, and a sire who
-    // stood then.
-    auto pickDam = [&](std::uint32_t group, std::uint32_t age) {
-        const auto& mares = stock[group].mares;
+
+    // A dam old enough to have foaled a horse of this age and still in the table.
+    std::uint32_t pickDam(std::uint32_t group, std::uint32_t age) const {
+        const auto& mares = groups[group].mares;
         for (std::uint32_t tries = 0; tries < 4000; ++tries) {
-            const std::uint32_t m = mares[randomBelow(static_cast<std::uint32_t>(mares.size()))];
-            const std::uint32_t at = mareAge(m);
+            const std::uint32_t m = mares[qv::randomBelow(static_cast<std::uint32_t>(mares.size()))];
+            const std::uint32_t at = qv::mareAge(m);
             if (at >= age + 5 && at <= age + 14) return m;
         }
         return mares[0];
-    };
-    auto pickSire = [&](std::uint32_t group, std::uint32_t age) {
-        const auto& sires = stock[group].sires;
+    }
+
+    // A sire who stood when a horse of this age was conceived.
+    std::uint32_t pickSire(std::uint32_t group, std::uint32_t age) const {
+        const auto& sires = groups[group].sires;
         for (std::uint32_t tries = 0; tries < 4000; ++tries) {
-            const std::uint32_t s = sires[randomBelow(static_cast<std::uint32_t>(sires.size()))];
-            if (sireAge(s) >= age + 4) return s;
+            const std::uint32_t s = sires[qv::randomBelow(static_cast<std::uint32_t>(sires.size()))];
+            if (qv::sireAge(s) >= age + 4) return s;
         }
         return sires[0];
-    };
-    auto nextFreeBase = [] {
-        for (std::uint32_t b = 0; b < kBaseHorseCount; ++b) {
-            if (isBaseHorseFree(b)) return b;
+    }
+};
+
+namespace {
+
+std::uint32_t nextFreeFounderBase() {
+    for (std::uint32_t b = 0; b < qv::kBaseHorseCount; ++b) {
+        if (qv::isBaseHorseFree(b)) return b;
+    }
+    return qv::kNoBaseHorse;
+}
+
+// This season's mares in foal, as many as a crop: mated last May, before they were too old,
+// and a year in service by then.
+void foundMaresInFoal(const FoundingStock& stock) {
+    using namespace qv;
+    for (std::uint32_t group = 0; group < 3; ++group) {
+        std::vector<std::uint32_t> candidates;
+        for (std::uint32_t m : stock.groups[group].mares) {
+            const std::uint32_t age = mareAge(m);
+            if (!isMareRetired(m) && age > youngestStudAge() && age <= kMatingAgeLimit) candidates.push_back(m);
         }
-        return kNoBaseHorse;
-    };
-    // Innate values of a young horse of its sire's line, around the crop's mean.
-    auto drawYoungValues = [&](std::uint32_t base, std::uint32_t line, std::uint32_t age, std::uint32_t mean) {
-        drawFounderValues(base, line, age, false);
-        const std::int32_t a = static_cast<std::int32_t>(mean) + static_cast<std::int32_t>(randomBelow(25)) - 12 +
-                               static_cast<std::int32_t>(randomBelow(13)) - 6;
-        setBaseHorseAbility(base, static_cast<std::uint32_t>(std::clamp(a, 5, 95)));
-    };
-    auto setUpHorse = [&](std::uint32_t h, std::uint32_t group, std::uint32_t age, std::uint32_t sex,
-                          bool foreignBred) {
-        const std::uint32_t damGroup = foreignBred ? 1 + randomBelow(2) : group;
-        const std::uint32_t dam = pickDam(damGroup, age);
-        const std::uint32_t sire = pickSire(damGroup, age);
-        const std::uint32_t base = nextFreeBase();
-        drawYoungValues(base, sireBloodLine(sire), age, group == 0 ? 47 : 54);
-        initHorseRecord(h);
-        setHorseBaseIndex(h, base);
-        setHorseSire(h, sire);
-        setHorseDam(h, dam);
-        setHorseBreeder(h, mareFarm(dam));
-        setHorseSex(h, sex);
-        const std::uint32_t ideal = newHorseIdealWeightCode(sire, dam);
-        setHorseIdealWeightCode(h, ideal);
-        setHorseBodyWeightCode(h, ideal + 5 + randomBelow(10));
-        setHorseBuild(h, buildClassFromBase(base));
-        return dam;
-    };
+        shuffleIds32(candidates.data(), static_cast<std::uint32_t>(candidates.size()),
+                     static_cast<std::uint32_t>(candidates.size()));
+        const std::uint32_t wanted = cropOfGroup(group);
+        const auto& sires = stock.groups[group].sires;
+        for (std::uint32_t i = 0; i < wanted && i < candidates.size(); ++i) {
+            setMarePregnancy(candidates[i], 1);
+            setMareMatingSire(candidates[i], sires[randomBelow(static_cast<std::uint32_t>(sires.size()))]);
+        }
+    }
+}
+
+}  // namespace
+
+// Innate values of a young horse of its sire's line, around the crop's mean.
+void WorldHistory::drawYoungValues(std::uint32_t base, std::uint32_t line, std::uint32_t age, std::uint32_t mean) {
+    using namespace qv;
+    drawFounderValues(base, line, age, false);
+    const std::int32_t a = static_cast<std::int32_t>(mean) + static_cast<std::int32_t>(randomBelow(25)) - 12 +
+                           static_cast<std::int32_t>(randomBelow(13)) - 6;
+    setBaseHorseAbility(base, static_cast<std::uint32_t>(std::clamp(a, 5, 95)));
+}
+
+// Racehorse h of the group, with its parents, innate values and body; returns its dam.
+std::uint32_t WorldHistory::setUpFoundingRacehorse(const FoundingStock& stock, std::uint32_t h, std::uint32_t group,
+                                                   std::uint32_t age, std::uint32_t sex, bool foreignBred) {
+    using namespace qv;
+    const std::uint32_t damGroup = foreignBred ? 1 + randomBelow(2) : group;
+    const std::uint32_t dam = stock.pickDam(damGroup, age);
+    const std::uint32_t sire = stock.pickSire(damGroup, age);
+    const std::uint32_t base = nextFreeFounderBase();
+    drawYoungValues(base, sireBloodLine(sire), age, group == 0 ? 47 : 54);
+    initHorseRecord(h);
+    setHorseBaseIndex(h, base);
+    setHorseSire(h, sire);
+    setHorseDam(h, dam);
+    setHorseBreeder(h, mareFarm(dam));
+    setHorseSex(h, sex);
+    const std::uint32_t ideal = newHorseIdealWeightCode(sire, dam);
+    setHorseIdealWeightCode(h, ideal);
+    setHorseBodyWeightCode(h, ideal + 5 + randomBelow(10));
+    setHorseBuild(h, buildClassFromBase(base));
+    return dam;
+}
+
+// What a home racehorse of four or more has won so far, by its ability among its age, and the
+// class the rules give it for that at last year's end.
+void WorldHistory::settleFoundingCareer(std::uint32_t h, std::uint32_t age) {
+    using namespace qv;
+    const std::uint32_t a = horseAbility(h);
+    const std::uint32_t years = age - 3;
+    const std::uint32_t earnings = a < 35 ? randomBelow(2) * 40 : (a - 30) * (a - 30) * years / 4 + randomBelow(200);
+    setHorseClassEarningsStored(h, earnings / 10);
+    setHorsePrizeMoneyStored(h, std::min<std::uint32_t>(earnings * 2 + a * years * 20, 655350) / 10);
+    setCurrentDate(11, 3, 0);
+    setBaseHorseAge(horseBaseIndex(h), age - 1);
+    if (earnings == 0) {
+        setHorseClass(h, randomBelow(3) == 0 ? 0 : 2);
+    } else {
+        setHorseClass(h, 3);
+        setHorseClassByEarnings(h);
+    }
+    setBaseHorseAge(horseBaseIndex(h), age);
+    careers_[h].starts = 4 * years + randomBelow(6);
+    careers_[h].wins = earnings / 400;
+}
+
+// The home racehorses, by age and sex as the yearly rules keep them; the first of each age and
+// sex bred abroad, as the foal offers bring them.
+void WorldHistory::foundHomeRacehorses(const FoundingStock& stock) {
+    using namespace qv;
     std::uint32_t h = 0;
     for (std::uint32_t age = kYearlingAge; age <= kRacehorseRetirementAge; ++age) {
         for (std::uint32_t sex = 0; sex < 2; ++sex) {
             for (std::uint32_t k = 0; k < homeRacehorses(age, sex); ++k, ++h) {
                 const bool foreignBred = k < offeredForeignFoals();
-                const std::uint32_t dam = setUpHorse(h, 0, age, sex, foreignBred);
+                const std::uint32_t dam = setUpFoundingRacehorse(stock, h, 0, age, sex, foreignBred);
                 std::uint32_t owner = randomBelow(38);
                 for (std::uint32_t o = 0; o < 38; ++o) {
                     if (ownerFarm(o) == mareFarm(dam) && chancePercent(60)) owner = o;
@@ -531,30 +617,16 @@ void WorldHistory::foundRacehorsesAndFoals() {
                 setHorseVitality(h, horseVitalityCap(h));
                 clearHorseAtStud(h);
                 nameHorse(h);
-                // What it has won so far, by its ability among its age.
-                if (age >= 4) {
-                    const std::uint32_t a = horseAbility(h);
-                    const std::uint32_t years = age - 3;
-                    const std::uint32_t earnings = a < 35 ? randomBelow(2) * 40 : (a - 30) * (a - 30) * years / 4 + randomBelow(200);
-                    setHorseClassEarningsStored(h, earnings / 10);
-                    setHorsePrizeMoneyStored(h, std::min<std::uint32_t>(earnings * 2 + a * years * 20, 655350) / 10);
-                    setCurrentDate(11, 3, 0);
-                    setBaseHorseAge(horseBaseIndex(h), age - 1);
-                    if (earnings == 0) {
-                        setHorseClass(h, randomBelow(3) == 0 ? 0 : 2);
-                    } else {
-                        setHorseClass(h, 3);
-                        setHorseClassByEarnings(h);
-                    }
-                    setBaseHorseAge(horseBaseIndex(h), age);
-                    careers_[h].starts = 4 * years + randomBelow(6);
-                    careers_[h].wins = earnings / 400;
-                }
+                if (age >= 4) settleFoundingCareer(h, age);
             }
         }
     }
     setCurrentDate(0, 0, 0);
-    // Abroad: owners and trainers of the area, jockeys of its lists.
+}
+
+// Abroad: owners and trainers of the area, jockeys of its lists.
+void WorldHistory::foundAbroadRacehorses(const FoundingStock& stock) {
+    using namespace qv;
     std::uint32_t a = kMainHorseCount;
     for (std::uint32_t group = 1; group <= 2; ++group) {
         std::vector<std::uint32_t> owners;
@@ -564,7 +636,7 @@ void WorldHistory::foundRacehorsesAndFoals() {
         for (std::uint32_t age = kYearlingAge; age <= kRacehorseRetirementAge; ++age) {
             for (std::uint32_t sex = 0; sex < 2; ++sex) {
                 for (std::uint32_t k = 0; k < abroadRacehorses(group, age, sex); ++k, ++a) {
-                    setUpHorse(a, group, age, sex, false);
+                    setUpFoundingRacehorse(stock, a, group, age, sex, false);
                     const std::uint32_t owner = owners[randomBelow(static_cast<std::uint32_t>(owners.size()))];
                     setHorseOwner(a, owner);
                     setHorseTrainer(a, ownerTrainer(owner, randomBelow(2)));
@@ -580,15 +652,19 @@ void WorldHistory::foundRacehorsesAndFoals() {
             }
         }
     }
-    // One crop of foals, two years old; its owners found as the sales would have.
+}
+
+// One crop of foals, two years old; its owners found as the sales would have.
+void WorldHistory::foundFoalCrop(const FoundingStock& stock) {
+    using namespace qv;
     std::uint32_t pony = 0;
     for (std::uint32_t group = 0; group < 3; ++group) {
         const std::uint32_t born = cropOfGroup(group);
         for (std::uint32_t k = 0; k < born; ++k, ++pony) {
             const std::uint32_t sex = k % 2;
-            const std::uint32_t dam = pickDam(group, 2);
-            const std::uint32_t sire = pickSire(group, 2);
-            const std::uint32_t base = nextFreeBase();
+            const std::uint32_t dam = stock.pickDam(group, 2);
+            const std::uint32_t sire = stock.pickSire(group, 2);
+            const std::uint32_t base = nextFreeFounderBase();
             drawYoungValues(base, sireBloodLine(sire), 2, group == 0 ? 47 : 54);
             initPonyRecord(pony);
             setPonyBaseIndex(pony, base);
@@ -617,21 +693,17 @@ void WorldHistory::foundRacehorsesAndFoals() {
             }
         }
     }
-    // This season's mares in foal, as many as a crop: mated last May, before they were too old,
-    // and a year in service by then.
-    for (std::uint32_t group = 0; group < 3; ++group) {
-        std::vector<std::uint32_t> candidates;
-        for (std::uint32_t m : stock[group].mares) {
-            const std::uint32_t age = mareAge(m);
-            if (!isMareRetired(m) && age > youngestStudAge() && age <= kMatingAgeLimit) candidates.push_back(m);
-        }
-        shuffleIds32(candidates.data(), static_cast<std::uint32_t>(candidates.size()), static_cast<std::uint32_t>(candidates.size()));
-        const std::uint32_t wanted = cropOfGroup(group);
-        for (std::uint32_t i = 0; i < wanted && i < candidates.size(); ++i) {
-            setMarePregnancy(candidates[i], 1);
-            setMareMatingSire(candidates[i], stock[group].sires[randomBelow(static_cast<std::uint32_t>(stock[group].sires.size()))]);
-        }
-    }
+}
+
+// The racing world at the start of the history, already in its steady shape: every
+// racehorse table full by the ages and sexes the yearly rules keep, one crop of foals of
+// age 2, and this season's mares in foal. Their parents are the founders.
+void WorldHistory::foundRacehorsesAndFoals() {
+    const FoundingStock stock;
+    foundHomeRacehorses(stock);
+    foundAbroadRacehorses(stock);
+    foundFoalCrop(stock);
+    foundMaresInFoal(stock);
 }
 
 }  // namespace kit

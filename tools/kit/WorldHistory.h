@@ -47,6 +47,10 @@ struct CareerRecord : qv::CareerSummary {
     std::uint32_t raceMonths = 0;
 };
 
+struct SeasonRunner;     // a horse's form in a month of the season (WorldCareers.cpp)
+struct FounderAncestry;  // the founders' parents (WorldFrame.cpp)
+struct FoundingStock;    // the founders at stud and in service (WorldFrame.cpp)
+
 class WorldHistory {
 public:
     WorldHistory(const WorldInputs& inputs, const RaceCatalogue& races);
@@ -72,7 +76,18 @@ private:
     std::array<std::uint32_t, 2> composeName(std::uint32_t base, std::uint32_t sex,
                                              std::uint32_t owner, bool abroad);
     void drawFounderValues(std::uint32_t base, std::uint32_t line, std::uint32_t age, bool stallion);
+    FounderAncestry foundOlderGenerations(std::uint32_t scratchBase);
+    std::uint32_t pickFounderLine(std::uint32_t group) const;
+    void foundStallions(const FounderAncestry& old, std::uint32_t& nextBase);
+    void foundBroodmares(const FounderAncestry& old, std::uint32_t& nextBase);
     void foundRacehorsesAndFoals();
+    void drawYoungValues(std::uint32_t base, std::uint32_t line, std::uint32_t age, std::uint32_t mean);
+    std::uint32_t setUpFoundingRacehorse(const FoundingStock& stock, std::uint32_t h, std::uint32_t group,
+                                         std::uint32_t age, std::uint32_t sex, bool foreignBred);
+    void settleFoundingCareer(std::uint32_t h, std::uint32_t age);
+    void foundHomeRacehorses(const FoundingStock& stock);
+    void foundAbroadRacehorses(const FoundingStock& stock);
+    void foundFoalCrop(const FoundingStock& stock);
     void ensureNameRoom();
     void indexNames();
 
@@ -89,6 +104,14 @@ private:
 
     // Racing (WorldCareers.cpp).
     void runSeason();
+    std::vector<std::uint32_t> planSeasonStarts();
+    void runGradedRacesOfMonth(std::uint32_t month, const std::vector<SeasonRunner>& runners,
+                               std::vector<bool>& started, const std::vector<std::uint32_t>& rankOfName);
+    void runClassRacesOfMonth(std::uint32_t month, const std::vector<SeasonRunner>& runners,
+                              const std::vector<bool>& started, const std::vector<std::uint32_t>& rankOfName);
+    void bookSeasonPrize(std::uint32_t horse, std::uint32_t prize, std::uint32_t place, std::uint32_t grade,
+                         std::uint32_t raceGroup, const CatalogueRace* race,
+                         const std::vector<std::uint32_t>& rankOfName);
 
     // The new year (WorldNewYear.cpp).
     void newYear();
