@@ -155,7 +155,7 @@ constexpr ContrastLine kContrastLines[] = {
     // lists; and the load list's キャンセル.
     {"e2e/race_day", "programme", 72, 454, 120, 20, kContrastDeepRed, "programme: the player's race"},
     {"e2e/race_scene", "home_straight", 124, 378, 310, 20, kContrastDeepRed, "commentary line 2"},
-    {"e2e/race_scene", "home_straight", 124, 398, 310, 20, kContrastDeepRed, "commentary line 3"},
+    {"e2e/race_grade_one", "home_straight", 124, 438, 310, 20, kContrastDeepRed, "grade-one race: commentary line 5, ruled"},
     {"e2e/race_scene", "home_straight", 124, 418, 310, 20, kContrastDeepRed, "commentary line 4, ruled"},
     {"e2e/race_scene", "home_straight", 124, 438, 310, 20, kContrastDeepRed, "commentary line 5, ruled"},
     {"ui", "list-window", 72, 84, 640, 20, kContrastDeepRed, "list: checked row 1"},
