@@ -260,15 +260,12 @@ public:
                          runnerPopularity(runner) + 1, runnerNameWithMark(runner));
             char time[32];
             resultTimeText(time, i);
+            // Every row outlined: the shading lets the sky show through, and the first rows
+            // stand where it is lightest (plain white read at 3.6:1 there).
             const int y = top + 20 * static_cast<int>(i);
-            if (players) {
-                printOutlined(*this, 320, y, line, kLightRed);
-                printOutlined(*this, 720, y, time, kLightRed);
-            } else {
-                setTextColour(kRasterTransparent, kWhite, 0);
-                printText(320, y, line, 0xFFFF);
-                printText(720, y, time, 0xFFFF);
-            }
+            const Colour face = players ? kLightRed : kWhite;
+            printOutlined(*this, 320, y, line, face);
+            printOutlined(*this, 720, y, time, face);
         }
         const bool big = printPayouts(top + 20 * static_cast<int>(n) + 16);
         endDraw(*this);

@@ -150,6 +150,13 @@ constexpr ContrastLine kContrastLines[] = {
     {"e2e/overseas_trip", "result", 136, 342, 540, 20, kContrastLightRed, "away result: the player's runner"},
     {"e2e/win_race", "board", 320, 128, 476, 20, kContrastLightRed, "result board: the player's winner"},
     {"e2e/entry_race_day", "result", 320, 238, 476, 20, kContrastLightRed, "result board: the player's runner"},
+    // The home result board's other rows, white on the shaded sky: the first, the second and the
+    // last place, and the payouts below them.
+    {"e2e/entry_race_day", "result", 320, 138, 476, 20, kContrastWhite, "result board: 1着"},
+    {"e2e/entry_race_day", "result", 320, 158, 476, 20, kContrastWhite, "result board: 2着"},
+    {"e2e/entry_race_day", "result", 320, 338, 476, 20, kContrastWhite, "result board: 11着"},
+    {"e2e/win_race", "board", 320, 148, 476, 20, kContrastWhite, "result board: 2着 behind the player's winner"},
+    {"e2e/entry_race_day", "result", 340, 374, 440, 20, kContrastWhite, "result board: 単勝式 and 枠番連勝"},
     // Red on light ground: the player's race in the race-day programme, the horses' names in
     // the commentary (the box's lower rows on their ruled lines), the checked rows of the
     // lists; and the load list's キャンセル.
