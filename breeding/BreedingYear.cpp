@@ -104,7 +104,7 @@ void announceNewFoals(const FoalCrop& crop) {
     FoalReportPanel panel;
     panel.openPanel(0, 0, 800, 512, 1, 0, breedingYearScreen());
     openMessageWindow(breedingYearManager(), nullptr, breedingYearScreen());
-    printMessage(breedingYearFormat(msg::FoalsBornCount, static_cast<std::uint32_t>(crop.ownFoals.size())), 1, 1);
+    printMessage(countMessageText(msg::FoalsBornCount, static_cast<std::uint32_t>(crop.ownFoals.size())), 1, 1);
     announceFoalList(crop.whiteOwn, 0);
     closeMessageWindow();
     // The lists read their ids up to the end mark.

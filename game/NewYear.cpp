@@ -143,8 +143,8 @@ std::uint32_t chooseFoalsToSell(std::uint32_t count, std::uint16_t* list) {
         options = kListChooseOnPress | kListRestore;
         switch (foalSaleStep(result)) {
             case FoalSaleStep::AskSellAll:
-                if (askYesNoOnce(newYearSecretary(), messageText(msg::AskSellAll), newYearScreen()) != 0) {
-                    sayAsSecretary(messageText(msg::AllSold));
+                if (askYesNoOnce(newYearSecretary(), countMessageText(msg::AskSellAll, count), newYearScreen()) != 0) {
+                    sayAsSecretary(countMessageText(msg::AllSold, count));
                     return count;
                 }
                 break;
@@ -160,11 +160,14 @@ std::uint32_t chooseFoalsToSell(std::uint32_t count, std::uint16_t* list) {
                 }
                 break;
             }
-            case FoalSaleStep::RefuseTooMany: sayAsSecretary(formatForNewYear(msg::TooManyMarked, result)); break;
+            case FoalSaleStep::RefuseTooMany:
+                sayAsSecretary(countMessageText(msg::TooManyMarked, static_cast<std::uint32_t>(result)));
+                break;
             case FoalSaleStep::AskKeep:
-                if (askYesNoOnce(newYearSecretary(), formatForNewYear(msg::AskKeepMarked, result), newYearScreen()) !=
-                    0) {
-                    sayAsSecretary(formatForNewYear(msg::MarkedKeptRestSold, result));
+                if (askYesNoOnce(newYearSecretary(),
+                                 countMessageText(msg::AskKeepMarked, static_cast<std::uint32_t>(result)),
+                                 newYearScreen()) != 0) {
+                    sayAsSecretary(countMessageText(msg::MarkedKeptRestSold, static_cast<std::uint32_t>(result)));
                     return moveUnmarkedToFront(list, count, ListMarks);
                 }
                 break;
@@ -200,15 +203,15 @@ void runYearEndFoalSale() {
             return;
         case FoalSaleOpening::AskKeepAll:
             openMessageWindow(newYearSecretary(), nullptr, newYearScreen());
-            if (askInMessageWindow(formatForNewYear(msg::AskKeepAllTwoYearOlds, n), 1) != 0) {
-                printMessage(messageText(msg::AllTwoYearOldsKept), 1, 1);
+            if (askInMessageWindow(countMessageText(msg::AskKeepAllTwoYearOlds, n), 1) != 0) {
+                printMessage(countMessageText(msg::AllTwoYearOldsKept, n), 1, 1);
                 closeMessageWindow();
                 return;
             }
             break;
         case FoalSaleOpening::TooMany:
             openMessageWindow(newYearSecretary(), nullptr, newYearScreen());
-            printMessage(formatForNewYear(msg::TwoYearOldsOverLimit, n), 1, 1);
+            printMessage(countMessageText(msg::TwoYearOldsOverLimit, n), 1, 1);
             break;
     }
     printMessage(messageText(msg::MarkTwoYearOldsToKeep), 1, 1);

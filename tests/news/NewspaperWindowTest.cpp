@@ -266,6 +266,9 @@ TEST_F(NewspaperScreenTest, ACrownWinnersArticleGoesOnFromItsLead) {
     paper.openNewspaper(ticker_);
     paper.clickFrontPage(centreOf(paper.articleBox(0)));
     EXPECT_EQ(paper.topics().raceResult.line3Message, msg::ResultLinesAfterStoryLeads + 2);
+    const std::string line3 = messageText(paper.topics().raceResult.line3Message);
+    EXPECT_NE(line3.find("大レースを二つ"_sj.c_str()), std::string::npos)
+        << "the line counts the big races since the crown as the lead does, and as the later ones do";
     EXPECT_TRUE(qvtest::matchesGolden("news", "crown-winner-article",
                                       qvtest::imageFromSurface(screenOfWindow(mainWindowHandle())->surface())));
     paper.hide();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Format.h"
 #include "engine/Random.h"
 #include "platform/Platform.h"
 #include "ui/MessageWindowHooks.h"
@@ -211,6 +212,12 @@ void GameMessageReader::messageWindowCommand() {
         default:
             break;
     }
+}
+
+const char* countMessageText(MessageNumber n, std::uint32_t count) {
+    static char text[512];
+    setMessageNumber(count, 0);
+    return formatString(text, messageText(n), count);
 }
 
 }  // namespace qv

@@ -114,4 +114,9 @@ inline void setMessageRace(std::uint32_t id, std::uint32_t slot) { gameMessageRe
 inline void setMessageNumber(std::uint32_t value, std::uint32_t slot) { gameMessageReader.setMessageNumber(value, slot); }
 inline std::uint32_t messageNumber(std::uint32_t slot) { return gameMessageReader.messageNumber(slot); }
 
+// Message n about a number of things: the number stands in integer slot 0, where the script
+// tells one from several, and fills the text's conversion where it has one. The text is valid
+// until the next call.
+const char* countMessageText(MessageNumber n, std::uint32_t count);
+
 }  // namespace qv

@@ -1,0 +1,97 @@
+// The texts about a number of horses as the game formats them with the kit's messages: the
+// foaling report and the year-end sale of the young horses. A count of one reads as one horse,
+// and every number in them is full width.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "MessageIds.h"
+#include "game/NewGame.h"
+#include "platform/SjisLiteral.h"
+#include "tests/game/WorldFixture.h"
+#include "ui/views/GameMessageReader.h"
+
+namespace qv {
+namespace {
+
+using namespace plat::literals;
+
+class CountTextsTest : public qvtest::WorldFixture {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        resetWorld();
+        ASSERT_EQ(gameMessageReader.openMessageFile(kMessageBlockSize), 1);
+    }
+    void TearDown() override {
+        gameMessageReader.closeMessageFile();
+        WorldFixture::TearDown();
+    }
+
+    // The count in full-width digits, as CP932.
+    static std::string fullWidth(std::uint32_t n) {
+        const std::string digits = "０１２３４５６７８９"_sj.c_str();
+        std::string out;
+        for (const char c : std::to_string(n)) out += digits.substr(static_cast<std::size_t>(c - '0') * 2, 2);
+        return out;
+    }
+    // Whether the CP932 text holds a half-width digit (a trail byte is never taken for one).
+    static bool hasHalfWidthDigit(const std::string& text) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+                ++i;
+            } else if (c >= '0' && c <= '9') {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(CountTextsTest, OneHorseReadsAsOneAndEveryNumberIsFullWidth) {
+    struct CountCase {
+        MessageNumber message;
+        std::uint32_t count;
+        bool showsCount;  // the text prints the count
+        const char* all;  // the words for all of several horses, which one horse is never given
+        const char* what;
+    };
+    const CountCase cases[] = {
+        {msg::FoalsBornCount, 1, true, "どの仔も"_sj.c_str(), "one foal born"},
+        {msg::FoalsBornCount, 2, true, "どの仔も"_sj.c_str(), "two foals born"},
+        {msg::FoalsBornCount, 12, true, "どの仔も"_sj.c_str(), "twelve foals born"},
+        {msg::AskKeepAllTwoYearOlds, 1, true, "全頭"_sj.c_str(), "keep the one young horse?"},
+        {msg::AskKeepAllTwoYearOlds, 2, true, "全頭"_sj.c_str(), "keep both?"},
+        {msg::AskKeepAllTwoYearOlds, 6, true, "全頭"_sj.c_str(), "keep all six?"},
+        {msg::AllTwoYearOldsKept, 1, false, "全頭"_sj.c_str(), "the one kept"},
+        {msg::AllTwoYearOldsKept, 4, false, "全頭"_sj.c_str(), "all four kept"},
+        {msg::AskSellAll, 1, false, "全頭"_sj.c_str(), "sell the one unmarked?"},
+        {msg::AskSellAll, 9, false, "全頭"_sj.c_str(), "sell all nine unmarked?"},
+        {msg::AllSold, 1, false, "全頭"_sj.c_str(), "the one sold"},
+        {msg::AllSold, 9, false, "全頭"_sj.c_str(), "all nine sold"},
+        {msg::TwoYearOldsOverLimit, 7, true, nullptr, "seven, more than may stay"},
+        {msg::TwoYearOldsOverLimit, 12, true, nullptr, "twelve, more than may stay"},
+        {msg::TooManyMarked, 7, true, nullptr, "seven marked"},
+        {msg::AskKeepMarked, 1, true, nullptr, "keep the one marked?"},
+        {msg::MarkedKeptRestSold, 3, true, nullptr, "three kept"},
+        {msg::MatingNoneInFoal, 0, false, nullptr, "no mare in foal"},
+    };
+    for (const CountCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = countMessageText(c.message, c.count);
+        ASSERT_FALSE(text.empty());
+        EXPECT_FALSE(hasHalfWidthDigit(text)) << text;
+        if (c.showsCount) {
+            EXPECT_NE(text.find(fullWidth(c.count) + "頭"_sj.c_str()), std::string::npos) << text;
+        }
+        if (c.all != nullptr) {
+            const bool saysAll = text.find(c.all) != std::string::npos;
+            EXPECT_EQ(saysAll, c.count > 1) << text;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qv
