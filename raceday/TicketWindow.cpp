@@ -54,7 +54,7 @@ struct TicketButton {
 };
 constexpr TicketButton kTicketButtons[5] = {
     {kClose, 8, pic::CloseButton, pic::CloseButton},
-    {kExpand, 72, pic::OkButton, pic::OkButtonPressed},
+    {kExpand, 72, pic::TicketListButton, pic::TicketListButtonPressed},
     {kNextMode, 112, pic::NextCardButton, pic::NextCardButtonPressed},
     {kClear, 152, pic::ClearButton, pic::ClearButtonPressed},
     {kBuy, 192, pic::DecideButton, pic::DecideButtonPressed},
