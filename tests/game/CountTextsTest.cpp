@@ -1,6 +1,7 @@
 // The texts about a number of horses as the game formats them with the kit's messages: the
-// foaling report and the year-end sale of the young horses. A count of one reads as one horse,
-// and every number in them is full width.
+// foaling report, the year-end sale of the young horses, the mating results, the tipsters'
+// counts of winners in a field. A count of one reads as one horse, and every number in them is
+// full width.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -77,6 +78,10 @@ TEST_F(CountTextsTest, OneHorseReadsAsOneAndEveryNumberIsFullWidth) {
         {msg::AskKeepMarked, 1, true, nullptr, "keep the one marked?"},
         {msg::MarkedKeptRestSold, 3, true, nullptr, "three kept"},
         {msg::MatingNoneInFoal, 0, false, nullptr, "no mare in foal"},
+        {msg::MatingSomeInFoal, 12, true, nullptr, "twelve mares in foal"},
+        {msg::FoalYearFull, 0, false, nullptr, "no room for another young horse of the year"},
+        {msg::TipOpenRaceManyG1Winners, 10, true, nullptr, "ten grade-one winners in the field"},
+        {msg::TipOpenRaceGradedWinnersNoG1, 11, true, nullptr, "eleven graded winners, none of a grade one"},
     };
     for (const CountCase& c : cases) {
         SCOPED_TRACE(c.what);
