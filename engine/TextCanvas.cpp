@@ -399,10 +399,7 @@ DrawnGlyph keepGlyph(KeptGlyphSets<kBytes, kSets>& table, const KeptGlyphKey& ke
 
 // The compact table: each glyph in one cache line with a short key, the character and the
 // number of the context it was drawn in (the source, the half-width switch and the shading;
-// GlyphContextNumbers), where the table above spreads a glyph over three. Between two screens
-// the race simulation pushes the tables out of the processor's caches, and waiting for them
-// was most of a kept glyph's cost: one line a glyph is what a print asks for ahead of its
-// characters (prefetchCompactGlyphs).
+// GlyphContextNumbers), where the table above spreads a glyph over three.
 constexpr std::size_t kCompactGlyphBytes = 56;
 
 struct alignas(64) CompactGlyph {
@@ -427,7 +424,6 @@ public:
     CompactGlyphsHolder& operator=(const CompactGlyphsHolder&) = delete;
     ~CompactGlyphsHolder() { std::free(raw_); }
 
-    CompactGlyphs* existing() const { return table_; }
     CompactGlyphs& table() {
         if (table_ == nullptr) {
             raw_ = std::calloc(1, kBytes);
@@ -490,14 +486,6 @@ public:
         known_[last_] = {context, next_++, ++clock_};
         return known_[last_].number;
     }
-    // The number context has now, or 0 when it has none; gives no number.
-    std::uint32_t knownNumberOf(const GlyphContext& context) const {
-        if (known_[last_].number != 0 && known_[last_].context == context) return known_[last_].number;
-        for (const Known& known : known_) {
-            if (known.number != 0 && known.context == context) return known.number;
-        }
-        return 0;
-    }
 
 private:
     struct Known {
@@ -516,24 +504,6 @@ CompactGlyphsHolder gCompactGlyphs;
 
 GlyphContext currentGlyphContext(bool shaded) {
     return {glyphSourceStamp(), halfWidthFlag(), static_cast<std::uint8_t>(shaded ? 1 : 0)};
-}
-
-// Asks the memory for the places the compact glyphs of text's first characters would be kept
-// in, all at once: between two screens the table has left the processor's caches, and the
-// waits for the places then overlap instead of coming one after another as each character is
-// drawn. Only a hint: escapes are taken for characters, and nothing is read or changed.
-void prefetchCompactGlyphs(const char* text, bool shaded) {
-    constexpr int kCharacters = 32;
-    CompactGlyphs* table = gCompactGlyphs.existing();
-    if (table == nullptr || text == nullptr) return;
-    const std::uint32_t number = gGlyphContexts.knownNumberOf(currentGlyphContext(shaded));
-    if (number == 0) return;
-    const auto* p = reinterpret_cast<const std::uint8_t*>(text);
-    for (int n = 0; n < kCharacters && *p != 0; ++n) {
-        std::uint16_t code = *p++;
-        if (isShiftJisLeadByte(code) != 0 && *p != 0) code = static_cast<std::uint16_t>(code << 8 | *p++);
-        __builtin_prefetch(compactGlyphSet(*table, number, code).data());
-    }
 }
 
 DrawnGlyph drawnGlyph(std::uint16_t code, bool shaded) {
@@ -678,8 +648,6 @@ void TextCanvas::putChar(std::uint8_t b) {
     }
 }
 
-void TextCanvas::prefetchGlyphs(const char* text) const { prefetchCompactGlyphs(text, text_.shading != 0); }
-
 void TextCanvas::drawingBracket(bool open) {
     if (surface_ == nullptr) return;
     surface_->lockDrawing(open ? 0 : 1);
@@ -689,7 +657,6 @@ void TextCanvas::putText(const char* text, int limit) {
     drawingBracket(true);
     setCurrentCanvas(this);
     if (text != nullptr) {
-        prefetchGlyphs(text);
         int count = 0;
         for (const char* p = text; *p != 0 && count < limit; ++p) {
             const auto b = static_cast<std::uint8_t>(*p);

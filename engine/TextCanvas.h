@@ -114,9 +114,6 @@ public:
     void printAt(int x, int y, const char* format, const Args&... args);
     // Half-width katakana when the text is longer than n bytes.
     void putTextFitted(const char* text, int n);
-    // Asks the memory ahead for the kept glyphs of text's first characters, which a caller
-    // printing text a character at a time draws next (putText does so itself). Changes nothing.
-    void prefetchGlyphs(const char* text) const;
     void printTextFitted(int x, int y, const char* text, int n);
 
     Surface* surface() const { return surface_; }

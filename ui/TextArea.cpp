@@ -57,7 +57,6 @@ void TextArea::wrapText(const char* text, int charDelay, bool paged) {
     // After a line feed the next character starts a line whatever it is: the printer has
     // already moved on, and a mark kept on the full line would land on the wrong row.
     bool lineFed = false;
-    prefetchGlyphs(text);
 
     const auto* p = reinterpret_cast<const std::uint8_t*>(text);
     while (*p != 0) {
