@@ -1,6 +1,6 @@
 // What players and tests wait for, each against its floor measured in the same run: a whole
-// game year on the headless driver (scripts/headless-year.sh) against the bare simulation of
-// the races it ran, and the start-up to the opening movie's first picture against a start that
+// game year on the headless driver (scripts/headless-year.sh) against the simulation of the
+// races it ran, and the start-up to the opening movie's first picture against a start that
 // quits at the first message. Both run the driver as a program of its own and take its
 // processor time.
 #include <benchmark/benchmark.h>

@@ -5,12 +5,12 @@
 # first week of year 2 by the round of scripts/headless-year-week.script, with a frame at the
 # first week of every month from April on. Every race is run and none is watched. A run that
 # stops short of year 2, or that watched a race, fails and prints no figure. Beside the time it
-# prints the run's processor time against its floor, the bare simulation of the races it ran
-# (the driver simulates each once more, timed, and leaves that out of the run's time): the goal
-# is at most 8 times. OUT (default build/year-run) keeps log.txt and the frames; COMPARE=DIR
-# checks that they are the same as those of an earlier run in DIR (after a change meant to make
-# the run faster): the same log, byte for byte, and the same pictures. Uses the release tree's
-# driver and frame comparer (scripts/build.sh release first).
+# prints the run's processor time against its floor, the simulation of the races it ran (the
+# driver times each as the game runs it): the goal is at most 8 times. OUT (default
+# build/year-run) keeps log.txt and the frames; COMPARE=DIR checks that they are the same as
+# those of an earlier run in DIR (after a change meant to make the run faster): the same log,
+# byte for byte, and the same pictures. Uses the release tree's driver and frame comparer
+# (scripts/build.sh release first).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$root/build/year-run}
@@ -45,7 +45,7 @@ if [ "$watched" != 0 ]; then
 fi
 awk -v s="$start" -v e="$end" 'BEGIN { printf "a year headless: %.2f s\n", e - s }'
 awk '{ v[$1] = $2 } END {
-  printf "processor time %.2f s, %d races simulated in %.3f s: %.1f times the bare simulation (goal at most 8)\n",
+  printf "processor time %.2f s, %d races simulated in %.3f s: %.1f times the simulation of its races (goal at most 8)\n",
     v["run_s"], v["races"], v["simulation_s"], (v["simulation_s"] > 0 ? v["run_s"] / v["simulation_s"] : 0) }' "$out/race-times.txt"
 grep -c . "$out/log.txt" | sed 's/^/log lines: /'
 if [ -n "${COMPARE:-}" ]; then

@@ -507,12 +507,6 @@ std::uint32_t standardSpeed() {
 
 std::uint32_t standardTimeTo(std::uint32_t mark) { return mulDiv(mark, 100, standardSpeed()); }
 
-namespace {
-SimulatedRaceHook gSimulatedRaceHook = nullptr;
-}  // namespace
-
-void setSimulatedRaceHook(SimulatedRaceHook hook) { gSimulatedRaceHook = hook; }
-
 void RaceSimulator::simulateRace(RunnerTable& table) {
     using namespace sim;
     state.table = &table;
@@ -532,12 +526,6 @@ void RaceSimulator::simulateRace(RunnerTable& table) {
     runMiddlePhase();
     runFinishPhase();
     finishRace();
-    if (gSimulatedRaceHook != nullptr) {
-        const SimulatedRaceHook hook = gSimulatedRaceHook;
-        gSimulatedRaceHook = nullptr;
-        hook(table);
-        gSimulatedRaceHook = hook;
-    }
 }
 
 RaceSimulator& raceSimulator() {

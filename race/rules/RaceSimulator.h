@@ -48,12 +48,6 @@ public:
 
 RaceSimulator& raceSimulator();
 
-// A measure's hook, called after every race simulated with the table it ran (not while the
-// hook itself runs): the headless driver times the bare simulation of the game's races again
-// there, as the floor of a year's run.
-using SimulatedRaceHook = void (*)(RunnerTable& table);
-void setSimulatedRaceHook(SimulatedRaceHook hook);
-
 // The standard speed of the current race (pace base and distance) and the standard time to a
 // race position at it.
 std::uint32_t standardSpeed();

@@ -1,9 +1,9 @@
 // quorvel-headless --script FILE --out DIR [--data DIR] [--display WxHxBPP] [--runtime DIR]
 //                  [--time-races FILE]
 // Runs the game on the headless back end: input from the script, frames and log.txt in DIR.
-// --time-races simulates every race the game simulates once more, timed, and writes at the
-// end the races, the processor time of those second simulations and the run's whole
-// processor time, for the measure of scripts/headless-year.sh.
+// --time-races times every race the game simulates and writes at the end the races, the
+// processor time of their simulation and the run's whole processor time, for the measure of
+// scripts/headless-year.sh.
 // A line `include FILE` of a script stands for the lines of FILE.
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +18,6 @@
 #include "platform/Files.h"
 #include "platform/Headless.h"
 #include "platform/Instance.h"
-#include "race/rules/RaceSimulator.h"
 
 namespace {
 
@@ -83,7 +82,7 @@ bool readScript(const std::string& path, int depth, std::string& text, std::stri
 }
 
 struct RaceTimes {
-    std::string path;
+    std::string path;  // empty: races are not timed
     std::uint64_t races = 0;
     std::clock_t simulation = 0;
 };
@@ -93,26 +92,35 @@ RaceTimes& raceTimes() {
     return times;
 }
 
-void timeSimulatedRace(qv::RunnerTable& table) {
-    const std::clock_t start = std::clock();
-    qv::raceSimulator().simulateRace(table);
-    raceTimes().simulation += std::clock() - start;
-    ++raceTimes().races;
-}
-
 void writeRaceTimes() {
     const RaceTimes& times = raceTimes();
     const double whole = static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
     const double simulation = static_cast<double>(times.simulation) / CLOCKS_PER_SEC;
     if (std::FILE* f = std::fopen(times.path.c_str(), "w")) {
-        // The run's own work leaves out the second simulations.
         std::fprintf(f, "races %llu\nsimulation_s %.4f\nrun_s %.4f\n", static_cast<unsigned long long>(times.races),
-                     simulation, whole - simulation);
+                     simulation, whole);
         std::fclose(f);
     }
 }
 
 }  // namespace
+
+// The game's calls of qv::RaceSimulator::simulateRace(qv::RunnerTable&) come here: the driver is
+// linked with --wrap for that function (CMakeLists.txt), so that --time-races times the races as
+// the game runs them, while the game and its race rules know nothing of it. __real_ is the
+// simulator's own function; both take the simulator and the table, as the member function does.
+extern "C" void __real__ZN2qv13RaceSimulator12simulateRaceERNS_11RunnerTableE(void* simulator, void* table);
+extern "C" void __wrap__ZN2qv13RaceSimulator12simulateRaceERNS_11RunnerTableE(void* simulator, void* table) {
+    RaceTimes& times = raceTimes();
+    if (times.path.empty()) {
+        __real__ZN2qv13RaceSimulator12simulateRaceERNS_11RunnerTableE(simulator, table);
+        return;
+    }
+    const std::clock_t start = std::clock();
+    __real__ZN2qv13RaceSimulator12simulateRaceERNS_11RunnerTableE(simulator, table);
+    times.simulation += std::clock() - start;
+    ++times.races;
+}
 
 int main(int argc, char** argv) {
     std::string scriptPath, out, data, runtime, display;
@@ -153,10 +161,7 @@ int main(int argc, char** argv) {
     backend->log("run on a display of " + std::to_string(options.displayWidth) + "x" +
                  std::to_string(options.displayHeight) + "x" + std::to_string(options.displayBits));
     plat::setBackend(std::move(backend));
-    if (!raceTimes().path.empty()) {
-        qv::setSimulatedRaceHook(&timeSimulatedRace);
-        std::atexit(&writeRaceTimes);
-    }
+    if (!raceTimes().path.empty()) std::atexit(&writeRaceTimes);
     qv::registerGame();
     const int code = qv::winMain();
     plat::backend().exitProcess(code);
