@@ -1,13 +1,9 @@
 #include "screens/MareListWindow.h"
 
-#include <algorithm>
 #include <array>
 
 #include "platform/SjisLiteral.h"
 #include "ui/views/ListNames.h"
-#include "world/Breeders.h"
-#include "world/EnumerationNames.h"
-#include "world/HorseNames.h"
 #include "world/IdTests.h"
 #include "world/Mares.h"
 #include "world/Sires.h"
@@ -35,9 +31,12 @@ const std::array<ListColumn, kMareListColumnCount> kMareListColumns = {{
     {"気性"_sj, 4},
 }};
 
-void fillMareNameKey(std::uint32_t mare, std::uint8_t* key) { listMareNameKey(mare, key); }
-
-void fillMareBloodLineKey(std::uint32_t mare, std::uint8_t* key) { listTextKey(mareBloodLineName(mare), key); }
+// What each column id shows of what the stallion list shows too.
+constexpr std::array<StockColumn, kMareListColumnCount> kMareListShows = {
+    StockColumn::Name, StockColumn::Age,   StockColumn::BloodLine, StockColumn::Farm,
+    StockColumn::Own,  StockColumn::Own,   StockColumn::Distance,  StockColumn::Own,
+    StockColumn::Dirt, StockColumn::Heavy, StockColumn::Growth,    StockColumn::Temperament,
+};
 
 // An unmated mare's key stays empty: she comes before every named stallion.
 void fillMatingSireKey(std::uint32_t mare, std::uint8_t* key) { listSireNameKey(mareMatingSire(mare), key); }
@@ -49,54 +48,30 @@ PickerListWindow* makeMareWindow(std::uint16_t* ids, ListRowColourCallback colou
 }  // namespace
 
 MareListWindow::MareListWindow(std::uint16_t* rowIds, ListRowColourCallback colour)
-    : PickerListWindow(rowIds, colour, kMareListColumns.data(), kMareListColumnCount) {}
+    : BreedingStockListWindow(rowIds, colour, kMareListColumns.data(), kMareListShows.data(), kMareListColumnCount) {}
 
-std::uint32_t MareListWindow::sortKey(int row, int columnId) {
-    const std::uint32_t mare = rowId(row);
-    switch (columnId) {
-        case kMareColumnAge: return mareAge(mare);
-        case kMareColumnBloodLine: return mareBloodLine(mare);
-        case kMareColumnFarm: return mareFarm(mare);
+std::uint32_t MareListWindow::ownSortKey(std::uint32_t mare, std::int32_t column) {
+    switch (column) {
         case kMareColumnPregnancy: return marePregnancy(mare);
         case kMareColumnMatingSire: return mareMatingSire(mare);
-        case kMareColumnDistance: return mareDistanceAptitude(mare);
         case kMareColumnPrice: return marePrice(mare);
-        case kMareColumnDirt: return mareDirtAptitude(mare);
-        case kMareColumnHeavy: return mareHeavyTrackAptitude(mare);
-        case kMareColumnGrowth: return mareGrowthClass(mare);
-        case kMareColumnTemperament: return mareTemperament(mare);
         default: return 0;
     }
 }
 
-const char* MareListWindow::cellText(int row, int pos) {
-    const std::uint32_t mare = rowId(row);
-    const std::int32_t column = columnAtPosition(pos);
+const char* MareListWindow::ownCellText(std::uint32_t mare, std::int32_t column) {
     switch (column) {
-        case kMareColumnName: return mareName(mare);
-        case kMareColumnAge: return cell("%*u", widthOf(column), mareAge(mare));
-        case kMareColumnBloodLine: return mareBloodLineName(mare);
-        case kMareColumnFarm: return mareFarm(mare) == kNoBreeder ? "" : breederNameHalfWidth(mareFarm(mare));
         case kMareColumnPregnancy: return marePregnancyName(mare);
         case kMareColumnMatingSire:
             return isValidSireId(mareMatingSire(mare)) ? sireName(mareMatingSire(mare)) : "なし"_sj;
-        case kMareColumnDistance: return distanceAptitudeName(mareDistanceAptitude(mare));
         case kMareColumnPrice: return cell("%*lk円"_sj, widthOf(column) - 2, marePrice(mare));
-        case kMareColumnDirt: return cell(" %s ", markWorstFirst(mareDirtAptitude(mare)));
-        case kMareColumnHeavy: return cell(" %s ", markWorstFirst(mareHeavyTrackAptitude(mare)));
-        case kMareColumnGrowth: return growthClassName(mareGrowthClass(mare));
-        case kMareColumnTemperament: return markBestFirst(mareTemperament(mare));
         default: return "";
     }
 }
 
-int MareListWindow::sortRows(int columnId) {
-    switch (columnId) {
-        case kMareColumnName: return sortRowsByText(kMareCount, fillMareNameKey);
-        case kMareColumnBloodLine: return sortRowsByText(kMareCount, fillMareBloodLineKey);
-        case kMareColumnMatingSire: return sortRowsByText(kMareCount, fillMatingSireKey);
-        default: return sortRowsByNumber(columnId);
-    }
+int MareListWindow::sortOwnRows(int columnId) {
+    if (columnId == kMareColumnMatingSire) return sortRowsByText(kMareCount, fillMatingSireKey);
+    return sortRowsByNumber(columnId);
 }
 
 Picker& marePicker() {

@@ -1,11 +1,15 @@
 // The broodmare picker: broodmares with their line, farm, pregnancy, mating stallion,
-// aptitudes, price and temperament, built on the list pattern of screens/PickerList.h. The
-// name, line and mating-stallion columns sort by their names in kana order.
+// aptitudes, price and temperament, built on the list pattern of screens/PickerList.h and on
+// what it shows as the stallion list does (screens/BreedingStockList.h). The name, line and
+// mating-stallion columns sort by their names in kana order.
 #pragma once
 
 #include <cstdint>
 
+#include "screens/BreedingStockList.h"
 #include "screens/PickerList.h"
+#include "ui/views/ListNames.h"
+#include "world/Mares.h"
 
 namespace qv {
 
@@ -24,13 +28,14 @@ enum MareListColumn : std::int32_t {
     kMareColumnTemperament = 11,
 };
 
-class MareListWindow : public PickerListWindow {
+class MareListWindow : public BreedingStockListWindow<MareStock, listMareNameKey> {
 public:
     MareListWindow(std::uint16_t* rowIds, ListRowColourCallback colour);
 
-    std::uint32_t sortKey(int row, int columnId) override;
-    const char* cellText(int row, int pos) override;
-    int sortRows(int columnId) override;
+private:
+    std::uint32_t ownSortKey(std::uint32_t mare, std::int32_t column) override;
+    const char* ownCellText(std::uint32_t mare, std::int32_t column) override;
+    int sortOwnRows(int columnId) override;
 };
 
 Picker& marePicker();

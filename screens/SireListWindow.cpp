@@ -1,13 +1,9 @@
 #include "screens/SireListWindow.h"
 
-#include <algorithm>
 #include <array>
 
 #include "platform/SjisLiteral.h"
 #include "screens/Services.h"
-#include "ui/views/ListNames.h"
-#include "world/Breeders.h"
-#include "world/HorseNames.h"
 #include "world/IdTests.h"
 #include "world/Sires.h"
 
@@ -33,9 +29,12 @@ const std::array<ListColumn, kSireListColumnCount> kSireListColumns = {{
     {"種付け料"_sj, 16},
 }};
 
-void fillSireNameKey(std::uint32_t sire, std::uint8_t* key) { listSireNameKey(sire, key); }
-
-void fillSireBloodLineKey(std::uint32_t sire, std::uint8_t* key) { listTextKey(sireBloodLineName(sire), key); }
+// What each column id shows of what the broodmare list shows too.
+constexpr std::array<StockColumn, kSireListColumnCount> kSireListShows = {
+    StockColumn::Name,        StockColumn::Age,  StockColumn::BloodLine, StockColumn::Farm,
+    StockColumn::Distance,    StockColumn::Dirt, StockColumn::Heavy,     StockColumn::Growth,
+    StockColumn::Temperament, StockColumn::Own,  StockColumn::Own,
+};
 
 PickerListWindow* makeSireWindow(std::uint16_t* ids, ListRowColourCallback colour) {
     return new SireListWindow(ids, colour);
@@ -44,18 +43,10 @@ PickerListWindow* makeSireWindow(std::uint16_t* ids, ListRowColourCallback colou
 }  // namespace
 
 SireListWindow::SireListWindow(std::uint16_t* rowIds, ListRowColourCallback colour)
-    : PickerListWindow(rowIds, colour, kSireListColumns.data(), kSireListColumnCount) {}
+    : BreedingStockListWindow(rowIds, colour, kSireListColumns.data(), kSireListShows.data(), kSireListColumnCount) {}
 
-std::uint32_t SireListWindow::sortKey(int row, int columnId) {
-    const std::uint32_t sire = rowId(row);
-    switch (columnId) {
-        case kSireColumnAge: return sireAge(sire);
-        case kSireColumnFarm: return sireFarm(sire) & 0xFFFF;
-        case kSireColumnDistance: return sireDistanceAptitude(sire);
-        case kSireColumnDirt: return sireDirtAptitude(sire);
-        case kSireColumnHeavy: return sireHeavyTrackAptitude(sire);
-        case kSireColumnGrowth: return sireGrowthClass(sire);
-        case kSireColumnTemperament: return sireTemperament(sire);
+std::uint32_t SireListWindow::ownSortKey(std::uint32_t sire, std::int32_t column) {
+    switch (column) {
         case kSireColumnFee: return sireFee(sire);
         // A full book sorts with the cheapest.
         case kSireColumnFeeOrBookFull: return isSireBookFull(sire) ? 0 : sireFee(sire);
@@ -63,32 +54,13 @@ std::uint32_t SireListWindow::sortKey(int row, int columnId) {
     }
 }
 
-const char* SireListWindow::cellText(int row, int pos) {
-    const std::uint32_t sire = rowId(row);
-    const std::int32_t column = columnAtPosition(pos);
+const char* SireListWindow::ownCellText(std::uint32_t sire, std::int32_t column) {
     switch (column) {
-        case kSireColumnName: return sireName(sire);
-        case kSireColumnAge: return cell("%*u", widthOf(column), sireAge(sire));
-        case kSireColumnBloodLine: return sireBloodLineName(sire);
-        case kSireColumnFarm: return sireFarm(sire) == kNoBreeder ? "" : breederNameHalfWidth(sireFarm(sire));
-        case kSireColumnDistance: return sireDistanceAptitudeName(sire);
-        case kSireColumnDirt: return cell(" %s ", sireDirtMark(sire));
-        case kSireColumnHeavy: return cell(" %s ", sireHeavyTrackMark(sire));
-        case kSireColumnGrowth: return sireGrowthClassName(sire);
-        case kSireColumnTemperament: return sireTemperamentMark(sire);
         case kSireColumnFeeOrBookFull:
             if (isSireBookFull(sire)) return "   BOOKFULL";
             [[fallthrough]];
         case kSireColumnFee: return cell("%*lk円"_sj, widthOf(column) - 2, sireFee(sire));
         default: return "";
-    }
-}
-
-int SireListWindow::sortRows(int columnId) {
-    switch (columnId) {
-        case kSireColumnName: return sortRowsByText(kSireCount, fillSireNameKey);
-        case kSireColumnBloodLine: return sortRowsByText(kSireCount, fillSireBloodLineKey);
-        default: return sortRowsByNumber(columnId);
     }
 }
 

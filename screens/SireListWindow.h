@@ -1,11 +1,15 @@
 // The stallion picker: stallions with their age, line, farm, aptitudes and stud fee, built on
-// the list pattern of screens/PickerList.h. The name and line columns sort by their names in
-// kana order; the fee comes plain (column 9) or with the book-full mark (column 10).
+// the list pattern of screens/PickerList.h and on what it shows as the broodmare list does
+// (screens/BreedingStockList.h). The name and line columns sort by their names in kana order;
+// the fee comes plain (column 9) or with the book-full mark (column 10).
 #pragma once
 
 #include <cstdint>
 
+#include "screens/BreedingStockList.h"
 #include "screens/PickerList.h"
+#include "ui/views/ListNames.h"
+#include "world/Sires.h"
 
 namespace qv {
 
@@ -27,13 +31,13 @@ enum SireListColumn : std::int32_t {
 inline constexpr std::uint32_t kSireMaskBookFull = 1534;
 inline constexpr std::uint32_t kSireMaskPlainFee = 1022;
 
-class SireListWindow : public PickerListWindow {
+class SireListWindow : public BreedingStockListWindow<SireStock, listSireNameKey> {
 public:
     SireListWindow(std::uint16_t* rowIds, ListRowColourCallback colour);
 
-    std::uint32_t sortKey(int row, int columnId) override;
-    const char* cellText(int row, int pos) override;
-    int sortRows(int columnId) override;
+private:
+    std::uint32_t ownSortKey(std::uint32_t sire, std::int32_t column) override;
+    const char* ownCellText(std::uint32_t sire, std::int32_t column) override;
 };
 
 Picker& sirePicker();

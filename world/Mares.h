@@ -8,6 +8,7 @@
 
 #include "engine/BitFields.h"
 #include "engine/GlobalBlocks.h"
+#include "world/BreedingStock.h"
 #include "world/IdTests.h"
 #include "world/RecordTable.h"
 
@@ -48,6 +49,9 @@ using Starts = Column<MareTable, f::Starts, 0>;
 using Wins = Column<MareTable, f::Wins, 0>;
 }  // namespace mare_columns
 
+// The reads a broodmare shares with a stallion.
+using MareStock = BreedingStock<MareTable, mare_columns::Farm, mare_columns::BaseHorse, mare_columns::Ancestor>;
+
 inline constexpr std::uint32_t kMarePriceUnit = 500;  // 10,000 yen per value point
 // The most broodmares the player's farm keeps (the auctions and the new year hold him to it).
 inline constexpr std::uint32_t kPlayerFarmMareLimit = 20;
@@ -57,7 +61,7 @@ inline std::uint8_t* mareRecord(std::uint32_t id) { return MareTable::record(id)
 // Base 8966, main win none, ancestor 25600, mating sire 360, farm 50, build 1, body size 1,
 // everything else 0.
 void initMareRecord(std::uint32_t id);
-bool isMareSlotEmpty(std::uint32_t id);
+inline bool isMareSlotEmpty(std::uint32_t id) { return MareStock::isSlotEmpty(id); }
 // Out of service: value 0.
 inline bool isMareRetired(std::uint32_t id) { return mare_columns::Value::get(id) == 0; }
 inline void retireMare(std::uint32_t id) { mare_columns::Value::set(id, 0); }
@@ -102,50 +106,50 @@ inline std::uint32_t mareWins(std::uint32_t id) { return mare_columns::Wins::get
 inline void setMareWins(std::uint32_t id, std::uint32_t n) { mare_columns::Wins::set(id, n); }
 
 // Where she belongs.
-bool isMareAtDomesticFarm(std::uint32_t id);
-bool isPlayerFarmMare(std::uint32_t id);
-bool isMareAtUsaFarm(std::uint32_t id);
-bool isMareAtEuropeFarm(std::uint32_t id);
+inline bool isMareAtDomesticFarm(std::uint32_t id) { return MareStock::isInJapan(id); }
+inline bool isPlayerFarmMare(std::uint32_t id) { return MareStock::isAtPlayerFarm(id); }
+inline bool isMareAtUsaFarm(std::uint32_t id) { return MareStock::isInUsa(id); }
+inline bool isMareAtEuropeFarm(std::uint32_t id) { return MareStock::isInEurope(id); }
 
 // Innate values, read through her base record.
-std::uint32_t mareAbility(std::uint32_t id);
-std::uint32_t mareSpeed(std::uint32_t id);
-std::uint32_t mareStamina(std::uint32_t id);
-std::uint32_t mareVitalityCapCode(std::uint32_t id);
-std::uint32_t mareVitalityCap(std::uint32_t id);
-std::uint32_t mareAge(std::uint32_t id);
-std::uint32_t mareBloodLine(std::uint32_t id);
-void setMareBloodLine(std::uint32_t id, std::uint32_t line);
-const char* mareBloodLineName(std::uint32_t id);
-std::uint32_t mareCoatColour(std::uint32_t id);
-const char* mareCoatColourName(std::uint32_t id);
-std::uint32_t mareCoatGroup(std::uint32_t id);
-std::uint32_t mareEarlySpeed(std::uint32_t id);
-std::uint32_t mareGrowthType(std::uint32_t id);
-std::uint32_t mareGrowthClass(std::uint32_t id);
-const char* mareGrowthClassName(std::uint32_t id);
-std::uint32_t mareTraitA(std::uint32_t id);
-std::uint32_t mareTravelTolerance(std::uint32_t id);
-std::uint32_t mareFinishKick(std::uint32_t id);
-bool hasMareHighFinishKick(std::uint32_t id);
-std::uint32_t mareTemperament(std::uint32_t id);
-const char* mareTemperamentMark(std::uint32_t id);
-std::uint32_t mareHeavyTrackAptitude(std::uint32_t id);
-const char* mareHeavyTrackMark(std::uint32_t id);
-std::uint32_t mareDirtAptitude(std::uint32_t id);
-const char* mareDirtMark(std::uint32_t id);
-std::uint32_t mareFaceMarking(std::uint32_t id);
-std::uint32_t mareLegMarking(std::uint32_t id, std::uint32_t leg);
-std::uint32_t mareDistanceAptitude(std::uint32_t id);
-const char* mareDistanceAptitudeName(std::uint32_t id);
+inline std::uint32_t mareAbility(std::uint32_t id) { return MareStock::ability(id); }
+inline std::uint32_t mareSpeed(std::uint32_t id) { return MareStock::speed(id); }
+inline std::uint32_t mareStamina(std::uint32_t id) { return MareStock::stamina(id); }
+inline std::uint32_t mareVitalityCapCode(std::uint32_t id) { return MareStock::vitalityCapCode(id); }
+inline std::uint32_t mareVitalityCap(std::uint32_t id) { return MareStock::vitalityCap(id); }
+inline std::uint32_t mareAge(std::uint32_t id) { return MareStock::age(id); }
+inline std::uint32_t mareBloodLine(std::uint32_t id) { return MareStock::bloodLine(id); }
+inline void setMareBloodLine(std::uint32_t id, std::uint32_t line) { MareStock::setBloodLine(id, line); }
+inline const char* mareBloodLineName(std::uint32_t id) { return MareStock::bloodLineName(id); }
+inline std::uint32_t mareCoatColour(std::uint32_t id) { return MareStock::coatColour(id); }
+inline const char* mareCoatColourName(std::uint32_t id) { return MareStock::coatColourName(id); }
+inline std::uint32_t mareCoatGroup(std::uint32_t id) { return MareStock::coatGroup(id); }
+inline std::uint32_t mareEarlySpeed(std::uint32_t id) { return MareStock::earlySpeed(id); }
+inline std::uint32_t mareGrowthType(std::uint32_t id) { return MareStock::growthType(id); }
+inline std::uint32_t mareGrowthClass(std::uint32_t id) { return MareStock::growthClass(id); }
+inline const char* mareGrowthClassName(std::uint32_t id) { return MareStock::growthClassName(id); }
+inline std::uint32_t mareTraitA(std::uint32_t id) { return MareStock::traitA(id); }
+inline std::uint32_t mareTravelTolerance(std::uint32_t id) { return MareStock::travelTolerance(id); }
+inline std::uint32_t mareFinishKick(std::uint32_t id) { return MareStock::finishKick(id); }
+inline bool hasMareHighFinishKick(std::uint32_t id) { return MareStock::hasHighFinishKick(id); }
+inline std::uint32_t mareTemperament(std::uint32_t id) { return MareStock::temperament(id); }
+inline const char* mareTemperamentMark(std::uint32_t id) { return MareStock::temperamentMark(id); }
+inline std::uint32_t mareHeavyTrackAptitude(std::uint32_t id) { return MareStock::heavyTrackAptitude(id); }
+inline const char* mareHeavyTrackMark(std::uint32_t id) { return MareStock::heavyTrackMark(id); }
+inline std::uint32_t mareDirtAptitude(std::uint32_t id) { return MareStock::dirtAptitude(id); }
+inline const char* mareDirtMark(std::uint32_t id) { return MareStock::dirtMark(id); }
+inline std::uint32_t mareFaceMarking(std::uint32_t id) { return MareStock::faceMarking(id); }
+inline std::uint32_t mareLegMarking(std::uint32_t id, std::uint32_t leg) { return MareStock::legMarking(id, leg); }
+inline std::uint32_t mareDistanceAptitude(std::uint32_t id) { return MareStock::distanceAptitude(id); }
+inline const char* mareDistanceAptitudeName(std::uint32_t id) { return MareStock::distanceAptitudeName(id); }
 
 // Name and pedigree, through her ancestor record.
-const char* mareName(std::uint32_t id);
-std::uint32_t mareNameId(std::uint32_t id, std::uint32_t part);
-std::uint32_t mareSireAncestor(std::uint32_t id);
-std::uint32_t mareDamAncestor(std::uint32_t id);
-std::uint32_t mareDamSireAncestor(std::uint32_t id);
-std::uint32_t mareAncestorNumber(std::uint32_t id);
+inline const char* mareName(std::uint32_t id) { return MareStock::name(id); }
+inline std::uint32_t mareNameId(std::uint32_t id, std::uint32_t part) { return MareStock::nameId(id, part); }
+inline std::uint32_t mareSireAncestor(std::uint32_t id) { return MareStock::sireAncestor(id); }
+inline std::uint32_t mareDamAncestor(std::uint32_t id) { return MareStock::damAncestor(id); }
+inline std::uint32_t mareDamSireAncestor(std::uint32_t id) { return MareStock::damSireAncestor(id); }
+inline std::uint32_t mareAncestorNumber(std::uint32_t id) { return MareStock::number(id); }
 
 // Whether MARE.QVL's records (image, the spare record after them) are what a new game can use:
 // every field that has a range within it, and no two broodmares on one base record (as all of

@@ -2,13 +2,11 @@
 
 #include <array>
 
-#include "game/world/GameHelpers.h"
 #include "platform/SjisLiteral.h"
 #include "programme/world/RaceKey.h"
 #include "programme/world/RaceNames.h"
 #include "world/Ancestors.h"
 #include "world/BaseHorses.h"
-#include "world/BloodLines.h"
 #include "world/Breeders.h"
 #include "world/EnumerationNames.h"
 #include "world/Finders.h"
@@ -20,8 +18,6 @@ using namespace plat::literals;
 
 namespace {
 namespace sire_cols = sire_columns;
-
-std::uint32_t sireBase(std::uint32_t id) { return sireBaseHorse(id); }
 }  // namespace
 
 void resetSireRecord(std::uint32_t id) {
@@ -51,8 +47,6 @@ std::uint32_t addSireProgenyEarnings(std::uint32_t id, std::uint32_t v) {
     setSireProgenyEarnings(id, earnings);
     return earnings;
 }
-
-bool isSireSlotEmpty(std::uint32_t id) { return !isValidBaseHorse(sireBaseHorse(id)); }
 
 std::uint32_t sireMainWin(std::uint32_t id, std::uint32_t i) {
     switch (i) {
@@ -109,60 +103,6 @@ const char* sireNotableOffspringRaceName(std::uint32_t id) {
 }
 
 const char* sireOriginCountryName(std::uint32_t id) { return originCountryName(sireOriginCountry(id)); }
-
-bool isSireInJapan(std::uint32_t id) { return isDomesticBreeder(sireFarm(id)); }
-bool isSireAbroad(std::uint32_t id) { return isForeignBreeder(sireFarm(id)); }
-bool isPlayerFarmSire(std::uint32_t id) { return sireFarm(id) == kPlayerFarm; }
-bool isSireInUsa(std::uint32_t id) { return isUsaFarm(sireFarm(id)); }
-bool isSireInEurope(std::uint32_t id) { return isEuropeFarm(sireFarm(id)); }
-
-// An invalid stallion has base index 8966, whose values are the invalid-id values.
-std::uint32_t sireAbility(std::uint32_t id) { return baseHorseAbility(sireBase(id)); }
-std::uint32_t sireSpeed(std::uint32_t id) { return baseHorseSpeed(sireBase(id)); }
-std::uint32_t sireStamina(std::uint32_t id) { return baseHorseStamina(sireBase(id)); }
-std::uint32_t sireVitalityCapCode(std::uint32_t id) { return baseHorseVitalityCapCode(sireBase(id)); }
-std::uint32_t sireVitalityCap(std::uint32_t id) { return baseHorseVitalityCap(sireBase(id)); }
-std::uint32_t sireAge(std::uint32_t id) { return baseHorseAge(sireBase(id)); }
-std::uint32_t sireBloodLine(std::uint32_t id) { return baseHorseBloodLine(sireBase(id)); }
-void setSireBloodLine(std::uint32_t id, std::uint32_t line) {
-    if (isValidSireId(id)) setBaseHorseBloodLine(sireBase(id), line);
-}
-const char* sireBloodLineName(std::uint32_t id) { return bloodLineName(sireBloodLine(id)); }
-std::uint32_t sireCoatColour(std::uint32_t id) { return baseHorseCoatColour(sireBase(id)); }
-const char* sireCoatColourName(std::uint32_t id) { return coatColourName(sireCoatColour(id)); }
-std::uint32_t sireEarlySpeed(std::uint32_t id) { return baseHorseEarlySpeed(sireBase(id)); }
-std::uint32_t sireGrowthType(std::uint32_t id) { return baseHorseGrowthType(sireBase(id)); }
-std::uint32_t sireGrowthClass(std::uint32_t id) { return growthClassOfType(sireGrowthType(id)); }
-const char* sireGrowthClassName(std::uint32_t id) { return growthClassName(sireGrowthClass(id)); }
-std::uint32_t sireTraitA(std::uint32_t id) { return baseHorseTraitA(sireBase(id)); }
-std::uint32_t sireTravelTolerance(std::uint32_t id) { return baseHorseTravelTolerance(sireBase(id)); }
-std::uint32_t sireFinishKick(std::uint32_t id) { return baseHorseFinishKick(sireBase(id)); }
-bool hasSireHighFinishKick(std::uint32_t id) { return isStrongFinishKick(sireFinishKick(id)); }
-std::uint32_t sireTemperament(std::uint32_t id) { return baseHorseTemperament(sireBase(id)); }
-const char* sireTemperamentMark(std::uint32_t id) { return markBestFirst(sireTemperament(id)); }
-std::uint32_t sireHeavyTrackAptitude(std::uint32_t id) { return baseHorseHeavyTrackAptitude(sireBase(id)); }
-const char* sireHeavyTrackMark(std::uint32_t id) { return markWorstFirst(sireHeavyTrackAptitude(id)); }
-std::uint32_t sireDirtAptitude(std::uint32_t id) { return baseHorseDirtAptitude(sireBase(id)); }
-const char* sireDirtMark(std::uint32_t id) { return markWorstFirst(sireDirtAptitude(id)); }
-std::uint32_t sireTurfAptitude(std::uint32_t id) { return baseHorseTurfAptitude(sireBase(id)); }
-std::uint32_t sireFaceMarking(std::uint32_t id) { return baseHorseFaceMarking(sireBase(id)); }
-std::uint32_t sireLegMarking(std::uint32_t id, std::uint32_t leg) { return baseHorseLegMarking(sireBase(id), leg); }
-std::uint32_t sireDistanceAptitude(std::uint32_t id) { return aptitudeClass(sireSpeed(id), sireStamina(id)); }
-const char* sireDistanceAptitudeName(std::uint32_t id) { return distanceAptitudeName(sireDistanceAptitude(id)); }
-
-const char* sireName(std::uint32_t id) { return ancestorName(sireAncestor(id)); }
-std::uint32_t sireNameId(std::uint32_t id, std::uint32_t part) { return ancestorNameId(sireAncestor(id), part); }
-std::uint32_t sireSireAncestor(std::uint32_t id) { return ancestorSireLink(sireAncestor(id)); }
-std::uint32_t sireDamAncestor(std::uint32_t id) { return ancestorDamLink(sireAncestor(id)); }
-std::uint32_t sireDamSireAncestor(std::uint32_t id) {
-    if (!isValidSireId(id)) return kUnknownAncestor;
-    return ancestorSireLink(sireDamAncestor(id));
-}
-const char* sireDamSireName(std::uint32_t id) { return ancestorName(sireDamSireAncestor(id)); }
-std::uint32_t sireNumber(std::uint32_t id) { return ancestorNumber(sireAncestor(id)); }
-void setSireNumber(std::uint32_t id, std::uint32_t number) {
-    if (isValidSireId(id)) setAncestorNumber(sireAncestor(id), number);
-}
 
 std::uint32_t bodySizeClass(std::uint32_t size) {
     switch (size) {

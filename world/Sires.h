@@ -8,6 +8,7 @@
 
 #include "engine/BitFields.h"
 #include "engine/GlobalBlocks.h"
+#include "world/BreedingStock.h"
 #include "world/IdTests.h"
 #include "world/RecordTable.h"
 
@@ -62,6 +63,9 @@ using Starts = Column<SireTable, f::Starts, 0>;
 using Wins = Column<SireTable, f::Wins, 0>;
 }  // namespace sire_columns
 
+// The reads a stallion shares with a broodmare.
+using SireStock = BreedingStock<SireTable, sire_columns::Farm, sire_columns::BaseHorse, sire_columns::Ancestor>;
+
 inline constexpr std::uint32_t kStudFeeUnit = 50;  // 10,000 yen per fee unit
 
 inline std::uint8_t* sireRecord(std::uint32_t id) { return SireTable::record(id); }
@@ -69,7 +73,7 @@ inline std::uint8_t* sireRecord(std::uint32_t id) { return SireTable::record(id)
 // ancestor 25600, farm 50, fee units 0, build 1, body size 1, everything else 0.
 void resetSireRecord(std::uint32_t id);
 // The slot holds no stallion (no valid base record).
-bool isSireSlotEmpty(std::uint32_t id);
+inline bool isSireSlotEmpty(std::uint32_t id) { return SireStock::isSlotEmpty(id); }
 // He has left stud (retired years not 0).
 inline bool isSireRetired(std::uint32_t id) { return sire_columns::RetiredYears::get(id) != 0; }
 // A stallion in its slot and not retired: one that stands at stud.
@@ -132,53 +136,53 @@ inline std::uint32_t sireWins(std::uint32_t id) { return sire_columns::Wins::get
 inline void setSireWins(std::uint32_t id, std::uint32_t n) { sire_columns::Wins::set(id, n); }
 
 // Where he stands.
-bool isSireInJapan(std::uint32_t id);
-bool isSireAbroad(std::uint32_t id);
-bool isPlayerFarmSire(std::uint32_t id);
-bool isSireInUsa(std::uint32_t id);
-bool isSireInEurope(std::uint32_t id);
+inline bool isSireInJapan(std::uint32_t id) { return SireStock::isInJapan(id); }
+inline bool isSireAbroad(std::uint32_t id) { return SireStock::isAbroad(id); }
+inline bool isPlayerFarmSire(std::uint32_t id) { return SireStock::isAtPlayerFarm(id); }
+inline bool isSireInUsa(std::uint32_t id) { return SireStock::isInUsa(id); }
+inline bool isSireInEurope(std::uint32_t id) { return SireStock::isInEurope(id); }
 
 // Innate values, read through his base record.
-std::uint32_t sireAbility(std::uint32_t id);
-std::uint32_t sireSpeed(std::uint32_t id);
-std::uint32_t sireStamina(std::uint32_t id);
-std::uint32_t sireVitalityCapCode(std::uint32_t id);
-std::uint32_t sireVitalityCap(std::uint32_t id);
-std::uint32_t sireAge(std::uint32_t id);
-std::uint32_t sireBloodLine(std::uint32_t id);
-void setSireBloodLine(std::uint32_t id, std::uint32_t line);
-const char* sireBloodLineName(std::uint32_t id);
-std::uint32_t sireCoatColour(std::uint32_t id);
-const char* sireCoatColourName(std::uint32_t id);
-std::uint32_t sireEarlySpeed(std::uint32_t id);
-std::uint32_t sireGrowthType(std::uint32_t id);
-std::uint32_t sireGrowthClass(std::uint32_t id);
-const char* sireGrowthClassName(std::uint32_t id);
-std::uint32_t sireTraitA(std::uint32_t id);
-std::uint32_t sireTravelTolerance(std::uint32_t id);
-std::uint32_t sireFinishKick(std::uint32_t id);
-bool hasSireHighFinishKick(std::uint32_t id);
-std::uint32_t sireTemperament(std::uint32_t id);
-const char* sireTemperamentMark(std::uint32_t id);
-std::uint32_t sireHeavyTrackAptitude(std::uint32_t id);
-const char* sireHeavyTrackMark(std::uint32_t id);
-std::uint32_t sireDirtAptitude(std::uint32_t id);
-const char* sireDirtMark(std::uint32_t id);
-std::uint32_t sireTurfAptitude(std::uint32_t id);
-std::uint32_t sireFaceMarking(std::uint32_t id);
-std::uint32_t sireLegMarking(std::uint32_t id, std::uint32_t leg);
-std::uint32_t sireDistanceAptitude(std::uint32_t id);
-const char* sireDistanceAptitudeName(std::uint32_t id);
+inline std::uint32_t sireAbility(std::uint32_t id) { return SireStock::ability(id); }
+inline std::uint32_t sireSpeed(std::uint32_t id) { return SireStock::speed(id); }
+inline std::uint32_t sireStamina(std::uint32_t id) { return SireStock::stamina(id); }
+inline std::uint32_t sireVitalityCapCode(std::uint32_t id) { return SireStock::vitalityCapCode(id); }
+inline std::uint32_t sireVitalityCap(std::uint32_t id) { return SireStock::vitalityCap(id); }
+inline std::uint32_t sireAge(std::uint32_t id) { return SireStock::age(id); }
+inline std::uint32_t sireBloodLine(std::uint32_t id) { return SireStock::bloodLine(id); }
+inline void setSireBloodLine(std::uint32_t id, std::uint32_t line) { SireStock::setBloodLine(id, line); }
+inline const char* sireBloodLineName(std::uint32_t id) { return SireStock::bloodLineName(id); }
+inline std::uint32_t sireCoatColour(std::uint32_t id) { return SireStock::coatColour(id); }
+inline const char* sireCoatColourName(std::uint32_t id) { return SireStock::coatColourName(id); }
+inline std::uint32_t sireEarlySpeed(std::uint32_t id) { return SireStock::earlySpeed(id); }
+inline std::uint32_t sireGrowthType(std::uint32_t id) { return SireStock::growthType(id); }
+inline std::uint32_t sireGrowthClass(std::uint32_t id) { return SireStock::growthClass(id); }
+inline const char* sireGrowthClassName(std::uint32_t id) { return SireStock::growthClassName(id); }
+inline std::uint32_t sireTraitA(std::uint32_t id) { return SireStock::traitA(id); }
+inline std::uint32_t sireTravelTolerance(std::uint32_t id) { return SireStock::travelTolerance(id); }
+inline std::uint32_t sireFinishKick(std::uint32_t id) { return SireStock::finishKick(id); }
+inline bool hasSireHighFinishKick(std::uint32_t id) { return SireStock::hasHighFinishKick(id); }
+inline std::uint32_t sireTemperament(std::uint32_t id) { return SireStock::temperament(id); }
+inline const char* sireTemperamentMark(std::uint32_t id) { return SireStock::temperamentMark(id); }
+inline std::uint32_t sireHeavyTrackAptitude(std::uint32_t id) { return SireStock::heavyTrackAptitude(id); }
+inline const char* sireHeavyTrackMark(std::uint32_t id) { return SireStock::heavyTrackMark(id); }
+inline std::uint32_t sireDirtAptitude(std::uint32_t id) { return SireStock::dirtAptitude(id); }
+inline const char* sireDirtMark(std::uint32_t id) { return SireStock::dirtMark(id); }
+inline std::uint32_t sireTurfAptitude(std::uint32_t id) { return SireStock::turfAptitude(id); }
+inline std::uint32_t sireFaceMarking(std::uint32_t id) { return SireStock::faceMarking(id); }
+inline std::uint32_t sireLegMarking(std::uint32_t id, std::uint32_t leg) { return SireStock::legMarking(id, leg); }
+inline std::uint32_t sireDistanceAptitude(std::uint32_t id) { return SireStock::distanceAptitude(id); }
+inline const char* sireDistanceAptitudeName(std::uint32_t id) { return SireStock::distanceAptitudeName(id); }
 
 // Name and pedigree, through his ancestor record.
-const char* sireName(std::uint32_t id);
-std::uint32_t sireNameId(std::uint32_t id, std::uint32_t part);
-std::uint32_t sireSireAncestor(std::uint32_t id);
-std::uint32_t sireDamAncestor(std::uint32_t id);
-std::uint32_t sireDamSireAncestor(std::uint32_t id);
-const char* sireDamSireName(std::uint32_t id);
-std::uint32_t sireNumber(std::uint32_t id);
-void setSireNumber(std::uint32_t id, std::uint32_t number);
+inline const char* sireName(std::uint32_t id) { return SireStock::name(id); }
+inline std::uint32_t sireNameId(std::uint32_t id, std::uint32_t part) { return SireStock::nameId(id, part); }
+inline std::uint32_t sireSireAncestor(std::uint32_t id) { return SireStock::sireAncestor(id); }
+inline std::uint32_t sireDamAncestor(std::uint32_t id) { return SireStock::damAncestor(id); }
+inline std::uint32_t sireDamSireAncestor(std::uint32_t id) { return SireStock::damSireAncestor(id); }
+inline const char* sireDamSireName(std::uint32_t id) { return SireStock::damSireName(id); }
+inline std::uint32_t sireNumber(std::uint32_t id) { return SireStock::number(id); }
+inline void setSireNumber(std::uint32_t id, std::uint32_t number) { SireStock::setNumber(id, number); }
 
 // Body size 0-3 to the portrait class: 0 -> 0, 1 -> 1, 2 and 3 -> 2, anything else 1.
 std::uint32_t bodySizeClass(std::uint32_t size);

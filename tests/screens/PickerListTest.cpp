@@ -15,6 +15,7 @@
 #include "screens/JockeyListWindow.h"
 #include "screens/MareListWindow.h"
 #include "tests/game/GameUiFixture.h"
+#include "tests/screens/ListKeyOrder.h"
 #include "ui/views/ListNames.h"
 #include "world/HorseRecords.h"
 #include "world/IdTests.h"
@@ -27,16 +28,6 @@ using namespace qv;
 
 // The list opens, then a right click cancels it.
 constexpr const char* kPickerCancelOnce = "wait 1500\nrclick 400 300\n";
-
-// Compares two name keys as the lists do: signed bytes up to the first difference.
-int compareKeys(const std::uint8_t* a, const std::uint8_t* b) {
-    for (std::size_t i = 0; i < kListNameKeyBytes; ++i) {
-        const auto x = static_cast<std::int8_t>(a[i]);
-        const auto y = static_cast<std::int8_t>(b[i]);
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return 0;
-}
 
 std::array<std::uint8_t, kListNameKeyBytes> nameKey(std::uint16_t horse) {
     std::array<std::uint8_t, kListNameKeyBytes> key{};
@@ -81,7 +72,7 @@ TEST_F(PickerTest, AFreshHorseListRunsDescendingAndACancelChoosesNoHorse) {
         EXPECT_GE(keys.sortKey(r - 1, kHorseColumnClass), keys.sortKey(r, kHorseColumnClass)) << "row " << r;
     }
     for (int r = 1; r < 40; ++r) {
-        EXPECT_LE(compareKeys(nameKey(byName[r - 1]).data(), nameKey(byName[r]).data()), 0) << "row " << r;
+        EXPECT_LE(qvtest::compareListKeys(nameKey(byName[r - 1]).data(), nameKey(byName[r]).data()), 0) << "row " << r;
     }
     EXPECT_EQ(byName[40], kNoHorse) << "the end of the array stays";
 }
@@ -106,7 +97,7 @@ TEST_F(PickerTest, ANameSortOrdersTheListedHorsesWhateverTheKeyBufferHeld) {
     window.sortRows(kHorseColumnName);
     EXPECT_TRUE(std::is_permutation(listed.begin(), listed.end(), ids.begin()));
     for (std::size_t r = 1; r < listed.size(); ++r) {
-        EXPECT_LE(compareKeys(nameKey(ids[r - 1]).data(), nameKey(ids[r]).data()), 0) << "row " << r;
+        EXPECT_LE(qvtest::compareListKeys(nameKey(ids[r - 1]).data(), nameKey(ids[r]).data()), 0) << "row " << r;
     }
     EXPECT_EQ(ids[listed.size()], kNoHorse) << "the end of the array stays";
 }
@@ -126,7 +117,7 @@ TEST_F(PickerTest, ASortByTrainerKeepsEachTrainersHorsesInNameOrder) {
         const std::uint32_t now = horseTrainer(ids[r]);
         ASSERT_GE(before, now) << "row " << r;
         if (before == now) {
-            EXPECT_LE(compareKeys(nameKey(ids[r - 1]).data(), nameKey(ids[r]).data()), 0) << "row " << r;
+            EXPECT_LE(qvtest::compareListKeys(nameKey(ids[r - 1]).data(), nameKey(ids[r]).data()), 0) << "row " << r;
         }
     }
 }

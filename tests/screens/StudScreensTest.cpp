@@ -1,9 +1,12 @@
 // The stud book and the market on the kit's world: the stallion list's columns, marks and
-// sorts, the sale windows' amounts and heights, and the stallion and broodmare cards with the
-// sales and purchases the farm managers talk through.
+// sorts and the columns it shows as the broodmare list does, the sale windows' amounts and
+// heights, and the stallion and broodmare cards with the sales and purchases the farm managers
+// talk through.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,15 +14,20 @@
 #include "engine/GlobalBlocks.h"
 #include "engine/GroupPictureFile.h"
 #include "engine/Screen.h"
+#include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
 #include "platform/Cp932.h"
 #include "platform/SjisLiteral.h"
 #include "screens/Services.h"
 #include "tests/game/GameUiFixture.h"
+#include "tests/screens/ListKeyOrder.h"
 #include "tests/support/GoldenPng.h"
 #include "ui/views/ListNames.h"
+#include "world/Ancestors.h"
 #include "world/BaseHorses.h"
+#include "world/BloodLines.h"
 #include "world/Breeders.h"
+#include "world/EnumerationNames.h"
 #include "world/Finders.h"
 #include "world/IdTests.h"
 #include "world/Mares.h"
@@ -41,7 +49,9 @@ class StudScreensTest : public qvtest::GameUiFixture {
 protected:
     void TearDown() override {
         closeSireList();
+        closeMareList();
         sirePicker().state = ListWindowState{};
+        marePicker().state = ListWindowState{};
         qvtest::GameUiFixture::TearDown();
     }
 
@@ -153,11 +163,113 @@ TEST_F(StudScreensTest, AFreshListSortsByFeeDearestFirstAndNamesInKanaOrder) {
         std::uint8_t a[kListNameKeyBytes] = {}, b[kListNameKeyBytes] = {};
         listSireNameKey(byName[r - 1], a);
         listSireNameKey(byName[r], b);
-        // Keys compare as signed bytes; the later row's key is never the smaller.
-        EXPECT_FALSE(std::lexicographical_compare(
-            b, b + kListNameKeyBytes, a, a + kListNameKeyBytes,
-            [](std::uint8_t x, std::uint8_t y) { return static_cast<std::int8_t>(x) < static_cast<std::int8_t>(y); }))
-            << "row " << r;
+        // The later row's key is never the smaller.
+        EXPECT_LE(qvtest::compareListKeys(a, b), 0) << "row " << r;
+    }
+}
+
+// ---- What the stallion and broodmare lists share ----
+
+TEST_F(StudScreensTest, BothListsShowTheSharedColumnsOfOneBaseRecordAsTheyRead) {
+    start("");
+    const std::uint16_t sire = studStallions(1)[0];
+    const std::uint16_t mare = 0;
+    ASSERT_TRUE(isValidMareId(mare) && isValidSireId(sire));
+    // The mare reads the stallion's own base and ancestor records and stands at his farm, with
+    // aptitudes whose marks tell each column from the others.
+    const std::uint32_t base = sireBaseHorse(sire);
+    setMareBaseIndex(mare, base);
+    setMareAncestor(mare, sireAncestor(sire));
+    setMareFarm(mare, sireFarm(sire));
+    setBaseHorseDirtAptitude(base, 0);
+    setBaseHorseHeavyTrackAptitude(base, 2);
+    setBaseHorseTemperament(base, 1);
+    ASSERT_NE(std::string(markWorstFirst(0)), markWorstFirst(2));
+
+    const std::string padded = std::string(baseHorseAge(base) < 10 ? "   " : "  ") + std::to_string(baseHorseAge(base));
+    const std::string around = " ";
+    const struct {
+        const char* header;
+        std::int32_t mareColumn, sireColumn;
+        std::string text;
+        std::uint32_t key;  // of a column sorted by number
+    } cases[] = {
+        {"馬名", kMareColumnName, kSireColumnName, ancestorName(sireAncestor(sire)), 0},
+        {"年齢", kMareColumnAge, kSireColumnAge, padded, baseHorseAge(base)},
+        {"系統", kMareColumnBloodLine, kSireColumnBloodLine, bloodLineName(baseHorseBloodLine(base)),
+         baseHorseBloodLine(base)},
+        {"牧場", kMareColumnFarm, kSireColumnFarm, breederNameHalfWidth(sireFarm(sire)), sireFarm(sire)},
+        {"距離適性", kMareColumnDistance, kSireColumnDistance,
+         distanceAptitudeName(aptitudeClass(baseHorseSpeed(base), baseHorseStamina(base))),
+         aptitudeClass(baseHorseSpeed(base), baseHorseStamina(base))},
+        {"ﾀﾞｰﾄ", kMareColumnDirt, kSireColumnDirt, around + markWorstFirst(0) + around, 0},
+        {"重", kMareColumnHeavy, kSireColumnHeavy, around + markWorstFirst(2) + around, 2},
+        {"成長", kMareColumnGrowth, kSireColumnGrowth, growthClassName(growthClassOfType(baseHorseGrowthType(base))),
+         growthClassOfType(baseHorseGrowthType(base))},
+        {"気性", kMareColumnTemperament, kSireColumnTemperament, markBestFirst(1), 1},
+    };
+    std::array<std::uint16_t, 2> mares = {mare, static_cast<std::uint16_t>(kNoMare)};
+    std::array<std::uint16_t, 2> sires = {sire, static_cast<std::uint16_t>(kNoSire)};
+    MareListWindow mareList(mares.data(), nullptr);
+    SireListWindow sireList(sires.data(), nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        const std::int32_t mareOrder[] = {kMareColumnName, c.mareColumn, 255};
+        const std::int32_t sireOrder[] = {kSireColumnName, c.sireColumn, 255};
+        mareList.columnOrder = mareOrder;
+        sireList.columnOrder = sireOrder;
+        mareList.columnCount = sireList.columnCount = 2;
+        EXPECT_EQ(plat::cp932ToUtf8(mareList.columnHeader(c.mareColumn)), c.header);
+        EXPECT_EQ(plat::cp932ToUtf8(sireList.columnHeader(c.sireColumn)), c.header);
+        EXPECT_EQ(std::string(mareList.cellText(0, 1)), c.text);
+        EXPECT_EQ(std::string(sireList.cellText(0, 1)), c.text);
+        if (c.mareColumn == kMareColumnName) continue;  // sorted by its text, not by a number
+        if (c.mareColumn == kMareColumnBloodLine) continue;
+        EXPECT_EQ(mareList.sortKey(0, c.mareColumn), c.key);
+        EXPECT_EQ(sireList.sortKey(0, c.sireColumn), c.key);
+    }
+    // Neither shows a farm where there is none.
+    setMareFarm(mare, kNoBreeder);
+    setSireFarm(sire, kNoBreeder);
+    const std::int32_t mareOrder[] = {kMareColumnName, kMareColumnFarm, 255};
+    const std::int32_t sireOrder[] = {kSireColumnName, kSireColumnFarm, 255};
+    mareList.columnOrder = mareOrder;
+    sireList.columnOrder = sireOrder;
+    EXPECT_STREQ(mareList.cellText(0, 1), "");
+    EXPECT_STREQ(sireList.cellText(0, 1), "");
+}
+
+TEST_F(StudScreensTest, BothListsGroupByLineInKanaOrderKeepingTheOrderWithinALine) {
+    start(std::string(kStudCancelOnce) + kStudCancelOnce);
+    std::vector<std::uint16_t> mares;
+    for (std::uint16_t m = 0; m < 60; ++m) mares.push_back(m);
+    mares.push_back(static_cast<std::uint16_t>(kNoMare));
+    std::vector<std::uint16_t> sires = studStallions(60);
+    ASSERT_TRUE(play([&] {
+        chooseMareIndex(mares.data(), 0xFFE, 0, kMareColumnBloodLine, nullptr, 0xFFFF, false, 0, nullptr);
+        chooseSireIndex(sires.data(), kSireMaskPlainFee, 0, kSireColumnBloodLine, nullptr, 0xFFFF, false, 0, nullptr);
+    }));
+    const struct {
+        const char* list;
+        const std::vector<std::uint16_t>& ids;
+        const char* (*lineName)(std::uint32_t);
+    } cases[] = {{"broodmares", mares, mareBloodLineName}, {"stallions", sires, sireBloodLineName}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        std::set<std::string> lines;
+        for (std::size_t r = 1; r + 1 < c.ids.size(); ++r) {
+            std::uint8_t a[kListNameKeyBytes] = {}, b[kListNameKeyBytes] = {};
+            listTextKey(c.lineName(c.ids[r - 1]), a);
+            listTextKey(c.lineName(c.ids[r]), b);
+            // 降順, the fresh list's order: the later key is never the smaller, as signed bytes.
+            const int order = qvtest::compareListKeys(a, b);
+            EXPECT_LE(order, 0) << "row " << r;
+            if (order == 0) {
+                EXPECT_LT(c.ids[r - 1], c.ids[r]) << "row " << r << " keeps its place in its line";
+            }
+            lines.insert(c.lineName(c.ids[r]));
+        }
+        EXPECT_GT(lines.size(), 1u) << "the rows are of more than one line";
     }
 }
 
