@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "programme/world/RaceKey.h"
+
 namespace qv {
 
 using EventHandler = int (*)();
@@ -85,8 +87,8 @@ std::uint32_t recommendJockey(std::uint32_t horse);
 // A random foal without an owner at a Japanese farm, of a randomly chosen kind; 2300 when none.
 std::uint32_t pickFreeFoal();
 // The key of a ＧⅠ of this year's earlier weeks won by a foal of one of the mares (the list ended
-// by 2466); 0xFFFF when none.
-std::uint32_t recentG1WinnerKey(const std::uint16_t* mares);
+// by 2466); none when none.
+RaceKey recentG1WinnerKey(const std::uint16_t* mares);
 std::uint32_t bestYoungMareExcept(std::uint32_t mare);
 // A mare of the farm by one of five rules (the rule's number; 4 the price rule); 2466 when none.
 std::uint32_t pickRecommendedMare(std::uint32_t farm, std::uint32_t* mare);

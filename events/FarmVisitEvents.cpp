@@ -188,8 +188,8 @@ int tellFirstFriendStory() {
     std::vector<std::uint16_t> mares(kMareCount + 1);
     const std::uint32_t count = findFarmMares(0, farm, isMareOfFifteenOrLess, mares.data());
     if (count == 0) return 0;
-    const std::uint32_t key = recentG1WinnerKey(mares.data());
-    if (key == 0xFFFF) return 0;
+    const RaceKey race = recentG1WinnerKey(mares.data());
+    if (race == kNoRaceKey) return 0;
     setFriendStage(kFirstFriend, 2);
     if (!canShowScenes()) return 1;
     const std::uint32_t s = secretaryFace();
@@ -199,7 +199,6 @@ int tellFirstFriendStory() {
     opensWith(s, msg::FriendZeroStoryMeetAgain);
     says(f0, msg::FriendZeroStoryWantsToTalk);
     says(s, msg::FriendZeroStoryWhatAbout);
-    const auto race = static_cast<RaceKey>(key);
     setMessageRace(raceOfKey(race), 0);
     const std::uint32_t winner = resultHorseAt(race, 0, 0);
     setMessageHorse(winner, 0);
@@ -323,7 +322,7 @@ std::uint32_t pickFreeFoal() {
     return isValidPonyId(lastFoundPony) ? lastFoundPony : kNoPony;
 }
 
-std::uint32_t recentG1WinnerKey(const std::uint16_t* mares) {
+RaceKey recentG1WinnerKey(const std::uint16_t* mares) {
     auto isListed = [mares](std::uint32_t dam) {
         for (const std::uint16_t* m = mares; isValidMareId(*m); ++m) {
             if (*m == dam) return true;
@@ -344,7 +343,7 @@ std::uint32_t recentG1WinnerKey(const std::uint16_t* mares) {
             }
         }
     }
-    return 0xFFFF;
+    return kNoRaceKey;
 }
 
 std::uint32_t bestYoungMareExcept(std::uint32_t mare) {

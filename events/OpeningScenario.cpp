@@ -667,7 +667,7 @@ std::uint32_t isOfferablePartnerHorse(std::uint32_t horse) {
     if (horseAbility(horse) >= abilityLimit) return 0;
     if (horseTrainer(horse) != homeTrainer()) return 0;
     if (horseClass(horse) == 6) return 0;
-    const auto next = static_cast<RaceKey>(horseNextRace(horse));
+    const auto next = horseNextRace(horse);
     if (isValidRaceKey(next) && isOverseasRaceKey(next)) return 0;
     if (horseAbility(horse) >= 49 && horseStamina(horse) >= 80 && horseAge(horse) == 4) return 0;
     return 1;
@@ -788,7 +788,7 @@ std::uint32_t firstRaceWeekHorse() {
     std::uint32_t best = kNoHorse;
     std::uint32_t bestScore = 0;
     for (std::uint32_t i = 0; i < n; ++i) {
-        const auto key = static_cast<RaceKey>(horseNextRace(horses[i]));
+        const auto key = horseNextRace(horses[i]);
         if (!isValidRaceKey(key)) continue;
         if (weeksFromDate(currentMonth(), currentWeek(), horseAge(horses[i]), key) != 0) continue;
         const std::uint32_t score = raceWeekScore(key);

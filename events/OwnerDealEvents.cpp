@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MessageIds.h"
+#include "RaceKeys.h"
 #include "breeding/rules/MatingTests.h"
 #include "engine/Random.h"
 #include "engine/SoundManager.h"
@@ -132,11 +133,11 @@ std::uint32_t countPlayersFoals() {
 
 int isTipDue() {
     if (chancePercent(50) == 0) return 0;
-    std::vector<std::uint16_t> races(2048);
+    std::vector<RaceKey> races(2048);
     const std::uint32_t n = findPlanRacesByFlags(kPlanRacesOfTips, races.data());
     const std::uint32_t now = currentMonth() * 4 + currentWeek();
     for (std::uint32_t i = 0; i < n; ++i) {
-        const auto key = static_cast<RaceKey>(races[i]);
+        const RaceKey key = races[i];
         if (key.month() * 4 + key.week() + 1 != now) continue;
         const std::uint32_t winner = resultHorseAt(key, 0, 0);
         if (!isValidHorseId(winner) || !isPlayersHorse(winner)) return 0;
@@ -348,7 +349,7 @@ int isBirthdayWeek() {
 }
 
 std::uint32_t gradedRaceThisWeekScore(std::uint32_t h) {
-    const auto key = static_cast<RaceKey>(horseNextRace(h));
+    const auto key = horseNextRace(h);
     if (!isValidRaceKey(key)) return 0;
     const std::uint32_t race = raceOfKey(key);
     if (!raceGradeAtLeast(race, kGradeG3) || key.month() != currentMonth() || key.week() != currentWeek() ||
@@ -383,7 +384,7 @@ void farmBirthdayGreeting() {
     std::uint32_t h = bestHorseOf(kPlayerOwnerId, bredAtHomeGradedScore);
     if (isValidHorseId(h)) {
         setMessageHorse(h, 0);
-        setMessageRace(raceOfKey(static_cast<RaceKey>(horseNextRace(h))), 0);
+        setMessageRace(raceOfKey(horseNextRace(h)), 0);
         saysAtBirthday(manager, msg::BirthdayManagerHomeBredRunsThisWeek);
         return;
     }
@@ -421,7 +422,7 @@ std::uint32_t findClubRivalThisWeek() {
     for (std::uint32_t i = 0; i < n; ++i) {
         const std::uint32_t score = gradedRaceThisWeekScore(horses[i]);
         if (score == 0) continue;
-        const std::uint32_t slot = raceSlotThisWeek(static_cast<RaceKey>(horseNextRace(horses[i])));
+        const std::uint32_t slot = raceSlotThisWeek(horseNextRace(horses[i]));
         if (!isValidHorseId(bestPlayerRunnerOfSlot(slot))) continue;
         if (!isValidHorseId(best) || score > bestScore) {
             best = horses[i];
@@ -435,7 +436,7 @@ void clubBirthdayGreeting() {
     const std::uint32_t club = clubFace();
     std::uint32_t h = findClubRivalThisWeek();
     if (isValidHorseId(h)) {
-        const auto key = static_cast<RaceKey>(horseNextRace(h));
+        const auto key = horseNextRace(h);
         setMessageRace(raceOfKey(key), 0);
         setMessageHorse(h, 0);
         setMessageHorse(bestPlayerRunnerOfSlot(raceSlotThisWeek(key)), 1);
@@ -444,7 +445,7 @@ void clubBirthdayGreeting() {
     }
     h = bestHorseOf(kClubOwnerId, gradedRaceThisWeekScore);
     if (isValidHorseId(h)) {
-        setMessageRace(raceOfKey(static_cast<RaceKey>(horseNextRace(h))), 0);
+        setMessageRace(raceOfKey(horseNextRace(h)), 0);
         setMessageHorse(h, 0);
         saysAtBirthday(club, msg::BirthdayClubRunsThisWeek);
         return;
@@ -570,15 +571,15 @@ int isSpotlightPickDue() {
     setEventPonyParam(best, 0);
     return 1;
 }
-bool wonLastWeek(std::uint32_t key, std::uint32_t* winner) {
+bool wonLastWeek(RaceKey key, std::uint32_t* winner) {
     if (!ranLastWeek(key)) return false;
-    *winner = resultHorseAt(static_cast<RaceKey>(key), 0, 0);
+    *winner = resultHorseAt(key, 0, 0);
     return isValidHorseId(*winner) && isPlayersHorse(*winner);
 }
 int isChampionRemarkADue() {
     std::uint32_t w = kNoHorse;
-    if (currentSecretary() != 1 || !wonLastWeek(0x9F40, &w) || !isMaleHorse(w) ||
-        resultPopularityAt(static_cast<RaceKey>(0x9F40), 0, 0) != 0) {
+    if (currentSecretary() != 1 || !wonLastWeek(race_key::AutumnShield, &w) || !isMaleHorse(w) ||
+        resultPopularityAt(race_key::AutumnShield, 0, 0) != 0) {
         return 0;
     }
     setEventStateWord(w, 0);
@@ -586,9 +587,9 @@ int isChampionRemarkADue() {
 }
 int isChampionRemarkBDue() {
     std::uint32_t w = kNoHorse;
-    if (currentSecretary() != 0 || !wonLastWeek(0xA348, &w) || playerTitleCount(kTitleOfTheYear) != 1) return 0;
-    if (resultHorseAt(static_cast<RaceKey>(0x5B40), 0, 0) != w ||
-        resultHorseAt(static_cast<RaceKey>(0x3F40), 0, 0) != w) {
+    if (currentSecretary() != 0 || !wonLastWeek(race_key::ColtsFinalLeg, &w) || playerTitleCount(kTitleOfTheYear) != 1)
+        return 0;
+    if (resultHorseAt(race_key::ColtsSecondLeg, 0, 0) != w || resultHorseAt(race_key::ColtsFirstLeg, 0, 0) != w) {
         return 0;
     }
     setEventStateWord(w, 0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MessageIds.h"
+#include "RaceKeys.h"
 #include "events/EventHandlers.h"
 #include "events/Scenes.h"
 #include "game/world/GameState.h"
@@ -84,7 +85,7 @@ private:
 std::uint32_t defeats = 0;
 std::uint32_t latestPlace = 0;
 
-std::uint32_t countDefeats(std::uint32_t, std::uint32_t, std::uint32_t place, std::uint32_t) {
+std::uint32_t countDefeats(std::uint32_t, RaceKey, std::uint32_t place, std::uint32_t) {
     if (defeats == 0 && latestPlace == kNotSeen) latestPlace = place;
     if (place != kWinner) ++defeats;
     return defeats < 2 ? 1 : 0;
@@ -99,8 +100,8 @@ bool isOldEnoughChampion(std::uint32_t horse) {
 
 std::uint32_t g1Starts = 0;
 
-std::uint32_t countG1StartsKeepWins(std::uint32_t, std::uint32_t key, std::uint32_t place, std::uint32_t) {
-    if (isG1Race(raceOfKey(static_cast<RaceKey>(key)))) ++g1Starts;
+std::uint32_t countG1StartsKeepWins(std::uint32_t, RaceKey key, std::uint32_t place, std::uint32_t) {
+    if (isG1Race(raceOfKey(key))) ++g1Starts;
     return place == kWinner ? 1 : 0;
 }
 
@@ -113,11 +114,11 @@ struct TripleCrown {
 
 const std::array<TripleCrown, 5>& tripleCrowns() {
     static const std::array<TripleCrown, 5> crowns = {{
-        {{41800, 23360, 16192}, "クラシック３冠"_sj.c_str()},
-        {{39752, 22336, 15176}, "牝馬３冠"_sj.c_str()},
-        {{37216, 20704, 27680}, "欧州３冠"_sj.c_str()},
-        {{20568, 16536, 18584}, "米国３冠"_sj.c_str()},
-        {{43048, 36160, 41000}, "４歳ダート３冠"_sj.c_str()},
+        {{race_key::ColtsFinalLeg, race_key::ColtsSecondLeg, race_key::ColtsFirstLeg}, "クラシック３冠"_sj.c_str()},
+        {{race_key::FilliesFinalLeg, race_key::FilliesSecondLeg, race_key::FilliesFirstLeg}, "牝馬３冠"_sj.c_str()},
+        {{race_key::Arc, race_key::EpsomDerby, race_key::KingGeorge}, "欧州３冠"_sj.c_str()},
+        {{race_key::Belmont, race_key::KentuckyDerby, race_key::Preakness}, "米国３冠"_sj.c_str()},
+        {{race_key::DerbyGrandPrix, race_key::UnicornStakes, race_key::SuperDirtDerby}, "４歳ダート３冠"_sj.c_str()},
     }};
     return crowns;
 }
@@ -128,8 +129,8 @@ RaceKey examinedRace = kNoRaceKey;
 std::uint32_t runningsWon = 0;
 std::uint32_t firstRunningYearsAgo = 0;
 
-std::uint32_t countConsecutiveRunnings(std::uint32_t, std::uint32_t key, std::uint32_t place, std::uint32_t yearsAgo) {
-    if (static_cast<RaceKey>(key).withoutYear() != examinedRace) return 1;
+std::uint32_t countConsecutiveRunnings(std::uint32_t, RaceKey key, std::uint32_t place, std::uint32_t yearsAgo) {
+    if (key.withoutYear() != examinedRace) return 1;
     if (place != kWinner || yearsAgo != firstRunningYearsAgo + runningsWon) return 0;
     ++runningsWon;
     return 1;
@@ -165,7 +166,7 @@ void announceFirstDefeat() {
     AnnouncementWindow window;
     forEachRacingStableHorse([&](std::uint32_t horse) {
         if (!isOldEnoughChampion(horse)) return;
-        const auto key = static_cast<RaceKey>(horseLatestResult(horse));
+        const auto key = horseLatestResult(horse);
         if (!ranLastWeek(key)) return;
         defeats = 0;
         latestPlace = kNotSeen;
@@ -205,14 +206,14 @@ void announceComebackWin() {
     const std::uint32_t yearsAgo = currentMonth() == 0 && currentWeek() == 0 ? 1 : 0;
     AnnouncementWindow window;
     forEachRacingStableHorse([&](std::uint32_t horse) {
-        const auto key = static_cast<RaceKey>(horseLatestResult(horse));
+        const auto key = horseLatestResult(horse);
         if (!ranLastWeek(key) || !isG1Race(raceOfKey(key)) || key.area() == kLocalTrackArea) return;
         if (resultHorseAt(key, kWinner, yearsAgo) != horse) return;
-        std::array<std::uint16_t, kMaxChainResults> wins{};
+        std::array<RaceKey, kMaxChainResults> wins{};
         g1Starts = 0;
         const std::uint32_t count = collectHorseRaces(horse, wins.data(), countG1StartsKeepWins);
         if (count < 2 || g1Starts < 5) return;
-        if (weeksBetweenRaceKeys(static_cast<RaceKey>(wins[1]), key) <= 48) return;
+        if (weeksBetweenRaceKeys(wins[1], key) <= 48) return;
         window.tell(horse, key, {msg::ComebackWinNews, msg::ComebackWinAfterLongWait, msg::ComebackWinApplause});
     });
 }
@@ -237,7 +238,7 @@ int announceRepeatWinner() {
     for (const std::uint16_t horse : lastWeekG1Winners(last)) {
         if (!isValidHorseId(horse) || (!isPlayersHorse(horse) && !isClubOwnedHorse(horse))) continue;
         if (isHorseRetired(horse) != 0 || isHorseAtStud(horse) != 0 || horseAge(horse) == 3) continue;
-        examinedRace = static_cast<RaceKey>(horseLatestResult(horse)).withoutYear();
+        examinedRace = horseLatestResult(horse).withoutYear();
         runningsWon = 0;
         firstRunningYearsAgo = last.yearsAgo;
         if (walkHorseResults(horse, countConsecutiveRunnings) == 0 || runningsWon < 2) continue;

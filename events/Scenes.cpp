@@ -27,10 +27,7 @@ bool openSecretaryWindow() {
 
 bool isWeek(std::uint32_t month, std::uint32_t week) { return currentMonth() == month && currentWeek() == week; }
 
-bool ranLastWeek(std::uint32_t key) {
-    const auto race = static_cast<RaceKey>(key);
-    return isValidRaceKey(race) && weeksUntilRaceKey(race) == 47;
-}
+bool ranLastWeek(RaceKey race) { return isValidRaceKey(race) && weeksUntilRaceKey(race) == 47; }
 
 SceneMusic::SceneMusic() : saved_(currentMusic()) { playMusic(6); }
 SceneMusic::~SceneMusic() { playMusic(saved_); }

@@ -6,6 +6,7 @@
 
 #include "engine/Format.h"
 #include "platform/Platform.h"
+#include "programme/world/RaceKey.h"
 #include "ui/views/GameMessageReader.h"
 
 namespace qv {
@@ -26,7 +27,7 @@ bool openSecretaryWindow();
 // The week that is starting (or, at the month end, ending) is (month, week).
 bool isWeek(std::uint32_t month, std::uint32_t week);
 // The race of the key (any year field) was run in the week before this one.
-bool ranLastWeek(std::uint32_t key);
+bool ranLastWeek(RaceKey key);
 
 // A conversation's music (6) while the object lives; the music that played before comes back
 // at its end.

@@ -171,7 +171,7 @@ std::uint32_t scoreYoungJockey(std::uint32_t j) {
 }
 
 std::uint32_t scoreNextWeekRunner(std::uint32_t h) {
-    const auto key = static_cast<RaceKey>(horseNextRace(h));
+    const auto key = horseNextRace(h);
     if (!isValidRaceKey(key)) return 0;
     const std::uint32_t raceWeek = key.year() * 48 + key.month() * 4 + key.week();
     const std::uint32_t nextWeek = horseAge(h) * 48 + currentMonth() * 4 + currentWeek() + 1;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MessageIds.h"
+#include "RaceKeys.h"
 #include "engine/GroupPictureFile.h"
 #include "engine/MergeSorter.h"
 #include "engine/SoundManager.h"
@@ -74,13 +75,13 @@ private:
 
 // --- Rests after the big races --------------------------------------------------------------
 
-template <std::uint32_t Key>
+template <const RaceKey& Key>
 int weekAfter() {
     return ranLastWeek(Key) ? 1 : 0;
 }
-int weekAfterDecemberCup() { return ranLastWeek(0xBF40) && currentYear() != 0 ? 1 : 0; }
+int weekAfterDecemberCup() { return ranLastWeek(race_key::DecemberGrandPrix) && currentYear() != 0 ? 1 : 0; }
 
-template <std::uint32_t Key>
+template <const RaceKey& Key>
 int restAfter() {
     proposeRest(Key);
     return 0;
@@ -90,12 +91,12 @@ int restAfterMayClassic() {
     proposeRestForForeignBred();
     return 0;
 }
-template <std::uint32_t Key>
+template <const RaceKey& Key>
 int restGroupAfter() {
     proposeRestForGroup(Key);
     return 0;
 }
-template <std::uint32_t Key>
+template <const RaceKey& Key>
 int restWinnersAfter() {
     proposeRestForGradedWinners(Key);
     return 0;
@@ -123,7 +124,7 @@ bool hasPlannedOverseasRace(std::uint32_t slot) {
 
 // Five recent races with a G1 among them and at least four wins, none of the career abroad.
 bool hasCampaignRecord(std::uint32_t horse) {
-    auto key = static_cast<RaceKey>(horseLatestResult(horse));
+    auto key = horseLatestResult(horse);
     const std::uint32_t age = horseAge(horse);
     if (!isValidRaceKey(key) || key.year() + 1 != age || key.month() < 9) return false;
     std::uint32_t seen = 0;
@@ -138,7 +139,7 @@ bool hasCampaignRecord(std::uint32_t horse) {
             if (place == 0) ++wins;
             if (isG1Race(raceOfKey(key))) g1 = true;
         }
-        key = static_cast<RaceKey>(resultPreviousRaceAt(key, place, yearsAgo));
+        key = resultPreviousRaceAt(key, place, yearsAgo);
     }
     return g1 && wins >= 4;
 }
@@ -425,22 +426,44 @@ int offerFarmExpansion() {
 }
 
 EventRowHandlers weekAfterEntriesRow() {
-    static constexpr std::array<EventHandler, 19> conditions = {
-        weekAfter<0xB348>,         weekAfter<0xB740>,    weekAfter<0x4F40>,
-        weekAfter<0x5740>,         weekAfter<0x5B40>,    weekAfterDecemberCup,
-        weekAfter<0x5F40>,         weekAfter<0x6F48>,    isNewYearWeek,
-        isFirstFriendHintDue,      isFoalHintDue,        isSecondFriendVisitDue,
-        isAfterEntriesAugustWeek0, isFarmExpansionDue,   isFirstYearStart,
-        hasOvertakenRival<0>,      hasOvertakenRival<1>, hasOvertakenRival<2>,
-        hasOvertakenRival<3>};
-    static constexpr std::array<EventHandler, 19> actions = {
-        restAfter<0xB348>,        restAfter<0xB740>,      restAfterMayClassic,
-        restGroupAfter<0x5740>,   restGroupAfter<0x5B40>, restWinnersAfter<0xBF40>,
-        restWinnersAfter<0x5F40>, restInSummer,           adviseOverseasCampaigns,
-        tellFirstFriendHint,      tellFoalHint,           secondFriendVisit,
-        sayAugustGreeting,        offerFarmExpansion,     greetFirstRival,
-        overtakeRival<0>,         overtakeRival<1>,       overtakeRival<2>,
-        overtakeRival<3>};
+    static constexpr std::array<EventHandler, 19> conditions = {weekAfter<race_key::JuvenileFillies>,
+                                                                weekAfter<race_key::JuvenileColts>,
+                                                                weekAfter<race_key::ClassicMile>,
+                                                                weekAfter<race_key::FilliesSecondLeg>,
+                                                                weekAfter<race_key::ColtsSecondLeg>,
+                                                                weekAfterDecemberCup,
+                                                                weekAfter<race_key::SpringMile>,
+                                                                weekAfter<race_key::JulyGrandPrix>,
+                                                                isNewYearWeek,
+                                                                isFirstFriendHintDue,
+                                                                isFoalHintDue,
+                                                                isSecondFriendVisitDue,
+                                                                isAfterEntriesAugustWeek0,
+                                                                isFarmExpansionDue,
+                                                                isFirstYearStart,
+                                                                hasOvertakenRival<0>,
+                                                                hasOvertakenRival<1>,
+                                                                hasOvertakenRival<2>,
+                                                                hasOvertakenRival<3>};
+    static constexpr std::array<EventHandler, 19> actions = {restAfter<race_key::JuvenileFillies>,
+                                                             restAfter<race_key::JuvenileColts>,
+                                                             restAfterMayClassic,
+                                                             restGroupAfter<race_key::FilliesSecondLeg>,
+                                                             restGroupAfter<race_key::ColtsSecondLeg>,
+                                                             restWinnersAfter<race_key::DecemberGrandPrix>,
+                                                             restWinnersAfter<race_key::SpringMile>,
+                                                             restInSummer,
+                                                             adviseOverseasCampaigns,
+                                                             tellFirstFriendHint,
+                                                             tellFoalHint,
+                                                             secondFriendVisit,
+                                                             sayAugustGreeting,
+                                                             offerFarmExpansion,
+                                                             greetFirstRival,
+                                                             overtakeRival<0>,
+                                                             overtakeRival<1>,
+                                                             overtakeRival<2>,
+                                                             overtakeRival<3>};
     // Columns 19-30: the owner deals, the club and the birthday.
     static const EventRowHandlers deals = ownerDealHandlers();
     static constexpr std::size_t kColumns = 19 + 12;

@@ -169,7 +169,7 @@ void playOver(const SaveImage& image) {
     for (std::uint32_t slot = 0; slot < kWatchListSlots; ++slot) (void)watchListEntryName(slot);
     for (std::uint32_t slot = 0; slot < kFoalSlotCount; ++slot) (void)ownFoalName(slot);
     for (std::uint32_t slot = 0; slot < kStableSlotCount; ++slot) (void)countOwnHorsePlannedRaces(slot);
-    std::uint16_t keys[kMaxChainResults];
+    RaceKey keys[kMaxChainResults];
     for (std::uint32_t horse = 0; horse < kHorseIdCount; horse += 7) {
         if (careerStarts(horse) > kMaxChainResults) __builtin_trap();
         if (collectHorseRaces(horse, keys, nullptr) > kMaxChainResults) __builtin_trap();

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "MessageIds.h"
+#include "RaceKeys.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/MergeSorter.h"
@@ -75,8 +76,8 @@ bool septemberWeek0 = false;
 
 constexpr std::array<std::uint32_t, 7> kAilmentReason = {2, 3, 1, 0, 0, 0, 0};
 
-std::uint32_t countG1Win(std::uint32_t, std::uint32_t key, std::uint32_t place, std::uint32_t) {
-    return place == 0 && isG1Race(raceOfKey(static_cast<RaceKey>(key))) ? 1 : 0;
+std::uint32_t countG1Win(std::uint32_t, RaceKey key, std::uint32_t place, std::uint32_t) {
+    return place == 0 && isG1Race(raceOfKey(key)) ? 1 : 0;
 }
 
 void printFormattedMonths(MessageNumber message, std::uint32_t months) {
@@ -91,7 +92,7 @@ void keepTraining(std::uint32_t horse, std::uint32_t weeks) {
     setHorseVitality(horse, std::min<std::uint32_t>(80, horseVitalityCap(horse)));
     dropPlannedRacesBefore(findOwnHorse(horse), static_cast<std::int32_t>(weeks));
     setHorseWeeksAtPasture(horse, 0);
-    const RaceKey next = static_cast<RaceKey>(horseNextRace(horse));
+    const RaceKey next = horseNextRace(horse);
     if (!isRealRaceKey(next)) {
         printMessage(messageText(msg::NoRacePlanned), 1, 1);
     } else {
@@ -186,8 +187,8 @@ struct FieldsByAccessors {
     bool players() const { return isPlayersHorse(horse); }
     std::uint32_t condition() const { return horseCondition(horse); }
     std::uint32_t fatigue() const { return horseFatigue(horse); }
-    std::uint32_t nextRace() const { return horseNextRace(horse); }
-    std::uint32_t latestResult() const { return horseLatestResult(horse); }
+    RaceKey nextRace() const { return horseNextRace(horse); }
+    RaceKey latestResult() const { return horseLatestResult(horse); }
     std::uint32_t age() const { return horseAge(horse); }
     std::int32_t bodyWeight() const { return weightOf(horse); }
     std::int32_t idealWeight() const { return idealOf(horse); }
@@ -212,8 +213,8 @@ struct FieldsInRecord {
     }
     std::uint32_t condition() const { return Columns::Condition::getIn(record); }
     std::uint32_t fatigue() const { return Columns::Fatigue::getIn(record); }
-    std::uint32_t nextRace() const { return Columns::NextRace::getIn(record); }
-    std::uint32_t latestResult() const { return Columns::LatestResult::getIn(record); }
+    RaceKey nextRace() const { return RaceKey::fromData(Columns::NextRace::getIn(record)); }
+    RaceKey latestResult() const { return RaceKey::fromData(Columns::LatestResult::getIn(record)); }
     std::uint32_t vitality() const { return Columns::Vitality::getIn(record); }
     void setVitality(std::uint32_t v) const { Columns::Vitality::setIn(record, v); }
     void setConditionFalling(std::uint32_t v) const { Columns::ConditionFalling::setIn(record, v); }
@@ -244,9 +245,9 @@ HorseWeek readHorseWeekFrom(const Fields& fields) {
     week.players = fields.players();
     week.condition = static_cast<std::int32_t>(fields.condition());
     week.fatigue = static_cast<std::int32_t>(fields.fatigue());
-    const auto next = static_cast<RaceKey>(fields.nextRace());
+    const RaceKey next = fields.nextRace();
     week.next = next;
-    const auto latest = static_cast<RaceKey>(fields.latestResult());
+    const RaceKey latest = fields.latestResult();
     week.hasNext = isRealRaceKey(next);
     week.hasLatest = isValidRaceKey(latest);
     if (week.hasNext || week.hasLatest) {
@@ -447,14 +448,13 @@ std::uint32_t restAtFarmStep(std::uint32_t horse) {
             advanceRacePlan(slot);
         } else {
             chooseNextRace(horse, 4);
-            if (raceOfKey(static_cast<RaceKey>(horseNextRace(horse))) == 822 && currentMonth() == 1 &&
-                currentWeek() == 0) {
+            if (raceOfKey(horseNextRace(horse)) == 822 && currentMonth() == 1 && currentWeek() == 0) {
                 chooseNextRace(horse, 2);
             }
         }
         return 1;
     }
-    const bool autumnTrial = septemberWeek0 && static_cast<RaceKey>(horseLatestResult(horse)).withoutYear() == 0x6F48;
+    const bool autumnTrial = septemberWeek0 && horseLatestResult(horse).withoutYear() == race_key::JulyGrandPrix;
     chooseNextRace(horse, autumnTrial ? 2 : 4);
     return 0;
 }

@@ -46,8 +46,8 @@ plat::WindowHandle screenWindow() { return mainWindowHandle(); }
 
 // The one-shot box over a list, and the list run modally while it is shown.
 void showListWithMessage(MonthResultList& list, std::uint32_t face, MessageNumber message) {
-    MergeSorter<std::uint32_t, std::uint16_t, std::uint16_t>::sort(0, list.count, compareUnsigned, list.values,
-                                                                  list.horses, list.keys);
+    MergeSorter<std::uint32_t, std::uint16_t, RaceKey>::sort(0, list.count, compareUnsigned, list.values, list.horses,
+                                                             list.keys);
     MonthResultsWindow window;
     window.showMonthRaceResults(list.count, list.horses, list.keys, list.values);
     showMessageOnce(face, messageText(message), screenWindow());
@@ -124,15 +124,15 @@ void runMonthEnd() {
 
 // --- Results of the month ---------------------------------------------------------------
 
-std::uint32_t monthResultSortValue(std::uint16_t key, std::uint32_t place) {
+std::uint32_t monthResultSortValue(RaceKey key, std::uint32_t place) {
     const std::uint32_t race = raceOfKey(key);
     const std::uint32_t prize = racePrize(race, place) * 80 / 100;
-    return (((15 - place) << 28) + (raceGrade(race) << 24) + (prize << 8)) | (key & 0xFFu);
+    return (((15 - place) << 28) + (raceGrade(race) << 24) + (prize << 8)) | (key.word() & 0xFFu);
 }
 
 void collectHorseMonthResults(std::uint32_t horse, MonthResultList& list, bool stableRules) {
     const std::uint32_t age = horseAge(horse);
-    RaceKey key = static_cast<RaceKey>(horseLatestResult(horse));
+    RaceKey key = horseLatestResult(horse);
     // A saved chain is outside input: the walk ends at the first key that does not hold, and
     // never runs longer than the history can.
     for (std::uint32_t step = 0; step < kMaxChainResults; ++step) {
@@ -150,7 +150,7 @@ void collectHorseMonthResults(std::uint32_t horse, MonthResultList& list, bool s
             list.values[list.count] = monthResultSortValue(key, place);
             ++list.count;
         }
-        key = static_cast<RaceKey>(resultPreviousRaceAt(key, place, yearsAgo));
+        key = resultPreviousRaceAt(key, place, yearsAgo);
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "programme/world/RaceKey.h"
+
 namespace qv {
 
 // The month (0-11) being settled; the date advances only after the month end.
@@ -24,7 +26,7 @@ void runMonthEnd();
 struct MonthResultList {
     std::uint32_t count = 0;
     std::uint16_t horses[kMonthResultCapacity] = {};
-    std::uint16_t keys[kMonthResultCapacity] = {};
+    RaceKey keys[kMonthResultCapacity] = {};
     std::uint32_t values[kMonthResultCapacity] = {};
 };
 void showMonthResults();
@@ -34,7 +36,7 @@ void collectStableResults(MonthResultList& players);
 // only week 3 in the first January.
 void collectHorseMonthResults(std::uint32_t horse, MonthResultList& list, bool stableRules);
 // ((15 - place) << 28) + (grade << 24) + ((prize x 80 / 100) << 8), ORed with the key's low byte.
-std::uint32_t monthResultSortValue(std::uint16_t key, std::uint32_t place);
+std::uint32_t monthResultSortValue(RaceKey key, std::uint32_t place);
 
 // This month's boarding fee of the stable and expenses of the farm.
 struct MonthlyFees {

@@ -129,10 +129,10 @@ struct KeyTable {
     std::array<std::uint64_t, 65536 / 64> bits{};
     KeyTable() {
         for (std::uint32_t k = 0; k < 65536; ++k) {
-            if (isKeyNoneOrRestAtAll(static_cast<RaceKey>(k))) bits[k >> 6] |= std::uint64_t{1} << (k & 63);
+            if (isKeyNoneOrRestAtAll(RaceKey::fromData(k))) bits[k >> 6] |= std::uint64_t{1} << (k & 63);
         }
     }
-    bool has(RaceKey key) const { return ((bits[key >> 6] >> (key & 63)) & 1) != 0; }
+    bool has(RaceKey key) const { return ((bits[key.word() >> 6] >> (key.word() & 63)) & 1) != 0; }
 };
 
 const KeyTable& keyTable() {
@@ -172,12 +172,12 @@ template <class Table, class NextRace, class LatestResult>
 bool areTableKeysValid(const KeyTable& keys) {
     const MemoryBlock& block = Table::block();
     if (!block.isAllocated() || block.size() < Table::blockSize) {
-        return keys.has(static_cast<RaceKey>(NextRace::get(0))) && keys.has(static_cast<RaceKey>(LatestResult::get(0)));
+        return keys.has(RaceKey::fromData(NextRace::get(0))) && keys.has(RaceKey::fromData(LatestResult::get(0)));
     }
     const std::uint8_t* record = Table::record(0);
     for (std::uint32_t i = 0; i < Table::count; ++i, record += Table::recordSize) {
-        if (!keys.has(static_cast<RaceKey>(NextRace::getIn(record)))) return false;
-        if (!keys.has(static_cast<RaceKey>(LatestResult::getIn(record)))) return false;
+        if (!keys.has(RaceKey::fromData(NextRace::getIn(record)))) return false;
+        if (!keys.has(RaceKey::fromData(LatestResult::getIn(record)))) return false;
     }
     return true;
 }
@@ -247,7 +247,7 @@ bool areRecordsSound(const std::uint8_t* records, std::size_t count) {
 SaveFault resultRecordFault(const std::uint8_t* r) {
     for (std::uint32_t place = 0; place < kResultPlaces; ++place) {
         if (!isHorseOrNone(result_fields::Horse::get(r + 2 * place))) return SaveFault::ResultRunner;
-        if (!isKeyNoneOrRest(static_cast<RaceKey>(result_fields::PreviousRace::get(r + 2 * place)))) {
+        if (!isKeyNoneOrRest(RaceKey::fromData(result_fields::PreviousRace::get(r + 2 * place)))) {
             return SaveFault::ResultLink;
         }
     }

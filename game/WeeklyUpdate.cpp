@@ -23,7 +23,7 @@ void sendPlannedRestsToPasture() {
             isHorseResting(horse)) {
             continue;
         }
-        if (isPastureRestKey(static_cast<RaceKey>(horseNextRace(horse)))) sendToPasture(horse);
+        if (isPastureRestKey(horseNextRace(horse))) sendToPasture(horse);
     }
 }
 

@@ -149,7 +149,7 @@ std::uint32_t rankOfName(std::uint32_t name) {
     return isValidRaceNameId(name) ? racePriorityRank(name) : kPriorityRankCount;
 }
 
-std::vector<std::uint16_t> gradedRaceKeys;
+std::vector<RaceKey> gradedRaceKeys;
 std::vector<std::uint16_t> gradedWinners;
 
 struct TopWin {
@@ -178,14 +178,14 @@ std::uint32_t takeTop(std::vector<TopWin>& wins, std::uint32_t n, std::uint16_t*
 // --- The lists of main wins ----------------------------------------------------------------------
 
 void buildGradedRaceLists() {
-    std::vector<std::uint16_t> keys(kRaceSlotCount + 1);
+    std::vector<RaceKey> keys(kRaceSlotCount + 1);
     const std::uint32_t n = findRacesByFlags(0, keys.data());
     gradedRaceKeys.clear();
     for (std::uint32_t i = 0; i < n; ++i) {
         if (raceGradeAtLeast(raceOfKey(keys[i]), kGradeG3)) gradedRaceKeys.push_back(keys[i]);
     }
     gradedWinners.clear();
-    for (std::uint16_t key : gradedRaceKeys) {
+    for (const RaceKey key : gradedRaceKeys) {
         const std::uint32_t winner = resultHorseAt(key, 0, 0);
         if (isMainHorseId(winner)) gradedWinners.push_back(static_cast<std::uint16_t>(winner));
     }
@@ -196,7 +196,7 @@ void buildGradedRaceLists() {
 
 std::uint32_t jockeyTopWins(std::uint32_t jockey, std::uint32_t n, std::uint16_t* names, std::uint16_t* horses) {
     std::vector<TopWin> wins;
-    for (std::uint16_t key : gradedRaceKeys) {
+    for (const RaceKey key : gradedRaceKeys) {
         const std::uint32_t winner = resultHorseAt(key, 0, 0);
         if (resultJockeyAt(key, 0, 0) != jockey || !isValidHorseId(winner)) continue;
         const std::uint32_t name = raceNameId(raceOfKey(key));

@@ -4,6 +4,7 @@
 #include <bitset>
 #include <map>
 
+#include "RaceKeys.h"
 #include "honours/world/HallOfFame.h"
 #include "platform/SjisLiteral.h"
 #include "programme/world/RaceData.h"
@@ -36,10 +37,10 @@ constexpr std::uint32_t kNoTrainerId = 90;
 constexpr std::uint32_t kNoPerson = 50;
 
 // The calendar's GI races of the areas (bits of findRaces), in calendar order.
-std::vector<std::uint16_t> g1Keys(FindFlags areas) {
-    std::vector<std::uint16_t> keys(kRaceSlotCount + 1);
+std::vector<RaceKey> g1Keys(FindFlags areas) {
+    std::vector<RaceKey> keys(kRaceSlotCount + 1);
     const std::uint32_t n = findRacesByFlags(areas, keys.data());
-    std::vector<std::uint16_t> out;
+    std::vector<RaceKey> out;
     for (std::uint32_t i = 0; i < n; ++i) {
         if (isG1Race(raceOfKey(keys[i]))) out.push_back(keys[i]);
     }
@@ -48,16 +49,16 @@ std::vector<std::uint16_t> g1Keys(FindFlags areas) {
 
 constexpr FindFlags areaBit(std::uint32_t area) { return 1u << (30 - area); }
 
-std::uint16_t winnerThisYear(std::uint16_t key) {
+std::uint16_t winnerThisYear(RaceKey key) {
     const std::uint32_t horse = resultHorseAt(key, 0, 0);
     return isValidHorseId(horse) ? static_cast<std::uint16_t>(horse) : kNoHorse;
 }
 
 // The winner of every race of the set, when one horse won them all.
-std::uint16_t setWinner(std::initializer_list<std::uint16_t> keys) {
+std::uint16_t setWinner(std::initializer_list<RaceKey> keys) {
     const std::uint16_t first = winnerThisYear(*keys.begin());
     if (first == kNoHorse) return kNoHorse;
-    for (std::uint16_t key : keys) {
+    for (const RaceKey key : keys) {
         if (winnerThisYear(key) != first) return kNoHorse;
     }
     return first;
@@ -115,7 +116,7 @@ struct YearTally {
 template <class Points, class Counts>
 YearTally tallyYear(std::uint32_t horse, Points&& points, Counts&& counts) {
     YearTally t;
-    forEachResultThisYear(horse, [&](std::uint32_t race, std::uint32_t place, std::uint16_t) {
+    forEachResultThisYear(horse, [&](std::uint32_t race, std::uint32_t place, RaceKey) {
         if (!isValidRaceId(race)) return;
         ++t.starts;
         if (place > 1 || !counts(race)) return;
@@ -172,7 +173,7 @@ YearTally sprintScore(std::uint32_t horse, const CrownWinners&) {
 
 bool wonRaceThisYear(std::uint32_t horse, std::uint32_t wanted) {
     bool won = false;
-    forEachResultThisYear(horse, [&](std::uint32_t race, std::uint32_t place, std::uint16_t) {
+    forEachResultThisYear(horse, [&](std::uint32_t race, std::uint32_t place, RaceKey) {
         if (race == wanted && place == 0) won = true;
     });
     return won;
@@ -273,9 +274,9 @@ std::uint32_t percent(std::uint32_t wins, std::uint32_t runs) { return runs == 0
 std::uint32_t pickSpecialAwardJockey(const CrownWinners& crowns, const std::vector<PersonKeys>& byRate,
                                      const JockeyTitles& t) {
     std::map<std::uint32_t, std::uint32_t> g1Wins;
-    std::vector<std::uint16_t> keys = g1Keys(areaBit(0) | areaBit(1) | areaBit(2));
+    std::vector<RaceKey> keys = g1Keys(areaBit(0) | areaBit(1) | areaBit(2));
     if (keys.size() > 20) keys.resize(20);
-    for (std::uint16_t key : keys) ++g1Wins[resultJockeyAt(key, 0, 0)];
+    for (const RaceKey key : keys) ++g1Wins[resultJockeyAt(key, 0, 0)];
     (void)crowns;
     for (const PersonKeys& p : byRate) {
         const auto found = g1Wins.find(p.id);
@@ -384,18 +385,18 @@ bool isComebackG1Winner(std::uint32_t horse) {
 // --- The passes ----------------------------------------------------------------------------------
 
 void findCrownWinners(CrownWinners& crowns) {
-    crowns.table[0] = setWinner({23360, 16192, 41800});
-    crowns.table[1] = setWinner({22336, 15176, 39752});
-    crowns.table[2] = setWinner({18248, 40768});
-    crowns.table[3] = setWinner({20704, 27680, 37216});
-    crowns.table[4] = setWinner({16536, 18584, 20568});
-    crowns.table[5] = winnerThisYear(12448);
-    crowns.table[6] = winnerThisYear(4928);
-    crowns.table[7] = winnerThisYear(45896);
-    crowns.table[8] = winnerThisYear(46912);
-    const auto winners = [](FindFlags areas, std::uint16_t leftOut) {
+    crowns.table[0] = setWinner({race_key::ColtsSecondLeg, race_key::ColtsFirstLeg, race_key::ColtsFinalLeg});
+    crowns.table[1] = setWinner({race_key::FilliesSecondLeg, race_key::FilliesFirstLeg, race_key::FilliesFinalLeg});
+    crowns.table[2] = setWinner({race_key::SpringShield, race_key::AutumnShield});
+    crowns.table[3] = setWinner({race_key::EpsomDerby, race_key::KingGeorge, race_key::Arc});
+    crowns.table[4] = setWinner({race_key::KentuckyDerby, race_key::Preakness, race_key::Belmont});
+    crowns.table[5] = winnerThisYear(race_key::OverseasCup);
+    crowns.table[6] = winnerThisYear(race_key::WinterDirt);
+    crowns.table[7] = winnerThisYear(race_key::JuvenileFillies);
+    crowns.table[8] = winnerThisYear(race_key::JuvenileColts);
+    const auto winners = [](FindFlags areas, RaceKey leftOut) {
         std::vector<std::uint16_t> list;
-        for (std::uint16_t key : g1Keys(areas)) {
+        for (const RaceKey key : g1Keys(areas)) {
             if (key == leftOut) continue;
             const std::uint16_t w = winnerThisYear(key);
             if (w != kNoHorse) list.push_back(w);
@@ -404,7 +405,7 @@ void findCrownWinners(CrownWinners& crowns) {
     };
     crowns.domestic = winners(areaBit(0) | areaBit(1) | areaBit(2), kNoRaceKey);
     crowns.local = winners(areaBit(5), kNoRaceKey);
-    crowns.europe = winners(areaBit(4), 12448);
+    crowns.europe = winners(areaBit(4), race_key::OverseasCup);
     crowns.usa = winners(areaBit(3), kNoRaceKey);
 }
 

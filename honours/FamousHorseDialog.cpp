@@ -165,7 +165,7 @@ void FamousHorseRacePanel::paint() {
 
 void FamousHorseRacePanel::drawMemorialRaceRow(int y, std::uint32_t entry) {
     const std::uint32_t i = index_;
-    const auto key = static_cast<RaceKey>(memorialEntryRaceKey(i, entry));
+    const RaceKey key = memorialEntryRaceKey(i, entry);
     const std::uint32_t race = raceOfKey(key);
     const std::uint32_t track = raceKeyTrack(key);
     std::uint8_t time[3] = {};

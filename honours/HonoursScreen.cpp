@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "PictureIds.h"
 #include "engine/Application.h"
@@ -19,6 +20,7 @@
 #include "programme/world/RaceKey.h"
 #include "programme/world/RaceNames.h"
 #include "programme/world/RaceOpenTable.h"
+#include "programme/world/RacePriorities.h"
 #include "programme/world/RaceTracks.h"
 #include "screens/Services.h"
 #include "ui/DrawingFunctions.h"
@@ -99,8 +101,11 @@ public:
     HonourRaceListWindow(std::uint16_t* keys, ListRowColourCallback colour)
         : PickerListWindow(keys, colour, kRaceRecordColumns.data(), kRaceRecordColumnCount) {}
 
+    // The rows' ids are the keys' words.
+    RaceKey keyAt(int row) { return RaceKey::fromData(rowId(row)); }
+
     std::uint32_t sortKey(int row, int columnId) override {
-        const RaceKey key = rowId(row);
+        const RaceKey key = keyAt(row);
         const std::uint32_t race = raceOfKey(key);
         switch (columnId) {
             case kColumnName: return raceNameId(race);
@@ -116,7 +121,7 @@ public:
     }
 
     const char* cellText(int row, int pos) override {
-        const RaceKey key = rowId(row);
+        const RaceKey key = keyAt(row);
         const std::uint32_t race = raceOfKey(key);
         const std::int32_t column = columnAtPosition(pos);
         switch (column) {
@@ -139,14 +144,14 @@ public:
     int sortRows(int columnId) override { return sortRowsByNumber(columnId); }
 
     Colour rowColour(int marked, int row) override {
-        if (colourCallback == nullptr && marked == 0 && playerWinsInRace(raceOfKey(rowId(row))) != 0) return kWhite;
+        if (colourCallback == nullptr && marked == 0 && playerWinsInRace(raceOfKey(keyAt(row))) != 0) return kWhite;
         return PickerListWindow::rowColour(marked, row);
     }
 };
 
 Picker& raceRecordPicker() {
     static Picker picker(
-        kNoRaceKey, [](std::uint32_t key) { return key <= 0xFFFFu && isValidRaceKey(static_cast<RaceKey>(key)); },
+        kNoRaceKey.word(), [](std::uint32_t key) { return key <= 0xFFFFu && isValidRaceKey(RaceKey::fromData(key)); },
         kRaceRecordColumnCount,
         [](std::uint16_t* ids, ListRowColourCallback colour) -> PickerListWindow* {
             return new HonourRaceListWindow(ids, colour);
@@ -175,8 +180,7 @@ std::uint32_t honourAtPoint(Point p) {
     return kNoHonour;
 }
 
-std::uint32_t raceDateSortKey(std::uint32_t word) {
-    const auto key = static_cast<RaceKey>(word);
+std::uint32_t raceDateSortKey(RaceKey key) {
     std::uint32_t sortKey = key.month() * 131712 + key.week() * 10976 + key.number();
     if (isEuropeRaceKey(key)) {
         sortKey += 196;
@@ -188,8 +192,7 @@ std::uint32_t raceDateSortKey(std::uint32_t word) {
     return sortKey;
 }
 
-const char* raceRecordPlace(std::uint32_t word) {
-    const auto key = static_cast<RaceKey>(word);
+const char* raceRecordPlace(RaceKey key) {
     const std::uint32_t race = raceOfKey(key);
     const std::uint32_t track = raceTrackId(race);
     if (track >= 28 && track <= 46) {
@@ -386,12 +389,15 @@ std::int32_t runRaceRecordList(std::uint16_t* keys, std::uint32_t columnMask, st
 void closeRaceRecordList() { raceRecordPicker().close(); }
 
 void runHonourRaceRecords() {
+    std::vector<RaceKey> found(kPriorityRaceCount + 1, kNoRaceKey);
+    const std::uint32_t count = findPlanRacesByFlags(0xFE000000u, found.data());
+    // The list's rows are the keys' words.
     auto* keys = reinterpret_cast<std::uint16_t*>(TempMem.data() + kHonourRaceKeysOffset);
-    const std::uint32_t count = findPlanRacesByFlags(0xFE000000u, keys);
+    for (std::uint32_t i = 0; i <= count; ++i) keys[i] = found[i].word();
     for (;;) {
         const std::int32_t row = runRaceRecordList(keys, 254, 0x0180, 2, 0xFFFF);
         if (static_cast<std::uint32_t>(row) >= count) break;
-        const std::uint32_t race = raceOfKey(keys[row]);
+        const std::uint32_t race = raceOfKey(found[static_cast<std::size_t>(row)]);
         if (isHonourRace(race)) {
             showHonourDetail(0, honourCellOfRace(race), kNoRace);
         } else {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/Geometry.h"
+#include "programme/world/RaceKey.h"
 #include "ui/Button.h"
 #include "ui/Popup.h"
 
@@ -15,9 +16,9 @@ namespace qv {
 // when its count is 0.
 std::uint32_t honourAtPoint(Point p);
 // Sorts races by month, week, then American, European, local, Saturday, Sunday, then number.
-std::uint32_t raceDateSortKey(std::uint32_t key);
+std::uint32_t raceDateSortKey(RaceKey key);
 // The "開催地" of a race-record row.
-const char* raceRecordPlace(std::uint32_t key);
+const char* raceRecordPlace(RaceKey key);
 
 class HonoursBoardWindow : public PopupWindow {
 public:

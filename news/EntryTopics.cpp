@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MessageIds.h"
+#include "RaceKeys.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "game/world/GameState.h"
@@ -56,12 +57,11 @@ EntryTopicManager manager;
 
 std::uint8_t* savedSet() { return manager.saved != nullptr ? manager.saved : entryTopicSet(); }
 
-RaceKey keyOf(std::uint32_t word) { return static_cast<RaceKey>(word); }
-RaceKey nextKey(std::uint32_t horse) { return keyOf(horseNextRace(horse)); }
+RaceKey nextKey(std::uint32_t horse) { return horseNextRace(horse); }
 RaceKey nextKeyWithoutYear(std::uint32_t horse) { return nextKey(horse).withoutYear(); }
 std::uint32_t nextRaceId(std::uint32_t horse) { return raceOfKey(nextKey(horse)); }
 bool nextRaceIsG1(std::uint32_t horse) { return isRealRaceKey(nextKey(horse)) && isG1Race(nextRaceId(horse)); }
-std::uint32_t thisYearsWinner(std::uint32_t key) { return resultHorseAt(keyOf(key), 0, 0); }
+std::uint32_t thisYearsWinner(RaceKey key) { return resultHorseAt(key, 0, 0); }
 bool isPlayersOrClubs(std::uint32_t horse) { return isPlayersHorse(horse) || isClubOwnedHorse(horse); }
 // The owner the message names: a horse with a record of its own has one, any other none.
 std::uint32_t namedOwner(std::uint32_t horse) { return isMainHorseId(horse) ? horseOwner(horse) : kNoOwner; }
@@ -133,7 +133,7 @@ bool wonEveryRace(std::uint32_t horse) {
 
 int debutTopic(const EntryTopicArgs& a) {
     for (const std::uint32_t p : selectedHorses(a)) {
-        if (!isRaceKeyNone(keyOf(horseLatestResult(p))) || !runs(a, p)) continue;
+        if (!isRaceKeyNone(horseLatestResult(p)) || !runs(a, p)) continue;
         setMessageHorse(p, 0);
         setMessageStallion(horseSire(p), 0);
         setMessageBroodmare(horseDam(p), 0);
@@ -160,16 +160,16 @@ int consumedTopic(const EntryTopicArgs&) { return 1; }
 // --- Topics 3-5: the series ---------------------------------------------------------------------
 
 struct RaceSeries {
-    std::uint32_t finalLeg;
-    std::uint32_t secondLeg;
-    std::uint32_t thirdLeg;
+    RaceKey finalLeg;
+    RaceKey secondLeg;
+    RaceKey thirdLeg;
 };
-constexpr std::array<RaceSeries, 5> kSeries = {{{41800, 23360, 16192},
-                                                {39752, 22336, 15176},
-                                                {37216, 20704, 27680},
-                                                {20568, 16536, 18584},
-                                                {43048, 36160, 41000}}};
-constexpr std::uint32_t kClassicFinal = 41800;
+constexpr std::array<RaceSeries, 5> kSeries = {
+    {{race_key::ColtsFinalLeg, race_key::ColtsSecondLeg, race_key::ColtsFirstLeg},
+     {race_key::FilliesFinalLeg, race_key::FilliesSecondLeg, race_key::FilliesFirstLeg},
+     {race_key::Arc, race_key::EpsomDerby, race_key::KingGeorge},
+     {race_key::Belmont, race_key::KentuckyDerby, race_key::Preakness},
+     {race_key::DerbyGrandPrix, race_key::UnicornStakes, race_key::SuperDirtDerby}}};
 
 // The first of the series whose final leg is run in the stored week; the count when none.
 std::uint32_t seriesOfTheWeek(std::uint32_t count) {
@@ -182,7 +182,7 @@ std::uint32_t winnerOfBothLegs(const RaceSeries& s) {
     const std::uint32_t h = thisYearsWinner(s.secondLeg);
     return isValidHorseId(h) && thisYearsWinner(s.thirdLeg) == h ? h : kNoHorse;
 }
-bool headsFor(std::uint32_t horse, std::uint32_t key) { return nextKeyWithoutYear(horse) == keyOf(key); }
+bool headsFor(std::uint32_t horse, RaceKey key) { return nextKeyWithoutYear(horse) == key; }
 
 int seriesAttemptTopic(const EntryTopicArgs& a) {
     const std::uint32_t i = seriesOfTheWeek(kSeries.size());
@@ -192,10 +192,10 @@ int seriesAttemptTopic(const EntryTopicArgs& a) {
     if (!isValidHorseId(h) || !isPlayersOrClubs(h) || !headsFor(h, s.finalLeg)) return 0;
     if (!isSelected(a, h) || !runs(a, h)) return 0;
     setMessageHorse(h, 0);
-    setMessageRace(raceOfKey(keyOf(s.finalLeg)), 0);
+    setMessageRace(raceOfKey(s.finalLeg), 0);
     showTopic(msg::EntryTopicSeriesSweepBid);
     if (wonEveryRace(h)) showTopic(msg::EntryTopicSeriesSweepUnbeaten);
-    if (s.finalLeg == kClassicFinal && horseSex(h) == kFillySex) showTopic(msg::EntryTopicSeriesFilly);
+    if (s.finalLeg == race_key::ColtsFinalLeg && horseSex(h) == kFillySex) showTopic(msg::EntryTopicSeriesFilly);
     return 0;
 }
 
@@ -217,22 +217,26 @@ int seriesRivalTopic(const EntryTopicArgs& a) {
 }
 
 struct TrialGroups {
-    std::uint32_t finalLeg;
-    std::uint32_t trial;
+    RaceKey finalLeg;
+    RaceKey trial;
     std::uint32_t raceId;
-    std::array<std::uint32_t, 3> groups[2];
+    std::array<RaceKey, 3> groups[2];  // kNoRaceKey fills a group of two
 };
 // clang-format off
 constexpr std::array<TrialGroups, 2> kTrialGroups = {{
-    {41800, 18752, 828, {{10048, 12096, 0}, {34632, 35648, 38728}}},
-    {39752, 17728, 808, {{9544, 11080, 0}, {35656, 36672, 0}}},
+    {race_key::ColtsFinalLeg, race_key::AobaSho, 828,
+     {{race_key::YayoiSho, race_key::SpringStakes, kNoRaceKey},
+      {race_key::KobeShimbunHai, race_key::StLiteKinen, race_key::KyotoShimbunHai}}},
+    {race_key::FilliesFinalLeg, race_key::SankeiSportsFillies, 808,
+     {{race_key::TulipSho, race_key::HochiHaiFillies, kNoRaceKey},
+      {race_key::RoseStakes, race_key::QueenStakes, kNoRaceKey}}},
 }};
 // clang-format on
 
 // The race of the group the horse won this year; kNoRace when it won none.
-std::uint32_t wonRaceOfGroup(std::uint32_t horse, const std::array<std::uint32_t, 3>& group) {
-    for (const std::uint32_t key : group) {
-        if (key != 0 && thisYearsWinner(key) == horse) return raceOfKey(keyOf(key));
+std::uint32_t wonRaceOfGroup(std::uint32_t horse, const std::array<RaceKey, 3>& group) {
+    for (const RaceKey key : group) {
+        if (key != kNoRaceKey && thisYearsWinner(key) == horse) return raceOfKey(key);
     }
     return kNoRace;
 }
@@ -257,7 +261,7 @@ int trialsAndFinalTopic(const EntryTopicArgs& a) {
         setMessageRace(first, 1);
         setMessageRace(second, 2);
         setMessageHorse(h, 0);
-        showTopicFormat(msg::EntryTopicSeriesFinalLeg, raceName(raceOfKey(keyOf(t->finalLeg))));
+        showTopicFormat(msg::EntryTopicSeriesFinalLeg, raceName(raceOfKey(t->finalLeg)));
         return 0;
     }
     return 0;
@@ -265,9 +269,9 @@ int trialsAndFinalTopic(const EntryTopicArgs& a) {
 
 // --- Topics 6-11: the trial winners -------------------------------------------------------------
 
-template <std::uint32_t Target, std::uint32_t Trial, const MessageNumber& Message>
+template <const RaceKey& Target, const RaceKey& Trial, const MessageNumber& Message>
 int trialWinnerTopic(const EntryTopicArgs& a) {
-    if (!isRaceKeyThisWeek(keyOf(Target))) return 0;
+    if (!isRaceKeyThisWeek(Target)) return 0;
     std::uint32_t w = ownTrialWinnerFor(a.selection, a.horses, Target, Trial);
     if (!isValidHorseId(w) || !runs(a, w)) {
         w = thisYearsWinner(Trial);
@@ -278,9 +282,9 @@ int trialWinnerTopic(const EntryTopicArgs& a) {
     return 0;
 }
 
-template <std::uint32_t Target, std::uint32_t Trial, const MessageNumber& Message>
+template <const RaceKey& Target, const RaceKey& Trial, const MessageNumber& Message>
 int trialRivalTopic(const EntryTopicArgs& a) {
-    if (!isRaceKeyThisWeek(keyOf(Target))) return 0;
+    if (!isRaceKeyThisWeek(Target)) return 0;
     const TrialPair pair = rivalTrialWinnerAgainstOwn(a.selection, a.horses, Target, Trial);
     if (!isValidHorseId(pair.own) || !runs(a, pair.own) || !runs(a, pair.rival)) return 0;
     setMessageHorse(pair.own, 0);
@@ -576,9 +580,12 @@ constexpr std::array<EntryTopicCheck, kEntryTopicCount> kEntryTopicChecks = {
     debutTopic,             firstGradedStartTopic,
     consumedTopic,          seriesAttemptTopic,
     seriesRivalTopic,       trialsAndFinalTopic,
-    trialWinnerTopic<40768, 18248, msg::EntryTopicShieldTrialWinner>, trialRivalTopic<40768, 18248, msg::EntryTopicShieldTrialRival>,
-    trialWinnerTopic<43848, 24384, msg::EntryTopicMileTrialWinner>, trialRivalTopic<43848, 24384, msg::EntryTopicMileTrialRival>,
-    trialWinnerTopic<47936, 21320, msg::EntryTopicSprintTrialWinner>, trialRivalTopic<47936, 21320, msg::EntryTopicSprintTrialRival>,
+    trialWinnerTopic<race_key::AutumnShield, race_key::SpringShield, msg::EntryTopicShieldTrialWinner>,
+    trialRivalTopic<race_key::AutumnShield, race_key::SpringShield, msg::EntryTopicShieldTrialRival>,
+    trialWinnerTopic<race_key::AutumnMile, race_key::SpringMile, msg::EntryTopicMileTrialWinner>,
+    trialRivalTopic<race_key::AutumnMile, race_key::SpringMile, msg::EntryTopicMileTrialRival>,
+    trialWinnerTopic<race_key::WinterSprint, race_key::SpringSprint, msg::EntryTopicSprintTrialWinner>,
+    trialRivalTopic<race_key::WinterSprint, race_key::SpringSprint, msg::EntryTopicSprintTrialRival>,
     defendingChampionTopic, rivalChampionTopic,
     lateG1StartTopic,       repeatedPlaceTopic,
     sameG1PlaceTopic,       siblingsTopic,
@@ -619,10 +626,7 @@ void storeEntryTopicDate() {
     manager.week = currentWeek();
 }
 
-bool isTopicWeekKey(std::uint32_t key) {
-    const RaceKey k = keyOf(key);
-    return k.month() == manager.month && k.week() == manager.week;
-}
+bool isTopicWeekKey(RaceKey k) { return k.month() == manager.month && k.week() == manager.week; }
 
 bool horseRunsThisWeek(std::uint32_t horse, const std::uint16_t* raceIndex, const std::uint16_t* runners) {
     const RaceKey key = nextKey(horse);
@@ -646,8 +650,8 @@ std::uint32_t consecutiveYearsAtPlace(std::uint32_t horse, RaceKey key, std::uin
     return std::min(n, seasons);
 }
 
-std::uint32_t ownTrialWinnerFor(const std::uint8_t* selection, const std::uint16_t* horses, std::uint32_t target,
-                                std::uint32_t trial) {
+std::uint32_t ownTrialWinnerFor(const std::uint8_t* selection, const std::uint16_t* horses, RaceKey target,
+                                RaceKey trial) {
     if (!isTopicWeekKey(target)) return kNoHorse;
     const std::uint32_t w = thisYearsWinner(trial);
     if (!isPlayersHorse(w) || !headsFor(w, target)) return kNoHorse;
@@ -657,8 +661,8 @@ std::uint32_t ownTrialWinnerFor(const std::uint8_t* selection, const std::uint16
     return kNoHorse;
 }
 
-TrialPair rivalTrialWinnerAgainstOwn(const std::uint8_t* selection, const std::uint16_t* horses, std::uint32_t target,
-                                     std::uint32_t trial) {
+TrialPair rivalTrialWinnerAgainstOwn(const std::uint8_t* selection, const std::uint16_t* horses, RaceKey target,
+                                     RaceKey trial) {
     if (!isTopicWeekKey(target)) return {};
     const std::uint32_t w = thisYearsWinner(trial);
     if (!isValidHorseId(w) || isPlayersOrClubs(w) || !headsFor(w, target)) return {};

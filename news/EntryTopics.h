@@ -28,7 +28,7 @@ bool isEntryTopicDone(std::uint32_t i);
 void markEntryTopicFired(std::uint32_t i);
 // The week the checks were started in; a key of that month and week.
 void storeEntryTopicDate();
-bool isTopicWeekKey(std::uint32_t key);
+bool isTopicWeekKey(RaceKey key);
 // The horse's next race is this week's and the horse is among the first 16 of its entries.
 bool horseRunsThisWeek(std::uint32_t horse, const std::uint16_t* raceIndex, const std::uint16_t* runners);
 // The years in a row back from last year the horse took that place in the race, at most 4 and
@@ -36,16 +36,16 @@ bool horseRunsThisWeek(std::uint32_t horse, const std::uint16_t* raceIndex, cons
 std::uint32_t consecutiveYearsAtPlace(std::uint32_t horse, RaceKey key, std::uint32_t place);
 // This year's winner of the trial when it is the player's, kept entered and heads for the
 // target (in the stored week); kNoHorse otherwise.
-std::uint32_t ownTrialWinnerFor(const std::uint8_t* selection, const std::uint16_t* horses, std::uint32_t target,
-                                std::uint32_t trial);
+std::uint32_t ownTrialWinnerFor(const std::uint8_t* selection, const std::uint16_t* horses, RaceKey target,
+                                RaceKey trial);
 // This year's winner of the trial of another owner (not the club) heading for the target,
 // with the first kept horse of the player heading there too; none in both when there is none.
 struct TrialPair {
     std::uint32_t own = 0x0F00;
     std::uint32_t rival = 0x0F00;
 };
-TrialPair rivalTrialWinnerAgainstOwn(const std::uint8_t* selection, const std::uint16_t* horses, std::uint32_t target,
-                                     std::uint32_t trial);
+TrialPair rivalTrialWinnerAgainstOwn(const std::uint8_t* selection, const std::uint16_t* horses, RaceKey target,
+                                     RaceKey trial);
 // The temperament that race gear has brought down with the horse's races; -1 when the
 // lowering fails.
 std::int32_t loweredTemperament(std::uint32_t horse);

@@ -6,6 +6,7 @@
 
 #include "MessageIds.h"
 #include "PictureIds.h"
+#include "RaceKeys.h"
 #include "engine/Application.h"
 #include "engine/Fonts.h"
 #include "engine/Format.h"
@@ -66,7 +67,7 @@ std::string grandPrixArticle(RaceKey key) {
 }
 
 void GrandPrixCardWindow::openGrandPrixCard() {
-    grandPrixKey_ = 48960;
+    grandPrixKey_ = race_key::DecemberGrandPrix;
     runnerCount_ = resultRunnerCount(grandPrixKey_, 1);
     firstShownRow_ = -1;
     if (currentYear() != 0 && runnerCount_ > 6) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "RaceKeys.h"
 #include "programme/world/RaceKey.h"
 #include "ui/Button.h"
 #include "ui/Popup.h"
@@ -54,7 +55,7 @@ private:
     std::unique_ptr<PushButton> closeButton_;
     std::unique_ptr<ScrollBar> tableScrollBar_;
     TextArea articleText_;
-    RaceKey grandPrixKey_ = 48960;
+    RaceKey grandPrixKey_ = race_key::DecemberGrandPrix;
     std::uint32_t runnerCount_ = 0;
     std::int32_t firstShownRow_ = -1;
     bool open_ = false;

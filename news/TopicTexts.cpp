@@ -191,7 +191,7 @@ const char* overseasResultBody(const OverseasResultTopic& s) {
         article.add(topicFormatted(s.followUpMessage, s.starts, s.wins, s.wins));
     }
     setMessageBreeder(horseRestFarm(s.winner), 0);
-    const RaceKey next = static_cast<RaceKey>(horseNextRace(s.winner));
+    const RaceKey next = horseNextRace(s.winner);
     if (isRealRaceKey(next) && isValidRaceId(raceOfKey(next))) raceSlot(next, 0);
     article.add(plain(s.nextStepMessage));
     setMessageHorse(s.homeHorse, 0);
@@ -695,7 +695,7 @@ const char* topicClosingText(TopicRecord& r, std::uint32_t kind) {
         case kRaceReportB: {
             const RaceReportTopic& s = kind == kRaceReportA ? r.reportA : r.reportB;
             setMessageHorse(s.winner, 0);
-            const RaceKey next = static_cast<RaceKey>(horseNextRace(s.winner));
+            const RaceKey next = horseNextRace(s.winner);
             if (isRealRaceKey(next) && isValidRaceId(raceOfKey(next))) raceSlot(next, 0);
             return plain(s.nextStepMessage);
         }

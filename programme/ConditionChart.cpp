@@ -136,7 +136,7 @@ void ConditionChartWindow::openConditionChart(std::uint32_t horse) {
         return static_cast<std::int32_t>(year * 48 + month * 4 + week);
     };
     const std::int32_t now = weekIndex(age, currentMonth(), currentWeek());
-    RaceKey key = static_cast<RaceKey>(horseLatestResult(horse));
+    RaceKey key = horseLatestResult(horse);
     for (std::uint32_t walked = 0; walked < 5 * 48 && isCareerRaceKey(key); ++walked) {
         const std::int32_t g = now - weekIndex(key.year(), key.month(), key.week());
         if (g > kNowColumn || g < 0 || key.year() > age) break;
@@ -146,9 +146,9 @@ void ConditionChartWindow::openConditionChart(std::uint32_t horse) {
         raceKeys_[column] = key;
         racePlaces_[column] = static_cast<std::int32_t>(place);
         series_[0].setSeriesValue(column, weightPoint(resultBodyWeightAt(key, place, yearsAgo)));
-        key = static_cast<RaceKey>(resultPreviousRaceAt(key, place, yearsAgo));
+        key = resultPreviousRaceAt(key, place, yearsAgo);
     }
-    const RaceKey coming = static_cast<RaceKey>(horseNextRace(horse));
+    const RaceKey coming = horseNextRace(horse);
     if (isCareerRaceKey(coming) && weekIndex(coming.year(), coming.month(), coming.week()) == now) {
         raceKeys_[kNowColumn] = coming;
         series_[0].setSeriesValue(kNowColumn, weightPoint(horseBodyWeight(horse)));

@@ -63,7 +63,7 @@ constexpr EntryRowsLayout kConfirmLayout = {
     kWhite, kBlack, kNoEntryOutline, kConfirmGradeColours};
 // clang-format on
 
-RaceKey nextRaceOf(std::uint32_t horse) { return static_cast<RaceKey>(horseNextRace(horse)); }
+RaceKey nextRaceOf(std::uint32_t horse) { return horseNextRace(horse); }
 
 // The day class of a race: 0 dayless (abroad, local tracks), 1 Saturday, 2 Sunday.
 std::uint32_t dayClassOf(RaceKey key) { return isDaylessRaceKey(key) ? 0 : key.day() + 1; }
@@ -189,8 +189,7 @@ std::uint32_t EntryConfirmWindow::predictedWeight(std::uint32_t horse) const {
     return weightCarried(s, raceOfKey(k), horse, field.data(), n);
 }
 
-bool EntryConfirmWindow::isJockeyDoubleBooked(std::uint32_t jockey, std::uint32_t raceKey) const {
-    const auto k = static_cast<RaceKey>(raceKey);
+bool EntryConfirmWindow::isJockeyDoubleBooked(std::uint32_t jockey, RaceKey k) const {
     const std::uint32_t dayClass = dayClassOf(k);
     const RaceKey own = k.withoutYear();
     std::uint32_t firstArea = 0xFF;

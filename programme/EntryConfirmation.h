@@ -47,7 +47,7 @@ public:
     EntryOutlook entryOutlook(std::uint32_t horse) const;
     // The weight in kg by the race's rule in the field the race would have.
     std::uint32_t predictedWeight(std::uint32_t horse) const;
-    bool isJockeyDoubleBooked(std::uint32_t jockey, std::uint32_t raceKey) const;
+    bool isJockeyDoubleBooked(std::uint32_t jockey, RaceKey key) const;
     std::uint32_t feeTotal() const;
     std::int32_t moneyLeft() const;
 

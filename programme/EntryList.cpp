@@ -65,7 +65,7 @@ bool EntryListWindow::isJockeyInTwoAreas(std::uint32_t jockey) const {
     std::uint32_t firstArea = 0xFF;
     for (std::uint32_t i = 0; i < rowCount(); ++i) {
         if (jockeys_[i] != jockey) continue;
-        const std::uint32_t a = static_cast<RaceKey>(races_[i]).area();
+        const std::uint32_t a = races_[i].area();
         if (firstArea == 0xFF) {
             firstArea = a;
         } else if (a != firstArea) {
@@ -107,7 +107,7 @@ void EntryListWindow::drawHeadings() {
 }
 
 void EntryListWindow::drawRow(std::uint32_t i, int y) {
-    const auto key = static_cast<RaceKey>(races_[i]);
+    const RaceKey key = races_[i];
     const std::uint32_t race = raceOfKey(key);
     setTextColour(kRasterTransparent, kWhite, 0);
     drawTextAt(*this, 16, y, horseName(horses_[i]), 18);

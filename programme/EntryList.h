@@ -38,7 +38,7 @@ private:
 
     std::uint16_t* horses_ = nullptr;
     std::uint32_t* planIndexes_ = nullptr;
-    std::array<std::uint16_t, kEntryRowsMax> races_{};
+    std::array<RaceKey, kEntryRowsMax> races_{};
     std::array<std::uint16_t, kEntryRowsMax> jockeys_{};
 };
 

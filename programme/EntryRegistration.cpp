@@ -107,12 +107,12 @@ void EntryRegistrationWindow::prepareRegistration(std::uint32_t count) {
     const bool december = currentMonth() == 11;
     std::array<std::uint32_t, kEntryRowsMax> keys{};
     for (std::uint32_t i = 0; i < count; ++i) {
-        races_[i] = static_cast<std::uint16_t>(horseNextRace(horses_[i]));
-        const std::uint32_t race = raceOfKey(static_cast<RaceKey>(races_[i]));
+        races_[i] = horseNextRace(horses_[i]);
+        const std::uint32_t race = raceOfKey(races_[i]);
         keys[i] = (racePrizeClass(race) << 24) + (raceGrade(race) << 16) + race;
     }
-    MergeSorter<std::uint32_t, std::uint16_t, std::uint16_t>::sort(0, count, compareUnsigned, keys.data(), horses_,
-                                                                   races_.data());
+    MergeSorter<std::uint32_t, std::uint16_t, RaceKey>::sort(0, count, compareUnsigned, keys.data(), horses_,
+                                                             races_.data());
     ranking.count = 0;
     ranking.december = december;
     const std::uint32_t found = findJockeys(kHomeRegionPeople, rankJockeyForRegistration, ranking.ids.data());
@@ -187,7 +187,7 @@ void EntryRegistrationWindow::commentOnRegistration() {
     std::uint32_t i = randomBelow(rowCount());
     while (entered_[i] == 0) i = randomBelow(rowCount());
     setMessageHorse(horses_[i], 0);
-    setMessageRace(raceOfKey(static_cast<RaceKey>(races_[i])), 0);
+    setMessageRace(raceOfKey(races_[i]), 0);
     showMessageOnce(face, messageText(msg::AbroadRaceGoodLuck), mainWindowHandle());
 }
 
@@ -241,7 +241,7 @@ void EntryRegistrationWindow::drawHeadings() {
 
 void EntryRegistrationWindow::drawRow(std::uint32_t i, int y) {
     const bool marked = entered_[i] != 0;
-    const auto key = static_cast<RaceKey>(races_[i]);
+    const RaceKey key = races_[i];
     const std::uint32_t race = raceOfKey(key);
     // A text of the row in its colour; fitted to n bytes, the whole text for 0. The white of a
     // marked horse is outlined.

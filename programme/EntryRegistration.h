@@ -61,7 +61,7 @@ private:
     void changeJockey(std::uint32_t i);
 
     std::uint16_t* horses_ = nullptr;
-    std::array<std::uint16_t, kEntryRowsMax> races_{};
+    std::array<RaceKey, kEntryRowsMax> races_{};
     std::array<std::uint16_t, kEntryRowsMax> jockeys_{};
     std::array<std::uint8_t, kEntryRowsMax> entered_{};
 };

@@ -62,7 +62,7 @@ void drawEntryHeading(TextCanvas& canvas, const EntryHeading& heading, Colour co
 void advanceWithdrawnPlan(std::uint32_t horse) {
     const std::uint32_t slot = findOwnHorse(horse);
     advanceRacePlan(slot);
-    if (!isPastureRestKey(static_cast<RaceKey>(horseNextRace(horse)))) return;
+    if (!isPastureRestKey(horseNextRace(horse))) return;
     const std::uint32_t trainer = horseTrainer(horse);
     setMessageHorse(horse, 0);
     setMessageTrainer(trainer, 0);
@@ -75,14 +75,14 @@ void advanceWithdrawnPlan(std::uint32_t horse) {
     advanceRacePlan(slot);
 }
 
-void showTravellingHorseCard(std::uint32_t horse, std::uint32_t raceKey) {
+void showTravellingHorseCard(std::uint32_t horse, RaceKey key) {
     const std::uint32_t trainer = horseTrainer(horse);
     ActiveHorseCardWindow card;
     card.openActiveHorseCard(horse, kTravelCardButtons, kRowsCardMode);
     setMessageHorse(horse, 0);
     setMessageTrainer(trainer, 0);
     char text[512];
-    formatString(text, messageText(msg::TravelRemark), raceAreaName(static_cast<RaceKey>(raceKey).area()));
+    formatString(text, messageText(msg::TravelRemark), raceAreaName(key.area()));
     showMessageOnce(trainerFaceId(trainer), text, mainWindowHandle());
     if (card.isWindowOpen()) runModal(mainWindowHandle());
     card.closeActiveHorseCard();

@@ -13,6 +13,7 @@
 #include "engine/Geometry.h"
 #include "engine/Palette.h"
 #include "engine/Surface.h"
+#include "programme/world/RaceKey.h"
 #include "ui/Button.h"
 #include "ui/Popup.h"
 #include "ui/ScrollBar.h"
@@ -161,7 +162,7 @@ void advanceWithdrawnPlan(std::uint32_t horse);
 
 // The card of a horse travelling abroad with its trainer's word on the trip to the race's area,
 // until the player closes it.
-void showTravellingHorseCard(std::uint32_t horse, std::uint32_t raceKey);
+void showTravellingHorseCard(std::uint32_t horse, RaceKey key);
 
 // The class column's grade: 5 shows as 4 and 3 as 2 (the special classes print as plain).
 std::uint32_t shownRaceGrade(std::uint32_t grade);

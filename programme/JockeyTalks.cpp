@@ -58,7 +58,7 @@ void openCall(std::uint32_t face) {
 
 void lostJockeySpeaks(const BookingTable& table, const WeeklyRunners& runners, std::uint32_t horse, std::uint8_t code,
                       std::uint32_t jockey) {
-    const auto race = static_cast<RaceKey>(horseNextRace(horse));
+    const auto race = horseNextRace(horse);
     const std::uint32_t slot = raceSlotThisWeek(race);
     if (!isRaceGroupIndex(slot) || !isValidJockeyId(jockey)) return;
     setMessageJockey(jockey, 0);
@@ -141,7 +141,7 @@ void talkAboutDroppedRunner(std::uint32_t horse, RaceKey dropped, DropOutcome ou
         case DropOutcome::Rest: printMessage(messageText(msg::RestsAtFarm), 1, 1); break;
         case DropOutcome::NoRace: printMessage(messageText(msg::NoRacePlanned), 1, 1); break;
         case DropOutcome::NextRace:
-            setMessageRace(raceOfKey(static_cast<RaceKey>(horseNextRace(horse))), 0);
+            setMessageRace(raceOfKey(horseNextRace(horse)), 0);
             printMessage(messageText(msg::AimsAtNextRace), 1, 1);
             break;
     }
@@ -168,7 +168,7 @@ void talkAboutLostJockeys(BookingTable& table, WeeklyRunners& runners, const Ava
             const std::uint32_t horse = players.horses[r];
             const std::uint32_t stableSlot = findOwnHorse(horse);
             if (stableSlot >= kMaxPlayersRunners || lost.codes[stableSlot] == 0) continue;
-            const auto race = static_cast<RaceKey>(horseNextRace(horse));
+            const auto race = horseNextRace(horse);
             const std::uint32_t slot = raceSlotThisWeek(race);
             if (!isRaceGroupIndex(slot)) continue;
             const std::uint32_t n = listFreeJockeys(table, available, slot, candidates.data());

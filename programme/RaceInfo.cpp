@@ -301,7 +301,7 @@ void RaceInfoWindow::buildRegisteredList() {
     if (mode_ == 2 || mode_ == 5 || !runsThisWeek()) {
         for (std::uint32_t h = 0; h < kHorseIdCount && isValidHorseId(h); ++h) {
             if (isHorseRetired(h) != 0 || isHorseAtStud(h) != 0) continue;
-            const RaceKey planned = static_cast<RaceKey>(horseNextRace(h));
+            const RaceKey planned = horseNextRace(h);
             if (isValidRaceKey(planned) && planned.withoutYear() == key_)
                 list_.push_back(static_cast<std::uint16_t>(h));
         }
@@ -549,10 +549,10 @@ void recentreRaceInfoPages(std::uint32_t shown) {
     }
 }
 
-std::uint32_t showRaceInfo(std::uint32_t key, std::uint32_t mode, std::uint32_t horse) {
+std::uint32_t showRaceInfo(RaceKey key, std::uint32_t mode, std::uint32_t horse) {
     int result = -1;
     {
-        RaceInfoWindow window(static_cast<RaceKey>(key), mode, horse);
+        RaceInfoWindow window(key, mode, horse);
         window.open();
         result = runModal(mainWindowHandle());
     }

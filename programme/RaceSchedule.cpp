@@ -1,6 +1,7 @@
 #include "programme/RaceSchedule.h"
 
 #include "PictureIds.h"
+#include "RaceKeys.h"
 #include "engine/Application.h"
 #include "engine/Fonts.h"
 #include "engine/GroupPictureFile.h"
@@ -30,7 +31,6 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr RaceKey kScheduleCupKey = 0x30A0;
 constexpr std::uint32_t kOverseasCupRace = 175;
 constexpr int kFirstHelpContext = 523;
 constexpr FindFlags kLocalRaceArea = 1u << 25;
@@ -48,7 +48,7 @@ constexpr PageButton kPageButtons[3] = {{pic::CentralRacesButton, pic::CentralRa
 
 std::uint32_t listLocalRaceKeys(RaceKey* out, std::uint32_t capacity) {
     // The finder writes every local race of the calendar; the window keeps the first that fit.
-    std::uint16_t found[48 * 4 + 1];
+    RaceKey found[48 * 4 + 1];
     const std::uint32_t n = findRacesByFlags(kLocalRaceArea, found);
     std::uint32_t kept = 0;
     for (std::uint32_t i = 0; i < n && kept + 1 < capacity; ++i) out[kept++] = found[i];
@@ -295,7 +295,7 @@ void RaceScheduleWindow::drawPage1() {
 }
 
 void RaceScheduleWindow::drawPage2() {
-    const bool cupWeek = kScheduleCupKey.month() == month_ && kScheduleCupKey.week() == week_;
+    const bool cupWeek = race_key::OverseasCup.month() == month_ && race_key::OverseasCup.week() == week_;
     mainWindowGroup.drawGroupPicture(cupWeek ? pic::mainwin::OverseasScheduleWithCup : pic::mainwin::OverseasSchedule,
                                      0, 0, kRasterCopy, *this);
     showDateButtons(true);
@@ -384,12 +384,12 @@ void RaceScheduleWindow::handleCode(int code) {
         const RaceKey key = keyOfCell(static_cast<std::uint32_t>(code - kFirstCellId));
         waitNoInput(mainWindowHandle());
         if (versusChoice_ != 0) {
-            if (confirmVersusRace(key) != 0) setModalResult(key);
+            if (confirmVersusRace(key) != 0) setModalResult(key.word());
             return;
         }
         const bool candidate = isValidHorseId(horse_) && canEnterRace(key, horse_) != 0;
         const std::uint32_t shownHorse = candidate ? horse_ : kNoHorse;
-        if (showRaceInfo(key, candidate ? 1 : 0, shownHorse) != 0 && isValidHorseId(horse_)) setModalResult(key);
+        if (showRaceInfo(key, candidate ? 1 : 0, shownHorse) != 0 && isValidHorseId(horse_)) setModalResult(key.word());
         return;
     }
     if (code == kCloseId) {

@@ -79,7 +79,7 @@ void RestProposalWindow::drawRow(std::uint32_t i, int y) {
     setTextColour(kRasterTransparent, restFlags_[i] != 0 ? kDarkGreen : kBlack, 0);
     drawTextAt(*this, 64, y, horseName(horse), 18);
     printText(216, y, trainerShortName(horseTrainer(horse)), 255);
-    const auto latest = static_cast<RaceKey>(horseLatestResult(horse));
+    const auto latest = horseLatestResult(horse);
     if (isValidRaceKey(latest)) {
         printAt(272, y, "%y．%w"_sj.c_str(), latest.month() + 1, latest.week() + 1);
         drawTextAt(*this, 328, y, raceName(raceOfKey(latest)), 14);
@@ -87,7 +87,7 @@ void RestProposalWindow::drawRow(std::uint32_t i, int y) {
         const std::uint32_t yearsAgo = age - std::min(latest.year(), age);
         printAt(448, y, "%y着"_sj.c_str(), resultPlaceOf(latest, horse, yearsAgo) + 1);
     }
-    const auto coming = static_cast<RaceKey>(horseNextRace(horse));
+    const auto coming = horseNextRace(horse);
     if (isRealRaceKey(coming)) {
         printAt(488, y, "%y．%w"_sj.c_str(), coming.month() + 1, coming.week() + 1);
         drawTextAt(*this, 544, y, raceName(raceOfKey(coming)), 14);

@@ -4,6 +4,7 @@
 
 #include "MessageIds.h"
 #include "PictureIds.h"
+#include "RaceKeys.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/GroupPictureFile.h"
@@ -39,7 +40,6 @@ namespace {
 
 constexpr MainWindowKey kRotationBackground = pic::mainwin::Rotation;
 constexpr std::uint32_t kRotationHeavyWeight = 60;
-constexpr RaceKey kRotationCupKey = 0x30A0;
 constexpr std::uint32_t kRotationOverseasCupRace = 175;
 
 RotationWindow* activeWindow = nullptr;
@@ -80,7 +80,7 @@ std::uint32_t stablematePlanningRace(std::uint32_t horse, RaceKey key) {
 // The horses whose next race is the key's race, year ignored, in id order.
 RaceKey planningKey = kNoRaceKey;
 std::uint32_t nextRaceIsPlanningKey(std::uint32_t horse) {
-    return isSameRaceKey(static_cast<RaceKey>(horseNextRace(horse)), planningKey) ? 1 : 0;
+    return isSameRaceKey(horseNextRace(horse), planningKey) ? 1 : 0;
 }
 std::uint32_t listHorsesPlanningRace(RaceKey key, std::uint16_t* out) {
     planningKey = key;
@@ -93,9 +93,9 @@ RotationWindow* activeRotationWindow() { return activeWindow; }
 
 bool isRotationSearchRunning() { return activeWindow != nullptr; }
 
-std::uint32_t addRaceToActiveRotation(std::uint32_t key) {
+std::uint32_t addRaceToActiveRotation(RaceKey key) {
     if (activeWindow == nullptr) return 0;
-    return activeWindow->talkRacePlanChange(static_cast<RaceKey>(key));
+    return activeWindow->talkRacePlanChange(key);
 }
 
 bool planIntervalLabel(const RacePlanRecord& plan, std::uint32_t i, PlanIntervalLabel& label) {
@@ -385,7 +385,7 @@ void RotationWindow::onDecide() {
     if (plan_.count > 0 || (horseAge(horse_) >= 7 && currentMonth() >= 11)) {
         say(msg::RotationSettled);
         closeMessageWindow();
-        const RaceKey before = static_cast<RaceKey>(horseNextRace(horse_));
+        const RaceKey before = horseNextRace(horse_);
         applyRacePlan(plan_, horse_);
         setHorseStatus(horse_, plan_.status);
         if (isValidRaceKey(before) && isRaceKeyThisWeek(before)) markTickerStale(1);
@@ -551,8 +551,8 @@ std::uint32_t RotationWindow::confirmOverseasEligible(RaceKey k) {
         say(msg::AbroadNeedsGradedWin);
         return 0;
     }
-    if (openMonth_ == 2 && openWeek_ == 0 && isSameRaceKey(k, kRotationCupKey) &&
-        !isSameRaceKey(static_cast<RaceKey>(horseNextRace(horse_)), kRotationCupKey)) {
+    if (openMonth_ == 2 && openWeek_ == 0 && isSameRaceKey(k, race_key::OverseasCup) &&
+        !isSameRaceKey(horseNextRace(horse_), race_key::OverseasCup)) {
         setMessageRace(kRotationOverseasCupRace, 0);
         say(msg::EntriesClosed);
         return 0;

@@ -32,13 +32,13 @@ void showRestProposalDialog(std::uint32_t count, const std::uint16_t* horses);
 void showNationalRecords();
 // The race information window of a race key, run modally; 1 when the player picks the race
 // there. Mode 5 comes from a horse's plan, 4 from its race record.
-std::uint32_t showRaceInfo(std::uint32_t key, std::uint32_t mode, std::uint32_t horse);
+std::uint32_t showRaceInfo(RaceKey key, std::uint32_t mode, std::uint32_t horse);
 // The race rotation window of one of the player's horses, where he plans its races.
 void showRotation(std::uint32_t horse);
 // The race information window's add-to-plan command: the trainer talks the race through with
 // the rotation window whose race search is running; 1 when it was added, 0 when not (or when
 // no rotation window is searching).
-std::uint32_t addRaceToActiveRotation(std::uint32_t key);
+std::uint32_t addRaceToActiveRotation(RaceKey key);
 bool isRotationSearchRunning();
 // The horse's condition chart: weight, fatigue and condition over the last 24 weeks.
 void showConditionChart(std::uint32_t horse);

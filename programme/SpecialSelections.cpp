@@ -5,6 +5,7 @@
 
 #include "MessageIds.h"
 #include "PictureIds.h"
+#include "RaceKeys.h"
 #include "engine/Application.h"
 #include "engine/Fonts.h"
 #include "engine/Format.h"
@@ -49,19 +50,18 @@ namespace {
 constexpr std::uint32_t kJulyRace = 1000;
 constexpr std::uint32_t kDecemberRace = 1357;
 constexpr std::uint32_t kInternationalRace = 1280;
-constexpr RaceKey kJulyPrepKey = 0x6348;
-constexpr RaceKey kLocalInvitationKey = 0x8740;
-constexpr RaceKey kEuropeanInvitationKeys[2] = {0x9160, 0x6C20};
-constexpr RaceKey kAmericanInvitationKeys[3] = {0xA518, 0xA558, 0xA4D8};
-constexpr RaceKey kLastYearCupKeys[3] = {0x5828, 0x9428, 0xB828};
-constexpr RaceKey kCupPrepKeys[2] = {0x0C28, 0x1340};
+constexpr RaceKey kEuropeanInvitationKeys[2] = {race_key::Arc, race_key::KingGeorge};
+constexpr RaceKey kAmericanInvitationKeys[3] = {race_key::BreedersCupTurf, race_key::BreedersCupClassic,
+                                                race_key::BreedersCupMile};
+constexpr RaceKey kLastYearCupKeys[3] = {race_key::TeioSho, race_key::NambuHai, race_key::TokyoDaishoten};
+constexpr RaceKey kCupPrepKeys[2] = {race_key::KawasakiKinen, race_key::WinterDirt};
 constexpr std::uint32_t kSelectionCardButtons = 0;
 constexpr std::uint32_t kSelectionCardMode = 2;
 // The rows stand on the dark panel of the result boards, in white.
 
 SelectionState state;
 
-RaceKey selectionNextRaceOf(std::uint32_t horse) { return static_cast<RaceKey>(horseNextRace(horse)); }
+RaceKey selectionNextRaceOf(std::uint32_t horse) { return horseNextRace(horse); }
 RaceKey nextRaceWithoutYear(std::uint32_t horse) {
     const RaceKey key = selectionNextRaceOf(horse);
     return isValidRaceKey(key) ? key.withoutYear() : key;
@@ -69,7 +69,7 @@ RaceKey nextRaceWithoutYear(std::uint32_t horse) {
 
 // The horse's latest race when it was run this year (its year field is the horse's age).
 bool latestRaceThisYear(std::uint32_t horse, RaceKey& key, std::uint32_t& place) {
-    key = static_cast<RaceKey>(horseLatestResult(horse));
+    key = horseLatestResult(horse);
     if (!isValidRaceKey(key) || key.year() != horseAge(horse)) return false;
     place = resultPlaceOf(key, horse, 0);
     return true;
@@ -324,9 +324,12 @@ HorseRanking rankJapaneseHorses(std::uint32_t (*keep)(std::uint32_t horse)) {
 
 std::uint32_t julyGrandPrixPlaces() {
     const std::vector<std::uint16_t> foreign = listed([](std::uint16_t* out) {
-        return findHorses(kUsaHorses | kEuropeanHorses, [](std::uint32_t h) {
-            return horseAge(h) >= 4 && nextRaceWithoutYear(h) == kJulyPrepKey ? 1u : 0u;
-        }, out);
+        return findHorses(
+            kUsaHorses | kEuropeanHorses,
+            [](std::uint32_t h) {
+                return horseAge(h) >= 4 && nextRaceWithoutYear(h) == race_key::HanshinInternational ? 1u : 0u;
+            },
+            out);
     });
     const std::int64_t places = 16 - static_cast<std::int64_t>(foreign.size()) - randomBelow(2);
     // More foreign horses than places leave the field as it is: a difference below 0 counts as
@@ -343,7 +346,7 @@ void storeFanVoteTopTen(const HorseRanking& ranking) {
 
 void runFanVoteSelection(std::uint32_t month) {
     const bool july = month == 6;
-    const RaceKey key = july ? kJulyGrandPrixKey : kDecemberGrandPrixKey;
+    const RaceKey key = july ? race_key::JulyGrandPrix : race_key::DecemberGrandPrix;
     const std::uint32_t raceId = july ? kJulyRace : kDecemberRace;
     const std::uint32_t places = july ? julyGrandPrixPlaces() : 16;
     const HorseRanking ranking = rankJapaneseHorses(isFanVoteCandidate);
@@ -462,7 +465,7 @@ std::uint32_t chooseInvitedForeigners(std::array<std::uint16_t, kInvitationPlace
     // One local-track horse of the autumn's local race.
     std::uint32_t localCount = 0;
     for (std::uint32_t place = 0; place <= 4 && localCount == 0; ++place) {
-        const std::uint32_t h = resultHorseAt(kLocalInvitationKey, place, 0);
+        const std::uint32_t h = resultHorseAt(race_key::AllComers, place, 0);
         if (!isPublicHorseId(h) || isHorseRetired(h) != 0) continue;
         if (place <= 1 || chancePercent((6 - place) * 10) != 0) {
             invited.push_back(static_cast<std::uint16_t>(h));
@@ -511,7 +514,7 @@ std::uint32_t inviteForeignRunners() {
         const RaceKey next = nextRaceWithoutYear(h);
         if (std::find(std::begin(kAmericanInvitationKeys), std::end(kAmericanInvitationKeys), next) ==
             std::end(kAmericanInvitationKeys)) {
-            setHorseNextRace(h, kInternationalCupKey, 0);
+            setHorseNextRace(h, race_key::InternationalCup, 0);
         }
     }
     showInvitationList(invited.data(), n);
@@ -537,8 +540,8 @@ void selectInvitationalDomesticRunners(std::uint32_t places) {
     secretarySays(msg::JapanCupHomeSelection);
     const HorseRanking ranking = rankJapaneseHorses(keepForInvitational);
     rankMostAble();
-    walkRanking(ranking, Rule::Invitational, kInternationalRace, kInternationalCupKey, places);
-    replanUnselectedHorses(kInternationalCupKey);
+    walkRanking(ranking, Rule::Invitational, kInternationalRace, race_key::InternationalCup, places);
+    replanUnselectedHorses(race_key::InternationalCup);
 }
 
 namespace {
@@ -593,8 +596,9 @@ void runOverseasCupSelection() {
         scores.push_back(cupScore(h));
     };
     std::vector<std::uint16_t> own = listed([](std::uint16_t* out) {
-        return findStableHorses(kHomeRegionHorses,
-                                [](std::uint32_t h) { return nextRaceWithoutYear(h) == kOverseasCupKey ? 1u : 0u; }, out);
+        return findStableHorses(
+            kHomeRegionHorses,
+            [](std::uint32_t h) { return nextRaceWithoutYear(h) == race_key::OverseasCup ? 1u : 0u; }, out);
     });
     std::vector<std::uint32_t> ability(own.size());
     for (std::size_t i = 0; i < own.size(); ++i) ability[i] = horseAbility(own[i]);
@@ -634,7 +638,7 @@ void runOverseasCupSelection() {
 
     const std::uint32_t first = chosenList[0];
     setHorseSlots(first);
-    setMessageRace(raceOfKey(kOverseasCupKey), 0);
+    setMessageRace(raceOfKey(race_key::OverseasCup), 0);
     std::uint32_t chosen = first;
     std::array<std::uint16_t, 3> declined{};
     declined.fill(static_cast<std::uint16_t>(kNoHorse));
@@ -654,14 +658,14 @@ void runOverseasCupSelection() {
                 endDraw(MainCanvas);
                 held = false;
             }
-            const MessageNumber question = nextRaceWithoutYear(h) == kOverseasCupKey ? msg::AskIntlRaceAsPlanned
-                                           : i == 0                                  ? msg::AskIntlRaceRecommended
-                                                                                     : msg::AskIntlRaceAfterWithdrawal;
+            const MessageNumber question = nextRaceWithoutYear(h) == race_key::OverseasCup ? msg::AskIntlRaceAsPlanned
+                                           : i == 0                                        ? msg::AskIntlRaceRecommended
+                                                    : msg::AskIntlRaceAfterWithdrawal;
             if (askOnSelections(question)) {
                 sayOnSelections(msg::IntlRaceAccepted);
                 std::uint32_t runs = 0;
                 walkCareerChain(h, false, [&](const CareerResult& r) {
-                    if (raceOfKey(r.key) == raceOfKey(kOverseasCupKey)) ++runs;
+                    if (raceOfKey(r.key) == raceOfKey(race_key::OverseasCup)) ++runs;
                     return true;
                 });
                 setMessageFace(currentSecretaryPortrait());
@@ -700,15 +704,16 @@ void runOverseasCupSelection() {
         }
         closeMessageWindow();
     }
-    if (isValidHorseId(chosen)) bookSpecialRaceRunner(chosen, kOverseasCupKey, kNoRaceKey, isPlayersHorse(chosen) ? 1 : 0);
+    if (isValidHorseId(chosen))
+        bookSpecialRaceRunner(chosen, race_key::OverseasCup, kNoRaceKey, isPlayersHorse(chosen) ? 1 : 0);
     for (const std::uint16_t h : own) {
         if (inRaceRightList3(h) != 0) continue;
         if (std::find(declined.begin(), declined.end(), h) != declined.end()) continue;
-        if (nextRaceWithoutYear(h) != kOverseasCupKey) continue;
+        if (nextRaceWithoutYear(h) != race_key::OverseasCup) continue;
         const std::uint32_t face = setHorseSlots(h);
         showMessageOnce(face, messageText(msg::NotSelectedForIntlRace), mainWindowHandle());
     }
-    replanUnselectedHorses(kOverseasCupKey);
+    replanUnselectedHorses(race_key::OverseasCup);
 }
 
 std::uint32_t askPlayerAboutSpecialRace(std::uint32_t horse, std::uint32_t raceId, RaceKey& cancelKey,
@@ -813,7 +818,7 @@ void bookSpecialRaceRunner(std::uint32_t horse, RaceKey raceKey, RaceKey cancelK
     addRaceRight3(horse);
     RaceKey dated = raceKey;
     dated.setYear(horseAge(horse));
-    const bool cup = raceKey == kOverseasCupKey;
+    const bool cup = raceKey == race_key::OverseasCup;
     if (isPlayers != 0) {
         const std::uint32_t slot = findOwnHorse(horse);
         insertPlannedRace(slot, dated, 240);

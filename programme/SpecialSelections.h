@@ -12,10 +12,6 @@
 
 namespace qv {
 
-inline constexpr RaceKey kOverseasCupKey = 0x30A0;
-inline constexpr RaceKey kJulyGrandPrixKey = 0x6F48;
-inline constexpr RaceKey kInternationalCupKey = 0xAF40;
-inline constexpr RaceKey kDecemberGrandPrixKey = 0xBF40;
 inline constexpr std::uint32_t kSelectedRunnerCount = 16;
 inline constexpr std::uint32_t kInvitationPlaces = 10;
 

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "MessageIds.h"
+#include "RaceKeys.h"
 #include "engine/Application.h"
 #include "events/world/EventFlags.h"
 #include "game/world/GameState.h"
@@ -45,20 +46,20 @@ constexpr std::uint32_t kWeeklyRegularJockeys = 116;
 constexpr std::uint32_t kPlanIndexes = 48;
 
 struct RaceHook {
-    std::uint16_t key;
+    RaceKey key;
     void (*action)();
 };
 
-constexpr std::array<RaceHook, 10> kRaceHooks = {{{15176, clearRaceRightList1},
-                                                  {22336, clearRaceRightList1},
-                                                  {39752, clearRaceRightList1},
-                                                  {16192, clearRaceRightList0},
-                                                  {23360, clearRaceRightList0},
-                                                  {41800, clearRaceRightList0},
-                                                  {20288, clearRaceRightList2},
-                                                  {28488, clearRaceRightList3},
-                                                  {44864, clearRaceRightList3},
-                                                  {48960, clearRaceRightList3}}};
+constexpr std::array<RaceHook, 10> kRaceHooks = {{{race_key::FilliesFirstLeg, clearRaceRightList1},
+                                                  {race_key::FilliesSecondLeg, clearRaceRightList1},
+                                                  {race_key::FilliesFinalLeg, clearRaceRightList1},
+                                                  {race_key::ColtsFirstLeg, clearRaceRightList0},
+                                                  {race_key::ColtsSecondLeg, clearRaceRightList0},
+                                                  {race_key::ColtsFinalLeg, clearRaceRightList0},
+                                                  {race_key::ClassicMile, clearRaceRightList2},
+                                                  {race_key::JulyGrandPrix, clearRaceRightList3},
+                                                  {race_key::InternationalCup, clearRaceRightList3},
+                                                  {race_key::DecemberGrandPrix, clearRaceRightList3}}};
 
 // A horse of the stable that can still race: valid, neither retired nor at stud.
 bool isActiveHorse(std::uint32_t horse) {
@@ -67,7 +68,7 @@ bool isActiveHorse(std::uint32_t horse) {
 
 // The horse's next race as a real overseas race.
 bool runsAbroadNext(std::uint32_t horse) {
-    const auto key = static_cast<RaceKey>(horseNextRace(horse));
+    const auto key = horseNextRace(horse);
     return isRealRaceKey(key) && isOverseasRaceKey(key);
 }
 
@@ -79,7 +80,7 @@ void recordStableHistory() {
 
 void runWeeklyRaceHooks() {
     for (const RaceHook& hook : kRaceHooks) {
-        if (weeksFromDate(currentMonth(), currentWeek(), 0, static_cast<RaceKey>(hook.key)) == 0) {
+        if (weeksFromDate(currentMonth(), currentWeek(), 0, hook.key) == 0) {
             hook.action();
             return;
         }
@@ -123,7 +124,7 @@ void openOverseasRegistration() {
     for (std::uint32_t slot = 0; slot < kStableSlotCount; ++slot) {
         const std::uint32_t horse = ownHorseId(slot);
         if (!isActiveHorse(horse) || horseStatus(horse) != 0 || !runsAbroadNext(horse)) continue;
-        const auto key = static_cast<RaceKey>(horseNextRace(horse));
+        const auto key = horseNextRace(horse);
         if (weeksFromDate(currentMonth(), currentWeek(), horseAge(horse), key) != kRegistrationWeeks) continue;
         list[count++] = static_cast<std::uint16_t>(horse);
     }
@@ -228,7 +229,7 @@ void cancelUndersubscribedRaces() {
             const std::uint32_t horse = weeklyEntrantAt(slot, 0);
             // The counter may count horses the entries never took: the slot is then empty.
             if (!isValidHorseId(horse)) break;
-            const std::uint32_t before = horseNextRace(horse);
+            const RaceKey before = horseNextRace(horse);
             moveOnCancelledRunner(horse);
             // A horse that kept its race would stand at position 0 for ever: take it out.
             if (horseNextRace(horse) == before || weeklyEntrantAt(slot, 0) == horse) removeWeeklyEntrant(slot, horse);

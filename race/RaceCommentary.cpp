@@ -6,6 +6,7 @@
 #include <string>
 
 #include "MessageIds.h"
+#include "RaceKeys.h"
 #include "engine/Format.h"
 #include "engine/Random.h"
 #include "game/world/GameHelpers.h"
@@ -41,14 +42,14 @@ RaceConditions* commentaryRace() { return runnerRaceObject(); }
 // the lines are numbered one after another from the first race's first rule.
 enum class Story : std::uint8_t {
     Always,
-    WonYearAgo,         // the race of the key, a year back
-    WonThisYear,        // the race of the key, this year
-    WonFirstOfSeries,   // the series' first race, this year
-    WonThirdOfSeries,   // the series' last race, this year
-    WonBothFirst,       // both first races of the series, this year
-    WonOneOfFirst,      // one of them
-    WonAnyOfSeries,     // any race of the series, this year
-    WonAllThree,        // the whole series, this year
+    WonYearAgo,        // the race of the key, a year back
+    WonThisYear,       // the race of the key, this year
+    WonFirstOfSeries,  // the series' first race, this year
+    WonThirdOfSeries,  // the series' last race, this year
+    WonBothFirst,      // both first races of the series, this year
+    WonOneOfFirst,     // one of them
+    WonAnyOfSeries,    // any race of the series, this year
+    WonAllThree,       // the whole series, this year
     AgeFourWonAllThreeYearAgo,
     AgeFiveWonAllThreeYearAgo,
     Unbeaten,
@@ -60,14 +61,15 @@ enum class Story : std::uint8_t {
     Public,
     MainHorse,
     RegionGroup,
-    WonFirstOfEither,   // the first race of series 0 or 1, this year
-    WonEitherYearAgo,   // 0xB740 or 0xB348 a year back
+    WonFirstOfEither,  // the first race of series 0 or 1, this year
+    WonEitherYearAgo,  // the colts' or the fillies' juvenile race a year back
 };
 
 struct StoryRule {
     std::uint8_t popularity;
     Story test;
-    std::uint16_t arg;
+    std::uint16_t arg;          // the series, the region group
+    RaceKey race = kNoRaceKey;  // the race won (WonYearAgo, WonThisYear)
 };
 
 struct StoryBlock {
@@ -77,60 +79,187 @@ struct StoryBlock {
 };
 
 constexpr StoryBlock kStories[20] = {
-    {774, 7, {{0, Story::WonYearAgo, 0xB740}, {0, Story::Unbeaten, 0}, {0, Story::ShortOdds, 0}, {0, Story::Always, 0},
-              {1, Story::WonYearAgo, 0xB740}, {1, Story::West, 0}, {1, Story::Always, 0}}},
-    {905, 7, {{0, Story::WonFirstOfSeries, 0}, {0, Story::Unbeaten, 0}, {0, Story::ShortOdds, 0}, {0, Story::Always, 0},
-              {1, Story::WonFirstOfSeries, 0}, {1, Story::West, 0}, {1, Story::Always, 0}}},
-    {1224, 8, {{0, Story::WonBothFirst, 0}, {0, Story::WonOneOfFirst, 0}, {0, Story::G1Winner, 0}, {0, Story::Unbeaten, 0},
-               {0, Story::Always, 0}, {1, Story::WonBothFirst, 0}, {1, Story::WonOneOfFirst, 0}, {1, Story::Always, 0}}},
-    {761, 7, {{0, Story::WonYearAgo, 0xB348}, {0, Story::Unbeaten, 0}, {0, Story::ShortOdds, 0}, {0, Story::Always, 0},
-              {1, Story::WonYearAgo, 0xB348}, {1, Story::West, 0}, {1, Story::Always, 0}}},
-    {890, 6, {{0, Story::WonFirstOfSeries, 1}, {0, Story::WonYearAgo, 0xB348}, {0, Story::Always, 0},
-              {1, Story::WonFirstOfSeries, 1}, {1, Story::West, 0}, {1, Story::Always, 0}}},
-    {1242, 9, {{0, Story::AgeFourWonAllThreeYearAgo, 1}, {0, Story::WonAllThree, 1}, {0, Story::WonAnyOfSeries, 1},
-               {0, Story::WonYearAgo, 0xA748}, {0, Story::ShortOdds, 0}, {0, Story::Always, 0},
-               {1, Story::WonAllThree, 1}, {1, Story::WonYearAgo, 0xA748}, {1, Story::Always, 0}}},
-    {858, 6, {{0, Story::WonFirstOfEither, 0}, {0, Story::WonEitherYearAgo, 0}, {0, Story::Always, 0},
-              {1, Story::WonFirstOfEither, 0}, {1, Story::WonEitherYearAgo, 0}, {1, Story::Always, 0}}},
-    {1184, 8, {{0, Story::WonBothFirst, 1}, {0, Story::WonOneOfFirst, 1}, {0, Story::G1Winner, 0}, {0, Story::Unbeaten, 0},
-               {0, Story::Always, 0}, {1, Story::WonBothFirst, 1}, {1, Story::WonOneOfFirst, 1}, {1, Story::Always, 0}}},
-    {822, 6, {{0, Story::ShortOdds, 0}, {0, Story::Unbeaten, 0}, {0, Story::Always, 0}, {1, Story::Unbeaten, 0},
-              {1, Story::West, 0}, {1, Story::Always, 0}}},
-    {1200, 8, {{0, Story::WonThisYear, 0x4748}, {0, Story::AgeFourUp, 0}, {0, Story::WonAnyOfSeries, 0},
-               {0, Story::ShortOdds, 0}, {0, Story::Always, 0}, {1, Story::WonThisYear, 0x4748},
-               {1, Story::WonAnyOfSeries, 0}, {1, Story::Always, 0}}},
-    {1357, 8, {{0, Story::AgeFourWonAllThreeYearAgo, 0}, {0, Story::WonAllThree, 0}, {0, Story::WonAllThree, 1},
-               {0, Story::ShortOdds, 0}, {0, Story::Always, 0}, {1, Story::WonAllThree, 0}, {1, Story::WonAllThree, 1},
-               {1, Story::Always, 0}}},
-    {1000, 5, {{0, Story::ShortOdds, 0}, {0, Story::West, 0}, {0, Story::Always, 0}, {1, Story::West, 0},
-               {1, Story::Always, 0}}},
-    {1280, 12, {{0, Story::WonAllThree, 2}, {0, Story::WonThirdOfSeries, 2}, {0, Story::MainHorse, 0},
-                {0, Story::RegionGroup, 1}, {0, Story::RegionGroup, 2}, {0, Story::RegionGroup, 3}, {0, Story::Always, 0},
-                {1, Story::MainHorse, 0}, {1, Story::RegionGroup, 1}, {1, Story::RegionGroup, 2},
-                {1, Story::RegionGroup, 3}, {1, Story::Always, 0}}},
-    {919, 7, {{0, Story::Abroad, 0}, {0, Story::ShortOdds, 0}, {0, Story::WonYearAgo, 0x5F40}, {0, Story::Always, 0},
-              {1, Story::Abroad, 0}, {1, Story::WonYearAgo, 0x5F40}, {1, Story::Always, 0}}},
-    {1263, 5, {{0, Story::WonThisYear, 0x5F40}, {0, Story::ShortOdds, 0}, {0, Story::Always, 0},
-               {1, Story::WonThisYear, 0x5F40}, {1, Story::Always, 0}}},
-    {1341, 7, {{0, Story::Abroad, 0}, {0, Story::WonThisYear, 0x5348}, {0, Story::ShortOdds, 0}, {0, Story::Always, 0},
-               {1, Story::Abroad, 0}, {1, Story::WonThisYear, 0x5348}, {1, Story::Always, 0}}},
+    {774,
+     7,
+     {{0, Story::WonYearAgo, 0, race_key::JuvenileColts},
+      {0, Story::Unbeaten, 0},
+      {0, Story::ShortOdds, 0},
+      {0, Story::Always, 0},
+      {1, Story::WonYearAgo, 0, race_key::JuvenileColts},
+      {1, Story::West, 0},
+      {1, Story::Always, 0}}},
+    {905,
+     7,
+     {{0, Story::WonFirstOfSeries, 0},
+      {0, Story::Unbeaten, 0},
+      {0, Story::ShortOdds, 0},
+      {0, Story::Always, 0},
+      {1, Story::WonFirstOfSeries, 0},
+      {1, Story::West, 0},
+      {1, Story::Always, 0}}},
+    {1224,
+     8,
+     {{0, Story::WonBothFirst, 0},
+      {0, Story::WonOneOfFirst, 0},
+      {0, Story::G1Winner, 0},
+      {0, Story::Unbeaten, 0},
+      {0, Story::Always, 0},
+      {1, Story::WonBothFirst, 0},
+      {1, Story::WonOneOfFirst, 0},
+      {1, Story::Always, 0}}},
+    {761,
+     7,
+     {{0, Story::WonYearAgo, 0, race_key::JuvenileFillies},
+      {0, Story::Unbeaten, 0},
+      {0, Story::ShortOdds, 0},
+      {0, Story::Always, 0},
+      {1, Story::WonYearAgo, 0, race_key::JuvenileFillies},
+      {1, Story::West, 0},
+      {1, Story::Always, 0}}},
+    {890,
+     6,
+     {{0, Story::WonFirstOfSeries, 1},
+      {0, Story::WonYearAgo, 0, race_key::JuvenileFillies},
+      {0, Story::Always, 0},
+      {1, Story::WonFirstOfSeries, 1},
+      {1, Story::West, 0},
+      {1, Story::Always, 0}}},
+    {1242,
+     9,
+     {{0, Story::AgeFourWonAllThreeYearAgo, 1},
+      {0, Story::WonAllThree, 1},
+      {0, Story::WonAnyOfSeries, 1},
+      {0, Story::WonYearAgo, 0, race_key::MaresAutumn},
+      {0, Story::ShortOdds, 0},
+      {0, Story::Always, 0},
+      {1, Story::WonAllThree, 1},
+      {1, Story::WonYearAgo, 0, race_key::MaresAutumn},
+      {1, Story::Always, 0}}},
+    {858,
+     6,
+     {{0, Story::WonFirstOfEither, 0},
+      {0, Story::WonEitherYearAgo, 0},
+      {0, Story::Always, 0},
+      {1, Story::WonFirstOfEither, 0},
+      {1, Story::WonEitherYearAgo, 0},
+      {1, Story::Always, 0}}},
+    {1184,
+     8,
+     {{0, Story::WonBothFirst, 1},
+      {0, Story::WonOneOfFirst, 1},
+      {0, Story::G1Winner, 0},
+      {0, Story::Unbeaten, 0},
+      {0, Story::Always, 0},
+      {1, Story::WonBothFirst, 1},
+      {1, Story::WonOneOfFirst, 1},
+      {1, Story::Always, 0}}},
+    {822,
+     6,
+     {{0, Story::ShortOdds, 0},
+      {0, Story::Unbeaten, 0},
+      {0, Story::Always, 0},
+      {1, Story::Unbeaten, 0},
+      {1, Story::West, 0},
+      {1, Story::Always, 0}}},
+    {1200,
+     8,
+     {{0, Story::WonThisYear, 0, race_key::SpringShield},
+      {0, Story::AgeFourUp, 0},
+      {0, Story::WonAnyOfSeries, 0},
+      {0, Story::ShortOdds, 0},
+      {0, Story::Always, 0},
+      {1, Story::WonThisYear, 0, race_key::SpringShield},
+      {1, Story::WonAnyOfSeries, 0},
+      {1, Story::Always, 0}}},
+    {1357,
+     8,
+     {{0, Story::AgeFourWonAllThreeYearAgo, 0},
+      {0, Story::WonAllThree, 0},
+      {0, Story::WonAllThree, 1},
+      {0, Story::ShortOdds, 0},
+      {0, Story::Always, 0},
+      {1, Story::WonAllThree, 0},
+      {1, Story::WonAllThree, 1},
+      {1, Story::Always, 0}}},
+    {1000,
+     5,
+     {{0, Story::ShortOdds, 0},
+      {0, Story::West, 0},
+      {0, Story::Always, 0},
+      {1, Story::West, 0},
+      {1, Story::Always, 0}}},
+    {1280,
+     12,
+     {{0, Story::WonAllThree, 2},
+      {0, Story::WonThirdOfSeries, 2},
+      {0, Story::MainHorse, 0},
+      {0, Story::RegionGroup, 1},
+      {0, Story::RegionGroup, 2},
+      {0, Story::RegionGroup, 3},
+      {0, Story::Always, 0},
+      {1, Story::MainHorse, 0},
+      {1, Story::RegionGroup, 1},
+      {1, Story::RegionGroup, 2},
+      {1, Story::RegionGroup, 3},
+      {1, Story::Always, 0}}},
+    {919,
+     7,
+     {{0, Story::Abroad, 0},
+      {0, Story::ShortOdds, 0},
+      {0, Story::WonYearAgo, 0, race_key::SpringMile},
+      {0, Story::Always, 0},
+      {1, Story::Abroad, 0},
+      {1, Story::WonYearAgo, 0, race_key::SpringMile},
+      {1, Story::Always, 0}}},
+    {1263,
+     5,
+     {{0, Story::WonThisYear, 0, race_key::SpringMile},
+      {0, Story::ShortOdds, 0},
+      {0, Story::Always, 0},
+      {1, Story::WonThisYear, 0, race_key::SpringMile},
+      {1, Story::Always, 0}}},
+    {1341,
+     7,
+     {{0, Story::Abroad, 0},
+      {0, Story::WonThisYear, 0, race_key::SpringSprint},
+      {0, Story::ShortOdds, 0},
+      {0, Story::Always, 0},
+      {1, Story::Abroad, 0},
+      {1, Story::WonThisYear, 0, race_key::SpringSprint},
+      {1, Story::Always, 0}}},
     {876, 3, {{0, Story::ShortOdds, 0}, {0, Story::Always, 0}, {1, Story::Always, 0}}},
-    {637, 6, {{0, Story::AgeFiveWonAllThreeYearAgo, 4}, {0, Story::Public, 0}, {0, Story::Always, 0},
-              {1, Story::AgeFiveWonAllThreeYearAgo, 4}, {1, Story::Public, 0}, {1, Story::Always, 0}}},
-    {1325, 5, {{0, Story::ShortOdds, 0}, {0, Story::West, 0}, {0, Story::Always, 0}, {1, Story::West, 0},
-               {1, Story::Always, 0}}},
-    {1310, 5, {{0, Story::ShortOdds, 0}, {0, Story::West, 0}, {0, Story::Always, 0}, {1, Story::West, 0},
-               {1, Story::Always, 0}}},
+    {637,
+     6,
+     {{0, Story::AgeFiveWonAllThreeYearAgo, 4},
+      {0, Story::Public, 0},
+      {0, Story::Always, 0},
+      {1, Story::AgeFiveWonAllThreeYearAgo, 4},
+      {1, Story::Public, 0},
+      {1, Story::Always, 0}}},
+    {1325,
+     5,
+     {{0, Story::ShortOdds, 0},
+      {0, Story::West, 0},
+      {0, Story::Always, 0},
+      {1, Story::West, 0},
+      {1, Story::Always, 0}}},
+    {1310,
+     5,
+     {{0, Story::ShortOdds, 0},
+      {0, Story::West, 0},
+      {0, Story::Always, 0},
+      {1, Story::West, 0},
+      {1, Story::Always, 0}}},
 };
 
-std::uint32_t unbeatenPlace(std::uint32_t, std::uint32_t, std::uint32_t place, std::uint32_t) { return place == 0; }
+std::uint32_t unbeatenPlace(std::uint32_t, RaceKey, std::uint32_t place, std::uint32_t) { return place == 0; }
 
 bool storyHolds(const StoryRule& rule, std::uint32_t runner, std::uint32_t horse, RunnerTable* t) {
     const auto& series = kTitleSeries[std::min<std::uint32_t>(rule.arg, kTitleSeriesCount - 1)];
     switch (rule.test) {
         case Story::Always: return true;
-        case Story::WonYearAgo: return wonRace(horse, rule.arg, 1);
-        case Story::WonThisYear: return wonRace(horse, rule.arg, 0);
+        case Story::WonYearAgo: return wonRace(horse, rule.race, 1);
+        case Story::WonThisYear: return wonRace(horse, rule.race, 0);
         case Story::WonFirstOfSeries: return wonRace(horse, series[0], 0);
         case Story::WonThirdOfSeries: return wonRace(horse, series[2], 0);
         case Story::WonBothFirst: return wonBothRaces(horse, series.data(), 0);
@@ -151,7 +280,8 @@ bool storyHolds(const StoryRule& rule, std::uint32_t runner, std::uint32_t horse
         case Story::RegionGroup: return regionGroupOf(horseRegion(horse)) == rule.arg;
         case Story::WonFirstOfEither:
             return wonRace(horse, kTitleSeries[0][0], 0) || wonRace(horse, kTitleSeries[1][0], 0);
-        case Story::WonEitherYearAgo: return wonRace(horse, 0xB740, 1) || wonRace(horse, 0xB348, 1);
+        case Story::WonEitherYearAgo:
+            return wonRace(horse, race_key::JuvenileColts, 1) || wonRace(horse, race_key::JuvenileFillies, 1);
     }
     return false;
 }

@@ -109,7 +109,7 @@ struct CareerRace {
 
 std::uint32_t latestCareerRaces(std::uint32_t horse, CareerRace out[2]) {
     std::uint32_t n = 0;
-    RaceKey key = static_cast<RaceKey>(horseLatestResult(horse));
+    RaceKey key = horseLatestResult(horse);
     const std::uint32_t age = horseAge(horse);
     while (n < 2 && isCareerRaceKey(key)) {
         CareerRace& r = out[n++];
@@ -117,7 +117,7 @@ std::uint32_t latestCareerRaces(std::uint32_t horse, CareerRace out[2]) {
         r.yearsAgo = age >= key.year() ? age - key.year() : 0;
         r.place = resultPlaceOf(key, horse, r.yearsAgo);
         if (r.place >= 16) break;
-        key = static_cast<RaceKey>(resultPreviousRaceAt(key, r.place, r.yearsAgo));
+        key = resultPreviousRaceAt(key, r.place, r.yearsAgo);
     }
     return n;
 }

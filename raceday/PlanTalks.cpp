@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "MessageIds.h"
+#include "RaceKeys.h"
 #include "engine/Application.h"
 #include "engine/SoundManager.h"
 #include "programme/world/RaceData.h"
@@ -200,11 +201,8 @@ void proposeSeriesLeg(const ProposalLines& lines, std::uint32_t slot, RaceKey ke
     afterSeriesAnswer(slot, key, jockey, askSeriesEntry(slot, key), title, false, msg::SeriesLegAgreed,
                       msg::SeriesLegDeclined, true);
 }
-
-constexpr RaceKey kFollowUpKeyA = 0xA518;
 constexpr std::uint32_t kFollowUpRaceA = 434;
 constexpr std::uint32_t kFollowUpGroupA[] = {433, 435, 436, 437};
-constexpr RaceKey kFollowUpKeyB = 0x30A0;
 constexpr std::uint32_t kFollowUpRaceB = 175;
 
 bool inGroupA(std::uint32_t race) {
@@ -226,20 +224,20 @@ void proposeFollowUpRaceA(std::uint32_t slot) {
         } else if (isValidRaceKey(next) && inGroupA(nextRace)) {
             setMessageRace(nextRace, 2);
             sayMessage(msg::FollowUpRaceInsteadOfPlanned, 0);
-            const std::uint32_t r = askSeriesEntry(slot, kFollowUpKeyA);
+            const std::uint32_t r = askSeriesEntry(slot, race_key::BreedersCupTurf);
             if (r >= 2) removePlannedRace(slot, 1);
-            afterSeriesAnswer(slot, kFollowUpKeyA, jockey, r, nullptr, false, msg::FollowUpRaceAgreed,
+            afterSeriesAnswer(slot, race_key::BreedersCupTurf, jockey, r, nullptr, false, msg::FollowUpRaceAgreed,
                               msg::FollowUpRaceDeclined, false);
         } else {
             sayMessage(msg::FollowUpRaceOtherPlanned, 0);
-            afterSeriesAnswer(slot, kFollowUpKeyA, jockey, askSeriesEntry(slot, kFollowUpKeyA), nullptr, true,
-                              msg::FollowUpRaceAgreed, msg::FollowUpRaceDeclined, false);
+            afterSeriesAnswer(slot, race_key::BreedersCupTurf, jockey, askSeriesEntry(slot, race_key::BreedersCupTurf),
+                              nullptr, true, msg::FollowUpRaceAgreed, msg::FollowUpRaceDeclined, false);
         }
         return;
     }
     sayMessage(msg::FollowUpRaceNothingPlanned, 0);
-    afterSeriesAnswer(slot, kFollowUpKeyA, jockey, askSeriesEntry(slot, kFollowUpKeyA), nullptr, false,
-                      msg::FollowUpRaceAgreed, msg::FollowUpRaceDeclined, false);
+    afterSeriesAnswer(slot, race_key::BreedersCupTurf, jockey, askSeriesEntry(slot, race_key::BreedersCupTurf), nullptr,
+                      false, msg::FollowUpRaceAgreed, msg::FollowUpRaceDeclined, false);
 }
 
 void proposeFollowUpRaceB(std::uint32_t slot) {
@@ -251,32 +249,33 @@ void proposeFollowUpRaceB(std::uint32_t slot) {
         sayInPlanTalk(msg::InvitationAlreadyPlanned);
     } else if (isValidRaceKey(next) || isPastureRestKey(next)) {
         sayMessage(msg::InvitationOtherPlanned, 0);
-        afterSeriesAnswer(slot, kFollowUpKeyB, jockey, askSeriesEntry(slot, kFollowUpKeyB), nullptr, true,
-                          msg::InvitationAgreed, msg::InvitationDeclined, false);
+        afterSeriesAnswer(slot, race_key::OverseasCup, jockey, askSeriesEntry(slot, race_key::OverseasCup), nullptr,
+                          true, msg::InvitationAgreed, msg::InvitationDeclined, false);
     } else {
         sayMessage(msg::InvitationNothingPlanned, 0);
-        afterSeriesAnswer(slot, kFollowUpKeyB, jockey, askSeriesEntry(slot, kFollowUpKeyB), nullptr, false,
-                          msg::InvitationAgreed, msg::InvitationDeclined, false);
+        afterSeriesAnswer(slot, race_key::OverseasCup, jockey, askSeriesEntry(slot, race_key::OverseasCup), nullptr,
+                          false, msg::InvitationAgreed, msg::InvitationDeclined, false);
     }
 }
 
 void proposeSeriesAfterWin(std::uint32_t slot, std::uint32_t horse, std::uint32_t race) {
     switch (race) {
-    case 105: proposeSeriesLeg(kNextLeg, slot, 0x6C20, 1372); break;
-    case 131:
-        if (wonRace(horse, 0x50E0, 0)) proposeSeriesLeg(kFinalLeg, slot, 0x9160, 1372);
-        break;
-    case 280: proposeSeriesLeg(kNextLeg, slot, 0x4898, 1371); break;
-    case 296:
-        if (wonRace(horse, 0x4098, 0)) proposeSeriesLeg(kFinalLeg, slot, 0x5058, 1371);
-        break;
-    case 1135: proposeSeriesLeg(kNextLeg, slot, 0xA028, 1374); break;
-    case 1504:
-        if (wonRace(horse, 0x8D40, 0)) proposeSeriesLeg(kFinalLeg, slot, 0xA828, 1374);
-        break;
-    case 61: proposeFollowUpRaceA(slot); break;
-    case 1479: proposeFollowUpRaceB(slot); break;
-    default: break;
+        case 105: proposeSeriesLeg(kNextLeg, slot, race_key::KingGeorge, 1372); break;
+        case 131:
+            if (wonRace(horse, race_key::EpsomDerby, 0)) proposeSeriesLeg(kFinalLeg, slot, race_key::Arc, 1372);
+            break;
+        case 280: proposeSeriesLeg(kNextLeg, slot, race_key::Preakness, 1371); break;
+        case 296:
+            if (wonRace(horse, race_key::KentuckyDerby, 0)) proposeSeriesLeg(kFinalLeg, slot, race_key::Belmont, 1371);
+            break;
+        case 1135: proposeSeriesLeg(kNextLeg, slot, race_key::SuperDirtDerby, 1374); break;
+        case 1504:
+            if (wonRace(horse, race_key::UnicornStakes, 0))
+                proposeSeriesLeg(kFinalLeg, slot, race_key::DerbyGrandPrix, 1374);
+            break;
+        case 61: proposeFollowUpRaceA(slot); break;
+        case 1479: proposeFollowUpRaceB(slot); break;
+        default: break;
     }
 }
 
@@ -380,11 +379,11 @@ void classChangeTalk(std::uint32_t place) {
     const std::uint32_t horse = result.resultHorseAtPlaceOf(place);
     const std::uint32_t race = result.resultRaceId();
     const std::uint32_t slot = findOwnHorse(horse);
-    RaceKey next = static_cast<RaceKey>(horseNextRace(horse));
+    RaceKey next = horseNextRace(horse);
     if (isValidRaceKey(next) && next.withoutYear() == (result.resultRaceKey()).withoutYear()) {
         planNextRaceAfterResult(race, horse, place);
     }
-    next = static_cast<RaceKey>(horseNextRace(horse));
+    next = horseNextRace(horse);
     if (isRaceKeyNone(next)) return;
     bool dropped = false;
     if (isValidRaceKey(next) && raceClassFit(horse, next) == 0) {
@@ -409,7 +408,7 @@ void classChangeTalk(std::uint32_t place) {
     closeTalk();
     openTalk(trainerFaceId(horseTrainer(horse)));
     if (dropped) {
-        const RaceKey now = static_cast<RaceKey>(horseNextRace(horse));
+        const RaceKey now = horseNextRace(horse);
         setMessageRace(raceOfKey(now), 1);
         sayInPlanTalk(msg::ClassChangeRaceReplaced);
         sayMessageTwoNumbers(msg::ReplacementRaceDate, now.month() + 1, now.week() + 1, 1);
@@ -422,7 +421,9 @@ void classChangeTalk(std::uint32_t place) {
 }  // namespace
 
 RaceKey rightRaceKey(std::uint32_t code) {
-    static constexpr RaceKey kRightRaces[] = {0x3F40, 0x5B40, 0xA348, 0x3B48, 0x5740, 0x9B48, 0x4F40};
+    static constexpr RaceKey kRightRaces[] = {
+        race_key::ColtsFirstLeg,    race_key::ColtsSecondLeg,  race_key::ColtsFinalLeg, race_key::FilliesFirstLeg,
+        race_key::FilliesSecondLeg, race_key::FilliesFinalLeg, race_key::ClassicMile};
     return code >= 1 && code <= 7 ? kRightRaces[code - 1] : kNoRaceKey;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "programme/world/RaceKey.h"
 #include "raceday/rules/OddsBoardCells.h"
 #include "raceday/rules/PaddockRules.h"
 #include "raceday/rules/TipsterPicks.h"
@@ -119,7 +120,7 @@ private:
 
 // A runner's past race on the horse cards: its key and how many seasons back it lies.
 struct PastRaceRef {
-    std::uint16_t key = 0xFFFF;
+    RaceKey key = kNoRaceKey;
     std::uint8_t yearsAgo = 0;
 };
 

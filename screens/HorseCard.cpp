@@ -103,7 +103,7 @@ constexpr MainWindowKey kActiveBackground[2] = {pic::mainwin::ActiveHorseCard, p
 constexpr MainWindowKey kOtherBackground[2] = {pic::mainwin::OtherHorseCard, pic::mainwin::OtherHorseCard + 1};
 
 bool runsThisWeekInJapan(std::uint32_t horse) {
-    const RaceKey key = static_cast<RaceKey>(horseNextRace(horse));
+    const RaceKey key = horseNextRace(horse);
     return isValidRaceKey(key) && !isOverseasRaceKey(key) && weeksUntilRaceKey(key) == 0;
 }
 
@@ -118,7 +118,7 @@ bool stableButtonHolds(std::uint16_t id, std::uint32_t horse) {
     switch (id) {
         case 265: return players && horseStatus(horse) == 0 && (horseAge(horse) >= 4 || currentMonth() >= 6);
         case 267: return players && runsThisWeekInJapan(horse);
-        case 272: return players && isValidRaceKey(static_cast<RaceKey>(horseNextRace(horse)));
+        case 272: return players && isValidRaceKey(horseNextRace(horse));
         case 273:
         case 274:
         case 275: return true;
@@ -137,7 +137,7 @@ void printOwner(TextCanvas& c, std::uint32_t horse, bool companyFirst) {
 
 // The horse's weight against the weight booked for it in its latest race.
 void printWeightChange(TextCanvas& c, std::uint32_t horse) {
-    const RaceKey key = static_cast<RaceKey>(horseLatestResult(horse));
+    const RaceKey key = horseLatestResult(horse);
     if (!isCareerRaceKey(key)) return;
     const std::uint32_t age = horseAge(horse);
     const std::uint32_t yearsAgo = age > key.year() ? age - key.year() : 0;
@@ -162,7 +162,7 @@ void printCommonHeader(TextCanvas& c, std::uint32_t horse, std::uint32_t results
 std::uint32_t horseCardPage() { return shownPage; }
 std::uint32_t horseCardPedigreeToggle() { return pedigreeToggleOnHorseCard; }
 
-std::uint32_t collectPlannedRaces(std::uint32_t horse, std::uint16_t* keys) {
+std::uint32_t collectPlannedRaces(std::uint32_t horse, RaceKey* keys) {
     std::uint32_t count = 0;
     if (!isHorseResting(horse)) {
         if (isPlayersHorse(horse)) {
@@ -173,11 +173,11 @@ std::uint32_t collectPlannedRaces(std::uint32_t horse, std::uint16_t* keys) {
                 keys[count++] = key;
             }
         } else {
-            const RaceKey key = static_cast<RaceKey>(horseNextRace(horse));
+            const RaceKey key = horseNextRace(horse);
             if (isValidRaceKey(key)) keys[count++] = key;
         }
     }
-    std::fill(keys + count, keys + count + kPlannedRaceSlots, 0xFFFF);
+    std::fill(keys + count, keys + count + kPlannedRaceSlots, kNoRaceKey);
     return count;
 }
 
@@ -567,7 +567,7 @@ void OtherHorseCardWindow::paintPage0() {
     for (std::uint32_t i = 0; i < std::min(won, kClassicShown); ++i) {
         printTextFitted(304, 200 + 24 * static_cast<int>(i), raceLongName(names[order[i]]), 14);
     }
-    const RaceKey coming = static_cast<RaceKey>(horseNextRace(horse_));
+    const RaceKey coming = horseNextRace(horse_);
     if (isValidRaceKey(coming)) {
         const std::uint32_t race = raceOfKey(coming);
         printAt(528, 200, "%y月%y週%s"_sj, coming.month() + 1, coming.week() + 1, trackName(raceKeyTrack(coming)));

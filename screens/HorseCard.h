@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "programme/world/RaceKey.h"
 #include "screens/CardBrowse.h"
 #include "screens/RaceListPanels.h"
 #include "ui/Button.h"
@@ -67,7 +68,7 @@ protected:
     std::array<PushButton*, 8> base_{};
     std::unique_ptr<HorseRaceRecordList> record_;
     std::uint32_t resultCount_ = 0;
-    std::array<std::uint16_t, 256> resultKeys_{};
+    std::array<RaceKey, 256> resultKeys_{};
     std::uint8_t overall_[4] = {};
     std::uint8_t dirt_[4] = {};
     std::uint8_t heavy_[4] = {};
@@ -104,7 +105,7 @@ private:
 
     std::array<PushButton*, 12> stable_{};
     std::unique_ptr<RestFarmList> plan_;
-    std::array<std::uint16_t, 2 * kPlannedRaceSlots> plans_{};
+    std::array<RaceKey, 2 * kPlannedRaceSlots> plans_{};
     std::uint32_t planCount_ = 0;
 };
 
@@ -123,7 +124,7 @@ std::uint32_t horseCardPedigreeToggle();
 // The races the active card lists as planned: for the player's horse its plan up to the first
 // entry that is neither a race nor a rest at pasture, for any other horse its next race; none
 // while the horse rests. keys gets 0xFFFF after the last one; returns the count.
-std::uint32_t collectPlannedRaces(std::uint32_t horse, std::uint16_t* keys /* room for 20 */);
+std::uint32_t collectPlannedRaces(std::uint32_t horse, RaceKey* keys /* room for 20 */);
 // The hall-of-fame line of the active card ("05、04年  <title>" for the horse's entries of its
 // first category); empty when the horse has none.
 void hallOfFameLineText(std::uint32_t horse, char* out /* room for 160 */);

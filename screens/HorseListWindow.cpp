@@ -47,7 +47,7 @@ PickerListWindow* makeHorseWindow(std::uint16_t* ids, ListRowColourCallback colo
 }  // namespace
 
 const char* horseNextRaceText(std::uint32_t horse, char* out, std::size_t capacity) {
-    const RaceKey key = static_cast<RaceKey>(horseNextRace(horse));
+    const RaceKey key = horseNextRace(horse);
     if (!isValidRaceKey(key)) {
         formatString(out, capacity, "%s", isMainHorseAtPasture(horse) ? "放牧中"_sj : "未定"_sj);
         return out;
@@ -68,11 +68,11 @@ const char* horseNextRaceText(std::uint32_t horse, char* out, std::size_t capaci
 }
 
 std::uint32_t horseNextRaceSortKey(std::uint32_t horse) {
-    const RaceKey key = static_cast<RaceKey>(horseNextRace(horse));
+    const RaceKey key = horseNextRace(horse);
     if (!isValidRaceKey(key)) return isMainHorseAtPasture(horse) ? 0xFFFFFFFEu : 0xFFFFFFFFu;
     const std::uint32_t month = key.month();
     const bool nextYear = month < currentMonth() || (month == currentMonth() && key.week() < currentWeek());
-    return nextYear ? std::uint32_t{key} + 0xFFFFu : std::uint32_t{key};
+    return nextYear ? std::uint32_t{key.word()} + 0xFFFFu : std::uint32_t{key.word()};
 }
 
 HorseListWindow::HorseListWindow(std::uint16_t* rowIds, ListRowColourCallback colour)

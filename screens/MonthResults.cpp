@@ -60,8 +60,8 @@ std::uint32_t MonthResultsWindow::shownGrade(std::uint32_t grade) {
     return grade;
 }
 
-void MonthResultsWindow::showMonthRaceResults(std::uint32_t count, const std::uint16_t* horses,
-                                              const std::uint16_t* keys, const std::uint32_t* words) {
+void MonthResultsWindow::showMonthRaceResults(std::uint32_t count, const std::uint16_t* horses, const RaceKey* keys,
+                                              const std::uint32_t* words) {
     const bool arrays = horses != nullptr && keys != nullptr && words != nullptr;
     count_ = arrays ? count : 0;
     horses_ = horses;
@@ -135,7 +135,7 @@ void MonthResultsWindow::drawMonthResultRows() {
     // alone, and a shadow under it still reads at no more than 2.3:1.
     for (std::uint32_t i = 0; i < kPageRows && top + i < count_; ++i) {
         const std::uint32_t row = static_cast<std::uint32_t>(top) + i;
-        const RaceKey key = static_cast<RaceKey>(keys_[row]);
+        const RaceKey key = keys_[row];
         const std::uint32_t race = raceOfKey(key);
         const std::uint32_t place = placeOf(words_[row]);
         const int y = 60 + kMonthResultsRowHeight * static_cast<int>(i);

@@ -11,6 +11,7 @@
 
 #include "engine/Geometry.h"
 #include "engine/Surface.h"
+#include "programme/world/RaceKey.h"
 #include "ui/Button.h"
 #include "ui/Popup.h"
 #include "ui/ScrollBar.h"
@@ -28,7 +29,7 @@ public:
     // Shows the list of count runs: horses, race keys and their result words (bits 28-31 15
     // minus the place from 0, 24-27 the grade, 8-23 the money in 10,000 yen). The arrays must
     // outlive the window.
-    void showMonthRaceResults(std::uint32_t count, const std::uint16_t* horses, const std::uint16_t* keys,
+    void showMonthRaceResults(std::uint32_t count, const std::uint16_t* horses, const RaceKey* keys,
                               const std::uint32_t* words);
     // Hides the window and deletes its controls.
     void closeMonthResults();
@@ -69,7 +70,7 @@ private:
     std::uint32_t count_ = 0;
     std::int32_t lastTop_ = 0;
     const std::uint16_t* horses_ = nullptr;
-    const std::uint16_t* keys_ = nullptr;
+    const RaceKey* keys_ = nullptr;
     const std::uint32_t* words_ = nullptr;
     Rect list_{};
     std::vector<Colour> under_;

@@ -83,7 +83,7 @@ void RaceListPanel::detachBar() {
     barAttached_ = false;
 }
 
-void RaceListPanel::setEntries(std::uint32_t horse, const std::uint16_t* keys, std::uint32_t count) {
+void RaceListPanel::setEntries(std::uint32_t horse, const RaceKey* keys, std::uint32_t count) {
     if (keys == nullptr) count = 0;
     if (count > layout_.rows) {
         attachBar();
@@ -186,7 +186,7 @@ void RaceListPanel::unhighlight() {
     highlighted_ = -1;
 }
 
-bool RaceListPanel::isEntryClickable(std::uint16_t) const { return true; }
+bool RaceListPanel::isEntryClickable(RaceKey) const { return true; }
 
 void RaceListPanel::paintRows() {
     paintBackground();
@@ -240,7 +240,7 @@ void RaceListPanel::onEvent(EventRecord& event) {
         return;
     }
     if (highlighted_ < 0) return;
-    const std::uint16_t key = keys_[top_ + static_cast<std::uint32_t>(highlighted_)];
+    const RaceKey key = keys_[top_ + static_cast<std::uint32_t>(highlighted_)];
     waitRelease(screenWindow);
     unhighlight();
     showingRaceInfo_ = true;
@@ -252,7 +252,7 @@ void RaceListPanel::onEvent(EventRecord& event) {
 
 RestFarmList::RestFarmList() : RaceListPanel(kRestFarmListLayout) {}
 
-bool RestFarmList::isEntryClickable(std::uint16_t key) const { return isValidRaceKey(static_cast<RaceKey>(key)); }
+bool RestFarmList::isEntryClickable(RaceKey key) const { return isValidRaceKey(key); }
 
 void RestFarmList::paintBackground() {
     drawCachedPicture(mainPictureCache, kRestFarmBackground, 0, 0, kRasterCopy, *this);
@@ -267,8 +267,7 @@ void RestFarmList::paintEmpty() {
     }
 }
 
-void RestFarmList::paintEntry(std::uint16_t entry, int y) {
-    const RaceKey key = static_cast<RaceKey>(entry);
+void RestFarmList::paintEntry(RaceKey key, int y) {
     if (isPastureRestKey(key)) {
         printAt(212, y, "放     牧"_sj);
         return;
@@ -293,8 +292,7 @@ void HorseRaceRecordList::paintBackground() {
                       kRasterCopy, *this);
 }
 
-void HorseRaceRecordList::paintEntry(std::uint16_t entry, int y) {
-    const RaceKey key = static_cast<RaceKey>(entry);
+void HorseRaceRecordList::paintEntry(RaceKey key, int y) {
     const std::uint32_t age = horseAge(horse_);
     const std::uint32_t yearsAgo = age > key.year() ? age - key.year() : 0;
     const std::uint32_t place = resultPlaceOf(key, horse_, yearsAgo);

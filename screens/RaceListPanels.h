@@ -10,6 +10,7 @@
 
 #include "engine/Geometry.h"
 #include "engine/Surface.h"
+#include "programme/world/RaceKey.h"
 #include "ui/ScrollBar.h"
 #include "ui/Window.h"
 
@@ -35,7 +36,7 @@ public:
     void placePanel(plat::WindowHandle screen);
     // Keys are held by pointer, not copied. The bar is attached only while count exceeds the
     // visible rows; the list starts at its first entry.
-    void setEntries(std::uint32_t horse, const std::uint16_t* keys, std::uint32_t count);
+    void setEntries(std::uint32_t horse, const RaceKey* keys, std::uint32_t count);
     // No horse and no entries; the bar goes.
     void clearEntries();
 
@@ -60,11 +61,11 @@ public:
 
 protected:
     // Whether a row of the entry can be framed and clicked.
-    virtual bool isEntryClickable(std::uint16_t key) const;
+    virtual bool isEntryClickable(RaceKey key) const;
     virtual void paintBackground() = 0;
     // What the panel shows without entries, after its background.
     virtual void paintEmpty() {}
-    virtual void paintEntry(std::uint16_t key, int y) = 0;
+    virtual void paintEntry(RaceKey key, int y) = 0;
 
     std::uint32_t horse_ = 0x0F00;
 
@@ -78,7 +79,7 @@ private:
     void unhighlight();
 
     const RaceListLayout& layout_;
-    const std::uint16_t* keys_ = nullptr;
+    const RaceKey* keys_ = nullptr;
     std::uint32_t count_ = 0;
     std::uint32_t top_ = 0;
     std::int32_t highlighted_ = -1;
@@ -94,10 +95,10 @@ public:
     RestFarmList();
 
 protected:
-    bool isEntryClickable(std::uint16_t key) const override;
+    bool isEntryClickable(RaceKey key) const override;
     void paintBackground() override;
     void paintEmpty() override;
-    void paintEntry(std::uint16_t key, int y) override;
+    void paintEntry(RaceKey key, int y) override;
 };
 
 // The races a horse has run (window 242); each key's year field holds the horse's age then.
@@ -107,7 +108,7 @@ public:
 
 protected:
     void paintBackground() override;
-    void paintEntry(std::uint16_t key, int y) override;
+    void paintEntry(RaceKey key, int y) override;
 };
 
 extern const RaceListLayout kRestFarmListLayout;

@@ -11,7 +11,7 @@ namespace qv {
 namespace {
 
 std::uint32_t runsG1ThisWeek(std::uint32_t horse) {
-    const RaceKey key = static_cast<RaceKey>(horseNextRace(horse));
+    const RaceKey key = horseNextRace(horse);
     return isValidRaceKey(key) && key.month() == currentMonth() && key.week() == currentWeek() &&
                    isG1Race(raceOfKey(key))
                ? 1u

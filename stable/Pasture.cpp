@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "MessageIds.h"
+#include "RaceKeys.h"
 #include "engine/Application.h"
 #include "engine/MergeSorter.h"
 #include "engine/Random.h"
@@ -39,7 +40,7 @@ bool passesEarningsRule(std::uint32_t horse) {
 }
 
 bool runsSoonAbroadOrLocal(std::uint32_t horse) {
-    const RaceKey next = static_cast<RaceKey>(horseNextRace(horse));
+    const RaceKey next = horseNextRace(horse);
     return isRealRaceKey(next) && isDaylessRaceKey(next);
 }
 
@@ -112,8 +113,7 @@ void sendToPasture(std::uint32_t horse) {
     }
 }
 
-void proposeRest(std::uint32_t key) {
-    const RaceKey race = static_cast<RaceKey>(key);
+void proposeRest(RaceKey race) {
     const std::uint32_t h = finisherAt(race, 0);
     if (!isValidHorseId(h) || horseStatus(h) == 1) return;
     if (!isPlayersHorse(h)) {
@@ -123,16 +123,15 @@ void proposeRest(std::uint32_t key) {
     setMessageRace(raceOfKey(race), 0);
     setMessageRace(isForeignBredHorse(h) ? 858 : horseSex(h) == 0 ? 774 : 761, 1);
     ActiveHorseCardWindow card;
-    proposeRestOnCard(card, h,
-                      isPastureRestKey(static_cast<RaceKey>(horseNextRace(h))) ? msg::RestProposalPlannedAfterRace
-                                                                               : msg::RestProposalTiredAfterRace);
+    proposeRestOnCard(
+        card, h,
+        isPastureRestKey(horseNextRace(h)) ? msg::RestProposalPlannedAfterRace : msg::RestProposalTiredAfterRace);
 }
 
 void proposeRestForFinishers() {
-    constexpr RaceKey kRace = 0x4F40;
     ActiveHorseCardWindow card;
     for (std::uint32_t i = 0; i < kPlaces; ++i) {
-        const std::uint32_t h = finisherAt(kRace, i);
+        const std::uint32_t h = finisherAt(race_key::ClassicMile, i);
         if (!isValidHorseId(h)) break;
         if (isHorseResting(h)) continue;
         if (chancePercent(95 - 5 * i) == 0) continue;
@@ -141,16 +140,15 @@ void proposeRestForFinishers() {
         if (!isPlayersHorse(h)) {
             sendToPasture(h);
         } else if (isTired(h)) {
-            if (i == 0) setMessageRace(raceOfKey(kRace), 0);
+            if (i == 0) setMessageRace(raceOfKey(race_key::ClassicMile), 0);
             proposeRestOnCard(card, h, i == 0 ? msg::RestProposalAfterWin : msg::RestProposalTired);
         }
     }
 }
 
-void proposeRestForGroup(std::uint32_t key) {
-    const RaceKey race = static_cast<RaceKey>(key);
-    const bool colts = race.withoutYear() == 0x5B40;
-    const RaceKey earlier = colts ? 0x3F40 : 0x3B48;
+void proposeRestForGroup(RaceKey race) {
+    const bool colts = race.withoutYear() == race_key::ColtsSecondLeg;
+    const RaceKey earlier = colts ? race_key::ColtsFirstLeg : race_key::FilliesFirstLeg;
     const std::uint32_t sex = colts ? 0 : 1;
     const std::uint32_t w = finisherAt(earlier, 0);
     if (!isValidHorseId(w)) return;
@@ -179,8 +177,8 @@ void proposeRestForGroup(std::uint32_t key) {
     }
 }
 
-void proposeRestForGradedWinners(std::uint32_t key) {
-    const bool june = static_cast<RaceKey>(key).withoutYear() == 0x5F40;
+void proposeRestForGradedWinners(RaceKey key) {
+    const bool june = key.withoutYear() == race_key::SpringMile;
     std::vector<std::uint16_t> candidates;
     std::vector<std::uint32_t> vitality;
     std::vector<std::uint16_t> proposals;
@@ -218,13 +216,12 @@ void proposeRestForGradedWinners(std::uint32_t key) {
 }
 
 void proposeRestForG1Finishers() {
-    constexpr RaceKey kRace = 0x6F48;
     std::vector<std::uint16_t> proposals;
     for (std::uint32_t i = 0; i < kPlaces; ++i) {
-        const std::uint32_t h = finisherAt(kRace, i);
+        const std::uint32_t h = finisherAt(race_key::JulyGrandPrix, i);
         if (!isValidHorseId(h)) break;
         if (!isMainHorseId(h) || !isG1Winner(h) || horseClassEarnings(h) < 10000 || isHorseResting(h)) continue;
-        const RaceKey next = static_cast<RaceKey>(horseNextRace(h));
+        const RaceKey next = horseNextRace(h);
         if (isRealRaceKey(next) && (isDaylessRaceKey(next) || next.month() == 8)) continue;
         if (isPlayersHorse(h)) {
             if (isTired(h)) appendOnce(proposals, h);
@@ -247,7 +244,7 @@ void proposeRestForForeignBred() {
     for (std::uint32_t h = 0; isMainHorseId(h); ++h) {
         if (!isForeignBredHorse(h) || isHorseRetired(h) != 0 || isHorseAtStud(h) != 0 || isHorseResting(h)) continue;
         if (horseAge(h) != 4 || !passesEarningsRule(h)) continue;
-        const RaceKey latest = static_cast<RaceKey>(horseLatestResult(h));
+        const RaceKey latest = horseLatestResult(h);
         if (!isRaceKeyNone(latest)) {
             const std::uint32_t year = latest.year();
             if (raceOfKey(latest) == 858 && year == 4) continue;
@@ -256,7 +253,7 @@ void proposeRestForForeignBred() {
             const std::uint32_t place = resultPlaceOf(latest, h, yearsAgo);
             if (chancePercent(100 - 5 * std::min<std::uint32_t>(place, 20)) == 0) continue;
         }
-        const RaceKey next = static_cast<RaceKey>(horseNextRace(h));
+        const RaceKey next = horseNextRace(h);
         if (isRealRaceKey(next) && isOverseasRaceKey(next)) continue;
         if (!isPlayersHorse(h)) {
             sendToPasture(h);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/NumberedId.h"
+#include "programme/world/RaceKey.h"
 #include "stable/rules/Advisers.h"
 
 namespace qv {
@@ -94,10 +95,10 @@ void sendToPasture(std::uint32_t horse);
 
 // The trainers' rest decisions after the big races (event row 2): computer owners' horses
 // rest at once, the player is asked about his tired horses on their cards.
-void proposeRest(std::uint32_t key);
+void proposeRest(RaceKey race);
 void proposeRestForFinishers();
-void proposeRestForGroup(std::uint32_t key);
-void proposeRestForGradedWinners(std::uint32_t key);
+void proposeRestForGroup(RaceKey race);
+void proposeRestForGradedWinners(RaceKey key);
 void proposeRestForG1Finishers();
 void proposeRestForForeignBred();
 // The player's horses of the list (ended by 3840), one by one.

@@ -61,7 +61,7 @@ void printFormatted(MessageNumber message, std::uint32_t a, std::uint32_t b) {
 
 // The horse runs this week in a race in Japan.
 bool runsThisWeekAtHome(std::uint32_t horse) {
-    const RaceKey next = static_cast<RaceKey>(horseNextRace(horse));
+    const RaceKey next = horseNextRace(horse);
     return isValidRaceKey(next) && !isOverseasRaceKey(next) && weeksUntilRaceKey(next) == 0;
 }
 
@@ -143,7 +143,7 @@ void talkRestAtFarm(HorseCardView& card) {
         dropPlannedRacesWithin(plan, 8);
     }
     if (!askInConsultation(msg::AskRestAtFarm)) return decline();
-    const bool racedThisWeek = isRaceKeyThisWeek(static_cast<RaceKey>(horseNextRace(horse)));
+    const bool racedThisWeek = isRaceKeyThisWeek(horseNextRace(horse));
     applyRacePlan(plan, horse);
     printFormatted(msg::RestAtFarmForFourWeeks, m4, w);
     closeMessageWindow();
@@ -163,7 +163,7 @@ void talkConditionPlan(HorseCardView& card) {
         closeMessageWindow();
         return;
     }
-    const RaceKey next = static_cast<RaceKey>(horseNextRace(horse));
+    const RaceKey next = horseNextRace(horse);
     const std::uint32_t weeks = static_cast<std::uint32_t>(weeksToRaceKeyFrom(currentMonth(), currentWeek(), next));
     const std::uint32_t slot = findOwnHorse(horse);
     setMessageRace(raceOfKey(next), 0);
@@ -201,7 +201,7 @@ void talkConditionPlan(HorseCardView& card) {
 
 void changeEntryJockey(HorseCardView& card) {
     const std::uint32_t horse = card.horse;
-    const RaceKey race = static_cast<RaceKey>(horseNextRace(horse));
+    const RaceKey race = horseNextRace(horse);
     const std::uint32_t booked = entrantJockeyOfHorse(horse);
     const std::uint32_t face = setConsultationTalkSlots(horse);
     setMessageJockey(booked, 0);
@@ -245,7 +245,7 @@ int retireHorseTalk(HorseCardView& card) {
         printInConsultation(msg::HorseKeepsRacing);
     } else {
         printInConsultation(msg::HorseRetired);
-        const bool racedThisWeek = isRaceKeyThisWeek(static_cast<RaceKey>(horseNextRace(horse)));
+        const bool racedThisWeek = isRaceKeyThisWeek(horseNextRace(horse));
         setHorseRetired(horse, 1);
         clearRacePlan(findOwnHorse(horse));
         const std::uint32_t watched = watchListSlotOf(horse, 1);

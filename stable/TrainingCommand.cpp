@@ -69,7 +69,7 @@ public:
             case 1: return horseAge(r.horse) * 10 + (2 - horseSex(r.horse));
             case 2: return r.kind;
             case 3: return r.intensity;
-            case 5: return horseNextRace(r.horse);
+            case 5: return horseNextRace(r.horse).word();
             case 6: return horseTrainer(r.horse);
             default: return static_cast<std::uint32_t>(row);
         }
@@ -85,7 +85,7 @@ public:
             case 3: return workoutIntensityName(r.intensity);
             case 4: return partnerNameText(r);
             case 5: {
-                const RaceKey key = static_cast<RaceKey>(horseNextRace(r.horse));
+                const RaceKey key = horseNextRace(r.horse);
                 formatString(text, "%y/%y%s%s曜%yＲ %s"_sj.c_str(), key.month() + 1, key.week() + 1,
                              trackName(raceKeyTrack(key)), raceKeyDayName(key.day()), key.number() + 1,
                              raceName(raceOfKey(key)));
@@ -378,7 +378,7 @@ void runWorkoutSettings(std::uint32_t slot) {
 
 // The horses that race this week in Japan's central racing.
 std::uint32_t racesThisWeekAtHome(std::uint32_t horse) {
-    const RaceKey next = static_cast<RaceKey>(horseNextRace(horse));
+    const RaceKey next = horseNextRace(horse);
     return isValidRaceKey(next) && !isDaylessRaceKey(next) && weeksUntilRaceKey(next) == 0 ? 1 : 0;
 }
 

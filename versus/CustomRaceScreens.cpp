@@ -117,14 +117,13 @@ private:
 }  // namespace
 
 // The schedule asks this when a race is chosen for a custom race: its course is taken over.
-std::uint32_t confirmVersusRace(std::uint32_t key) {
-    if (key >= kNoRaceKey - 1) return 0;
-    const std::uint32_t race = raceOfKey(static_cast<RaceKey>(key));
+std::uint32_t confirmVersusRace(RaceKey key) {
+    if (!isRealRaceKey(key)) return 0;
+    const std::uint32_t race = raceOfKey(key);
     setMessageRace(race, 0);
     char text[600];
-    formatString(text, sizeof text, messageText(msg::AskRaceOnCourse),
-                 trackName(raceKeyTrack(static_cast<RaceKey>(key))), surfaceLongName(raceSurface(race)),
-                 raceDistance(race));
+    formatString(text, sizeof text, messageText(msg::AskRaceOnCourse), trackName(raceKeyTrack(key)),
+                 surfaceLongName(raceSurface(race)), raceDistance(race));
     return askVersusText(text) == 1 ? 1 : 0;
 }
 
@@ -179,10 +178,10 @@ void VersusWindow::paintCourseScreen() {
 
 void VersusWindow::onCourseEvent(int command) {
     if (command == kFromProgramme) {
-        const std::uint32_t key = chooseRaceInSchedule(3840, 1);
-        if (key < kNoRaceKey - 1) {  // accepted in the schedule
-            const std::uint32_t race = raceOfKey(static_cast<RaceKey>(key));
-            courseOfTrack(raceKeyTrack(static_cast<RaceKey>(key)), course);
+        const RaceKey key = chooseRaceInSchedule(3840, 1);
+        if (isRealRaceKey(key)) {  // accepted in the schedule
+            const std::uint32_t race = raceOfKey(key);
+            courseOfTrack(raceKeyTrack(key), course);
             course.surface = static_cast<std::int32_t>(raceSurface(race));
             course.distanceIndex = raceDistanceIndexOf(race);
         }

@@ -32,7 +32,7 @@ struct CareerResult {
 // its last race unread. Returns the number of results offered.
 template <class Visit>
 std::uint32_t walkCareerKeys(std::uint32_t horse, bool toNone, Visit&& visit) {
-    RaceKey key = static_cast<RaceKey>(horseLatestResult(horse));
+    RaceKey key = horseLatestResult(horse);
     const std::uint32_t age = horseAge(horse);
     std::uint32_t offered = 0;
     while (offered < kMaxCareerResults) {
@@ -48,7 +48,7 @@ std::uint32_t walkCareerKeys(std::uint32_t horse, bool toNone, Visit&& visit) {
         };
         ++offered;
         if (!visit(key, yearsAgo, placeOf)) break;
-        key = static_cast<RaceKey>(resultPreviousRaceAt(key, placeOf(), yearsAgo));
+        key = resultPreviousRaceAt(key, placeOf(), yearsAgo);
     }
     return offered;
 }

@@ -66,9 +66,7 @@ void countUp(std::uint8_t* table, std::uint32_t index) {
     if (table != nullptr && table[index] < 99) ++table[index];
 }
 
-std::uint32_t tallyOneResult(std::uint32_t, std::uint32_t key, std::uint32_t place,
-                             std::uint32_t yearsAgo) {
-    const auto raceKey = static_cast<RaceKey>(key);
+std::uint32_t tallyOneResult(std::uint32_t, RaceKey raceKey, std::uint32_t place, std::uint32_t yearsAgo) {
     const std::uint32_t race = raceOfKey(raceKey);
     const std::uint32_t p = place < 3 ? place : 3;
     countUp(tally.overall, p);
@@ -81,9 +79,8 @@ std::uint32_t tallyOneResult(std::uint32_t, std::uint32_t key, std::uint32_t pla
     return 1;
 }
 
-std::uint32_t tallyResults(std::uint32_t flags, std::uint32_t horse, std::uint8_t* overall,
-                           std::uint8_t* heavy, std::uint8_t* dirt, std::uint8_t* byPosition,
-                           std::uint16_t* keys) {
+std::uint32_t tallyResults(std::uint32_t flags, std::uint32_t horse, std::uint8_t* overall, std::uint8_t* heavy,
+                           std::uint8_t* dirt, std::uint8_t* byPosition, RaceKey* keys) {
     for (std::uint8_t* table : {overall, heavy, dirt, byPosition}) {
         if (table != nullptr) table[0] = table[1] = table[2] = table[3] = 0;
     }
@@ -245,8 +242,8 @@ std::uint32_t horseLastPlacing(std::uint32_t horse) {
     return placing;
 }
 
-std::uint32_t tallyHorseResults(std::uint32_t horse, std::uint8_t* overall, std::uint8_t* heavy,
-                                std::uint8_t* dirt, std::uint8_t* byPosition, std::uint16_t* keys) {
+std::uint32_t tallyHorseResults(std::uint32_t horse, std::uint8_t* overall, std::uint8_t* heavy, std::uint8_t* dirt,
+                                std::uint8_t* byPosition, RaceKey* keys) {
     return tallyResults(0, horse, overall, heavy, dirt, byPosition, keys);
 }
 
@@ -254,9 +251,8 @@ std::uint32_t horseResultCount(std::uint32_t horse) {
     return walkCareerChain(horse, false, [](const CareerResult&) { return true; });
 }
 
-std::uint32_t tallyHorseResultsThisYear(std::uint32_t horse, std::uint8_t* overall,
-                                        std::uint8_t* heavy, std::uint8_t* dirt,
-                                        std::uint8_t* byPosition, std::uint16_t* keys) {
+std::uint32_t tallyHorseResultsThisYear(std::uint32_t horse, std::uint8_t* overall, std::uint8_t* heavy,
+                                        std::uint8_t* dirt, std::uint8_t* byPosition, RaceKey* keys) {
     return tallyResults(kResultsThisSeason, horse, overall, heavy, dirt, byPosition, keys);
 }
 

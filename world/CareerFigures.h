@@ -35,12 +35,11 @@ std::uint32_t horseLastPlacing(std::uint32_t horse);
 // at 99): overall and on dirt and in heavy going by place (fourth and later together), and
 // the running positions of the first-two finishes. keys receives the results' keys as the
 // result finder lists them. Returns the number of results.
-std::uint32_t tallyHorseResults(std::uint32_t horse, std::uint8_t* overall, std::uint8_t* heavy,
-                                std::uint8_t* dirt, std::uint8_t* byPosition, std::uint16_t* keys);
+std::uint32_t tallyHorseResults(std::uint32_t horse, std::uint8_t* overall, std::uint8_t* heavy, std::uint8_t* dirt,
+                                std::uint8_t* byPosition, RaceKey* keys);
 // The number tallyHorseResults returns, without reading the races of the results.
 std::uint32_t horseResultCount(std::uint32_t horse);
-std::uint32_t tallyHorseResultsThisYear(std::uint32_t horse, std::uint8_t* overall,
-                                        std::uint8_t* heavy, std::uint8_t* dirt,
-                                        std::uint8_t* byPosition, std::uint16_t* keys);
+std::uint32_t tallyHorseResultsThisYear(std::uint32_t horse, std::uint8_t* overall, std::uint8_t* heavy,
+                                        std::uint8_t* dirt, std::uint8_t* byPosition, RaceKey* keys);
 
 }  // namespace qv

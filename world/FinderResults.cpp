@@ -5,9 +5,9 @@
 
 namespace qv {
 
-std::uint32_t findHorseResults(FindFlags flags, std::uint32_t horse, ResultFilter filter, std::uint16_t* out) {
+std::uint32_t findHorseResults(FindFlags flags, std::uint32_t horse, ResultFilter filter, RaceKey* out) {
     using namespace finder_detail;
-    FinderRun run(flags, out, kNoRaceKey);
+    RaceFinderRun run(flags, out, kNoRaceKey);
     walkCareerChain(horse, false, [&](const CareerResult& result) {
         const FindFlags seasonBit = result.yearsAgo == 0 ? bit(31) : result.yearsAgo == 1 ? bit(30) : 0;
         if (!passes(flags, bit(31) | bit(30), seasonBit)) return true;

@@ -11,24 +11,27 @@
 namespace qv::finder_detail {
 
 // One call of a finder: the count, the best pick so far and the output. Each call keeps its
-// own, so a filter may itself call finders.
-class FinderRun {
+// own, so a filter may itself call finders. Id is what the finder lists: an id of a table as its
+// 16-bit value, or a race key.
+template <class Id>
+class BasicFinderRun {
 public:
-    FinderRun(FindFlags flags, std::uint16_t* out, std::uint16_t none)
+    BasicFinderRun(FindFlags flags, Id* out, Id none)
         : keepBest_((flags & kKeepBestPick) != 0), out_(out), none_(none), best_(none) {}
 
     // A candidate that passed every other test, with its score.
-    void take(std::uint32_t id, std::uint32_t score) {
-        if (out_ != nullptr) out_[count_] = static_cast<std::uint16_t>(id);
+    void take(Id id, std::uint32_t score) {
+        if (out_ != nullptr) out_[count_] = id;
         ++count_;
         if (!keepBest_) return;
         if (score > bestScore_ || (score == bestScore_ && chancePercent(50))) {
             bestScore_ = score;
-            best_ = static_cast<std::uint16_t>(id);
+            best_ = id;
         }
     }
     // Scores the candidate with the filter (0 rejects it) and takes it.
-    void offer(std::uint32_t id, FinderFilter filter) {
+    template <class Filter>
+    void offer(Id id, Filter filter) {
         std::uint32_t score = 0;
         if (filter != nullptr) {
             score = filter(id);
@@ -38,11 +41,11 @@ public:
     }
 
     // A candidate its filter scored already (0 rejects it).
-    void offerScored(std::uint32_t id, std::uint32_t score) {
+    void offerScored(Id id, std::uint32_t score) {
         if (score != 0) take(id, score);
     }
 
-    std::uint32_t finish(std::uint16_t& global) {
+    std::uint32_t finish(Id& global) {
         if (out_ != nullptr) out_[count_] = none_;
         global = keepBest_ ? best_ : none_;
         return count_;
@@ -50,12 +53,15 @@ public:
 
 private:
     bool keepBest_;
-    std::uint16_t* out_;
-    std::uint16_t none_;
-    std::uint16_t best_;
+    Id* out_;
+    Id none_;
+    Id best_;
     std::uint32_t bestScore_ = 0;
     std::uint32_t count_ = 0;
 };
+
+using FinderRun = BasicFinderRun<std::uint16_t>;
+using RaceFinderRun = BasicFinderRun<RaceKey>;
 
 // A group of flag bits: passes when none of its bits is set, or when the record's class bit
 // is among them.

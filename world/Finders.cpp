@@ -20,7 +20,7 @@
 namespace qv {
 
 std::uint16_t lastFoundHorse = kNoHorse;
-std::uint16_t lastFoundResult = kNoRaceKey;
+RaceKey lastFoundResult = kNoRaceKey;
 std::uint16_t lastFoundSire = kNoSire;
 std::uint16_t lastFoundMare = kNoMare;
 std::uint16_t lastFoundPony = kNoPony;
@@ -30,7 +30,7 @@ std::uint16_t lastFoundTrainer = kNoTrainer;
 std::uint16_t lastFoundBreeder = kNoBreeder;
 std::uint16_t lastFoundOwner = kNoOwner;
 std::uint16_t lastFoundFriend = 4;
-std::uint16_t lastFoundRace = kNoRaceKey;
+RaceKey lastFoundRace = kNoRaceKey;
 
 namespace {
 
@@ -162,8 +162,9 @@ struct NextRaceOffer {
     void operator()(std::uint32_t horse) const { run.offerScored(horse, filter(horse, horseNextRace(horse))); }
     template <class Columns>
     void inRecord(std::uint32_t horse, const std::uint8_t* record) const {
-        assert(Columns::NextRace::getIn(record) == horseNextRace(horse));
-        run.offerScored(horse, filter(horse, Columns::NextRace::getIn(record)));
+        const RaceKey next = RaceKey::fromData(Columns::NextRace::getIn(record));
+        assert(next == horseNextRace(horse));
+        run.offerScored(horse, filter(horse, next));
     }
 };
 
@@ -450,12 +451,12 @@ std::uint32_t findMemorialHorsesByFlags(FindFlags flags, std::uint16_t* out) {
     return findMemorialHorses(flags, nullptr, out);
 }
 
-std::uint32_t findRaces(FindFlags flags, FinderFilter filter, std::uint16_t* out) {
+std::uint32_t findRaces(FindFlags flags, RaceFilter filter, RaceKey* out) {
     using namespace finder_detail;
     constexpr FindFlags kAreas = 0x7E000000u;
     if ((flags & kAreas) == 0) flags |= kAreas;
     const bool onlyMainRace = (flags & bit(31)) != 0;
-    FinderRun run(flags, out, kNoRaceKey);
+    RaceFinderRun run(flags, out, kNoRaceKey);
     auto consider = [&](RaceKey key) {
         if (isValidRaceId(raceOfKey(key))) run.offer(key, filter);
     };
@@ -484,17 +485,15 @@ std::uint32_t findRaces(FindFlags flags, FinderFilter filter, std::uint16_t* out
     }
     return run.finish(lastFoundRace);
 }
-std::uint32_t findRacesByFlags(FindFlags flags, std::uint16_t* out) {
-    return findRaces(flags, nullptr, out);
-}
+std::uint32_t findRacesByFlags(FindFlags flags, RaceKey* out) { return findRaces(flags, nullptr, out); }
 
-std::uint32_t findPlanRaces(FindFlags flags, FinderFilter filter, std::uint16_t* out) {
+std::uint32_t findPlanRaces(FindFlags flags, RaceFilter filter, RaceKey* out) {
     using namespace finder_detail;
     static constexpr std::uint32_t kListEnds[12] = {20, 93, 140, 145, 178, 298,
                                                     344, 353, 417, 523, 602, 622};
     constexpr FindFlags kLists = 0xFE000000u;
     if ((flags & kLists) == 0) flags |= kLists;
-    FinderRun run(flags, out, kNoRaceKey);
+    RaceFinderRun run(flags, out, kNoRaceKey);
     const std::uint8_t* keys = memoryBlockPointer(RacePlanMem, 0);
     const std::uint32_t available = keys == nullptr ? 0 : RacePlanMem.size() / 2;
     std::uint32_t begin = 0;
@@ -502,15 +501,13 @@ std::uint32_t findPlanRaces(FindFlags flags, FinderFilter filter, std::uint16_t*
         const std::uint32_t end = kListEnds[list];
         const bool wanted = (flags & bit(31 - list % 4)) != 0 || (flags & bit(27 - list / 4)) != 0;
         for (std::uint32_t n = begin; wanted && n < end && n < available; ++n) {
-            const auto key = static_cast<RaceKey>(loadLittle<std::uint16_t>(keys + 2 * n));
+            const auto key = RaceKey::fromData(loadLittle<std::uint16_t>(keys + 2 * n));
             if (isValidRaceId(raceOfKey(key))) run.offer(key, filter);
         }
         begin = end;
     }
     return run.finish(lastFoundRace);
 }
-std::uint32_t findPlanRacesByFlags(FindFlags flags, std::uint16_t* out) {
-    return findPlanRaces(flags, nullptr, out);
-}
+std::uint32_t findPlanRacesByFlags(FindFlags flags, RaceKey* out) { return findPlanRaces(flags, nullptr, out); }
 
 }  // namespace qv

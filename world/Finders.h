@@ -25,15 +25,16 @@ namespace qv {
 
 using FindFlags = std::uint32_t;
 using FinderFilter = std::uint32_t (*)(std::uint32_t id);
+// The race finders' filter, of a race key.
+using RaceFilter = std::uint32_t (*)(RaceKey key);
 // The result finder's filter: (horse, race key, place, years ago).
-using ResultFilter = std::uint32_t (*)(std::uint32_t horse, std::uint32_t key,
-                                       std::uint32_t place, std::uint32_t yearsAgo);
+using ResultFilter = std::uint32_t (*)(std::uint32_t horse, RaceKey key, std::uint32_t place, std::uint32_t yearsAgo);
 
 inline constexpr FindFlags kKeepBestPick = 0x00000001u;
 
 // Best picks of the last call of each kind (races and plan races share one).
 extern std::uint16_t lastFoundHorse;
-extern std::uint16_t lastFoundResult;
+extern RaceKey lastFoundResult;
 extern std::uint16_t lastFoundSire;
 extern std::uint16_t lastFoundMare;
 extern std::uint16_t lastFoundPony;
@@ -43,7 +44,7 @@ extern std::uint16_t lastFoundTrainer;
 extern std::uint16_t lastFoundBreeder;
 extern std::uint16_t lastFoundOwner;
 extern std::uint16_t lastFoundFriend;
-extern std::uint16_t lastFoundRace;
+extern RaceKey lastFoundRace;
 
 // People arguments that admit everyone.
 inline constexpr std::uint32_t kAnyFarm = 50;
@@ -68,7 +69,7 @@ std::uint32_t findHorsesBy(FindFlags flags, std::uint32_t farm, std::uint32_t ow
 std::uint32_t findHorses(FindFlags flags, FinderFilter filter, std::uint16_t* out);
 // findHorses(0, ...) with a filter of the horse and its next race (horseNextRace), which the walk
 // reads from the record it reads anyway.
-using NextRaceFilter = std::uint32_t (*)(std::uint32_t horse, std::uint32_t nextRace);
+using NextRaceFilter = std::uint32_t (*)(std::uint32_t horse, RaceKey nextRace);
 std::uint32_t findHorsesWithNextRace(NextRaceFilter filter, std::uint16_t* out);
 // findHorses(flags, filter) that offers the filter only the horses whose status (horseStatus) is
 // `status`, read from the record the walk reads anyway: a filter that wants one status is not
@@ -93,7 +94,7 @@ std::uint32_t findStableHorsesOfTrainer(FindFlags flags, std::uint32_t trainer, 
 // A horse's past races, newest first, as race keys. Bit 31 this season, bit 30 last season.
 inline constexpr FindFlags kResultsThisSeason = 1u << 31;
 inline constexpr FindFlags kResultsLastSeason = 1u << 30;
-std::uint32_t findHorseResults(FindFlags flags, std::uint32_t horse, ResultFilter filter, std::uint16_t* out);
+std::uint32_t findHorseResults(FindFlags flags, std::uint32_t horse, ResultFilter filter, RaceKey* out);
 
 // Stallions at stud. Bits 31-29 farm region (Hokkaido, USA, Europe), 28 book full only,
 // 27 book open only, 26-23 country of origin (日本, 米国, 2-6, 豪州).
@@ -163,13 +164,13 @@ std::uint32_t findFriendsByFlags(FindFlags flags, std::uint16_t* out);
 
 // The calendar's races by week, as keys. Bits 30-25 areas 0-5 (none set means all), bit 31
 // only race number 5 of the home areas.
-std::uint32_t findRaces(FindFlags flags, FinderFilter filter, std::uint16_t* out);
-std::uint32_t findRacesByFlags(FindFlags flags, std::uint16_t* out);
+std::uint32_t findRaces(FindFlags flags, RaceFilter filter, RaceKey* out);
+std::uint32_t findRacesByFlags(FindFlags flags, RaceKey* out);
 
 // The graded races of the twelve plan lists, as keys. Bits 31-28 areas (home, USA, Europe,
 // local), 27-25 grades (G1, G2, G3); a list is walked when its area bit or its grade bit is
 // set (none set means all).
-std::uint32_t findPlanRaces(FindFlags flags, FinderFilter filter, std::uint16_t* out);
-std::uint32_t findPlanRacesByFlags(FindFlags flags, std::uint16_t* out);
+std::uint32_t findPlanRaces(FindFlags flags, RaceFilter filter, RaceKey* out);
+std::uint32_t findPlanRacesByFlags(FindFlags flags, RaceKey* out);
 
 }  // namespace qv

@@ -431,7 +431,7 @@ void initHorseRecord(std::uint32_t id) {
     HorseRecord::Reserved::set(id, 0);
     setHorseRetired(id, 0);
     setHorseNextRace(id, kNoRaceKey, 0);
-    setHorseLatestResult(id, 0xFFFF);
+    clearHorseLatestResult(id);
     setHorseAtStud(id, 0);
     setHorseConditionFalling(id, 0);
     setHorseSex(id, 0);
@@ -451,7 +451,7 @@ using HorseOwnerRange = Column<HorseTable, HorseRecord::Owner::Field, kNoOwner, 
 using HorseTrainerRange = Column<HorseTable, HorseRecord::Trainer::Field, kNoTrainer, 0, kNoTrainer>;
 
 bool isHorseFileRaceKey(std::uint32_t key) {
-    const auto k = static_cast<RaceKey>(key);
+    const auto k = RaceKey::fromData(key);
     return isValidRaceKey(k) || isRaceKeyNone(k) || isPastureRestKey(k);
 }
 

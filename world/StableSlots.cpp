@@ -20,11 +20,10 @@ std::uint8_t* historyEntry(std::uint32_t slot, std::uint32_t i) {
 
 // Positions 1-9 as stored; position 0 lives in the horse record.
 RaceKey storedKey(std::uint32_t slot, std::uint32_t i) {
-    return static_cast<RaceKey>(
-        loadLittle<std::uint16_t>(ownHorseRecord(slot) + slot_fields::kPlanOffset + 2 * (i - 1)));
+    return RaceKey::fromData(loadLittle<std::uint16_t>(ownHorseRecord(slot) + slot_fields::kPlanOffset + 2 * (i - 1)));
 }
 void storeKey(std::uint32_t slot, std::uint32_t i, RaceKey key) {
-    storeLittle<std::uint16_t>(ownHorseRecord(slot) + slot_fields::kPlanOffset + 2 * (i - 1), key);
+    storeLittle<std::uint16_t>(ownHorseRecord(slot) + slot_fields::kPlanOffset + 2 * (i - 1), key.word());
 }
 std::uint8_t& jockeyByte(std::uint32_t slot, std::uint32_t i) {
     return ownHorseRecord(slot)[slot_fields::kPlanJockeyOffset + i];
@@ -100,7 +99,7 @@ void resetStableSlotRecord(std::uint8_t* record) {
     slot_fields::CounterB::set(record, 0);
     std::memset(record + slot_fields::kHistoryOffset, 0, 2 * kHistoryWeeks);
     for (std::uint32_t i = 1; i < kRacePlanPositions; ++i) {
-        storeLittle<std::uint16_t>(record + slot_fields::kPlanOffset + 2 * (i - 1), kNoRaceKey);
+        storeLittle<std::uint16_t>(record + slot_fields::kPlanOffset + 2 * (i - 1), kNoRaceKey.word());
     }
     std::memset(record + slot_fields::kPlanJockeyOffset, static_cast<int>(kNoJockey), kRacePlanPositions);
     clearHorseMemo(reinterpret_cast<HorseMemoRecord*>(record + slot_fields::kMemoOffset));
@@ -207,7 +206,7 @@ void pushOwnHorseHistory(std::uint32_t slot) {
 
 RaceKey ownHorsePlannedRace(std::uint32_t slot, std::uint32_t i) {
     if (!isValidStableSlot(slot) || !isRacePlanPosition(i)) return kNoRaceKey;
-    if (i == 0) return static_cast<RaceKey>(horseNextRace(ownHorseId(slot)));
+    if (i == 0) return horseNextRace(ownHorseId(slot));
     return storedKey(slot, i);
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "RaceKeys.h"
 #include "game/rules/CareerStatistics.h"
 #include "honours/world/Memorial.h"
 #include "programme/world/NationalRecordEntry.h"
@@ -40,12 +41,12 @@ void classicAgeCheck(std::uint32_t raceAge) {
     if (raceAge == 4 && (stats.raceFlags & 0x6CB20u) != 0) stats.raceFlags |= bit(26);
 }
 
-// Another horse won the races of keys 0x3F40 and 0x5B40 of that year and ran in 0xA348.
+// Another horse won the colts' first two classic legs of that year and ran in the final leg.
 void deniedTripleCheck(std::uint32_t horse, std::uint32_t yearsAgo) {
-    const std::uint32_t w1 = resultHorseAt(0x3F40, 0, yearsAgo);
-    const std::uint32_t w2 = resultHorseAt(0x5B40, 0, yearsAgo);
+    const std::uint32_t w1 = resultHorseAt(race_key::ColtsFirstLeg, 0, yearsAgo);
+    const std::uint32_t w2 = resultHorseAt(race_key::ColtsSecondLeg, 0, yearsAgo);
     if (horse == w1 || horse == w2 || w1 != w2) return;
-    if (resultPlaceOf(0xA348, w1, yearsAgo) != 16) stats.careerFlags |= bit(15);
+    if (resultPlaceOf(race_key::ColtsFinalLeg, w1, yearsAgo) != 16) stats.careerFlags |= bit(15);
 }
 
 void homeG1Win(std::uint32_t horse, std::uint32_t race, std::uint32_t raceAge, std::uint32_t yearsAgo) {

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "RaceKeys.h"
 #include "engine/MergeSorter.h"
 #include "engine/Random.h"
 #include "game/world/GameHelpers.h"
@@ -65,7 +66,7 @@ std::uint32_t surfaceAptitude(std::uint32_t horse, std::uint32_t race) {
 }
 
 bool plansSameRace(std::uint32_t horse, RaceKey key) {
-    const RaceKey next = static_cast<RaceKey>(horseNextRace(horse));
+    const RaceKey next = horseNextRace(horse);
     return isRealRaceKey(next) && next.withoutYear() == key.withoutYear();
 }
 
@@ -146,7 +147,7 @@ std::uint32_t localCandidateFilter(std::uint32_t horse) {
     // The class first: most home horses are below the open class, and the tests only read.
     if (horseClass(horse) != 6 || isPlayersHorse(horse) || holdsAnyRaceRight(horse)) return 0;
     if (horseStatus(horse) != 0 || horseTurfAptitude(horse) != step.turfPass) return 0;
-    const RaceKey next = static_cast<RaceKey>(horseNextRace(horse));
+    const RaceKey next = horseNextRace(horse);
     if (isRealRaceKey(next) &&
         (isLocalRaceKey(next) || isG1Race(raceOfKey(next)) || plannedEntrantCount(next) <= 5)) {
         return 0;
@@ -156,12 +157,12 @@ std::uint32_t localCandidateFilter(std::uint32_t horse) {
 }
 
 std::uint32_t freePublicRunnerFilter(std::uint32_t horse) {
-    if (isValidRaceKey(static_cast<RaceKey>(horseNextRace(horse)))) return 0;
+    if (isValidRaceKey(horseNextRace(horse))) return 0;
     return canEnterRace(step.key, horse) != 0 ? 1 : 0;
 }
 
 std::uint32_t publicInviteeFilter(std::uint32_t horse) {
-    if (isValidRaceKey(static_cast<RaceKey>(horseNextRace(horse)))) return 0;
+    if (isValidRaceKey(horseNextRace(horse))) return 0;
     if (suitsCurrentRaceDistance(step.race, horse) == 0) return 0;
     return canEnterRace(step.key, horse) != 0 ? 1 : 0;
 }
@@ -278,7 +279,7 @@ std::uint32_t suitsCurrentRaceDistance(std::uint32_t race, std::uint32_t horse) 
 // --- Shared steps -------------------------------------------------------------------------------
 
 bool isBusyWithRace(std::uint32_t horse) {
-    const RaceKey next = static_cast<RaceKey>(horseNextRace(horse));
+    const RaceKey next = horseNextRace(horse);
     return isRealRaceKey(next) && plannedEntrantCount(next) <= 5;
 }
 
@@ -364,7 +365,7 @@ void planOverseasExpeditions() {
         if (isHorseRetired(horse) != 0 || isHorseAtStud(horse) != 0 || isPlayersHorse(horse)) continue;
         if (!isG1Winner(horse) || horseGrowthFactor(horse) < 180 || holdsAnyRaceRight(horse)) continue;
         if (horseStatus(horse) != 0) continue;
-        const RaceKey next = static_cast<RaceKey>(horseNextRace(horse));
+        const RaceKey next = horseNextRace(horse);
         if (isRealRaceKey(next) && isOverseasRaceKey(next)) continue;
         const bool travels = trainerSpecialty(horseTrainer(horse)) == 3;
         std::uint32_t need = isForeignBredHorse(horse) ? 70 : 75;
@@ -406,47 +407,53 @@ void planForeignFields() {
 }
 
 void fillOverseasCupField() {
-    constexpr RaceKey kTarget = 0x30A0;
-    for (const RaceKey source : {0xA558, 0x9160, 0xAF40, 0x4098, 0x4898, 0x5058, 0x8C98}) {
+    for (const RaceKey source :
+         {race_key::BreedersCupClassic, race_key::Arc, race_key::InternationalCup, race_key::KentuckyDerby,
+          race_key::Preakness, race_key::Belmont, race_key::JockeyClubGoldCup}) {
         const std::uint32_t yearsAgo = isDateBeforeNow(source.month(), source.week()) != 0 ? 0 : 1;
-        sendPlacedForeignHorse(source, 0, yearsAgo, kTarget);
+        sendPlacedForeignHorse(source, 0, yearsAgo, race_key::OverseasCup);
     }
-    fillWithForeignRunners({kTarget});
+    fillWithForeignRunners({race_key::OverseasCup});
 }
 
 void fillMayClassicFields() {
     HorseList others = classicWinners([](std::uint32_t horse) { return !isUsaHorse(horse); });
     HorseList usa = classicWinners(isUsaHorse);
-    fillFromList(0x4120, others);
-    fillFromList(0x40A0, others);
-    fillFromList(0x4018, usa);
-    fillFromList(0x4098, usa);
-    fillWithForeignRunners({0x4120, 0x40A0, 0x4018, 0x4098});
+    fillFromList(race_key::OneThousandGuineas, others);
+    fillFromList(race_key::TwoThousandGuineas, others);
+    fillFromList(race_key::KentuckyOaks, usa);
+    fillFromList(race_key::KentuckyDerby, usa);
+    fillWithForeignRunners(
+        {race_key::OneThousandGuineas, race_key::TwoThousandGuineas, race_key::KentuckyOaks, race_key::KentuckyDerby});
 }
 
 void fillMayWeek2Field() {
-    sendPlacesOf(0x4098, 5, 0x4898);
-    fillWithForeignRunners({0x4898});
+    sendPlacesOf(race_key::KentuckyDerby, 5, race_key::Preakness);
+    fillWithForeignRunners({race_key::Preakness});
 }
 
 void fillJuneFields() {
     for (std::uint32_t place = 0; place < 5; ++place) {
-        for (const RaceKey source : {0x4098, 0x4898}) {
-            if (!sendPlacedForeignHorse(source, place, 0, 0x5058)) break;
+        for (const RaceKey source : {race_key::KentuckyDerby, race_key::Preakness}) {
+            if (!sendPlacedForeignHorse(source, place, 0, race_key::Belmont)) break;
         }
     }
     HorseList europeans = classicWinners(isEuropeHorse);
-    fillFromList(0x5020, europeans);
-    fillFromList(0x50E0, europeans);
-    fillWithForeignRunners({0x5020, 0x50E0, 0x5058});
+    fillFromList(race_key::EpsomOaks, europeans);
+    fillFromList(race_key::EpsomDerby, europeans);
+    fillWithForeignRunners({race_key::EpsomOaks, race_key::EpsomDerby, race_key::Belmont});
 }
 
 void fillJulyField() {
-    sendPlacesOf(0x50E0, 2, 0x6C20);
-    fillWithForeignRunners({0x6C20});
+    sendPlacesOf(race_key::EpsomDerby, 2, race_key::KingGeorge);
+    fillWithForeignRunners({race_key::KingGeorge});
 }
 
-void fillNovemberFields() { fillWithForeignRunners({0xA498, 0xA418, 0xA558, 0xA518, 0xA4D8, 0xA458}); }
+void fillNovemberFields() {
+    fillWithForeignRunners({race_key::BreedersCupDistaff, race_key::BreedersCupFillyAndMareTurf,
+                            race_key::BreedersCupClassic, race_key::BreedersCupTurf, race_key::BreedersCupMile,
+                            race_key::BreedersCupSprint});
+}
 
 // --- Local graded race ------------------------------------------------------------------------
 
@@ -521,7 +528,7 @@ void sendInvitedRunners() {
     if (currentMonth() != 10 || currentWeek() != 2) return;
     for (std::uint32_t horse = kMainHorseCount; horse < kHorseIdCount; ++horse) {
         if (isHorseAtStud(horse) != 0 || isHorseRetired(horse) != 0) continue;
-        if (inRaceRightList3(horse) != 0) setHorseNextRace(horse, 0xAF40, 0);
+        if (inRaceRightList3(horse) != 0) setHorseNextRace(horse, race_key::InternationalCup, 0);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "RaceKeys.h"
 #include "programme/world/ResultHistory.h"
 #include "world/CareerFigures.h"
 #include "world/Finders.h"
@@ -9,20 +10,56 @@
 
 namespace qv {
 
-const std::array<std::uint16_t, 36> kBigRaceKeys = {
-    0x1340, 0x3B48, 0x3F40, 0x4748, 0x4F40, 0x5348, 0x5740, 0x5B40, 0x5F40, 0x6F48, 0x9B48, 0x9F40,
-    0xA348, 0xA748, 0xAB48, 0xAF40, 0xB348, 0xB740, 0xBB40, 0xBF40, 0x50E0, 0x4098, 0x9160, 0x6C20,
-    0x30A0, 0xA558, 0xA518, 0xA458, 0xA4D8, 0xA498, 0xA418, 0x0C28, 0x5828, 0x9428, 0xA828, 0xB828,
+const std::array<RaceKey, 36> kBigRaceKeys = {
+    race_key::WinterDirt,
+    race_key::FilliesFirstLeg,
+    race_key::ColtsFirstLeg,
+    race_key::SpringShield,
+    race_key::ClassicMile,
+    race_key::SpringSprint,
+    race_key::FilliesSecondLeg,
+    race_key::ColtsSecondLeg,
+    race_key::SpringMile,
+    race_key::JulyGrandPrix,
+    race_key::FilliesFinalLeg,
+    race_key::AutumnShield,
+    race_key::ColtsFinalLeg,
+    race_key::MaresAutumn,
+    race_key::AutumnMile,
+    race_key::InternationalCup,
+    race_key::JuvenileFillies,
+    race_key::JuvenileColts,
+    race_key::WinterSprint,
+    race_key::DecemberGrandPrix,
+    race_key::EpsomDerby,
+    race_key::KentuckyDerby,
+    race_key::Arc,
+    race_key::KingGeorge,
+    race_key::OverseasCup,
+    race_key::BreedersCupClassic,
+    race_key::BreedersCupTurf,
+    race_key::BreedersCupSprint,
+    race_key::BreedersCupMile,
+    race_key::BreedersCupDistaff,
+    race_key::BreedersCupFillyAndMareTurf,
+    race_key::KawasakiKinen,
+    race_key::TeioSho,
+    race_key::NambuHai,
+    race_key::DerbyGrandPrix,
+    race_key::TokyoDaishoten,
 };
 
-const std::array<std::uint16_t, 11> kStudImportRaceKeys = {0x50E0, 0x4098, 0x9160, 0x6C20, 0x30A0, 0xA558,
-                                                           0xA518, 0xA458, 0xA4D8, 0xAF40, 0x5F40};
+const std::array<RaceKey, 11> kStudImportRaceKeys = {
+    race_key::EpsomDerby,       race_key::KentuckyDerby,     race_key::Arc,
+    race_key::KingGeorge,       race_key::OverseasCup,       race_key::BreedersCupClassic,
+    race_key::BreedersCupTurf,  race_key::BreedersCupSprint, race_key::BreedersCupMile,
+    race_key::InternationalCup, race_key::SpringMile};
 
 namespace {
 
-std::uint32_t wonStudImportRaceResult(std::uint32_t, std::uint32_t key, std::uint32_t place, std::uint32_t) {
+std::uint32_t wonStudImportRaceResult(std::uint32_t, RaceKey key, std::uint32_t place, std::uint32_t) {
     if (place != 0) return 0;
-    const std::uint32_t race = key & ~0x7u;
+    const RaceKey race = key.withoutYear();
     return std::find(kStudImportRaceKeys.begin(), kStudImportRaceKeys.end(), race) != kStudImportRaceKeys.end() ? 1 : 0;
 }
 
@@ -34,7 +71,7 @@ public:
     }
     std::vector<std::uint16_t> bigRaceWinners() const override {
         std::vector<std::uint16_t> winners;
-        for (std::uint16_t key : kBigRaceKeys) {
+        for (const RaceKey key : kBigRaceKeys) {
             const std::uint32_t winner = resultHorseAt(key, 0, 0);
             if (isMainOrAbroadHorseId(winner)) winners.push_back(static_cast<std::uint16_t>(winner));
         }

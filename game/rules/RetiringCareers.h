@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "programme/world/RaceKey.h"
+
 namespace qv {
 
 // A racehorse's career as its stud record keeps it.
@@ -22,9 +24,9 @@ struct CareerSummary {
 };
 
 // The 36 big races whose winners' parents gain at the revaluation.
-extern const std::array<std::uint16_t, 36> kBigRaceKeys;
+extern const std::array<RaceKey, 36> kBigRaceKeys;
 // The foreign races whose winners Japan imports as stallions when its own candidates run short.
-extern const std::array<std::uint16_t, 11> kStudImportRaceKeys;
+extern const std::array<RaceKey, 11> kStudImportRaceKeys;
 
 class RetiringCareers {
 public:

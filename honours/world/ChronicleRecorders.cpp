@@ -3,6 +3,7 @@
 #include <string>
 
 #include "MessageIds.h"
+#include "RaceKeys.h"
 #include "engine/Format.h"
 #include "honours/world/Chronicle.h"
 #include "programme/world/RaceData.h"
@@ -41,7 +42,7 @@ void recordInChronicle(MessageNumber message, const Args&... args) {
     addChronicleEntry(text);
 }
 
-bool wonThisYear(std::uint32_t horse, std::uint16_t key) { return resultHorseAt(key, 0, 0) == horse; }
+bool wonThisYear(std::uint32_t horse, RaceKey key) { return resultHorseAt(key, 0, 0) == horse; }
 
 void crown(std::uint32_t horse, std::uint32_t raceNameId) {
     recordInChronicle(msg::ChronicleLineMilestone, copied(horseName(horse)).c_str(),
@@ -52,7 +53,7 @@ void crown(std::uint32_t horse, std::uint32_t raceNameId) {
 
 struct RaceOfChronicle {
     std::uint32_t winner;
-    std::uint16_t key;
+    RaceKey key;
     std::uint32_t race;
 };
 
@@ -85,28 +86,33 @@ void firstWinOfRace905(const RaceOfChronicle& r) {
 }
 
 void fillyCrown(const RaceOfChronicle& r) {
-    if (wonThisYear(r.winner, 22336) && wonThisYear(r.winner, 15176)) crown(r.winner, 1370);
+    if (wonThisYear(r.winner, race_key::FilliesSecondLeg) && wonThisYear(r.winner, race_key::FilliesFirstLeg))
+        crown(r.winner, 1370);
 }
 void coltCrown(const RaceOfChronicle& r) {
-    if (wonThisYear(r.winner, 23360) && wonThisYear(r.winner, 16192)) crown(r.winner, 1369);
+    if (wonThisYear(r.winner, race_key::ColtsSecondLeg) && wonThisYear(r.winner, race_key::ColtsFirstLeg))
+        crown(r.winner, 1369);
 }
 void europeCrown(const RaceOfChronicle& r) {
-    if (horseAge(r.winner) == 4 && wonThisYear(r.winner, 27680) && wonThisYear(r.winner, 20704)) {
+    if (horseAge(r.winner) == 4 && wonThisYear(r.winner, race_key::KingGeorge) &&
+        wonThisYear(r.winner, race_key::EpsomDerby)) {
         crown(r.winner, 1372);
     }
 }
 void usaCrown(const RaceOfChronicle& r) {
-    if (wonThisYear(r.winner, 18584) && wonThisYear(r.winner, 16536)) crown(r.winner, 1371);
+    if (wonThisYear(r.winner, race_key::Preakness) && wonThisYear(r.winner, race_key::KentuckyDerby))
+        crown(r.winner, 1371);
 }
 void seasonDoubleA(const RaceOfChronicle& r) {
-    if (wonThisYear(r.winner, 24384)) recordInChronicle(msg::ChronicleMileDouble, copied(horseName(r.winner)).c_str());
+    if (wonThisYear(r.winner, race_key::SpringMile))
+        recordInChronicle(msg::ChronicleMileDouble, copied(horseName(r.winner)).c_str());
 }
 void seasonDoubleB(const RaceOfChronicle& r) {
-    if (wonThisYear(r.winner, 21320))
+    if (wonThisYear(r.winner, race_key::SpringSprint))
         recordInChronicle(msg::ChronicleSprintDouble, copied(horseName(r.winner)).c_str());
 }
 void seasonDoubleC(const RaceOfChronicle& r) {
-    if (wonThisYear(r.winner, 18248))
+    if (wonThisYear(r.winner, race_key::SpringShield))
         recordInChronicle(msg::ChronicleEmperorDouble, copied(horseName(r.winner)).c_str());
 }
 
@@ -162,7 +168,7 @@ bool allWon(std::uint32_t (*lastUnwon)(std::uint32_t*)) {
 
 // The player's first win of a graded race: the firsts abroad, at the local tracks, of the
 // central GI and of every graded race.
-void firstGradedWin(std::uint32_t winner, std::uint16_t key, std::uint32_t race) {
+void firstGradedWin(std::uint32_t winner, RaceKey key, std::uint32_t race) {
     if (isOverseasRaceKey(key)) {
         if (playerOverseasG1Wins() + playerOverseasG2Wins() + playerOverseasG3Wins() == 1) {
             recordInChronicle(msg::ChronicleFirstForeignGraded, playerName().c_str(),
@@ -188,7 +194,8 @@ void recordRaceInChronicle(std::uint32_t winner, RaceKey key) {
     const bool players = isPlayersHorse(winner);
     if (players && playerWinCount() == 1)
         recordInChronicle(msg::ChronicleFirstWin, playerName().c_str(), copied(horseName(winner)).c_str());
-    if (race == 1502 && wonThisYear(winner, 41000) && wonThisYear(winner, 36160)) crown(winner, 1374);
+    if (race == 1502 && wonThisYear(winner, race_key::SuperDirtDerby) && wonThisYear(winner, race_key::UnicornStakes))
+        crown(winner, 1374);
     if (players && raceGradeAtLeast(race, kGradeG3) && playerWinsInRace(race) == 1) firstGradedWin(winner, key, race);
     if (!isG1Race(race)) return;
     if (players && playerG1Wins() == 1)

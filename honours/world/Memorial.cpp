@@ -247,8 +247,8 @@ std::uint32_t memorialEntryBodyWeight(std::uint32_t index, std::uint32_t entry) 
 std::uint32_t memorialEntryTimeOffset(std::uint32_t index, std::uint32_t entry) {
     return readEntry<entry_field::TimeOffset>(index, entry, 0);
 }
-std::uint32_t memorialEntryRaceKey(std::uint32_t index, std::uint32_t entry) {
-    return readEntry<entry_field::Key>(index, entry, kNoRaceKey);
+RaceKey memorialEntryRaceKey(std::uint32_t index, std::uint32_t entry) {
+    return RaceKey::fromData(readEntry<entry_field::Key>(index, entry, kNoRaceKey.word()));
 }
 std::uint32_t memorialEntryYear(std::uint32_t index, std::uint32_t entry) {
     return isValidMemorialEntry(index, entry) ? readEntry<entry_field::Year>(index, entry, 0) % 100 : 2000;
@@ -286,8 +286,8 @@ void setMemorialEntryBodyWeight(std::uint32_t index, std::uint32_t entry, std::u
 void setMemorialEntryTimeOffset(std::uint32_t index, std::uint32_t entry, std::uint32_t tenths) {
     if (tenths < 255) writeEntry<entry_field::TimeOffset>(index, entry, tenths);
 }
-void setMemorialEntryRaceKey(std::uint32_t index, std::uint32_t entry, std::uint32_t key) {
-    if (key <= 0xFFFFu && isValidRaceKey(static_cast<RaceKey>(key))) writeEntry<entry_field::Key>(index, entry, key);
+void setMemorialEntryRaceKey(std::uint32_t index, std::uint32_t entry, RaceKey key) {
+    if (isValidRaceKey(key)) writeEntry<entry_field::Key>(index, entry, key.word());
 }
 void setMemorialEntryYear(std::uint32_t index, std::uint32_t entry, std::uint32_t year) {
     writeEntry<entry_field::Year>(index, entry, year % 100);
@@ -332,12 +332,11 @@ void copyMemorialIdentity(std::uint32_t horse, std::uint32_t index) {
 }
 
 void writeMemorialRaceEntry(std::uint32_t index, std::uint32_t entry, std::uint32_t place, std::uint32_t yearsAgo,
-                            std::uint32_t raceKey) {
-    const RaceKey key = static_cast<RaceKey>(raceKey);
+                            RaceKey key) {
     setMemorialEntryJockey(index, entry, resultJockeyAt(key, place, yearsAgo));
     setMemorialEntryBodyWeight(index, entry, resultBodyWeightAt(key, place, yearsAgo));
     setMemorialEntryTimeOffset(index, entry, static_cast<std::uint32_t>(resultTimeOffsetAt(key, place, yearsAgo)));
-    setMemorialEntryRaceKey(index, entry, raceKey);
+    setMemorialEntryRaceKey(index, entry, key);
     setMemorialEntryYear(index, entry, (currentYearMod10000() + 100 - yearsAgo) % 100);
     setMemorialEntryWeightCarried(index, entry, resultWeightCarriedAt(key, place, yearsAgo));
     setMemorialEntryRunnerCount(index, entry, resultRunnerCount(key, yearsAgo));

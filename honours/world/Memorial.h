@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "programme/world/RaceKey.h"
+
 namespace qv {
 
 inline constexpr std::uint32_t kMemorialSlots = 31;  // also the none index
@@ -101,7 +103,7 @@ const std::uint8_t* memorialHorseNameCode(std::uint32_t index);
 // --- A race entry -----------------------------------------------------------------------
 std::uint32_t memorialEntryBodyWeight(std::uint32_t index, std::uint32_t entry);     // kg; 370
 std::uint32_t memorialEntryTimeOffset(std::uint32_t index, std::uint32_t entry);     // tenths; 0
-std::uint32_t memorialEntryRaceKey(std::uint32_t index, std::uint32_t entry);        // 0xFFFF
+RaceKey memorialEntryRaceKey(std::uint32_t index, std::uint32_t entry);              // none
 std::uint32_t memorialEntryYear(std::uint32_t index, std::uint32_t entry);           // 0-99; 2000
 std::uint32_t memorialEntryWeightCarried(std::uint32_t index, std::uint32_t entry);  // kg; 48
 std::uint32_t memorialEntryRunnerCount(std::uint32_t index, std::uint32_t entry);    // 5-16; 0
@@ -114,7 +116,7 @@ const char* memorialEntryJockeyName(std::uint32_t index, std::uint32_t entry);
 
 void setMemorialEntryBodyWeight(std::uint32_t index, std::uint32_t entry, std::uint32_t kg);
 void setMemorialEntryTimeOffset(std::uint32_t index, std::uint32_t entry, std::uint32_t tenths);
-void setMemorialEntryRaceKey(std::uint32_t index, std::uint32_t entry, std::uint32_t key);
+void setMemorialEntryRaceKey(std::uint32_t index, std::uint32_t entry, RaceKey key);
 void setMemorialEntryYear(std::uint32_t index, std::uint32_t entry, std::uint32_t year);
 void setMemorialEntryWeightCarried(std::uint32_t index, std::uint32_t entry, std::uint32_t kg);
 void setMemorialEntryRunnerCount(std::uint32_t index, std::uint32_t entry, std::uint32_t runners);
@@ -130,7 +132,7 @@ void setMemorialEntryJockey(std::uint32_t index, std::uint32_t entry, std::uint3
 void copyMemorialIdentity(std::uint32_t horse, std::uint32_t index);
 // One race of the career from the result history: place 0 = winner, yearsAgo the year plane.
 void writeMemorialRaceEntry(std::uint32_t index, std::uint32_t entry, std::uint32_t place, std::uint32_t yearsAgo,
-                            std::uint32_t raceKey);
+                            RaceKey key);
 // Clears the used bit of the entries last, last - 1, ..., 0.
 void clearMemorialEntryFlags(std::uint32_t index, std::uint32_t last);
 // Frees the slot: its used bit and those of its entries; names and counts stay.

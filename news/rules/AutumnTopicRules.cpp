@@ -1,6 +1,7 @@
 // The topic rules of October to December: the autumn's big races week by week, the overseas
 // autumn races, the year's rankings of jockeys, owners and earners, and the dirt series.
 #include "MessageIds.h"
+#include "RaceKeys.h"
 #include "events/world/EventFlags.h"
 #include "game/world/GameState.h"
 #include "news/rules/LineChoosers.h"
@@ -18,15 +19,10 @@ namespace qv {
 
 namespace {
 
-constexpr RaceKey kEuropeAutumn = 37216;
-constexpr RaceKey kEuropeJune = 20704;
-constexpr RaceKey kEuropeSummer = 27680;
-constexpr RaceKey kUsaAutumn = 42328;
-
 // --- Results ----------------------------------------------------------------------------------
 
-std::int32_t result39752(TopicRecord& r) {
-    return raceResultRule(r, 39752,
+std::int32_t resultFilliesFinalLeg(TopicRecord& r) {
+    return raceResultRule(r, race_key::FilliesFinalLeg,
                           {[](std::uint32_t w, RaceKey race) -> MessageNumber {
                                const std::uint32_t set = bigRaceWinSet(w, true);
                                if ((set & 0x38u) == 0x38u) {
@@ -42,12 +38,12 @@ std::int32_t result39752(TopicRecord& r) {
                                return winnerPopularity(race) >= 9 ? msg::LeadFilliesFinalLegAutumnStar : kNoMessage;
                            }});
 }
-std::int32_t result40768(TopicRecord& r) {
+std::int32_t resultAutumnShield(TopicRecord& r) {
     return raceResultRule(
-        r, 40768,
+        r, race_key::AutumnShield,
         {[](std::uint32_t w, RaceKey) { return crownFirstWinLead(w, 7); },
          [](std::uint32_t w, RaceKey) {
-             return wonLastYear(w, 18248) ? msg::LeadAutumnShieldAfterSpringShield : kNoMessage;
+             return wonLastYear(w, race_key::SpringShield) ? msg::LeadAutumnShieldAfterSpringShield : kNoMessage;
          },
          [](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? msg::LeadAutumnShieldRepeat : kNoMessage; },
          [](std::uint32_t w, RaceKey) { return isTopEarner(w) ? msg::LeadAutumnShieldTopEarner : kNoMessage; },
@@ -56,7 +52,7 @@ std::int32_t result40768(TopicRecord& r) {
              if (raceMarginTenths(race, 0) < 4) return kNoMessage;
              const std::uint32_t age = horseAge(w);
              for (std::uint32_t ago = 0; age >= 4 && ago <= age - 4; ++ago) {
-                 if (wonRaceYearsAgo(w, 24384, ago)) return msg::LeadAutumnShieldSpringMileWinner;
+                 if (wonRaceYearsAgo(w, race_key::SpringMile, ago)) return msg::LeadAutumnShieldSpringMileWinner;
              }
              return kNoMessage;
          },
@@ -64,9 +60,9 @@ std::int32_t result40768(TopicRecord& r) {
              return winnerPopularity(race) == 0 ? msg::LeadAutumnShieldFavourite : kNoMessage;
          }});
 }
-std::int32_t result41800(TopicRecord& r) {
+std::int32_t resultColtsFinalLeg(TopicRecord& r) {
     return raceResultRule(
-        r, 41800,
+        r, race_key::ColtsFinalLeg,
         {[](std::uint32_t w, RaceKey race) -> MessageNumber {
              const std::uint32_t set = bigRaceWinSet(w, true);
              if ((set & 7u) == 7u) {
@@ -77,8 +73,8 @@ std::int32_t result41800(TopicRecord& r) {
              return (set & 3u) != 0 ? msg::LeadColtsFinalLegSecondCrown : kNoMessage;
          },
          [](std::uint32_t w, RaceKey) -> MessageNumber {
-             const std::uint32_t a = resultPlaceOf(16192, w, 0);
-             const std::uint32_t b = resultPlaceOf(23360, w, 0);
+             const std::uint32_t a = resultPlaceOf(race_key::ColtsFirstLeg, w, 0);
+             const std::uint32_t b = resultPlaceOf(race_key::ColtsSecondLeg, w, 0);
              return (a >= 1 && a <= 15) || (b >= 1 && b <= 15) ? msg::LeadColtsFinalLegRevenge : kNoMessage;
          },
          [](std::uint32_t w, RaceKey race) {
@@ -86,9 +82,9 @@ std::int32_t result41800(TopicRecord& r) {
                                                                         : kNoMessage;
          }});
 }
-std::int32_t result42824(TopicRecord& r) {
+std::int32_t resultMaresAutumn(TopicRecord& r) {
     return raceResultRule(
-        r, 42824,
+        r, race_key::MaresAutumn,
         {[](std::uint32_t w, RaceKey) -> MessageNumber {
              const std::uint32_t set = bigRaceWinSet(w, false);
              if ((set & 0x38u) != 0x38u) return kNoMessage;
@@ -106,16 +102,16 @@ std::int32_t result42824(TopicRecord& r) {
              return horseAge(w) == 4 ? msg::LeadMaresAutumnCupFourYearOld : msg::LeadMaresAutumnCupClassWins;
          }});
 }
-std::int32_t result43848(TopicRecord& r) {
+std::int32_t resultAutumnMile(TopicRecord& r) {
     return raceResultRule(
-        r, 43848,
+        r, race_key::AutumnMile,
         {[](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? msg::LeadAutumnMileRepeat : kNoMessage; },
          [](std::uint32_t w, RaceKey) { return isTopEarner(w) ? msg::LeadAutumnMileTopEarner : kNoMessage; },
          [](std::uint32_t, RaceKey race) { return ranInRain(race) ? msg::LeadAutumnMileInRain : kNoMessage; },
          [](std::uint32_t w, RaceKey) { return horseAge(w) == 4 ? msg::LeadAutumnMileFourYearOld : kNoMessage; }});
 }
-std::int32_t result44864(TopicRecord& r) {
-    return raceResultRule(r, 44864,
+std::int32_t resultInternationalCup(TopicRecord& r) {
+    return raceResultRule(r, race_key::InternationalCup,
                           {[](std::uint32_t w, RaceKey) { return crownFirstWinLead(w, 9); },
                            [](std::uint32_t w, RaceKey race) {
                                return wonLastYear(w, race) ? msg::LeadInternationalCupRepeat : kNoMessage;
@@ -139,9 +135,9 @@ std::int32_t result44864(TopicRecord& r) {
                                return (horseAbility(w) & 1u) != 0 ? msg::LeadInternationalCupBeatsTheWorld : kNoMessage;
                            }});
 }
-std::int32_t result45896(TopicRecord& r) {
+std::int32_t resultJuvenileFillies(TopicRecord& r) {
     return raceResultRule(
-        r, 45896,
+        r, race_key::JuvenileFillies,
         {[](std::uint32_t w, RaceKey) { return isUnbeaten(w) ? msg::LeadJuvenileFilliesUnbeaten : kNoMessage; },
          [](std::uint32_t, RaceKey race) {
              return winnerPopularity(race) == 0 ? msg::LeadJuvenileFilliesFavourite : kNoMessage;
@@ -150,9 +146,9 @@ std::int32_t result45896(TopicRecord& r) {
              return winnerPopularity(race) >= 4 ? msg::LeadJuvenileFilliesOutsider : kNoMessage;
          }});
 }
-std::int32_t result46912(TopicRecord& r) {
+std::int32_t resultJuvenileColts(TopicRecord& r) {
     return raceResultRule(
-        r, 46912,
+        r, race_key::JuvenileColts,
         {[](std::uint32_t w, RaceKey) { return isUnbeaten(w) ? msg::LeadJuvenileColtsUnbeaten : kNoMessage; },
          [](std::uint32_t, RaceKey race) {
              return winnerPopularity(race) == 0 ? msg::LeadJuvenileColtsFavourite : kNoMessage;
@@ -161,9 +157,9 @@ std::int32_t result46912(TopicRecord& r) {
              return winnerPopularity(race) >= 4 ? msg::LeadJuvenileColtsOutsider : kNoMessage;
          }});
 }
-std::int32_t result47936(TopicRecord& r) {
+std::int32_t resultWinterSprint(TopicRecord& r) {
     return raceResultRule(
-        r, 47936,
+        r, race_key::WinterSprint,
         {[](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? msg::LeadWinterSprintRepeat : kNoMessage; },
          [](std::uint32_t w, RaceKey) { return isTopEarner(w) ? msg::LeadWinterSprintTopEarner : kNoMessage; },
          [](std::uint32_t w, RaceKey) { return horseAge(w) == 6 ? msg::LeadWinterSprintSixYearOld : kNoMessage; },
@@ -175,46 +171,50 @@ std::int32_t result47936(TopicRecord& r) {
 MessageNumber repeatPreview(std::uint32_t e, RaceKey race, MessageNumber message) {
     return wonLastYear(e, race) ? message : kNoMessage;
 }
-std::int32_t preview39752(TopicRecord& r) {
-    return racePreviewRule(r, 39752, [](std::uint32_t e, RaceKey) {
-        return wonThisYear(e, 15176) && wonThisYear(e, 22336) ? msg::PreviewLeadFilliesFinalLegTripleBid : kNoMessage;
+std::int32_t previewFilliesFinalLeg(TopicRecord& r) {
+    return racePreviewRule(r, race_key::FilliesFinalLeg, [](std::uint32_t e, RaceKey) {
+        return wonThisYear(e, race_key::FilliesFirstLeg) && wonThisYear(e, race_key::FilliesSecondLeg)
+                   ? msg::PreviewLeadFilliesFinalLegTripleBid
+                   : kNoMessage;
     });
 }
-std::int32_t preview40768(TopicRecord& r) {
-    return racePreviewRule(r, 40768, [](std::uint32_t e, RaceKey race) {
-        return wonThisYear(e, 18248) ? msg::PreviewLeadAutumnShieldAfterSpring
-                                     : repeatPreview(e, race, msg::PreviewLeadAutumnShieldRepeat);
+std::int32_t previewAutumnShield(TopicRecord& r) {
+    return racePreviewRule(r, race_key::AutumnShield, [](std::uint32_t e, RaceKey race) {
+        return wonThisYear(e, race_key::SpringShield) ? msg::PreviewLeadAutumnShieldAfterSpring
+                                                      : repeatPreview(e, race, msg::PreviewLeadAutumnShieldRepeat);
     });
 }
-std::int32_t preview41800(TopicRecord& r) {
-    return racePreviewRule(r, 41800, [](std::uint32_t e, RaceKey) {
-        return wonThisYear(e, 16192) && wonThisYear(e, 23360) ? msg::PreviewLeadColtsFinalLegTripleBid : kNoMessage;
+std::int32_t previewColtsFinalLeg(TopicRecord& r) {
+    return racePreviewRule(r, race_key::ColtsFinalLeg, [](std::uint32_t e, RaceKey) {
+        return wonThisYear(e, race_key::ColtsFirstLeg) && wonThisYear(e, race_key::ColtsSecondLeg)
+                   ? msg::PreviewLeadColtsFinalLegTripleBid
+                   : kNoMessage;
     });
 }
-std::int32_t preview42824(TopicRecord& r) {
-    return racePreviewRule(r, 42824, [](std::uint32_t e, RaceKey race) {
+std::int32_t previewMaresAutumn(TopicRecord& r) {
+    return racePreviewRule(r, race_key::MaresAutumn, [](std::uint32_t e, RaceKey race) {
         return repeatPreview(e, race, msg::PreviewLeadMaresAutumnCupRepeat);
     });
 }
-std::int32_t preview43848(TopicRecord& r) {
-    return racePreviewRule(r, 43848, [](std::uint32_t e, RaceKey race) {
+std::int32_t previewAutumnMile(TopicRecord& r) {
+    return racePreviewRule(r, race_key::AutumnMile, [](std::uint32_t e, RaceKey race) {
         return repeatPreview(e, race, msg::PreviewLeadAutumnMileRepeat);
     });
 }
-std::int32_t preview44864(TopicRecord& r) {
-    return racePreviewRule(r, 44864, [](std::uint32_t e, RaceKey race) {
+std::int32_t previewInternationalCup(TopicRecord& r) {
+    return racePreviewRule(r, race_key::InternationalCup, [](std::uint32_t e, RaceKey race) {
         return repeatPreview(e, race, msg::PreviewLeadInternationalCupRepeat);
     });
 }
-std::int32_t preview45896(TopicRecord& r) { return racePreviewRule(r, 45896, nullptr); }
-std::int32_t preview46912(TopicRecord& r) { return racePreviewRule(r, 46912, nullptr); }
-std::int32_t preview47936(TopicRecord& r) {
-    return racePreviewRule(r, 47936, [](std::uint32_t e, RaceKey race) {
+std::int32_t previewJuvenileFillies(TopicRecord& r) { return racePreviewRule(r, race_key::JuvenileFillies, nullptr); }
+std::int32_t previewJuvenileColts(TopicRecord& r) { return racePreviewRule(r, race_key::JuvenileColts, nullptr); }
+std::int32_t previewWinterSprint(TopicRecord& r) {
+    return racePreviewRule(r, race_key::WinterSprint, [](std::uint32_t e, RaceKey race) {
         return repeatPreview(e, race, msg::PreviewLeadWinterSprintRepeat);
     });
 }
-std::int32_t preview48960(TopicRecord& r) {
-    return racePreviewRule(r, 48960, [](std::uint32_t e, RaceKey race) {
+std::int32_t previewDecemberGrandPrix(TopicRecord& r) {
+    return racePreviewRule(r, race_key::DecemberGrandPrix, [](std::uint32_t e, RaceKey race) {
         return repeatPreview(e, race, msg::PreviewLeadGrandPrixRepeat);
     });
 }
@@ -223,38 +223,44 @@ std::int32_t preview48960(TopicRecord& r) {
 
 // The winner of both European races of the summer, when it is a home horse; else none.
 std::uint32_t europeDoubleWinner() {
-    const std::uint32_t h = raceWinner(kEuropeJune, 0);
-    return isValidHorseId(h) && raceWinner(kEuropeSummer, 0) == h ? h : kNoHorse;
+    const std::uint32_t h = raceWinner(race_key::EpsomDerby, 0);
+    return isValidHorseId(h) && raceWinner(race_key::KingGeorge, 0) == h ? h : kNoHorse;
 }
 
-std::int32_t overseasPreview37216(TopicRecord& record) {
-    return overseasPreviewRule(record.overseasPreview, kEuropeAutumn, europeDoubleWinner(),
+std::int32_t overseasPreviewArc(TopicRecord& record) {
+    return overseasPreviewRule(record.overseasPreview, race_key::Arc, europeDoubleWinner(),
                                msg::OverseasPreviewEuropeDoubleBid);
 }
 
-std::int32_t overseasPreview42328(TopicRecord& record) {
-    return overseasPreviewRule(record.overseasPreview, kUsaAutumn);
+std::int32_t overseasPreviewBreedersCupClassic(TopicRecord& record) {
+    return overseasPreviewRule(record.overseasPreview, race_key::BreedersCupClassic);
 }
 
-std::int32_t overseasResult37216(TopicRecord& record) {
-    if (isResultEmpty(kEuropeAutumn, 0)) return 0;
-    return overseasResultRule(record.overseasResult, kEuropeAutumn, msg::OverseasRaceTitle, europeDoubleWinner(),
+std::int32_t overseasResultArc(TopicRecord& record) {
+    if (isResultEmpty(race_key::Arc, 0)) return 0;
+    return overseasResultRule(record.overseasResult, race_key::Arc, msg::OverseasRaceTitle, europeDoubleWinner(),
                               msg::OverseasLeadWorldSummit, msg::OverseasLeadEuropeSweep);
 }
 
-std::int32_t overseasResult42328(TopicRecord& record) {
-    if (finisherCount(kUsaAutumn) < 5) return 0;
-    return overseasResultRule(record.overseasResult, kUsaAutumn, msg::OverseasRaceTitle);
+std::int32_t overseasResultBreedersCupClassic(TopicRecord& record) {
+    if (finisherCount(race_key::BreedersCupClassic) < 5) return 0;
+    return overseasResultRule(record.overseasResult, race_key::BreedersCupClassic, msg::OverseasRaceTitle);
 }
 
 // --- Reports ----------------------------------------------------------------------------------
 
-std::int32_t report36672(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 36672, msg::ReportClosingPlaces); }
-std::int32_t report37696(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 37696, msg::ReportClosingPlaces); }
-std::int32_t report37704(TopicRecord& r) {
-    return raceReportRule(r, kRaceReportB, 37704, msg::ReportClosingWatchTopHorses);
+std::int32_t reportQueenStakes(TopicRecord& r) {
+    return raceReportRule(r, kRaceReportA, race_key::QueenStakes, msg::ReportClosingPlaces);
 }
-std::int32_t report40264(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 40264, msg::ReportClosingPlaces); }
+std::int32_t reportMainichiOkan(TopicRecord& r) {
+    return raceReportRule(r, kRaceReportA, race_key::MainichiOkan, msg::ReportClosingPlaces);
+}
+std::int32_t reportKyotoDaishoten(TopicRecord& r) {
+    return raceReportRule(r, kRaceReportB, race_key::KyotoDaishoten, msg::ReportClosingWatchTopHorses);
+}
+std::int32_t reportSwanStakes(TopicRecord& r) {
+    return raceReportRule(r, kRaceReportA, race_key::SwanStakes, msg::ReportClosingPlaces);
+}
 
 // --- Rankings and the dirt series -------------------------------------------------------------
 
@@ -280,9 +286,9 @@ std::int32_t ownersByPrizeMoney(TopicRecord& record) {
 }
 
 std::int32_t dirtSeriesWinner(TopicRecord& record) {
-    const std::uint32_t w = raceWinner(36160, 0);
+    const std::uint32_t w = raceWinner(race_key::UnicornStakes, 0);
     if (!isMainHorseId(w)) return 0;
-    if (!wonThisYear(w, 43048) || !wonThisYear(w, 41000)) return 0;
+    if (!wonThisYear(w, race_key::DerbyGrandPrix) || !wonThisYear(w, race_key::SuperDirtDerby)) return 0;
     record.seriesWinner.horse = static_cast<std::uint16_t>(w);
     if (isPlayersHorse(w)) {
         setEventDone(kFlagDirtSeriesRemark, 1);
@@ -307,18 +313,27 @@ std::int32_t topEarners(TopicRecord& record) {
 
 // clang-format off
 const WeekRules kAutumnWeekRules[12] = {
-    {{{overseasPreview37216, 3}, {injuredStarRule, 14}, {report36672, 4}, {topicAlwaysTrue, 12}, {jockeyMilestoneRule, 15}}, 5},
-    {{{overseasResult37216, 2}, {injuredStarRule, 14}, {report37696, 4}, {jockeyMilestoneRule, 15}, {report37704, 5}}, 5},
-    {{{preview39752, 1}, {injuredStarRule, 14}, {leadingJockeys, 23}, {jockeyMilestoneRule, 15}}, 4},
-    {{{result39752, 0}, {preview40768, 1}, {injuredStarRule, 14}, {jockeyMilestoneRule, 15}, {ownersByPrizeMoney, 24}}, 5},
-    {{{result40768, 0}, {preview41800, 1}, {injuredStarRule, 14}, {jockeyMilestoneRule, 15}, {report40264, 4}}, 5},
-    {{{result41800, 0}, {preview42824, 1}, {overseasPreview42328, 3}, {injuredStarRule, 14}, {jockeyMilestoneRule, 15}}, 5},
-    {{{result42824, 0}, {preview43848, 1}, {overseasResult42328, 2}, {injuredStarRule, 14}, {jockeyMilestoneRule, 15}}, 5},
-    {{{result43848, 0}, {preview44864, 1}, {dirtSeriesWinner, 6}, {injuredStarRule, 14}, {jockeyMilestoneRule, 15}}, 5},
-    {{{result44864, 0}, {preview45896, 1}, {injuredStarRule, 14}, {grandPrixVoteRule, 22}, {jockeyMilestoneRule, 15}}, 5},
-    {{{result45896, 0}, {preview46912, 1}, {injuredStarRule, 14}, {jockeyMilestoneRule, 15}, {topEarners, 25}}, 5},
-    {{{result46912, 0}, {preview47936, 1}, {injuredStarRule, 14}, {jockeyMilestoneRule, 15}}, 4},
-    {{{result47936, 0}, {preview48960, 1}, {injuredStarRule, 14}, {jockeyMilestoneRule, 15}}, 4},
+    {{{overseasPreviewArc, 3}, {injuredStarRule, 14}, {reportQueenStakes, 4}, {topicAlwaysTrue, 12},
+      {jockeyMilestoneRule, 15}}, 5},
+    {{{overseasResultArc, 2}, {injuredStarRule, 14}, {reportMainichiOkan, 4}, {jockeyMilestoneRule, 15},
+      {reportKyotoDaishoten, 5}}, 5},
+    {{{previewFilliesFinalLeg, 1}, {injuredStarRule, 14}, {leadingJockeys, 23}, {jockeyMilestoneRule, 15}}, 4},
+    {{{resultFilliesFinalLeg, 0}, {previewAutumnShield, 1}, {injuredStarRule, 14}, {jockeyMilestoneRule, 15},
+      {ownersByPrizeMoney, 24}}, 5},
+    {{{resultAutumnShield, 0}, {previewColtsFinalLeg, 1}, {injuredStarRule, 14}, {jockeyMilestoneRule, 15},
+      {reportSwanStakes, 4}}, 5},
+    {{{resultColtsFinalLeg, 0}, {previewMaresAutumn, 1}, {overseasPreviewBreedersCupClassic, 3}, {injuredStarRule, 14},
+      {jockeyMilestoneRule, 15}}, 5},
+    {{{resultMaresAutumn, 0}, {previewAutumnMile, 1}, {overseasResultBreedersCupClassic, 2}, {injuredStarRule, 14},
+      {jockeyMilestoneRule, 15}}, 5},
+    {{{resultAutumnMile, 0}, {previewInternationalCup, 1}, {dirtSeriesWinner, 6}, {injuredStarRule, 14},
+      {jockeyMilestoneRule, 15}}, 5},
+    {{{resultInternationalCup, 0}, {previewJuvenileFillies, 1}, {injuredStarRule, 14}, {grandPrixVoteRule, 22},
+      {jockeyMilestoneRule, 15}}, 5},
+    {{{resultJuvenileFillies, 0}, {previewJuvenileColts, 1}, {injuredStarRule, 14}, {jockeyMilestoneRule, 15},
+      {topEarners, 25}}, 5},
+    {{{resultJuvenileColts, 0}, {previewWinterSprint, 1}, {injuredStarRule, 14}, {jockeyMilestoneRule, 15}}, 4},
+    {{{resultWinterSprint, 0}, {previewDecemberGrandPrix, 1}, {injuredStarRule, 14}, {jockeyMilestoneRule, 15}}, 4},
 };
 // clang-format on
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "MessageIds.h"
+#include "RaceKeys.h"
 #include "events/world/EventFlags.h"
 #include "game/world/GameState.h"
 #include "news/rules/LineChoosers.h"
@@ -18,23 +19,23 @@ namespace qv {
 
 namespace {
 
-std::uint32_t grandPrixWinner() { return resultHorseAt(kGrandPrixKey, 0, 0); }
+std::uint32_t grandPrixWinner() { return resultHorseAt(race_key::DecemberGrandPrix, 0, 0); }
 
 }  // namespace
 
 MessageNumber chooseGrandPrixLead() {
-    if (isResultEmpty(kGrandPrixKey, 0)) return msg::BigRaceNotRunTitle;
+    if (isResultEmpty(race_key::DecemberGrandPrix, 0)) return msg::BigRaceNotRunTitle;
     const std::uint32_t winner = grandPrixWinner();
     if (isPlayersHorse(winner)) setStateShort(2, static_cast<std::int32_t>(winner));
     const std::uint32_t set = bigRaceWinSet(winner, false);
     const bool classicLegs = (set & 7u) == 7u;
     if (classicLegs && (set & 0x40u) == 0)
         return msg::GrandPrixHeadlinesTripleCrownG1Count + std::popcount(set & 0x780u);
-    if (wonLastYear(winner, kGrandPrixKey)) return msg::GrandPrixHeadlineRepeat;
+    if (wonLastYear(winner, race_key::DecemberGrandPrix)) return msg::GrandPrixHeadlineRepeat;
     if (horseAge(winner) == 4 && classicLegs) return msg::GrandPrixHeadlineTripleCrown;
     if (isTopEarner(winner)) return msg::GrandPrixHeadlineTopEarner;
     if ((set & 0x100u) != 0) return msg::GrandPrixHeadlineAfterAutumnG1;
-    const std::uint32_t runClass = resultRunClassAt(kGrandPrixKey, 0, 0);
+    const std::uint32_t runClass = resultRunClassAt(race_key::DecemberGrandPrix, 0, 0);
     return msg::GrandPrixHeadlinesByRunClass + (runClass > 3 ? 3 : runClass);
 }
 
@@ -44,7 +45,7 @@ MessageNumber chooseGrandPrixCareerLine() {
     if (lead >= msg::GrandPrixHeadlinesTripleCrownG1Count && lead <= msg::GrandPrixHeadlinesTripleCrownG1Count + 4)
         return msg::GrandPrixCardTripleCrownLines + (lead - msg::GrandPrixHeadlinesTripleCrownG1Count);
     const std::uint32_t winner = grandPrixWinner();
-    if (wonLastYear(winner, kGrandPrixKey)) return msg::GrandPrixCardRepeat;
+    if (wonLastYear(winner, race_key::DecemberGrandPrix)) return msg::GrandPrixCardRepeat;
     const std::uint32_t wins = careerG1Wins(winner);
     return wins <= 1  ? msg::GrandPrixCardFirstG1
            : wins > 4 ? msg::GrandPrixCardMoreG1Wins
@@ -62,14 +63,14 @@ void chooseGrandPrixLines() {
     setGrandPrixCardValue(1, msg::GrandPrixCardOpening);
     setGrandPrixCardValue(2, currentYear() % 2 == 1 ? msg::GrandPrixCardOwnersWin : msg::GrandPrixCardWinner);
     const std::uint32_t winner = grandPrixWinner();
-    const std::uint32_t race = raceOfKey(kGrandPrixKey);
+    const std::uint32_t race = raceOfKey(race_key::DecemberGrandPrix);
     const std::uint32_t record = recordIndexOf(0, raceDistance(race), raceSurface(race));
     MessageNumber line3;
-    if (record != kNoRecordIndex && nationalRecordTime(record) == resultTimeAt(kGrandPrixKey, 0, 0) &&
+    if (record != kNoRecordIndex && nationalRecordTime(record) == resultTimeAt(race_key::DecemberGrandPrix, 0, 0) &&
         std::strcmp(nationalRecordHolderName(record), horseName(winner)) == 0) {
         line3 = msg::GrandPrixCardRecordTime;
     } else {
-        const std::uint32_t margin = resultWinnerMargin(kGrandPrixKey, 0);
+        const std::uint32_t margin = resultWinnerMargin(race_key::DecemberGrandPrix, 0);
         line3 = margin <= 12   ? msg::GrandPrixCardNarrowMargin
                 : margin <= 18 ? msg::GrandPrixCardClearMargin
                                : msg::GrandPrixCardRunaway;
@@ -81,10 +82,10 @@ void chooseGrandPrixLines() {
 
 void recordGrandPrixResult() {
     setGrandPrixCardValue(0, chooseGrandPrixLead());
-    if (isResultEmpty(kGrandPrixKey, 0)) return;
+    if (isResultEmpty(race_key::DecemberGrandPrix, 0)) return;
     chooseGrandPrixLines();
     for (std::uint32_t place = 0; place < kResultPlaces; ++place) {
-        const std::uint32_t horse = resultHorseAt(kGrandPrixKey, place, 0);
+        const std::uint32_t horse = resultHorseAt(race_key::DecemberGrandPrix, place, 0);
         if (!isValidHorseId(horse)) break;
         setGrandPrixRunnerName(place, horseName(horse));
         setGrandPrixRunnerAge(place, horseAge(horse));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MessageIds.h"
+#include "RaceKeys.h"
 #include "engine/Random.h"
 #include "game/world/GameState.h"
 #include "news/rules/RankedList.h"
@@ -25,12 +26,19 @@ namespace {
 
 // clang-format off
 constexpr RaceKey kBigRaceKeys[kBigRaceKeyCount] = {
-    4928, 15176, 16192, 18248, 20288, 21320, 22336, 23360, 24384, 28488,
-    39752, 40768, 41800, 42824, 43848, 44864, 45896, 46912, 47936, 48960,
+    race_key::WinterDirt,       race_key::FilliesFirstLeg,  race_key::ColtsFirstLeg,     race_key::SpringShield,
+    race_key::ClassicMile,      race_key::SpringSprint,     race_key::FilliesSecondLeg,  race_key::ColtsSecondLeg,
+    race_key::SpringMile,       race_key::JulyGrandPrix,    race_key::FilliesFinalLeg,   race_key::AutumnShield,
+    race_key::ColtsFinalLeg,    race_key::MaresAutumn,      race_key::AutumnMile,        race_key::InternationalCup,
+    race_key::JuvenileFillies,  race_key::JuvenileColts,    race_key::WinterSprint,      race_key::DecemberGrandPrix,
 };
-constexpr RaceKey kClassicSetKeys[6] = {16192, 23360, 41800, 15176, 22336, 39752};
-constexpr RaceKey kBigSetKeys[6] = {18248, 40768, 28488, 44864, 48960, 42824};
-constexpr RaceKey kListedG1Keys[7] = {4928, 15176, 24384, 43848, 45896, 46912, 20288};
+constexpr RaceKey kClassicSetKeys[6] = {race_key::ColtsFirstLeg,   race_key::ColtsSecondLeg,   race_key::ColtsFinalLeg,
+                                        race_key::FilliesFirstLeg, race_key::FilliesSecondLeg, race_key::FilliesFinalLeg};
+constexpr RaceKey kBigSetKeys[6] = {race_key::SpringShield,     race_key::AutumnShield,      race_key::JulyGrandPrix,
+                                    race_key::InternationalCup, race_key::DecemberGrandPrix, race_key::MaresAutumn};
+constexpr RaceKey kListedG1Keys[7] = {race_key::WinterDirt,      race_key::FilliesFirstLeg, race_key::SpringMile,
+                                      race_key::AutumnMile,      race_key::JuvenileFillies, race_key::JuvenileColts,
+                                      race_key::ClassicMile};
 
 // A report's winner on its way from the reported race to the next one it is known to aim at.
 struct NextRaceLine { std::uint16_t reported, next; MessageNumber message; };
@@ -56,7 +64,7 @@ std::int32_t ageYearsAgo(std::uint32_t horse, RaceKey key) {
 
 RaceKey bigRaceKey(std::uint32_t i) { return i < kBigRaceKeyCount ? kBigRaceKeys[i] : kNoRaceKey; }
 
-std::uint32_t topicYearsAgo(RaceKey key) { return key.withoutYear() == kGrandPrixKey ? 1u : 0u; }
+std::uint32_t topicYearsAgo(RaceKey key) { return key.withoutYear() == race_key::DecemberGrandPrix ? 1u : 0u; }
 
 std::uint32_t raceWinner(RaceKey key, std::uint32_t yearsAgo) { return resultHorseAt(key, 0, yearsAgo); }
 
@@ -189,7 +197,7 @@ std::uint32_t formRating(std::uint32_t horse, RaceKey key) {
     const std::uint32_t earnings = horseClassEarnings(horse);
     std::uint32_t b = std::min<std::uint32_t>(100, isMainHorseId(horse) ? earnings / 200 : earnings / 100);
     if (!isMainHorseId(horse) && !isAbroadHorseId(horse)) return b + 30;
-    RaceKey latest = static_cast<RaceKey>(horseLatestResult(horse));
+    RaceKey latest = horseLatestResult(horse);
     for (std::uint32_t step = 0; step < 2 && isCareerRaceKey(latest); ++step) {
         const std::int32_t ago = ageYearsAgo(horse, latest);
         if (ago < 0) break;
@@ -199,7 +207,7 @@ std::uint32_t formRating(std::uint32_t horse, RaceKey key) {
             const std::uint32_t divisor = (isOverseasRaceKey(latest) ? 250u : 500u) * (step + 1);
             b += first * (5 - place) / divisor;
         }
-        latest = static_cast<RaceKey>(resultPreviousRaceAt(latest, place, static_cast<std::uint32_t>(ago)));
+        latest = resultPreviousRaceAt(latest, place, static_cast<std::uint32_t>(ago));
     }
     return b;
 }
@@ -314,7 +322,7 @@ std::uint32_t fillTopicHorseAndRace(RaceReportTopic& slot, RaceKey key) {
 }
 
 std::uint32_t chooseNextRaceLine(RaceReportTopic& slot) {
-    const RaceKey next = static_cast<RaceKey>(horseNextRace(slot.winner));
+    const RaceKey next = horseNextRace(slot.winner);
     if (!isRealRaceKey(next) || !isValidRaceId(raceOfKey(next))) return 0;
     const std::uint32_t reported = raceOfKey(slot.race);
     const std::uint32_t nextRace = raceOfKey(next);
@@ -449,7 +457,7 @@ void tallyG1Placings(std::uint32_t* table, std::uint32_t excludedRace, std::uint
 std::uint32_t bigRaceWinSet(std::uint32_t horse, bool includeLatest) {
     const std::uint32_t age = horseAge(horse);
     if (!isValidHorseId(horse) || age <= 3) return 0;
-    const RaceKey latest = static_cast<RaceKey>(horseLatestResult(horse));
+    const RaceKey latest = horseLatestResult(horse);
     const std::int32_t latestAgo = isCareerRaceKey(latest) ? ageYearsAgo(horse, latest) : -1;
     auto won = [&](RaceKey key, std::uint32_t ago) {
         if (ago >= kHistorySeasons) return false;
@@ -515,38 +523,30 @@ std::uint32_t hasWonListedG1(std::uint32_t horse) {
 
 // --- Career-walk filters ----------------------------------------------------------------------
 
-std::uint32_t wonRaceFilter(std::uint32_t, std::uint32_t, std::uint32_t place, std::uint32_t) {
-    return place == 0 ? 1u : 0u;
+std::uint32_t wonRaceFilter(std::uint32_t, RaceKey, std::uint32_t place, std::uint32_t) { return place == 0 ? 1u : 0u; }
+std::uint32_t wonG1RaceFilter(std::uint32_t, RaceKey key, std::uint32_t place, std::uint32_t) {
+    return place == 0 && isG1Race(raceOfKey(key)) ? 1u : 0u;
 }
-std::uint32_t wonG1RaceFilter(std::uint32_t, std::uint32_t key, std::uint32_t place, std::uint32_t) {
-    return place == 0 && isG1Race(raceOfKey(static_cast<RaceKey>(key))) ? 1u : 0u;
+std::uint32_t wonOverseasG1Filter(std::uint32_t horse, RaceKey key, std::uint32_t place, std::uint32_t ago) {
+    return wonG1RaceFilter(horse, key, place, ago) != 0 && isOverseasRaceKey(key) ? 1u : 0u;
 }
-std::uint32_t wonOverseasG1Filter(std::uint32_t horse, std::uint32_t key, std::uint32_t place, std::uint32_t ago) {
-    return wonG1RaceFilter(horse, key, place, ago) != 0 && isOverseasRaceKey(static_cast<RaceKey>(key)) ? 1u : 0u;
+std::uint32_t wonHomeG1Filter(std::uint32_t horse, RaceKey key, std::uint32_t place, std::uint32_t ago) {
+    return wonG1RaceFilter(horse, key, place, ago) != 0 && !isOverseasRaceKey(key) ? 1u : 0u;
 }
-std::uint32_t wonHomeG1Filter(std::uint32_t horse, std::uint32_t key, std::uint32_t place, std::uint32_t ago) {
-    return wonG1RaceFilter(horse, key, place, ago) != 0 && !isOverseasRaceKey(static_cast<RaceKey>(key)) ? 1u : 0u;
+std::uint32_t wonHomeTurfG1Filter(std::uint32_t horse, RaceKey key, std::uint32_t place, std::uint32_t ago) {
+    return wonHomeG1Filter(horse, key, place, ago) != 0 && isTurfRace(raceOfKey(key)) ? 1u : 0u;
 }
-std::uint32_t wonHomeTurfG1Filter(std::uint32_t horse, std::uint32_t key, std::uint32_t place, std::uint32_t ago) {
-    return wonHomeG1Filter(horse, key, place, ago) != 0 && isTurfRace(raceOfKey(static_cast<RaceKey>(key))) ? 1u : 0u;
+std::uint32_t wonGradedRaceFilter(std::uint32_t, RaceKey key, std::uint32_t place, std::uint32_t) {
+    return place == 0 && raceGradeAtLeast(raceOfKey(key), 8) ? 1u : 0u;
 }
-std::uint32_t wonGradedRaceFilter(std::uint32_t, std::uint32_t key, std::uint32_t place, std::uint32_t) {
-    return place == 0 && raceGradeAtLeast(raceOfKey(static_cast<RaceKey>(key)), 8) ? 1u : 0u;
+std::uint32_t overseasRunFilter(std::uint32_t, RaceKey key, std::uint32_t, std::uint32_t) {
+    return isOverseasRaceKey(key) ? 1u : 0u;
 }
-std::uint32_t overseasRunFilter(std::uint32_t, std::uint32_t key, std::uint32_t, std::uint32_t) {
-    return isOverseasRaceKey(static_cast<RaceKey>(key)) ? 1u : 0u;
+std::uint32_t wonShortG1Filter(std::uint32_t horse, RaceKey key, std::uint32_t place, std::uint32_t ago) {
+    return wonG1RaceFilter(horse, key, place, ago) != 0 && raceDistanceIndexOf(raceOfKey(key)) <= 7 ? 1u : 0u;
 }
-std::uint32_t wonShortG1Filter(std::uint32_t horse, std::uint32_t key, std::uint32_t place, std::uint32_t ago) {
-    return wonG1RaceFilter(horse, key, place, ago) != 0 &&
-                   raceDistanceIndexOf(raceOfKey(static_cast<RaceKey>(key))) <= 7
-               ? 1u
-               : 0u;
-}
-std::uint32_t wonLongG1Filter(std::uint32_t horse, std::uint32_t key, std::uint32_t place, std::uint32_t ago) {
-    return wonG1RaceFilter(horse, key, place, ago) != 0 &&
-                   raceDistanceIndexOf(raceOfKey(static_cast<RaceKey>(key))) >= 22
-               ? 1u
-               : 0u;
+std::uint32_t wonLongG1Filter(std::uint32_t horse, RaceKey key, std::uint32_t place, std::uint32_t ago) {
+    return wonG1RaceFilter(horse, key, place, ago) != 0 && raceDistanceIndexOf(raceOfKey(key)) >= 22 ? 1u : 0u;
 }
 
 }  // namespace qv

@@ -13,7 +13,6 @@ namespace qv {
 inline constexpr std::uint32_t kBigRaceKeyCount = 20;
 // The twenty main races of the year, in calendar order (year 0).
 RaceKey bigRaceKey(std::uint32_t i);
-inline constexpr RaceKey kGrandPrixKey = 48960;
 
 // The result plane a race's article reads: the grand prix is shown after the year change.
 std::uint32_t topicYearsAgo(RaceKey key);
@@ -55,8 +54,9 @@ std::uint32_t rankJockeysThisYear(std::uint16_t* jockeys, std::uint32_t* values)
 void tallyG1Placings(std::uint32_t* table, std::uint32_t excludedRace, std::uint32_t exceptionRace, bool longRaces,
                      bool overseasOnly);
 
-// Bits 0-5: 16192, 23360, 41800, 15176, 22336, 39752 won at age 4; bits 6-11: 18248, 40768,
-// 28488, 44864, 48960, 42824 won in any year.
+// Bits 0-5: the colts' and the fillies' three classic legs won at age 4; bits 6-11: the spring
+// and autumn shields, the July grand prix, the international cup, the December grand prix and
+// the mares' autumn race won in any year.
 std::uint32_t bigRaceWinSet(std::uint32_t horse, bool includeLatest);
 // 0 unless the first classic leg is in the set; else 3 + the further big races (bits 6-10).
 std::uint32_t bigRaceWinScore(std::uint32_t set);
@@ -70,14 +70,14 @@ void horseCareerTotals(std::uint32_t horse, std::uint32_t& prize, std::uint32_t&
 bool wonRaceYearsAgo(std::uint32_t horse, RaceKey key, std::uint32_t yearsAgo);
 
 // Career-walk filters (horse, race key, place, years ago).
-std::uint32_t wonRaceFilter(std::uint32_t horse, std::uint32_t key, std::uint32_t place, std::uint32_t yearsAgo);
-std::uint32_t wonG1RaceFilter(std::uint32_t horse, std::uint32_t key, std::uint32_t place, std::uint32_t yearsAgo);
-std::uint32_t wonOverseasG1Filter(std::uint32_t horse, std::uint32_t key, std::uint32_t place, std::uint32_t yearsAgo);
-std::uint32_t wonHomeG1Filter(std::uint32_t horse, std::uint32_t key, std::uint32_t place, std::uint32_t yearsAgo);
-std::uint32_t wonHomeTurfG1Filter(std::uint32_t horse, std::uint32_t key, std::uint32_t place, std::uint32_t yearsAgo);
-std::uint32_t wonGradedRaceFilter(std::uint32_t horse, std::uint32_t key, std::uint32_t place, std::uint32_t yearsAgo);
-std::uint32_t overseasRunFilter(std::uint32_t horse, std::uint32_t key, std::uint32_t place, std::uint32_t yearsAgo);
-std::uint32_t wonShortG1Filter(std::uint32_t horse, std::uint32_t key, std::uint32_t place, std::uint32_t yearsAgo);
-std::uint32_t wonLongG1Filter(std::uint32_t horse, std::uint32_t key, std::uint32_t place, std::uint32_t yearsAgo);
+std::uint32_t wonRaceFilter(std::uint32_t horse, RaceKey key, std::uint32_t place, std::uint32_t yearsAgo);
+std::uint32_t wonG1RaceFilter(std::uint32_t horse, RaceKey key, std::uint32_t place, std::uint32_t yearsAgo);
+std::uint32_t wonOverseasG1Filter(std::uint32_t horse, RaceKey key, std::uint32_t place, std::uint32_t yearsAgo);
+std::uint32_t wonHomeG1Filter(std::uint32_t horse, RaceKey key, std::uint32_t place, std::uint32_t yearsAgo);
+std::uint32_t wonHomeTurfG1Filter(std::uint32_t horse, RaceKey key, std::uint32_t place, std::uint32_t yearsAgo);
+std::uint32_t wonGradedRaceFilter(std::uint32_t horse, RaceKey key, std::uint32_t place, std::uint32_t yearsAgo);
+std::uint32_t overseasRunFilter(std::uint32_t horse, RaceKey key, std::uint32_t place, std::uint32_t yearsAgo);
+std::uint32_t wonShortG1Filter(std::uint32_t horse, RaceKey key, std::uint32_t place, std::uint32_t yearsAgo);
+std::uint32_t wonLongG1Filter(std::uint32_t horse, RaceKey key, std::uint32_t place, std::uint32_t yearsAgo);
 
 }  // namespace qv

@@ -52,7 +52,7 @@ void keepBest(std::uint16_t& best, std::uint32_t& bestEarnings, std::uint32_t ho
 
 void clearRaceList(RaceList& list) {
     std::memset(&list, 0, sizeof list);
-    std::fill(std::begin(list.keys), std::end(list.keys), kRaceListEnd);
+    std::fill(std::begin(list.keys), std::end(list.keys), kNoRaceKey);
 }
 
 void addRace(RaceList& list, RaceKey key) {
@@ -282,8 +282,7 @@ void buildOverseasResultRaces(NewspaperWorkArea& work) {
             if (key != kNoRaceKey && hasResultThisYear(key)) addRace(list, key);
         }
     }
-    std::stable_partition(list.keys, list.keys + list.count,
-                          [](std::uint16_t key) { return !isG1Race(raceOfKey(key)); });
+    std::stable_partition(list.keys, list.keys + list.count, [](RaceKey key) { return !isG1Race(raceOfKey(key)); });
 }
 
 // ---- The new-year fortune ----

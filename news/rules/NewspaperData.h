@@ -41,12 +41,11 @@ struct RankedBreeder {
 };
 
 inline constexpr std::uint32_t kRaceListRoom = 29;
-inline constexpr std::uint16_t kRaceListEnd = 0xFFFF;
 
-// Last week's races of one result page: keys ended by 0xFFFF, the selected row and one read
-// byte per race.
+// Last week's races of one result page: keys ended by none, the selected row and one read byte
+// per race.
 struct RaceList {
-    std::uint16_t keys[kRaceListRoom + 1];
+    RaceKey keys[kRaceListRoom + 1];
     std::uint8_t count, selected;
     std::uint8_t read[kRaceListRoom + 1];
 };
@@ -59,7 +58,7 @@ struct NewspaperWorkArea {
     std::uint16_t jockeyTable[10];
     RankedBreeder breederTable[10];
     RaceList homeResultRaces;
-    std::uint16_t localResultRace;
+    RaceKey localResultRace;
     RaceList overseasResultRaces;
 };
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "MessageIds.h"
+#include "RaceKeys.h"
 #include "engine/Random.h"
 #include "news/rules/LineChoosers.h"
 #include "news/rules/RankedList.h"
@@ -17,14 +18,11 @@
 namespace qv {
 
 namespace {
-
-constexpr RaceKey kSummerEuropeSummer = 27680;
-constexpr RaceKey kSummerEuropeJune = 20704;
 constexpr std::uint32_t kTrioExcludedRace = 761;
 
-std::int32_t result24384(TopicRecord& r) {
+std::int32_t resultSpringMile(TopicRecord& r) {
     return raceResultRule(
-        r, 24384,
+        r, race_key::SpringMile,
         {[](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? msg::LeadSpringMileRepeat : kNoMessage; },
          [](std::uint32_t w, RaceKey) { return isTopEarner(w) ? msg::LeadSpringMileTopEarner : kNoMessage; },
          [](std::uint32_t, RaceKey race) { return ranInRain(race) ? msg::LeadSpringMileInRain : kNoMessage; },
@@ -32,45 +30,49 @@ std::int32_t result24384(TopicRecord& r) {
              return winnerPopularity(race) >= 4 ? msg::LeadSpringMileOutsider : kNoMessage;
          }});
 }
-std::int32_t result28488(TopicRecord& r) {
+std::int32_t resultJulyGrandPrix(TopicRecord& r) {
     return raceResultRule(
-        r, 28488,
+        r, race_key::JulyGrandPrix,
         {[](std::uint32_t w, RaceKey) { return crownFirstWinLead(w, 8); },
          [](std::uint32_t w, RaceKey race) {
              return wonLastYear(w, race) ? msg::LeadSummerGrandPrixRepeat : kNoMessage;
          },
          [](std::uint32_t w, RaceKey) {
-             return wonThisYear(w, 24384) ? msg::LeadSummerGrandPrixAfterSpringMile : kNoMessage;
+             return wonThisYear(w, race_key::SpringMile) ? msg::LeadSummerGrandPrixAfterSpringMile : kNoMessage;
          },
          [](std::uint32_t w, RaceKey) { return horseAge(w) == 6 ? msg::LeadSummerGrandPrixSixYearOld : kNoMessage; },
          [](std::uint32_t w, RaceKey) { return horseAge(w) == 4 ? msg::LeadSummerGrandPrixFourYearOld : kNoMessage; },
          [](std::uint32_t, RaceKey race) { return ranInRain(race) ? msg::LeadSummerGrandPrixInRain : kNoMessage; }});
 }
-std::int32_t preview28488(TopicRecord& r) {
-    return racePreviewRule(r, 28488, [](std::uint32_t e, RaceKey race) {
+std::int32_t previewJulyGrandPrix(TopicRecord& r) {
+    return racePreviewRule(r, race_key::JulyGrandPrix, [](std::uint32_t e, RaceKey race) {
         return wonLastYear(e, race) ? msg::PreviewLeadSummerGrandPrixRepeat : kNoMessage;
     });
 }
 
-std::int32_t overseasPreview27680(TopicRecord& record) {
-    return overseasPreviewRule(record.overseasPreview, kSummerEuropeSummer, raceWinner(kSummerEuropeJune, 0),
+std::int32_t overseasPreviewKingGeorge(TopicRecord& record) {
+    return overseasPreviewRule(record.overseasPreview, race_key::KingGeorge, raceWinner(race_key::EpsomDerby, 0),
                                msg::OverseasPreviewEuropeSecondWin);
 }
 
-std::int32_t overseasResult27680(TopicRecord& record) {
-    if (!isValidHorseId(firstHomeFinisher(kSummerEuropeSummer))) return 0;
-    return overseasResultRule(record.overseasResult, kSummerEuropeSummer, msg::OverseasRaceTitle,
-                              raceWinner(kSummerEuropeJune, 0), msg::OverseasLeadEuropeDouble,
+std::int32_t overseasResultKingGeorge(TopicRecord& record) {
+    if (!isValidHorseId(firstHomeFinisher(race_key::KingGeorge))) return 0;
+    return overseasResultRule(record.overseasResult, race_key::KingGeorge, msg::OverseasRaceTitle,
+                              raceWinner(race_key::EpsomDerby, 0), msg::OverseasLeadEuropeDouble,
                               msg::OverseasLeadEuropeDoubleVisitor);
 }
 
-std::int32_t report34624(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 34624, msg::ReportClosingPlaces); }
-std::int32_t report34632(TopicRecord& r) {
-    return raceReportRule(r, kRaceReportB, 34632, msg::ReportClosingAutumnStage);
+std::int32_t reportAllComers(TopicRecord& r) {
+    return raceReportRule(r, kRaceReportA, race_key::AllComers, msg::ReportClosingPlaces);
 }
-std::int32_t report35648(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 35648, msg::ReportClosingPlaces); }
-std::int32_t report35656(TopicRecord& r) {
-    return raceReportRule(r, kRaceReportB, 35656, msg::ReportClosingAutumnHopes);
+std::int32_t reportKobeShimbunHai(TopicRecord& r) {
+    return raceReportRule(r, kRaceReportB, race_key::KobeShimbunHai, msg::ReportClosingAutumnStage);
+}
+std::int32_t reportStLiteKinen(TopicRecord& r) {
+    return raceReportRule(r, kRaceReportA, race_key::StLiteKinen, msg::ReportClosingPlaces);
+}
+std::int32_t reportRoseStakes(TopicRecord& r) {
+    return raceReportRule(r, kRaceReportB, race_key::RoseStakes, msg::ReportClosingAutumnHopes);
 }
 
 // Watch lists of the four-year-olds.
@@ -79,15 +81,21 @@ std::int32_t watchListA(TopicRecord& r) {
     return watchListRule(
         r.horseRanking, 4, 4,
         [](std::uint32_t h) {
-            return wonThisYear(h, 16192) || wonThisYear(h, 15176) || wonThisYear(h, 20288) ? 0xFFFFFFFFu
-                                                                                           : horseSpeed(h);
+            return wonThisYear(h, race_key::ColtsFirstLeg) || wonThisYear(h, race_key::FilliesFirstLeg) ||
+                           wonThisYear(h, race_key::ClassicMile)
+                       ? 0xFFFFFFFFu
+                       : horseSpeed(h);
         },
         30, drawAfterFirst);
 }
 std::int32_t watchListB(TopicRecord& r) {
     return watchListRule(
         r.horseRanking, 4, 4,
-        [](std::uint32_t h) { return wonThisYear(h, 23360) || wonThisYear(h, 22336) ? 0xFFFFFFFFu : horseStamina(h); },
+        [](std::uint32_t h) {
+            return wonThisYear(h, race_key::ColtsSecondLeg) || wonThisYear(h, race_key::FilliesSecondLeg)
+                       ? 0xFFFFFFFFu
+                       : horseStamina(h);
+        },
         25, drawAfterFirst);
 }
 std::int32_t watchListC(TopicRecord& r) {
@@ -160,9 +168,9 @@ std::int32_t homeTrioC(TopicRecord& r) {
                  },
                  onLayoff});
     const std::uint32_t first = r.horseTrio.horses[0];
-    if (wonThisYear(first, 16192) && wonThisYear(first, 23360)) {
+    if (wonThisYear(first, race_key::ColtsFirstLeg) && wonThisYear(first, race_key::ColtsSecondLeg)) {
         r.horseTrio.leadMessage = msg::LeadingHorsesColtsDoubleLead;
-    } else if (wonThisYear(first, 15176) && wonThisYear(first, 22336)) {
+    } else if (wonThisYear(first, race_key::FilliesFirstLeg) && wonThisYear(first, race_key::FilliesSecondLeg)) {
         r.horseTrio.leadMessage = msg::LeadingHorsesFilliesDoubleLead;
     }
     return 1;
@@ -171,7 +179,7 @@ std::int32_t homeTrioD(TopicRecord& r) {
     homeTrio(r, {true, false, kNoRace, kTrioExcludedRace,
                  [](std::uint32_t h) { return isMainHorseId(h) && horseSex(h) == 1 && horseAge(h) == 4; }, onLayoff});
     const std::uint32_t first = r.horseTrio.horses[0];
-    if (wonThisYear(first, 16192) && wonThisYear(first, 23360))
+    if (wonThisYear(first, race_key::ColtsFirstLeg) && wonThisYear(first, race_key::ColtsSecondLeg))
         r.horseTrio.leadMessage = msg::LeadingHorsesColtsDoubleLead;
     return 1;
 }
@@ -204,18 +212,20 @@ std::int32_t featuredSire(TopicRecord& record) {
 
 // clang-format off
 const WeekRules kSummerWeekRules[12] = {
-    {{{result24384, 0}, {injuredStarRule, 14}, {grandPrixVoteRule, 22}, {jockeyMilestoneRule, 15}}, 4},
+    {{{resultSpringMile, 0}, {injuredStarRule, 14}, {grandPrixVoteRule, 22}, {jockeyMilestoneRule, 15}}, 4},
     {{{injuredStarRule, 14}, {youngHorsesFromTopMaresRule, 10}, {watchListA, 20}, {jockeyMilestoneRule, 15}}, 4},
     {{{injuredStarRule, 14}, {youngHorsesFromTopMaresRule, 10}, {watchListB, 20}, {jockeyMilestoneRule, 15}}, 4},
-    {{{preview28488, 1}, {overseasPreview27680, 3}, {injuredStarRule, 14}, {watchListC, 20}, {jockeyMilestoneRule, 15}}, 5},
-    {{{result28488, 0}, {overseasResult27680, 2}, {injuredStarRule, 14}, {topicAlwaysTrue, 11}, {jockeyMilestoneRule, 15}}, 5},
+    {{{previewJulyGrandPrix, 1}, {overseasPreviewKingGeorge, 3}, {injuredStarRule, 14}, {watchListC, 20},
+      {jockeyMilestoneRule, 15}}, 5},
+    {{{resultJulyGrandPrix, 0}, {overseasResultKingGeorge, 2}, {injuredStarRule, 14}, {topicAlwaysTrue, 11},
+      {jockeyMilestoneRule, 15}}, 5},
     {{{injuredStarRule, 14}, {overseasTrioA, 17}, {watchListD, 20}, {jockeyMilestoneRule, 15}}, 4},
     {{{injuredStarRule, 14}, {homeTrioA, 16}, {overseasTrioB, 17}, {jockeyMilestoneRule, 15}}, 4},
     {{{injuredStarRule, 14}, {homeTrioB, 16}, {overseasTrioC, 17}, {jockeyMilestoneRule, 15}}, 4},
     {{{injuredStarRule, 14}, {homeTrioC, 16}, {foreignSires, 18}, {jockeyMilestoneRule, 15}}, 4},
     {{{injuredStarRule, 14}, {homeTrioD, 16}, {featuredSire, 13}, {jockeyMilestoneRule, 15}}, 4},
-    {{{injuredStarRule, 14}, {report34624, 4}, {report34632, 5}, {jockeyMilestoneRule, 15}}, 4},
-    {{{injuredStarRule, 14}, {report35648, 4}, {report35656, 5}, {jockeyMilestoneRule, 15}}, 4},
+    {{{injuredStarRule, 14}, {reportAllComers, 4}, {reportKobeShimbunHai, 5}, {jockeyMilestoneRule, 15}}, 4},
+    {{{injuredStarRule, 14}, {reportStLiteKinen, 4}, {reportRoseStakes, 5}, {jockeyMilestoneRule, 15}}, 4},
 };
 // clang-format on
 

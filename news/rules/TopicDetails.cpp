@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "MessageIds.h"
+#include "RaceKeys.h"
 #include "game/world/GameState.h"
 #include "news/rules/LineChoosers.h"
 #include "news/rules/NewspaperData.h"
@@ -109,8 +110,8 @@ bool wonSeries(std::uint32_t horse, const RaceKey (&legs)[3], std::uint32_t year
     return true;
 }
 
-constexpr RaceKey kColtLegs[3] = {16192, 23360, 41800};
-constexpr RaceKey kFillyLegs[3] = {15176, 22336, 39752};
+constexpr RaceKey kColtLegs[3] = {race_key::ColtsFirstLeg, race_key::ColtsSecondLeg, race_key::ColtsFinalLeg};
+constexpr RaceKey kFillyLegs[3] = {race_key::FilliesFirstLeg, race_key::FilliesSecondLeg, race_key::FilliesFinalLeg};
 
 std::uint32_t classicYearsAgo(std::uint32_t horse) {
     const std::uint32_t age = horseAge(horse);
@@ -197,16 +198,16 @@ std::uint32_t bookedJockey(RaceKey race, std::uint32_t horse) {
 void prepareBigRaceResult(TopicRecord& record) {
     RaceResultTopic& t = record.raceResult;
     const RaceKey key = t.race;
-    const std::uint32_t ago = yearless(key) == kGrandPrixKey ? 1 : 0;
+    const std::uint32_t ago = yearless(key) == race_key::DecemberGrandPrix ? 1 : 0;
     const std::uint32_t winner = t.winner;
     storeTotals(t, winner);
     t.line1Message = msg::ResultLineStrongWin;
-    const std::uint32_t previous = resultPreviousRaceAt(key, 0, ago);
-    if (isPublicOrOceaniaHorse(winner) || !isRealRaceKey(static_cast<RaceKey>(previous))) {
+    const RaceKey previous = resultPreviousRaceAt(key, 0, ago);
+    if (isPublicOrOceaniaHorse(winner) || !isRealRaceKey(previous)) {
         t.line2Message = msg::ResultLinePulledAway;
         t.line2Race = kNoRaceId;
     } else {
-        t.line2Race = static_cast<std::uint16_t>(raceOfKey(static_cast<RaceKey>(previous)));
+        t.line2Race = static_cast<std::uint16_t>(raceOfKey(previous));
         const std::uint32_t margin = resultWinnerMargin(key, ago);
         t.line2Message = setsNationalRecord(key, winner, ago) ? msg::ResultLineNationalRecord
                          : margin < 13                        ? msg::ResultLineCloseFinish
@@ -224,16 +225,16 @@ void prepareBigRaceResult(TopicRecord& record) {
         t.line3Message = msg::ResultLineVisitorWins;
     } else if (lead != std::end(kLeads)) {
         t.line3Message = msg::ResultLinesAfterStoryLeads + (lead - kLeads);
-    } else if (plain == 16192 || plain == 15176) {
+    } else if (plain == race_key::ColtsFirstLeg || plain == race_key::FilliesFirstLeg) {
         t.line3Message = msg::ResultLineFirstClassicLeg;
-    } else if (plain == 23360 || plain == 22336) {
-        const RaceKey first = plain == 23360 ? 16192 : 15176;
+    } else if (plain == race_key::ColtsSecondLeg || plain == race_key::FilliesSecondLeg) {
+        const RaceKey first = plain == race_key::ColtsSecondLeg ? race_key::ColtsFirstLeg : race_key::FilliesFirstLeg;
         t.line3Message =
             thisYearsWinner(first) == winner ? msg::ResultLineClassicDouble : msg::ResultLineFirstLegAvenged;
-    } else if (plain == 41800 || plain == 39752) {
-        const bool colts = plain == 41800;
-        const std::uint32_t w1 = thisYearsWinner(colts ? 16192 : 15176);
-        const std::uint32_t w2 = thisYearsWinner(colts ? 23360 : 22336);
+    } else if (plain == race_key::ColtsFinalLeg || plain == race_key::FilliesFinalLeg) {
+        const bool colts = plain == race_key::ColtsFinalLeg;
+        const std::uint32_t w1 = thisYearsWinner(colts ? race_key::ColtsFirstLeg : race_key::FilliesFirstLeg);
+        const std::uint32_t w2 = thisYearsWinner(colts ? race_key::ColtsSecondLeg : race_key::FilliesSecondLeg);
         if (w1 == winner && w2 == winner) {
             t.line3Message = msg::ResultLineTripleCrown;
         } else if (w1 == winner) {
@@ -272,7 +273,7 @@ void prepareBigRaceResult(TopicRecord& record) {
     }
     t.line4Race = kNoRaceId;
     t.line4Farm = kNoFarm;
-    const RaceKey next = static_cast<RaceKey>(horseNextRace(winner));
+    const RaceKey next = horseNextRace(winner);
     if (isLaidOff(winner)) {
         t.line4Message = msg::ResultLineGoesToRest;
         t.line4Farm = static_cast<std::uint16_t>(horseRestFarm(winner));
@@ -308,7 +309,7 @@ void prepareBigRacePreview(TopicRecord& record) {
     formLine(summariseForm(favourite, key), msg::PreviewFavouriteFormLines, t.favouriteFormMessage,
              t.favouriteFormRaces);
     t.jockeyLineMessage = msg::PreviewFavouriteJockey;
-    const RaceKey last = static_cast<RaceKey>(horseLatestResult(favourite));
+    const RaceKey last = horseLatestResult(favourite);
     if (isPublicOrOceaniaHorse(favourite) || !isCareerRaceKey(last)) {
         t.lastRunMessage = msg::PreviewFavouriteFirstRunBack;
         t.lastRunRace = kNoRaceId;
@@ -399,7 +400,7 @@ void prepareOverseasResult(TopicRecord& record) {
     t.followUpMessage = t.leadMessage >= msg::OverseasLeadUsDouble && t.leadMessage <= msg::OverseasLeadEuropeSweep
                             ? msg::OverseasResultStoryLines + (t.leadMessage - msg::OverseasLeadUsDouble)
                             : msg::OverseasResultCareerLine;
-    const RaceKey next = static_cast<RaceKey>(horseNextRace(winner));
+    const RaceKey next = horseNextRace(winner);
     if (isLaidOff(winner)) {
         t.nextStepMessage = msg::OverseasResultGoesToRest;
     } else if (isMainOrAbroadHorseId(winner) && isRealRaceKey(next)) {
@@ -481,7 +482,7 @@ void prepareRaceReport(TopicRecord& record, std::uint32_t kind) {
             t.bigWinsMessage = n >= 2 && isG1Race(wins[1]) ? msg::ReportWinsG1AfterTwoG1 : msg::ReportWinsG1Winner;
         }
     }
-    const RaceKey next = static_cast<RaceKey>(horseNextRace(winner));
+    const RaceKey next = horseNextRace(winner);
     if (isLaidOff(winner)) {
         t.nextStepMessage = horseAge(winner) == 7 ? msg::ReportNextSevenYearOldRest : msg::ReportNextRestThenBigRace;
     } else if (setsNationalRecord(t.race, winner, 0)) {
@@ -730,9 +731,10 @@ void prepareLeadingHorses(TopicRecord& record) {
         t.secondLineMessage = countHorseResults(h1, wonG1RaceFilter) > 0 ? msg::LeadingSummerSecondG1Winner
                                                                          : msg::LeadingSummerSecondInForm;
     } else if (m == 8 && w <= 1) {
-        if (wonRaceYearsAgo(h0, 16192, 0) && wonRaceYearsAgo(h0, 23360, 0)) {
+        if (wonRaceYearsAgo(h0, race_key::ColtsFirstLeg, 0) && wonRaceYearsAgo(h0, race_key::ColtsSecondLeg, 0)) {
             t.firstLineMessage = msg::LeadingAutumnColtsDouble;
-        } else if (wonRaceYearsAgo(h0, 15176, 0) && wonRaceYearsAgo(h0, 22336, 0)) {
+        } else if (wonRaceYearsAgo(h0, race_key::FilliesFirstLeg, 0) &&
+                   wonRaceYearsAgo(h0, race_key::FilliesSecondLeg, 0)) {
             t.firstLineMessage = msg::LeadingAutumnFilliesDouble;
         } else {
             g1FirstLine(t, h0, false,
@@ -753,9 +755,10 @@ void prepareOverseasStars(TopicRecord& record) {
     const std::uint16_t first = firstRaceBy(h0, wonOverseasG1Filter, true, &n);
     std::uint32_t n1 = 0;
     if (currentWeek() == 1) {
-        if (wonRaceYearsAgo(h0, 16536, 0) && wonRaceYearsAgo(h0, 18584, 0) && wonRaceYearsAgo(h0, 20568, 0)) {
+        if (wonRaceYearsAgo(h0, race_key::KentuckyDerby, 0) && wonRaceYearsAgo(h0, race_key::Preakness, 0) &&
+            wonRaceYearsAgo(h0, race_key::Belmont, 0)) {
             t.firstLineMessage = msg::OverseasStarUsTripleCrown;
-        } else if (wonRaceYearsAgo(h0, 20704, 0) && wonRaceYearsAgo(h0, 27680, 0)) {
+        } else if (wonRaceYearsAgo(h0, race_key::EpsomDerby, 0) && wonRaceYearsAgo(h0, race_key::KingGeorge, 0)) {
             t.firstLineMessage = msg::OverseasStarEuropeDouble;
         } else if (n >= 2) {
             t.firstLineMessage = msg::OverseasStarOverseasG1Wins;
@@ -917,14 +920,15 @@ void prepareOwnerPrizeRanking(TopicRecord& record) {
     t.leaderLineHorse = static_cast<std::uint16_t>(kNoHorse);
     t.leaderLineRace = kNoRaceId;
     const auto owned = [&](std::uint32_t horse) { return isValidHorseId(horse) && horseOwner(horse) == t.owners[0]; };
-    const std::uint32_t filly = thisYearsWinner(15176);
-    const std::uint32_t colt = thisYearsWinner(16192);
-    if (owned(filly) && thisYearsWinner(22336) == filly && thisYearsWinner(39752) == filly) {
+    const std::uint32_t filly = thisYearsWinner(race_key::FilliesFirstLeg);
+    const std::uint32_t colt = thisYearsWinner(race_key::ColtsFirstLeg);
+    if (owned(filly) && thisYearsWinner(race_key::FilliesSecondLeg) == filly &&
+        thisYearsWinner(race_key::FilliesFinalLeg) == filly) {
         t.leaderLineMessage = msg::OwnerPrizeLeaderTripleTiara;
         t.leaderLineHorse = static_cast<std::uint16_t>(filly);
         return;
     }
-    if (owned(colt) && thisYearsWinner(23360) == colt) {
+    if (owned(colt) && thisYearsWinner(race_key::ColtsSecondLeg) == colt) {
         t.leaderLineMessage = msg::OwnerPrizeLeaderColtsDouble;
         t.leaderLineHorse = static_cast<std::uint16_t>(colt);
         return;

@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "engine/NumberedId.h"
+#include "programme/world/RaceKey.h"
 
 namespace qv {
 
@@ -49,7 +50,8 @@ inline constexpr std::uint8_t kNoTopicKind = 44;
 
 // Kind 0: last week's big race.
 struct RaceResultTopic {
-    std::uint16_t race, winner, second, favourite, winnerJockey;
+    RaceKey race;
+    std::uint16_t winner, second, favourite, winnerJockey;
     std::uint8_t starts, wins;
     std::uint32_t prizeTotal;
     MessageNumber titleMessage, leadMessage, line1Message;
@@ -66,7 +68,7 @@ struct RaceResultTopic {
 
 // Kind 1: this week's big race.
 struct RacePreviewTopic {
-    std::uint16_t race;
+    RaceKey race;
     std::uint16_t contenders[5];
     MessageNumber titleMessage, leadMessage, introMessage, closingMessage;
     MessageNumber favouriteFormMessage;
@@ -86,7 +88,8 @@ struct RacePreviewTopic {
 
 // Kind 2: last week's overseas race.
 struct OverseasResultTopic {
-    std::uint16_t race, winner, second;
+    RaceKey race;
+    std::uint16_t winner, second;
     std::uint8_t starts, wins;
     std::uint32_t prizeTotal;
     MessageNumber titleMessage, leadMessage;
@@ -103,7 +106,8 @@ struct OverseasResultTopic {
 
 // Kind 3: this week's overseas race with a home horse entered.
 struct OverseasPreviewTopic {
-    std::uint16_t race, horse;
+    RaceKey race;
+    std::uint16_t horse;
     std::uint16_t rivals[3];
     std::uint8_t starts, wins;
     std::uint32_t prizeTotal;
@@ -118,7 +122,8 @@ struct OverseasPreviewTopic {
 
 // Kinds 4 and 5: a further race of last week.
 struct RaceReportTopic {
-    std::uint16_t race, winner, second;
+    RaceKey race;
+    std::uint16_t winner, second;
     std::uint32_t prizeTotal;
     std::uint8_t starts, wins;
     MessageNumber titleMessage, leadMessage;

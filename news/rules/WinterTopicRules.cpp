@@ -1,6 +1,7 @@
 // The topic rules of January to March: the new-year articles, the watch lists of the older
 // horses, the career G1 trios, the jockey and owner rankings and the broodmares.
 #include "MessageIds.h"
+#include "RaceKeys.h"
 #include "engine/Random.h"
 #include "news/rules/LineChoosers.h"
 #include "news/rules/RankedList.h"
@@ -20,8 +21,8 @@ namespace qv {
 
 namespace {
 
-std::int32_t preview4928(TopicRecord& record) {
-    return racePreviewRule(record, 4928, [](std::uint32_t e, RaceKey r) {
+std::int32_t previewWinterDirt(TopicRecord& record) {
+    return racePreviewRule(record, race_key::WinterDirt, [](std::uint32_t e, RaceKey r) {
         return wonLastYear(e, r) ? msg::PreviewLeadWinterDirtRepeat : kNoMessage;
     });
 }
@@ -29,8 +30,8 @@ std::int32_t preview4928(TopicRecord& record) {
 // A turf horse: more races on turf than elsewhere and never a G1 race won on turf.
 std::uint32_t turfRaces = 0;
 std::uint32_t otherRaces = 0;
-std::uint32_t countSurface(std::uint32_t, std::uint32_t key, std::uint32_t place, std::uint32_t) {
-    const std::uint32_t race = raceOfKey(static_cast<RaceKey>(key));
+std::uint32_t countSurface(std::uint32_t, RaceKey key, std::uint32_t place, std::uint32_t) {
+    const std::uint32_t race = raceOfKey(key);
     if (isTurfRace(race)) {
         if (place == 0 && isG1Race(race)) return 0;
         ++turfRaces;
@@ -40,9 +41,9 @@ std::uint32_t countSurface(std::uint32_t, std::uint32_t key, std::uint32_t place
     return 1;
 }
 
-std::int32_t result4928(TopicRecord& record) {
+std::int32_t resultWinterDirt(TopicRecord& record) {
     return raceResultRule(
-        record, 4928,
+        record, race_key::WinterDirt,
         {[](std::uint32_t w, RaceKey r) { return wonLastYear(w, r) ? msg::LeadWinterDirtRepeat : kNoMessage; },
          [](std::uint32_t w, RaceKey) {
              turfRaces = otherRaces = 0;
@@ -51,12 +52,18 @@ std::int32_t result4928(TopicRecord& record) {
          }});
 }
 
-std::int32_t report1344(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 1344, msg::ReportClosingPlaces); }
-std::int32_t report10048(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 10048, msg::ReportClosingPlaces); }
-std::int32_t report9544(TopicRecord& r) {
-    return raceReportRule(r, kRaceReportB, 9544, msg::ReportClosingPriorityRights);
+std::int32_t reportFairyStakes(TopicRecord& r) {
+    return raceReportRule(r, kRaceReportA, race_key::FairyStakes, msg::ReportClosingPlaces);
 }
-std::int32_t report11080(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 11080, msg::ReportClosingPlaces); }
+std::int32_t reportYayoiSho(TopicRecord& r) {
+    return raceReportRule(r, kRaceReportA, race_key::YayoiSho, msg::ReportClosingPlaces);
+}
+std::int32_t reportTulipSho(TopicRecord& r) {
+    return raceReportRule(r, kRaceReportB, race_key::TulipSho, msg::ReportClosingPriorityRights);
+}
+std::int32_t reportHochiHaiFillies(TopicRecord& r) {
+    return raceReportRule(r, kRaceReportA, race_key::HochiHaiFillies, msg::ReportClosingPlaces);
+}
 
 std::uint32_t g1Bit(std::uint32_t horse, ResultCallback filter) {
     return anyHorseResult(horse, filter) != 0 ? 0x80000000u : 0u;
@@ -135,12 +142,12 @@ std::int32_t careerTrioB(TopicRecord& r) {
 std::int32_t careerTrioC(TopicRecord& r) {
     return careerTrio(
         r, {[](std::uint32_t h) { return horseSex(h) == 1 && !isForeignBredHorse(h) && horseAge(h) == 4; }, graded, 23,
-            45896});
+            race_key::JuvenileFillies});
 }
 std::int32_t careerTrioD(TopicRecord& r) {
     return careerTrio(
         r, {[](std::uint32_t h) { return horseSex(h) == 0 && !isForeignBredHorse(h) && horseAge(h) == 4; }, graded, 23,
-            46912});
+            race_key::JuvenileColts});
 }
 
 std::int32_t jockeyRanking(TopicRecord& record) {
@@ -186,16 +193,16 @@ std::int32_t broodmares(TopicRecord& record) {
 const WeekRules kWinterWeekRules[12] = {
     {{}, 0},
     {{{injuredStarRule, 14}, {rookieJockeysRule, 7}, {topicAlwaysTrue, 26}, {jockeyMilestoneRule, 15}}, 4},
-    {{{injuredStarRule, 14}, {report1344, 4}, {rookieJockeysRule, 7}, {jockeyMilestoneRule, 15}}, 4},
+    {{{injuredStarRule, 14}, {reportFairyStakes, 4}, {rookieJockeysRule, 7}, {jockeyMilestoneRule, 15}}, 4},
     {{{injuredStarRule, 14}, {topicAlwaysTrue, 28}, {watchListJ, 20}, {jockeyMilestoneRule, 15}}, 4},
-    {{{preview4928, 1}, {injuredStarRule, 14}, {watchListS, 20}, {jockeyMilestoneRule, 15}}, 4},
-    {{{result4928, 0}, {injuredStarRule, 14}, {jockeyRanking, 19}, {jockeyMilestoneRule, 15}}, 4},
+    {{{previewWinterDirt, 1}, {injuredStarRule, 14}, {watchListS, 20}, {jockeyMilestoneRule, 15}}, 4},
+    {{{resultWinterDirt, 0}, {injuredStarRule, 14}, {jockeyRanking, 19}, {jockeyMilestoneRule, 15}}, 4},
     {{{injuredStarRule, 14}, {careerTrioA, 16}, {ownerRanking, 21}, {jockeyMilestoneRule, 15}}, 4},
     {{{injuredStarRule, 14}, {careerTrioB, 16}, {watchListE, 20}, {jockeyMilestoneRule, 15}}, 4},
     {{{injuredStarRule, 14}, {careerTrioC, 16}, {watchListT, 20}, {jockeyMilestoneRule, 15}}, 4},
     {{{injuredStarRule, 14}, {careerTrioD, 16}, {temperamentList, 20}, {jockeyMilestoneRule, 15}}, 4},
-    {{{injuredStarRule, 14}, {report10048, 4}, {report9544, 5}, {jockeyMilestoneRule, 15}}, 4},
-    {{{injuredStarRule, 14}, {report11080, 4}, {broodmares, 8}, {jockeyMilestoneRule, 15}}, 4},
+    {{{injuredStarRule, 14}, {reportYayoiSho, 4}, {reportTulipSho, 5}, {jockeyMilestoneRule, 15}}, 4},
+    {{{injuredStarRule, 14}, {reportHochiHaiFillies, 4}, {broodmares, 8}, {jockeyMilestoneRule, 15}}, 4},
 };
 // clang-format on
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "RaceKeys.h"
 #include "engine/MergeSorter.h"
 #include "engine/Random.h"
 #include "game/world/GameState.h"
@@ -28,7 +29,8 @@ constexpr std::uint32_t kTopJockeyWins = 800;
 constexpr std::uint32_t kTopJockeyPrestige = 13;
 constexpr std::uint32_t kWeakAbility = 40;
 // The races the top jockeys may come for, keys without their year field.
-constexpr RaceKey kTopJockeyRaces[] = {0x4D40, 0x6348, 0x9D48, 0xAD40, 0xAB48};
+constexpr RaceKey kTopJockeyRaces[] = {race_key::KeioHaiSpringCup, race_key::HanshinInternational, race_key::SwanStakes,
+                                       race_key::FujiStakes, race_key::AutumnMile};
 
 // The week the run is for.
 std::uint32_t notedMonth = 0;
@@ -175,7 +177,7 @@ std::uint32_t listPlayersRunners(const WeeklyRunners& runners, PlayersRunners& p
     for (std::uint32_t i = 0; i < runners.count && players.count < kMaxPlayersRunners; ++i) {
         const std::uint32_t horse = runners.horses[i];
         if (!isPlayersHorse(horse)) continue;
-        const std::uint32_t race = raceOfKey(static_cast<RaceKey>(horseNextRace(horse)));
+        const std::uint32_t race = raceOfKey(horseNextRace(horse));
         const std::uint32_t keepsJockey = horseJockey(horse) == runners.jockeys[i] ? 401 : 0;
         players.horses[players.count] = static_cast<std::uint16_t>(horse);
         players.indexes[players.count] = static_cast<std::uint16_t>(i);
@@ -217,7 +219,7 @@ void reviewPlayersJockeys(WeeklyRunners& runners, AvailableJockeys& available, c
         previousTrainer = trainer;
         const std::uint32_t horse = players.horses[r];
         const std::uint32_t index = players.indexes[r];
-        const auto key = static_cast<RaceKey>(horseNextRace(horse));
+        const auto key = horseNextRace(horse);
         std::uint32_t chosen = runners.jockeys[index];
         JockeyBookingRecord work{};
         bool booked = false;
@@ -278,8 +280,7 @@ void beginWeeklyAllocation() {
     clearWeeklyEntries();
 }
 
-std::uint32_t collectWeeklyRunner(std::uint32_t horse, std::uint32_t nextRace) {
-    const auto key = static_cast<RaceKey>(nextRace);
+std::uint32_t collectWeeklyRunner(std::uint32_t horse, RaceKey key) {
     if (!isRealRaceKey(key)) {
         if (isAbroadHorseId(horse) || (isMainHorseId(horse) && !needsNoNewRace(horse, key))) chooseNextRace(horse, 0);
         return 0;
@@ -358,7 +359,7 @@ namespace {
 
 std::uint32_t requestMainHorseJockeyBy(std::uint32_t horse, AvailableJockeys& available,
                                        const JockeyScoreTable& table) {
-    const auto key = static_cast<RaceKey>(horseNextRace(horse));
+    const auto key = horseNextRace(horse);
     const bool overseas = isOverseasRaceKey(key);
     const bool players = isPlayersHorse(horse);
     if (overseas && players) {
@@ -393,12 +394,12 @@ std::uint32_t requestOceaniaHorseJockey(std::uint32_t horse, std::array<std::uin
 }
 
 std::uint32_t requestVisitorJockey(std::uint32_t horse, const AvailableJockeys& available) {
-    const auto key = static_cast<RaceKey>(horseNextRace(horse));
+    const auto key = horseNextRace(horse);
     if (available.topCount > 0 && !isPublicHorseId(horse) && chancePercent(10) != 0 && isTopJockeyRace(key)) {
         return available.top[randomBelow(available.topCount)];
     }
     if (isAbroadHorseId(horse) && !isDaylessRaceKey(key)) {
-        const auto latest = static_cast<RaceKey>(horseLatestResult(horse));
+        const auto latest = horseLatestResult(horse);
         if (isValidRaceKey(latest) && !isDaylessRaceKey(latest)) {
             const std::uint32_t yearsAgo = horseAge(horse) - latest.year();
             return resultJockeyAt(latest, resultPlaceOf(latest, horse, yearsAgo), yearsAgo);
@@ -555,7 +556,7 @@ bool isJockeyBookedOverseasElsewhere(RaceKey key, std::uint32_t jockey) {
     for (std::uint32_t slot = 0; slot < kStableSlotCount; ++slot) {
         const std::uint32_t horse = ownHorseId(slot);
         if (!isValidHorseId(horse) || isHorseAtStud(horse) != 0 || isHorseRetired(horse) != 0) continue;
-        const auto next = static_cast<RaceKey>(horseNextRace(horse));
+        const auto next = horseNextRace(horse);
         if (!isValidRaceKey(next) || next.area() != otherArea) continue;
         if (next.month() != notedMonth || next.week() != notedWeek) continue;
         if (plannedRaceJockey(slot, 0) == jockey) return true;

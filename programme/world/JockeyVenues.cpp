@@ -267,7 +267,7 @@ void dropRunner(std::uint32_t horse, RaceKey race, DroppedRunnerTalk talk) {
     if (isPlayersHorse(horse)) {
         const std::uint32_t slot = findOwnHorse(horse);
         advanceRacePlan(slot);
-        const auto next = static_cast<RaceKey>(horseNextRace(horse));
+        const auto next = horseNextRace(horse);
         DropOutcome outcome = DropOutcome::NextRace;
         if (isPastureRestKey(next)) {
             outcome = DropOutcome::Rest;
@@ -550,7 +550,7 @@ void assignFreeJockeys(BookingTable& table, WeeklyRunners& runners, const FreeLi
     std::array<std::uint16_t, kBookedJockeys + 2> candidates{};
     for (std::uint32_t f = 0; f < freeList.count; ++f) {
         const std::uint32_t horse = freeList.horses[f];
-        const auto key = static_cast<RaceKey>(horseNextRace(horse));
+        const auto key = horseNextRace(horse);
         const std::uint32_t slot = raceSlotThisWeek(key);
         if (!isRaceGroupIndex(slot)) continue;
         // The slot's area and bytes, worked out once for the pool's test and the booking.

@@ -3,6 +3,7 @@
 // race and give its score, in the forms of NextRacePlanning.h.
 #include "programme/world/NextRaceChoice.h"
 
+#include "RaceKeys.h"
 #include "engine/Random.h"
 #include "game/world/GameState.h"
 #include "programme/world/NextRacePlanning.h"
@@ -20,12 +21,6 @@ constexpr std::uint32_t kRightKind2Race = 858;
 constexpr std::uint32_t kRightKind1Race = 761;
 constexpr std::uint32_t kClassicTrialRace = 839;
 constexpr std::uint32_t kAutumnTargets[] = {1184, 1224, 1242};
-// Fixed keys: the dirt target of the top open horses (February week 0, Sunday, 関東 race 5),
-// the foreign-bred colts' replacement under policy 2 (May week 2, Sunday, 関西 race 5) and
-// the dirt target of the autumn (September week 3, Saturday, 関東 race 5).
-constexpr RaceKey kWinterDirtTarget = 0x1340;
-constexpr RaceKey kForeignBredReplacement = 0x4B48;
-constexpr RaceKey kAutumnDirtTarget = 0x8D40;
 
 constexpr std::uint32_t kAgeCondition3 = 0;
 constexpr std::uint32_t kChoiceAgeCondition4 = 1;
@@ -182,7 +177,7 @@ void planMaidenRace(std::uint32_t horse, std::uint32_t b) {
 // A horse that ran this month stays at the venue for a newcomer race of the month's end.
 void planRacedNewcomerRace(std::uint32_t horse, std::uint32_t b) {
     using namespace plan_steps;
-    const auto latest = static_cast<RaceKey>(horseLatestResult(horse));
+    const auto latest = horseLatestResult(horse);
     if (isValidRaceKey(latest) && b == 0 && latest.month() == currentMonth() && latest.year() == horseAge(horse)) {
         planningContext().latestArea = latest.area();
         const std::uint32_t w = currentWeek();
@@ -392,7 +387,7 @@ void planForeignBredRoute(std::uint32_t horse, std::uint32_t b) {
     }
     RaceKey key = findRaceForHorse(horse, b + 3, 6, isRightKind2Race, kFirst | kNo5);
     if (isValidRaceKey(key)) {
-        if (underPolicy2(horse)) key = kForeignBredReplacement;
+        if (underPolicy2(horse)) key = race_key::KyotoFourYearOlds;
         if (tryTargetRace(horse, key, static_cast<std::int32_t>(b) + 1, kNoUpperBound)) return;
     }
     storeNextRace(horse, runPlanSteps(horse, b, kForeignBredUpperRest));
@@ -427,7 +422,8 @@ void planAutumnTopRoute(std::uint32_t horse, std::uint32_t b) {
                                                    {3, kRest, topGraded, kFirst | kNo5}};
     if (takeRightTarget(horse, b, findInvitedRightsRace)) return;
     if (surfaceKindOf(horse) == kDirtOnly && horseIdealDistance(horse) < 2400 &&
-        tryTargetRace(horse, kAutumnDirtTarget, static_cast<std::int32_t>(b) + 3, static_cast<std::int32_t>(b) + 11)) {
+        tryTargetRace(horse, race_key::UnicornStakes, static_cast<std::int32_t>(b) + 3,
+                      static_cast<std::int32_t>(b) + 11)) {
         return;
     }
     storeNextRace(horse, runPlanSteps(horse, b, kAutumnTopSteps));
@@ -478,7 +474,8 @@ void planTopOpenRace(std::uint32_t horse, std::uint32_t b) {
         storeNextRace(horse, runPlanSteps(horse, b, kTopOpenTurf));
         return;
     }
-    if (tryTargetRace(horse, kWinterDirtTarget, static_cast<std::int32_t>(b) + 3, static_cast<std::int32_t>(b) + 7)) {
+    if (tryTargetRace(horse, race_key::WinterDirt, static_cast<std::int32_t>(b) + 3,
+                      static_cast<std::int32_t>(b) + 7)) {
         return;
     }
     storeNextRace(horse, runPlanSteps(horse, b, kTopOpenDirt));

@@ -1,5 +1,6 @@
 #include "programme/world/NextRacePlanning.h"
 
+#include "RaceKeys.h"
 #include "engine/Random.h"
 #include "game/world/GameState.h"
 #include "programme/world/RaceData.h"
@@ -13,8 +14,7 @@ namespace qv {
 namespace {
 
 constexpr std::uint32_t kCheapestPrizeBase = 100000;
-// The fixed race of right 2 (May week 3, Sunday, 関東 race 5), run at age 4.
-constexpr RaceKey kRight2Race = 0x4F40;
+// The fixed race of right 2 (race_key::ClassicMile) is run at age 4.
 constexpr std::uint32_t kRight2RaceAge = 4;
 
 PlanningContext thePlanningContext;
@@ -132,10 +132,11 @@ RaceKey findClassicRightsRace(std::uint32_t horse) {
     static constexpr std::uint32_t kKinds[] = {1, 0};
     const RaceKey key = findFirstHeldRightRace(horse, kKinds);
     if (isValidRaceKey(key) || inRaceRightList2(horse) == 0) return key;
-    if (currentDayPhase() == kWeekday && kRight2Race.month() == currentMonth() && kRight2Race.week() == currentWeek()) {
+    if (currentDayPhase() == kWeekday && race_key::ClassicMile.month() == currentMonth() &&
+        race_key::ClassicMile.week() == currentWeek()) {
         return kNoRaceKey;
     }
-    RaceKey fixed = kRight2Race;
+    RaceKey fixed = race_key::ClassicMile;
     fixed.setYear(kRight2RaceAge);
     return fixed;
 }

@@ -196,7 +196,7 @@ std::uint32_t newcomerHereBySurface(RaceKey key, std::uint32_t horse) {
 void planPlayerRacedNewcomerRace(std::uint32_t horse, std::uint32_t b) {
     using namespace plan_steps;
     const std::uint32_t week = currentWeek();
-    const auto latest = static_cast<RaceKey>(horseLatestResult(horse));
+    const auto latest = horseLatestResult(horse);
     if (week != 3 && isValidRaceKey(latest)) {
         writeContext(horse);
         ctx().latestArea = latest.area();

@@ -461,8 +461,7 @@ void searchHomeWeek(Search& search, HomeHorse& home, std::uint32_t weekIndex, st
             plannedEntrantCountInSlot(race.slot) > search.plannedCeiling) {
             continue;
         }
-        // The year field is the key's low bits and the search stops before a year above 7.
-        if (search.offer(static_cast<RaceKey>(race.key | year), race.race, race.slot)) return;
+        if (search.offer(race.key.withYear(year), race.race, race.slot)) return;
     }
 }
 
@@ -477,7 +476,7 @@ void searchOverseasWeek(Search& search, std::uint32_t weekIndex, std::uint32_t y
         if ((search.grades >> race.grade & 1u) == 0) continue;
         if (!ageFitsCondition(race.ageCondition, year) || !sexFitsCondition(race.sexCondition, sex)) continue;
         if (filly && race.skipsFillies) continue;
-        if (search.offer(static_cast<RaceKey>(race.key | year), race.race, race.slot)) return;
+        if (search.offer(race.key.withYear(year), race.race, race.slot)) return;
     }
 }
 

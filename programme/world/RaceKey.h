@@ -9,8 +9,10 @@
 #pragma once
 
 #include <array>
+#include <compare>
 #include <concepts>
 #include <cstdint>
+#include <iosfwd>
 #include <type_traits>
 
 #include "engine/BitFields.h"
@@ -25,12 +27,8 @@ namespace qv {
 // gives the number back where it is stored, hashed or logged.
 class RaceKey {
 public:
+    // As a word, left unset by a declaration without a value; RaceKey{} holds 0.
     constexpr RaceKey() = default;
-
-    // While the code moves over to the type, a word still becomes a key and a key a word by
-    // themselves.
-    constexpr RaceKey(std::uint32_t word) : word_(static_cast<std::uint16_t>(word)) {}
-    constexpr operator std::uint16_t() const { return word_; }
 
     // The key a word read from data stands for.
     static constexpr RaceKey fromData(std::integral auto word) { return RaceKey(static_cast<std::uint16_t>(word)); }
@@ -76,7 +74,21 @@ public:
     static constexpr std::uint16_t kWeekMask = 0x0C00;
     static constexpr std::uint16_t kMonthMask = 0xF000;
 
+    friend constexpr bool operator==(RaceKey, RaceKey) = default;
+    // By their words: month, week, day, race number, area, then year.
+    friend constexpr auto operator<=>(RaceKey, RaceKey) = default;
+
+    // Written as its word in hex (a test's report), without this header including a stream.
+    template <typename Char, typename Traits>
+    friend std::basic_ostream<Char, Traits>& operator<<(std::basic_ostream<Char, Traits>& out, RaceKey key) {
+        char text[] = "0x0000";
+        for (int i = 0; i < 4; ++i) text[2 + i] = "0123456789ABCDEF"[(key.word_ >> (12 - 4 * i)) & 15];
+        return out << text;
+    }
+
 private:
+    constexpr explicit RaceKey(std::uint16_t word) : word_(word) {}
+
     constexpr std::uint32_t field(std::uint16_t mask) const { return getBits16(word_, mask); }
     constexpr RaceKey withField(std::uint16_t mask, std::uint32_t value) const {
         const auto fitted = static_cast<std::uint16_t>(value & getBits16(mask, mask));

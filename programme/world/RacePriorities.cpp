@@ -81,23 +81,20 @@ std::uint32_t findPriorityRank(std::uint32_t raceId) {
     return kPriorityRaceCount;
 }
 
-std::uint32_t gradedRaceFilter(std::uint32_t key) {
-    return raceGradeAtLeast(raceOfKey(static_cast<RaceKey>(key)), kGradeG3) ? 1 : 0;
-}
+std::uint32_t gradedRaceFilter(RaceKey key) { return raceGradeAtLeast(raceOfKey(key), kGradeG3) ? 1 : 0; }
 
 std::uint32_t buildRacePlanLists() {
     planListFill.fill(0);
     if (!RacePlanMem.isAllocated() && RacePlanMem.allocate(kRacePlanMemSize) != 1) return 0;
     const std::uint32_t words = RacePlanMem.size() / 2;
-    for (std::uint32_t i = 0; i < words; ++i) storeLittle<std::uint16_t>(RacePlanMem.data() + i * 2, kNoRaceKey);
+    for (std::uint32_t i = 0; i < words; ++i) storeLittle<std::uint16_t>(RacePlanMem.data() + i * 2, kNoRaceKey.word());
 
     // Every position of the year fits, with the ending none key.
-    std::vector<std::uint16_t> keys(48 * 71 + 1, kNoRaceKey);
+    std::vector<RaceKey> keys(48 * 71 + 1, kNoRaceKey);
     findRaces(0, gradedRaceFilter, keys.data());
 
     std::uint32_t dropped = 0;
-    for (std::uint16_t word : keys) {
-        const RaceKey key = RaceKey::fromData(word);
+    for (const RaceKey key : keys) {
         if (!isValidRaceKey(key)) break;
         std::uint32_t list = 0;
         switch (raceClass(raceOfKey(key))) {
@@ -114,7 +111,7 @@ std::uint32_t buildRacePlanLists() {
             ++dropped;
             continue;
         }
-        storeLittle<std::uint16_t>(RacePlanMem.data() + position * 2, key);
+        storeLittle<std::uint16_t>(RacePlanMem.data() + position * 2, key.word());
         ++planListFill[list];
     }
     return dropped;
@@ -128,7 +125,7 @@ RaceKey racePlanKeyAt(std::uint32_t position) {
     if (position >= kPriorityRaceCount || !RacePlanMem.isAllocated() || RacePlanMem.size() < kRacePlanMemSize) {
         return kNoRaceKey;
     }
-    return loadLittle<std::uint16_t>(RacePlanMem.data() + position * 2);
+    return RaceKey::fromData(loadLittle<std::uint16_t>(RacePlanMem.data() + position * 2));
 }
 
 }  // namespace qv

@@ -43,7 +43,7 @@ std::uint32_t racePriorityEntry(std::uint32_t position);
 std::uint32_t findPriorityRank(std::uint32_t raceId);
 
 // The finder filter of the plan-list build: 1 for a key whose race is ＧⅢ or better.
-std::uint32_t gradedRaceFilter(std::uint32_t key);
+std::uint32_t gradedRaceFilter(RaceKey key);
 // Builds the twelve plan lists from the calendar. A list takes no more keys than it has
 // places (keys beyond are dropped and counted); places no key reaches hold 0xFFFF. Returns the
 // number of keys dropped.

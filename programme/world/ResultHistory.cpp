@@ -285,7 +285,7 @@ std::uint32_t countHorseResults(std::uint32_t horse, ResultCallback callback) {
     return count;
 }
 
-std::uint32_t collectHorseRaces(std::uint32_t horse, std::uint16_t* outKeys, ResultCallback callback) {
+std::uint32_t collectHorseRaces(std::uint32_t horse, RaceKey* outKeys, ResultCallback callback) {
     std::uint32_t count = 0;
     walkChain(horse, [&](RaceKey key, std::uint32_t place, std::uint32_t yearsAgo) {
         if (accepts(callback, horse, key, place, yearsAgo)) {
@@ -333,9 +333,8 @@ std::uint32_t horseRacesByPriority(std::uint32_t horse, std::uint16_t* outRaceId
 std::uint32_t careerStarts(std::uint32_t horse) { return countHorseResults(horse, nullptr); }
 
 std::uint32_t careerWins(std::uint32_t horse) {
-    return countHorseResults(horse, [](std::uint32_t, std::uint32_t, std::uint32_t place, std::uint32_t) {
-        return place == 0 ? 1u : 0u;
-    });
+    return countHorseResults(
+        horse, [](std::uint32_t, RaceKey, std::uint32_t place, std::uint32_t) { return place == 0 ? 1u : 0u; });
 }
 
 }  // namespace qv

@@ -121,8 +121,7 @@ std::uint32_t bracketOfHorseNumber(std::uint32_t runners, std::uint32_t number);
 // season any more), and after kMaxChainResults results, so a damaged chain never loops.
 
 // (horse, chain key, the horse's place there (16 not found), seasons ago); non-zero accepts.
-using ResultCallback = std::uint32_t (*)(std::uint32_t horse, std::uint32_t key, std::uint32_t place,
-                                         std::uint32_t yearsAgo);
+using ResultCallback = std::uint32_t (*)(std::uint32_t horse, RaceKey key, std::uint32_t place, std::uint32_t yearsAgo);
 
 // 0 as soon as the callback answers 0, else 1.
 std::uint32_t walkHorseResults(std::uint32_t horse, ResultCallback callback);
@@ -131,7 +130,7 @@ std::uint32_t anyHorseResult(std::uint32_t horse, ResultCallback callback);
 std::uint32_t countHorseResults(std::uint32_t horse, ResultCallback callback);
 // The accepted chain keys (all without a callback), newest first, into outKeys (room for
 // kMaxChainResults); returns their number.
-std::uint32_t collectHorseRaces(std::uint32_t horse, std::uint16_t* outKeys, ResultCallback callback);
+std::uint32_t collectHorseRaces(std::uint32_t horse, RaceKey* outKeys, ResultCallback callback);
 // The distinct RaceIds of the accepted races, most prestigious name first, ended by 1562
 // (outRaceIds has room for kMaxChainResults + 1); returns their number.
 std::uint32_t horseRacesByPriority(std::uint32_t horse, std::uint16_t* outRaceIds,

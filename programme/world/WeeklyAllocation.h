@@ -110,7 +110,7 @@ void beginWeeklyAllocation();
 // The finder filter of the collection, given the horse's next race: 1 for a runner of the noted
 // week (its priority key noted), 0 otherwise; a horse without a next race may get one planned
 // on the way.
-std::uint32_t collectWeeklyRunner(std::uint32_t horse, std::uint32_t nextRace);
+std::uint32_t collectWeeklyRunner(std::uint32_t horse, RaceKey nextRace);
 // Collects, shuffles and sorts the runners and builds their slot starts.
 void collectWeeklyRunners(WeeklyRunners& runners);
 std::uint32_t listAvailableJockeys(AvailableJockeys& available);

@@ -167,7 +167,7 @@ void removeWeeklyEntrant(std::uint32_t slot, std::uint32_t horse) {
 }
 
 std::uint32_t entrantJockeyOfHorse(std::uint32_t horse) {
-    const auto key = static_cast<RaceKey>(horseNextRace(horse));
+    const auto key = horseNextRace(horse);
     if (key.month() != currentMonth() || key.week() != currentWeek()) return kNoJockeyId;
     const std::uint32_t slot = raceSlotThisWeek(key);
     if (!isRaceGroupIndex(slot)) return kNoJockeyId;
@@ -205,7 +205,7 @@ void countPlannedRaces() {
     clearPlannedEntrantCounts();
     for (std::uint32_t horse = 0; isValidHorseId(horse); ++horse) {
         if (isHorseRetired(horse) || isHorseAtStud(horse)) continue;
-        const auto key = static_cast<RaceKey>(horseNextRace(horse));
+        const auto key = horseNextRace(horse);
         if (isValidRaceKey(key)) addPlannedEntrant(key);
     }
 }

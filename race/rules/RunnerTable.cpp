@@ -473,7 +473,7 @@ std::uint32_t ProgrammeRunnerTable::chooseRunningStyle(std::uint32_t i) {
     if (isPlayersRunner(i) == 0) return style;
     // The player's horse runs where it has most often finished in the first two.
     std::uint8_t counts[4] = {};
-    std::uint16_t keys[kMaxChainResults + kMaxRunners];
+    RaceKey keys[kMaxChainResults + kMaxRunners];
     tallyHorseResults(runnerHorse(i), nullptr, nullptr, nullptr, counts, keys);
     std::uint32_t best = 4;
     std::uint32_t bestCount = 3;
@@ -498,7 +498,7 @@ std::uint32_t ProgrammeRunnerTable::runnerFormBonus(std::uint32_t i) {
     std::uint32_t bonus = horseClassEarnings(horse) / (isMainHorseId(horse) ? 200 : 100);
     if (bonus > 100) bonus = 100;
     const std::uint32_t age = horseAge(horse);
-    RaceKey key = static_cast<RaceKey>(horseLatestResult(horse));
+    RaceKey key = horseLatestResult(horse);
     for (std::uint32_t step = 0; step < 2; ++step) {
         if (!isCareerRaceKey(key)) break;
         const std::uint32_t yearsAgo = age - key.year();
@@ -509,7 +509,7 @@ std::uint32_t ProgrammeRunnerTable::runnerFormBonus(std::uint32_t i) {
             bonus += racePrize(raceOfKey(key), 0) * (5 - place) / divisor;
         }
         if (place >= kMaxRunners) break;
-        key = static_cast<RaceKey>(resultPreviousRaceAt(key, place, yearsAgo));
+        key = resultPreviousRaceAt(key, place, yearsAgo);
     }
     return bonus;
 }
@@ -539,7 +539,7 @@ std::uint32_t ProgrammeRunnerTable::runnerStressPenalty(std::uint32_t i) {
     case 1: return region != 1 ? 2 * t : 0;
     case 3:
     case 4: {
-        const RaceKey latest = static_cast<RaceKey>(horseLatestResult(horse));
+        const RaceKey latest = horseLatestResult(horse);
         if (isValidRaceKey(latest) && latest.area() == area) return 0;
         return trainerSpecialty(horseTrainer(horse)) == 3 ? t * 2 : t * 5;
     }
@@ -568,7 +568,7 @@ std::uint32_t ProgrammeRunnerTable::firstPlayersRunner() const {
 
 void ProgrammeRunnerTable::runnerLatestRaceKey(RaceKey* out, std::uint32_t i) const {
     const std::uint32_t horse = runnerHorse(i);
-    *out = isMainOrAbroadHorseId(horse) ? static_cast<RaceKey>(horseLatestResult(horse)) : kNoRaceKey;
+    *out = isMainOrAbroadHorseId(horse) ? horseLatestResult(horse) : kNoRaceKey;
 }
 std::uint32_t ProgrammeRunnerTable::runnerLatestRaceId(std::uint32_t i) const {
     RaceKey key = kNoRaceKey;

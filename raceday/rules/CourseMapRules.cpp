@@ -17,10 +17,10 @@ CourseMapRegion courseMapRegion(bool europe) {
 std::uint32_t courseMapLampBits(bool europe) {
     const CourseMapRegion region = courseMapRegion(europe);
     std::uint32_t bits = (1u << region.lampCount) - 1;
-    static std::array<std::uint16_t, 4096> keys;
-    keys.fill(0xFFFF);
+    static std::array<RaceKey, 4096> keys;
+    keys.fill(kNoRaceKey);
     findPlanRacesByFlags(region.planFlag, keys.data());
-    for (const std::uint16_t key : keys) {
+    for (const RaceKey key : keys) {
         if (!isValidRaceKey(key)) break;
         const std::uint32_t race = raceOfKey(key);
         if (raceWinsAtRank(findPriorityRank(race)) != 0) continue;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "RaceKeys.h"
 #include "engine/Random.h"
 #include "game/world/GameHelpers.h"
 #include "programme/world/NextRaceChoice.h"
@@ -73,36 +74,51 @@ struct FollowUpRule {
     std::uint8_t middleLast;
     Bands first, middle, later;
 };
-constexpr Bands kFilliesFrom858 = {{{0x8B48, 50}, {0x8F40, 40}, {0x9B48, 10}}};
-constexpr Bands kFilliesPlacedFrom858 = {{{0x9B48, 35}, {0x8B48, 35}, {0x8F40, 30}}};
-constexpr Bands kOpenFilly = {{{0xB348, 80}, {kNone, 20}}};
-constexpr Bands kOpenColt = {{{0xB740, 70}, {0xBD48, 30}}};
-constexpr Bands kOpenFillyFirstTwo = {{{0xB348, 50}, {kNone, 50}}};
-constexpr Bands kOpenColtFirstTwo = {{{0xBD48, 70}, {0xB740, 30}}};
+constexpr Bands kFilliesFrom858 = {
+    {{race_key::RoseStakes, 50}, {race_key::QueenStakes, 40}, {race_key::FilliesFinalLeg, 10}}};
+constexpr Bands kFilliesPlacedFrom858 = {
+    {{race_key::FilliesFinalLeg, 35}, {race_key::RoseStakes, 35}, {race_key::QueenStakes, 30}}};
+constexpr Bands kOpenFilly = {{{race_key::JuvenileFillies, 80}, {kNone, 20}}};
+constexpr Bands kOpenColt = {{{race_key::JuvenileColts, 70}, {race_key::RadioTanpaHai, 30}}};
+constexpr Bands kOpenFillyFirstTwo = {{{race_key::JuvenileFillies, 50}, {kNone, 50}}};
+constexpr Bands kOpenColtFirstTwo = {{{race_key::RadioTanpaHai, 70}, {race_key::JuvenileColts, 30}}};
 
 // clang-format off
 constexpr FollowUpRule kFollowUpRules[] = {
-    {746, trialStayer, 2, only(0x4F40), only(0x4F40), kNoFollowUp},
-    {761, earnedSprinter, 3, {{{0x5740, 95}, {0x4F40, 5}}}, {{{0x5740, 70}, {0x4F40, 30}}},
-     {{{0x5740, 40}, {0x4F40, 40}, {kNone, 20}}}},
-    {761, earnedMiler, 3, only(0x5740), {{{0x5740, 90}, {0x4540, 10}}}, {{{0x5740, 40}, {0x4540, 40}, {0x4B40, 20}}}},
-    {774, earnedStayer, 3, only(0x5B40), {{{0x5B40, 90}, {0x4940, 10}}}, {{{0x5B40, 40}, {0x4940, 40}, {0x4D00, 20}}}},
-    {794, foreignBredStayer, 2, only(0x4F40), only(0x4F40), only(0x4F40)},
-    {822, richSpeedster, 2, only(0x5F40), only(0x5F40), only(0x5F40)},
-    {822, richStayer, 2, only(0x6F48), only(0x6F48), only(0x6F48)},
-    {858, stayingColt, 2, {{{0x9340, 45}, {0x9D48, 50}, {0x5F40, 5}}}, {{{0x8F48, 30}, {0x9D48, 65}, {0x9340, 5}}},
+    {746, trialStayer, 2, only(race_key::ClassicMile), only(race_key::ClassicMile), kNoFollowUp},
+    {761, earnedSprinter, 3,
+     {{{race_key::FilliesSecondLeg, 95}, {race_key::ClassicMile, 5}}},
+     {{{race_key::FilliesSecondLeg, 70}, {race_key::ClassicMile, 30}}},
+     {{{race_key::FilliesSecondLeg, 40}, {race_key::ClassicMile, 40}, {kNone, 20}}}},
+    {761, earnedMiler, 3,
+     only(race_key::FilliesSecondLeg),
+     {{{race_key::FilliesSecondLeg, 90}, {race_key::SankeiSportsFillies, 10}}},
+     {{{race_key::FilliesSecondLeg, 40}, {race_key::SankeiSportsFillies, 40}, {race_key::SweetPeaStakes, 20}}}},
+    {774, earnedStayer, 3,
+     only(race_key::ColtsSecondLeg),
+     {{{race_key::ColtsSecondLeg, 90}, {race_key::AobaSho, 10}}},
+     {{{race_key::ColtsSecondLeg, 40}, {race_key::AobaSho, 40}, {race_key::PrincipalStakes, 20}}}},
+    {794, foreignBredStayer, 2, only(race_key::ClassicMile), only(race_key::ClassicMile), only(race_key::ClassicMile)},
+    {822, richSpeedster, 2, only(race_key::SpringMile), only(race_key::SpringMile), only(race_key::SpringMile)},
+    {822, richStayer, 2, only(race_key::JulyGrandPrix), only(race_key::JulyGrandPrix), only(race_key::JulyGrandPrix)},
+    {858, stayingColt, 2,
+     {{{race_key::MainichiOkan, 45}, {race_key::SwanStakes, 50}, {race_key::SpringMile, 5}}},
+     {{{race_key::AsahiChallengeCup, 30}, {race_key::SwanStakes, 65}, {race_key::MainichiOkan, 5}}},
      kNoFollowUp},
     {858, stayingFilly, 2, kFilliesFrom858, kFilliesPlacedFrom858, kNoFollowUp},
     {890, earnedStayer, 2, kFilliesFrom858, kFilliesPlacedFrom858, kNoFollowUp},
-    {905, earnedStayer, 2, {{{0x9748, 70}, {0x8B40, 20}, {0x8748, 10}}}, {{{0x9748, 30}, {0x8B40, 35}, {0x8748, 35}}},
+    {905, earnedStayer, 2,
+     {{{race_key::KyotoShimbunHai, 70}, {race_key::StLiteKinen, 20}, {race_key::KobeShimbunHai, 10}}},
+     {{{race_key::KyotoShimbunHai, 30}, {race_key::StLiteKinen, 35}, {race_key::KobeShimbunHai, 35}}},
      kNoFollowUp},
-    {1080, dirtRunnerUp, 2, only(0x9428), only(0x9428), kNoFollowUp},
-    {1135, dirtRunnerUp, 2, only(0xA028), only(0xA028), kNoFollowUp},
+    {1080, dirtRunnerUp, 2, only(race_key::NambuHai), only(race_key::NambuHai), kNoFollowUp},
+    {1135, dirtRunnerUp, 2, only(race_key::SuperDirtDerby), only(race_key::SuperDirtDerby), kNoFollowUp},
     {1176, openFillyPlaced, 2, kOpenFilly, kOpenFilly, kNoFollowUp},
     {1176, openColtPlaced, 2, kOpenColt, kOpenColt, kNoFollowUp},
     {1228, openFillyPlaced, 2, kOpenFilly, kOpenFilly, kNoFollowUp},
     {1228, openColtPlaced, 2, kOpenColt, kOpenColt, kNoFollowUp},
-    {1200, freshRichPlaced, 2, only(0xBF40), only(0xBF40), only(0xBF40)},
+    {1200, freshRichPlaced, 2,
+     only(race_key::DecemberGrandPrix), only(race_key::DecemberGrandPrix), only(race_key::DecemberGrandPrix)},
     {1214, openFillyFirstTwo, 2, kOpenFillyFirstTwo, kOpenFillyFirstTwo, kNoFollowUp},
     {1214, openColtFirstTwo, 2, kOpenColtFirstTwo, kOpenColtFirstTwo, kNoFollowUp},
     {1239, openFillyFirstTwo, 2, kOpenFillyFirstTwo, kOpenFillyFirstTwo, kNoFollowUp},
@@ -131,17 +147,16 @@ struct Invitation {
     bool withRight3;
 };
 constexpr Invitation kInvitations[] = {
-    {846, 0x5F40, 0, false},  {938, 0x6F48, 0, true},   {1193, 0xAB48, 0, false},
-    {1263, 0xBB40, 5, false}, {1270, 0xBB40, 0, false},
+    {846, race_key::SpringMile, 0, false},    {938, race_key::JulyGrandPrix, 0, true},
+    {1193, race_key::AutumnMile, 0, false},   {1263, race_key::WinterSprint, 5, false},
+    {1270, race_key::WinterSprint, 0, false},
 };
 
 // 95 % for the winner, 5 less for each place after it, never below 0.
 std::uint32_t placeChance(std::uint32_t place) { return place < 19 ? 95 - 5 * place : 0; }
 
 constexpr std::uint32_t kLocalChampionshipRace = 1504;
-constexpr RaceKey kLocalChampionship = 0xA828;
 constexpr std::uint32_t kLocalDirtTrial = 1135;
-constexpr RaceKey kLocalDirtFinal = 0xA028;
 
 }  // namespace
 
@@ -182,7 +197,7 @@ void planNextRaceAfterResult(std::uint32_t race, std::uint32_t horse, std::uint3
             key = followUpRaceOfAbroadHorse(race, horse, place);
         }
     } else if (!players && race == kLocalChampionshipRace && chancePercent(placeChance(place)) != 0) {
-        key = kLocalChampionship;
+        key = race_key::DerbyGrandPrix;
     }
     if (players) {
         if (!isRaceKeyNone(key)) insertPlannedRace(slot, key, kNoJockey);
@@ -198,9 +213,9 @@ void planPublicHorseNextRace(std::uint32_t race, std::uint32_t horse, std::uint3
     RaceKey key = kNone;
     if (place <= 4) {
         if (race == kLocalChampionshipRace) {
-            if (chancePercent(placeChance(place)) != 0) key = kLocalChampionship;
+            if (chancePercent(placeChance(place)) != 0) key = race_key::DerbyGrandPrix;
         } else if (race == kLocalDirtTrial) {
-            if (chancePercent(placeChance(place)) != 0) key = kLocalDirtFinal;
+            if (chancePercent(placeChance(place)) != 0) key = race_key::SuperDirtDerby;
         }
     }
     setHorseNextRace(horse, key, 0);

@@ -53,9 +53,7 @@ std::uint32_t lastPlacing(std::uint32_t horse) {
     return isMainOrAbroadHorseId(horse) ? horseLastPlacing(horse) : kNoPlacing;
 }
 
-RaceKey latestKey(std::uint32_t horse) {
-    return isMainOrAbroadHorseId(horse) ? static_cast<RaceKey>(horseLatestResult(horse)) : kNoRaceKey;
-}
+RaceKey latestKey(std::uint32_t horse) { return isMainOrAbroadHorseId(horse) ? horseLatestResult(horse) : kNoRaceKey; }
 bool hasLatestRace(std::uint32_t horse) { return isValidRaceKey(latestKey(horse)); }
 std::uint32_t latestRace(std::uint32_t horse) { return raceOfKey(latestKey(horse)); }
 

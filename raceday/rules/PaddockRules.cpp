@@ -65,7 +65,7 @@ void formatBodyWeightChange(std::int32_t change, char* out, std::size_t capacity
 
 bool bodyWeightChange(std::uint32_t horse, std::uint32_t bodyWeight, std::int32_t* change) {
     if (!isValidHorseId(horse) || isPublicHorseId(horse) || isOceaniaHorseId(horse)) return false;
-    const RaceKey key = static_cast<RaceKey>(horseLatestResult(horse));
+    const RaceKey key = horseLatestResult(horse);
     if (!isCareerRaceKey(key)) return false;
     const std::uint32_t age = horseAge(horse);
     const std::uint32_t year = key.year();

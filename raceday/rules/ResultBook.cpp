@@ -141,7 +141,7 @@ void bookRaceResults(BookOutcome& out) {
         const std::uint32_t horse = table.runnerHorse(runner);
         const std::uint32_t jockey = runnerJockey(runner);
         // The link the booking writes into the horse's entry: its latest race before this one.
-        const RaceKey previous = static_cast<RaceKey>(horseLatestResult(horse));
+        const RaceKey previous = horseLatestResult(horse);
         bookResultEntry(key, i, runner, horse, jockey, reference);
         const std::uint32_t before = horseClassEarnings(horse);
         if (horseClass(horse) == 0) setHorseClass(horse, raceClass(race) == 0 ? 1 : 2);
@@ -348,7 +348,7 @@ std::uint32_t ranWeekBeforeBooked(std::uint32_t horse, RaceKey previous) {
         const std::uint32_t year = key.year();
         return year <= age && age - year < kHistorySeasons;
     };
-    const RaceKey latest = static_cast<RaceKey>(horseLatestResult(horse));
+    const RaceKey latest = horseLatestResult(horse);
     if (!walked(latest) || !walked(previous)) return 0;
     return weeksBetweenRaceKeys(previous, latest) == 1 ? 1 : 0;
 }

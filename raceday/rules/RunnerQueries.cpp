@@ -25,7 +25,7 @@ std::uint32_t countRunnersWithStyle(std::uint32_t style, std::uint32_t runner) {
     return n;
 }
 
-bool hasNoRaceRecord(std::uint32_t horse) { return !isValidRaceKey(static_cast<RaceKey>(horseLatestResult(horse))); }
+bool hasNoRaceRecord(std::uint32_t horse) { return !isValidRaceKey(horseLatestResult(horse)); }
 
 std::uint32_t bestRunnerOfOwner(std::uint32_t owner, std::uint32_t* runner) {
     const ProgrammeRunnerTable& table = programmeRunnerTable();

@@ -1,5 +1,6 @@
 #include "raceday/rules/WinTests.h"
 
+#include "RaceKeys.h"
 #include "programme/world/ResultHistory.h"
 #include "world/CareerChain.h"
 #include "world/HorseRecords.h"
@@ -50,9 +51,15 @@ std::uint32_t seriesThirdBid3(std::uint32_t race, std::uint32_t horse) { return 
 std::uint32_t seriesSecondBid3(std::uint32_t race, std::uint32_t horse) { return seriesBid(race, horse, 296, 3, 1); }
 std::uint32_t seriesThirdBid4(std::uint32_t race, std::uint32_t horse) { return seriesBid(race, horse, 1502, 4, 2); }
 std::uint32_t seriesSecondBid4(std::uint32_t race, std::uint32_t horse) { return seriesBid(race, horse, 1504, 4, 1); }
-std::uint32_t doubleBid1200(std::uint32_t race, std::uint32_t horse) { return doubleBid(race, horse, 1200, 0x4748); }
-std::uint32_t doubleBid1263(std::uint32_t race, std::uint32_t horse) { return doubleBid(race, horse, 1263, 0x5F40); }
-std::uint32_t doubleBid1341(std::uint32_t race, std::uint32_t horse) { return doubleBid(race, horse, 1341, 0x5348); }
+std::uint32_t doubleBid1200(std::uint32_t race, std::uint32_t horse) {
+    return doubleBid(race, horse, 1200, race_key::SpringShield);
+}
+std::uint32_t doubleBid1263(std::uint32_t race, std::uint32_t horse) {
+    return doubleBid(race, horse, 1263, race_key::SpringMile);
+}
+std::uint32_t doubleBid1341(std::uint32_t race, std::uint32_t horse) {
+    return doubleBid(race, horse, 1341, race_key::SpringSprint);
+}
 
 std::uint32_t previousYearWins(RaceKey key, std::uint32_t horse, bool stopAtGap) {
     const std::uint32_t age = horseAge(horse);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "RaceKeys.h"
 #include "programme/world/RaceKey.h"
 
 namespace qv {
@@ -15,11 +16,11 @@ namespace qv {
 inline constexpr std::uint32_t kTitleSeriesCount = 5;
 using TitleSeries = std::array<RaceKey, 3>;
 inline constexpr std::array<TitleSeries, kTitleSeriesCount> kTitleSeries = {{
-    {0x3F40, 0x5B40, 0xA348},
-    {0x3B48, 0x5740, 0x9B48},
-    {0x50E0, 0x6C20, 0x9160},
-    {0x4098, 0x4898, 0x5058},
-    {0x8D40, 0xA028, 0xA828},
+    {race_key::ColtsFirstLeg, race_key::ColtsSecondLeg, race_key::ColtsFinalLeg},
+    {race_key::FilliesFirstLeg, race_key::FilliesSecondLeg, race_key::FilliesFinalLeg},
+    {race_key::EpsomDerby, race_key::KingGeorge, race_key::Arc},
+    {race_key::KentuckyDerby, race_key::Preakness, race_key::Belmont},
+    {race_key::UnicornStakes, race_key::SuperDirtDerby, race_key::DerbyGrandPrix},
 }};
 // The player's title counted for each series won whole.
 inline constexpr std::array<std::uint32_t, kTitleSeriesCount> kTitleIndexOfSeries = {0, 1, 2, 3, 6};

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "MessageIds.h"
+#include "RaceKeys.h"
 #include "programme/world/NationalRecords.h"
 #include "programme/world/NextRacePlanning.h"
 #include "programme/world/RaceData.h"
@@ -68,13 +69,13 @@ constexpr AbroadTalk kAbroadTalks[] = {
     {296,
      msg::AwayJockeyWinPreakness,
      msg::AwayTrainerWinPreakness,
-     {0x4098, kNoRaceKey},
+     {race_key::KentuckyDerby, kNoRaceKey},
      msg::AwayJockeyWinPreaknessSecondCrown,
      msg::AwayTrainerWinPreaknessSecondCrown},
     {314,
      msg::AwayJockeyWinBelmont,
      msg::AwayTrainerWinBelmont,
-     {0x4098, 0x4898},
+     {race_key::KentuckyDerby, race_key::Preakness},
      msg::AwayJockeyWinBelmontTripleCrown,
      msg::AwayTrainerWinBelmontTripleCrown},
     {105,
@@ -86,7 +87,7 @@ constexpr AbroadTalk kAbroadTalks[] = {
     {131,
      msg::AwayJockeyWinKingGeorge,
      msg::AwayTrainerWinKingGeorge,
-     {0x50E0, kNoRaceKey},
+     {race_key::EpsomDerby, kNoRaceKey},
      msg::AwayJockeyWinKingGeorgeSecondCrown,
      msg::AwayTrainerWinKingGeorgeSecondCrown},
     {51,
@@ -98,7 +99,7 @@ constexpr AbroadTalk kAbroadTalks[] = {
     {61,
      msg::AwayJockeyWinArc,
      msg::AwayTrainerWinArc,
-     {0x50E0, 0x6C20},
+     {race_key::EpsomDerby, race_key::KingGeorge},
      msg::AwayJockeyWinArcTripleCrown,
      msg::AwayTrainerWinArcTripleCrown},
     {435,
@@ -149,13 +150,13 @@ constexpr AbroadTalk kAbroadTalks[] = {
     {1504,
      msg::AwayJockeyWinSuperDirtDerby,
      msg::AwayTrainerWinSuperDirtDerby,
-     {0x8D40, kNoRaceKey},
+     {race_key::UnicornStakes, kNoRaceKey},
      msg::AwayJockeyWinSuperDirtDerbySecondCrown,
      msg::AwayTrainerWinSuperDirtDerbySecondCrown},
     {1502,
      msg::AwayJockeyWinDerbyGrandPrix,
      msg::AwayTrainerWinDerbyGrandPrix,
-     {0x8D40, 0xA028},
+     {race_key::UnicornStakes, race_key::SuperDirtDerby},
      msg::AwayJockeyWinDerbyGrandPrixTripleCrown,
      msg::AwayTrainerWinDerbyGrandPrixTripleCrown},
     {1508,

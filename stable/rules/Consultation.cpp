@@ -52,7 +52,7 @@ constexpr ProposalCell kProposals[3][3][3] = {
 }  // namespace
 
 MessageNumber conditionTalkRefusal(std::uint32_t horse) {
-    const RaceKey next = static_cast<RaceKey>(horseNextRace(horse));
+    const RaceKey next = horseNextRace(horse);
     if (!isValidRaceKey(next)) return msg::ConditionTalkNoNextRace;
     if (isHorseResting(horse)) return msg::ConditionTalkHorseResting;
     const std::uint32_t weeks = static_cast<std::uint32_t>(weeksToRaceKeyFrom(currentMonth(), currentWeek(), next));

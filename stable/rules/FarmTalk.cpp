@@ -43,8 +43,7 @@ Winner bestWinner(const RaceKey* keys, std::uint32_t count, Test test) {
     return best;
 }
 
-std::uint32_t earlierG1Filter(std::uint32_t key) {
-    const auto k = static_cast<RaceKey>(key);
+std::uint32_t earlierG1Filter(RaceKey k) {
     return k.month() * 4 + k.week() < currentMonth() * 4 + currentWeek() && isG1Race(raceOfKey(k)) ? 1 : 0;
 }
 
@@ -57,14 +56,14 @@ Winner lastWeekWinner(Test test) {
 
 template <class Test>
 Winner earlierWinner(Test test) {
-    static std::uint16_t keys[48 * 6 * 28 + 1];
+    static RaceKey keys[48 * 6 * 28 + 1];
     const std::uint32_t n = findRaces(0, earlierG1Filter, keys);
     RaceKey list[64];
     Winner best;
     // In chunks, so that the keys keep their calendar order.
     for (std::uint32_t start = 0; start < n; start += 64) {
         std::uint32_t m = 0;
-        for (std::uint32_t i = start; i < n && m < 64; ++i) list[m++] = static_cast<RaceKey>(keys[i]);
+        for (std::uint32_t i = start; i < n && m < 64; ++i) list[m++] = keys[i];
         const Winner w = bestWinner(list, m, test);
         if (w.rank < best.rank) best = w;
     }

@@ -272,7 +272,7 @@ std::uint32_t nextStableState(std::uint32_t mood) {
 
 std::uint32_t chooseStableMood(std::uint32_t horse) {
     const std::uint32_t c = horseCondition(horse) <= 23 ? 1 : 0;
-    const auto next = static_cast<RaceKey>(horseNextRace(horse));
+    const auto next = horseNextRace(horse);
     if (isValidRaceKey(next) && weeksUntilRaceKey(next) == 0) return 2 + c;
     const std::uint32_t trait = horseTraitA(horse);
     const std::uint32_t tier = trait >= 6 ? 0 : trait >= 2 ? 1 : 2;

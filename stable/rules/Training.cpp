@@ -35,7 +35,7 @@ std::uint32_t strengthOf(std::uint32_t horse) { return horseAbility(horse) * hor
 // The tests both choices share; true when the candidate may work out with the horse.
 bool isPossiblePartner(std::uint32_t candidate) {
     if (candidate == search.horse) return false;
-    const RaceKey next = static_cast<RaceKey>(horseNextRace(candidate));
+    const RaceKey next = horseNextRace(candidate);
     if (!isValidRaceKey(next) || weeksUntilRaceKey(next) != 0) return false;
     const std::uint32_t track = raceKeyTrack(next);
     if (isHomeTrainingTrack(search.track)) {
@@ -126,7 +126,7 @@ void recommendWorkoutKind(TrainingRecord& record) {
 void setPartnerSearch(std::uint32_t horse) {
     search.horse = horse;
     search.region = horseRegion(horse);
-    search.track = raceKeyTrack(static_cast<RaceKey>(horseNextRace(horse)));
+    search.track = raceKeyTrack(horseNextRace(horse));
     search.strength = strengthOf(horse);
     search.horseClass = horseClass(horse);
 }

@@ -55,6 +55,7 @@
 #include <utility>
 #include <vector>
 
+#include "RaceKeys.h"
 #include "engine/GlobalBlocks.h"
 #include "events/world/EventFlags.h"
 #include "game/NewGame.h"
@@ -117,7 +118,7 @@ bool givePlayerHorses(const std::vector<std::uint32_t>& weeksAhead) {
         const std::uint32_t slot = qv::addOwnHorse(h);
         if (!qv::isValidStableSlot(slot)) return false;
         // Stored as it stands: the game's entry rules are not what this save is about.
-        qv::HorseRecord::NextRace::set(h, key);
+        qv::HorseRecord::NextRace::set(h, key.word());
         qv::setHorseCondition(h, 20);
         qv::setHorseFatigue(h, 6);
         ++made;
@@ -147,7 +148,7 @@ bool fillPlayersRace(PreparedField field = PreparedField::FirstFound) {
         while (jockey < qv::kMainJockeyCount && qv::isJockeyRetired(jockey) != 0) ++jockey;
         qv::setWeeklyEntrantAt(slot, count, h);
         qv::setWeeklyEntrantJockey(slot, count, jockey++);
-        qv::HorseRecord::NextRace::set(h, key);
+        qv::HorseRecord::NextRace::set(h, key.word());
         ++count;
     };
     enter(horse);
@@ -197,7 +198,7 @@ bool prepareGradeOne() {
                         const std::uint32_t race = qv::raceOfKey(key);
                         if (!qv::isG1Race(race)) continue;
                         qv::setCurrentDate(month, week, 0);
-                        qv::HorseRecord::NextRace::set(horse, key);
+                        qv::HorseRecord::NextRace::set(horse, key.word());
                         return fillPlayersRace(PreparedField::Weakest);
                     }
                 }
@@ -266,7 +267,7 @@ bool giveMonthResults() {
 // new game's result history is empty): wins first, then seconds, thirds and the rest.
 void admitToMemorial(std::uint32_t horse, std::uint32_t slot, std::uint32_t starts, std::uint32_t title,
                      std::uint32_t medal) {
-    std::vector<std::uint16_t> keys(700);
+    std::vector<qv::RaceKey> keys(700);
     const std::uint32_t n = qv::findPlanRacesByFlags(0x80000000u | 0x02000000u, keys.data());
     std::uint32_t counts[4] = {};
     for (std::uint32_t e = 0; e < starts && n > 0; ++e) {
@@ -343,7 +344,7 @@ void bookPreparedPrize(std::uint32_t race, std::uint32_t horse, std::uint32_t pl
 // Each GI of the year won by a horse of its area (a three-year-old where the race is for
 // them), the runners-up likewise; the chains of results run in calendar order.
 bool fillYearOfResults() {
-    std::vector<std::uint16_t> keys(qv::kRaceSlotCount + 1);
+    std::vector<qv::RaceKey> keys(qv::kRaceSlotCount + 1);
     const std::uint32_t n = qv::findRacesByFlags(0, keys.data());
     const auto pool = [](qv::FindFlags flags, bool three) {
         std::vector<std::uint16_t> all(qv::kNoHorse + 1);
@@ -368,7 +369,7 @@ bool fillYearOfResults() {
         const std::uint32_t race = qv::raceOfKey(key);
         if (!qv::isG1Race(race)) continue;
         const std::uint32_t area = key.area();
-        const bool forThree = key == 46912 || key == 45896;
+        const bool forThree = key == race_key::JuvenileColts || key == race_key::JuvenileFillies;
         const std::vector<std::uint16_t>& from = forThree ? young : area == 3 ? usa : area == 4 ? europe : home;
         for (std::uint32_t place = 0; place < 2; ++place) {
             std::uint32_t h = from[(g1 * 5 + place * 7) % std::min<std::size_t>(from.size(), 12)];

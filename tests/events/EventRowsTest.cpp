@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MessageIds.h"
+#include "RaceKeys.h"
 #include "engine/Application.h"
 #include "engine/GlobalBlocks.h"
 #include "engine/GroupPictureFile.h"
@@ -245,7 +246,7 @@ TEST_F(EventRowsTest, ATripleCrownOfThePlayersHorseIsToldInTheWeekAfterItsFinalL
     startScreen("wait 3000\nclick 100 100\n");
     constexpr std::uint32_t kHorse = 7;
     makePlayersHorse(kHorse, 4, 0);
-    const RaceKey legs[] = {static_cast<RaceKey>(20568), static_cast<RaceKey>(16536), static_cast<RaceKey>(18584)};
+    const RaceKey legs[] = {race_key::Belmont, race_key::KentuckyDerby, race_key::Preakness};
     for (const RaceKey leg : legs) setResultHorseAt(leg, 0, kHorse, 0);
     setCurrentDate(5, 1, 0);
     announceTripleCrown();

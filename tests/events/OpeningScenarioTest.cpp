@@ -212,7 +212,7 @@ TEST_F(OpeningScenarioTest, TheFirstHorseIsAFillyOfThePlayerWithTheHomeTrainer) 
 
     EXPECT_EQ(horseOwner(horse), kPlayerOwner);
     EXPECT_LT(ownHorseSlotOf(horse), kStableSlotCount);
-    EXPECT_EQ(horseNextRace(horse) & 0xFFFF, 0xFFFFu);
+    EXPECT_EQ(horseNextRace(horse), kNoRaceKey);
     EXPECT_EQ(horseTrainer(horse), trainer);
     EXPECT_EQ(homeTrainer(), trainer);
     EXPECT_EQ(trainerTrust(trainer), std::min<std::uint32_t>(trust + 1, 100));

@@ -41,7 +41,7 @@ protected:
     // The horse's career, oldest run first; each race gets a calendar place of its own.
     void career(std::uint32_t horse, std::uint32_t age, const std::vector<HonourRun>& runs) {
         makeHorse(horse, age, 0);
-        setHorseLatestResult(horse, 0xFFFF);
+        clearHorseLatestResult(horse);
         for (const HonourRun& r : runs) {
             if (places_.count(r.race) == 0) {
                 makeRace(r.race, kGradeG1, r.metres, r.surface);

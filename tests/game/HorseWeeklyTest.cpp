@@ -31,7 +31,7 @@ protected:
         weekFromNow(weeks, &month, &week);
         return makeRaceKey(month, week, 0, 0, 0, horseAge(horse));
     }
-    static void setNextRaceKey(std::uint32_t horse, RaceKey key) { HorseRecord::NextRace::set(horse, key); }
+    static void setNextRaceKey(std::uint32_t horse, RaceKey key) { HorseRecord::NextRace::set(horse, key.word()); }
 };
 
 TEST_F(HorseWeeklyTest, InARaceWeekTheWeightGoesToTheIdealAtTheTrainersRate) {

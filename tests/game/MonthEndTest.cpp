@@ -266,9 +266,9 @@ TEST_F(MonthResultsTest, TheMonthsRunsAreListedNewestFirstWithTheirSortValues) {
     EXPECT_EQ(list.keys[1], early);
     EXPECT_EQ(list.horses[0], 0);
     const std::uint32_t prize = racePrize(5, 0) * 80 / 100;
-    EXPECT_EQ(list.values[0], ((15u << 28) + (8u << 24) + (prize << 8)) | (late & 0xFFu));
-    EXPECT_EQ(monthResultSortValue(early, 2), ((13u << 28) + (8u << 24) + ((racePrize(5, 2) * 80 / 100) << 8)) |
-                                                  (early & 0xFFu));
+    EXPECT_EQ(list.values[0], ((15u << 28) + (8u << 24) + (prize << 8)) | (late.word() & 0xFFu));
+    EXPECT_EQ(monthResultSortValue(early, 2),
+              ((13u << 28) + (8u << 24) + ((racePrize(5, 2) * 80 / 100) << 8)) | (early.word() & 0xFFu));
 }
 
 TEST_F(MonthResultsTest, TheFirstJanuaryListsOnlyItsFourthWeek) {

@@ -2,6 +2,7 @@
 // runners sent by quota, fields that stop at their drawn size, expeditions that leave the
 // player's races alone, no draws without a local race, invitations with their own ability
 // ceiling, and the invited runners of November.
+#include "RaceKeys.h"
 #include "game/rules/RaceCampaigns.h"
 
 #include <gtest/gtest.h>
@@ -166,7 +167,7 @@ TEST_F(RaceCampaignsTest, TheSpecialInvitationDrawsAnAbilityCeilingOfItsOwn) {
 
 TEST_F(RaceCampaignsTest, InNovemberWeek2TheHoldersOfTheInvitationGoToTheirRace) {
     makeRace(1300, kGradeG1, 2400, 0, 2, 5);
-    openRace(1300, 0, 10, 3, 1, 5);  // the key 0xAF40
+    openRace(1300, 0, 10, 3, 1, 5);  // the international cup's key
     makeEuropean(2401, 5);
     makeEuropean(2402, 5);
     makeHorse(5, 5, 0);
@@ -177,7 +178,7 @@ TEST_F(RaceCampaignsTest, InNovemberWeek2TheHoldersOfTheInvitationGoToTheirRace)
     EXPECT_EQ(horseNextRace(2401), kNoRaceKey);
     setCurrentDate(10, 2, 0);
     sendInvitedRunners();
-    EXPECT_EQ(horseNextRace(2401).withoutYear(), 0xAF40);
+    EXPECT_EQ(horseNextRace(2401).withoutYear(), race_key::InternationalCup);
     EXPECT_EQ(horseNextRace(2402), kNoRaceKey);
     EXPECT_EQ(horseNextRace(5), kNoRaceKey);
 }

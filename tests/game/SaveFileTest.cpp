@@ -557,7 +557,7 @@ TEST(ResultHistorySweepTest, TakesEveryRunnerAndLinkWordAsTheIdAndKeyTestsDo) {
     std::vector<std::uint32_t> wrongRunners;
     std::vector<std::uint32_t> wrongLinks;
     for (std::uint32_t word = 0; word <= 0xFFFF; ++word) {
-        const RaceKey key = static_cast<RaceKey>(word);
+        const RaceKey key = RaceKey::fromData(word);
         const bool horse = isValidHorseId(word) || word == kNoHorse;
         const bool link = isValidRaceKey(key) || isRaceKeyNone(key) || isPastureRestKey(key);
         std::uint8_t* r = records.data() + (word / kResultPlaces) % kRecords * kResultRecordSize;
@@ -565,9 +565,9 @@ TEST(ResultHistorySweepTest, TakesEveryRunnerAndLinkWordAsTheIdAndKeyTestsDo) {
         result_fields::Horse::set(r + at, static_cast<std::uint16_t>(word));
         if (areResultRecordsSound(records.data(), kRecords) != horse) wrongRunners.push_back(word);
         result_fields::Horse::set(r + at, static_cast<std::uint16_t>(kNoHorse));
-        result_fields::PreviousRace::set(r + at, key);
+        result_fields::PreviousRace::set(r + at, key.word());
         if (areResultRecordsSound(records.data(), kRecords) != link) wrongLinks.push_back(word);
-        result_fields::PreviousRace::set(r + at, kNoRaceKey);
+        result_fields::PreviousRace::set(r + at, kNoRaceKey.word());
     }
     EXPECT_EQ(wrongRunners, std::vector<std::uint32_t>{});
     EXPECT_EQ(wrongLinks, std::vector<std::uint32_t>{});
@@ -591,7 +591,7 @@ TEST_F(SaveFileTest, AChainOfResultsThatLoopsLoadsAndItsWalksEnd) {
     ASSERT_EQ(loadSlot(0), 1);
     EXPECT_EQ(horseLatestResult(horse), key);
     EXPECT_EQ(careerStarts(horse), kMaxChainResults);
-    std::uint16_t keys[kMaxChainResults];
+    RaceKey keys[kMaxChainResults];
     EXPECT_EQ(collectHorseRaces(horse, keys, nullptr), kMaxChainResults);
 }
 

@@ -77,7 +77,7 @@ protected:
         std::map<std::uint32_t, std::uint32_t> holders;
         for (std::uint32_t horse = 0; horse < kHorseIdCount; ++horse) {
             if (isHorseRetired(horse) != 0 || isHorseAtStud(horse) != 0) continue;
-            const auto key = static_cast<RaceKey>(horseNextRace(horse));
+            const auto key = horseNextRace(horse);
             if (isValidRaceKey(key)) ++holders[raceSlotOfKey(key)];
         }
         std::uint32_t wrong = 0;
@@ -111,7 +111,7 @@ protected:
                     ++faults;
                     ADD_FAILURE() << "week " << week << ": horse " << horse << " entered twice";
                 }
-                if (raceSlotThisWeek(static_cast<RaceKey>(horseNextRace(horse))) != slot) {
+                if (raceSlotThisWeek(horseNextRace(horse)) != slot) {
                     ++faults;
                     ADD_FAILURE() << "week " << week << ": horse " << horse << " in slot " << slot
                                   << " plans another race";

@@ -22,7 +22,7 @@ using qvtest::DumpField;
 using qvtest::DumpTable;
 using qvtest::dumpField;
 
-std::string showRaceKeyValue(std::uint32_t key) { return showRaceKey(key); }
+std::string showRaceKeyValue(std::uint32_t word) { return showRaceKey(RaceKey::fromData(word)); }
 
 std::string showSigned8(std::uint32_t value) { return std::to_string(static_cast<std::int8_t>(value)); }
 std::string showSigned16(std::uint32_t value) { return std::to_string(static_cast<std::int16_t>(value)); }
@@ -215,10 +215,9 @@ const std::vector<Source>& sources() {
 
 }  // namespace
 
-std::string showRaceKey(std::uint32_t key) {
-    if (key == kNoRaceKey) return "none";
-    if (key == kPastureRestKey) return "rest";
-    const auto k = static_cast<RaceKey>(key);
+std::string showRaceKey(RaceKey k) {
+    if (k == kNoRaceKey) return "none";
+    if (k == kPastureRestKey) return "rest";
     return "m" + std::to_string(RaceKeyMonthBits::get(k)) + " w" + std::to_string(RaceKeyWeekBits::get(k)) + " d" +
            std::to_string(RaceKeyDayBit::get(k)) + " a" + std::to_string(RaceKeyAreaBits::get(k)) + " n" +
            std::to_string(RaceKeyNumberBits::get(k)) + " y" + std::to_string(RaceKeyYearBits::get(k));

@@ -21,7 +21,7 @@ struct WorldImage {
 WorldImage takeWorldImage(const std::vector<RaceKey>& races);
 
 // Race keys as their fields, 0-based as stored: "m4 w2 d0 a3 n0 y0"; "none" and "rest".
-std::string showRaceKey(std::uint32_t key);
+std::string showRaceKey(RaceKey key);
 
 // One line per changed record, the seed and each changed count.
 std::string describeWorldChanges(const WorldImage& before, const WorldImage& after,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MessageIds.h"
+#include "RaceKeys.h"
 #include "honours/AwardCeremony.h"
 #include "honours/AwardSelection.h"
 #include "honours/world/HallOfFame.h"
@@ -94,7 +95,7 @@ TEST_F(AwardWorld, TheDirtAwardNeedsThirtyFivePoints) {
     makeHorse(10, 4, 0);
     makeRace(637, kGradeG1, 1600, 1);
     const RaceKey february = openRace(637, 0, 1, 0, 1, 5);
-    ASSERT_EQ(february, 4928);
+    ASSERT_EQ(february, race_key::WinterDirt);
     run(10, february, 0);
     CrownWinners crowns;
     findCrownWinners(crowns);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "RaceKeys.h"
 #include "engine/GlobalBlocks.h"
 #include "honours/ChronicleWindow.h"
 #include "honours/world/Chronicle.h"
@@ -132,11 +133,11 @@ protected:
 };
 
 TEST_F(ChronicleOfRaces, TheThirdWinOfTheFilliesCrownWritesTheCrownOnce) {
-    const RaceKey first = g1(761, 1, 3, 2);   // key 15176
-    const RaceKey second = g1(890, 0, 5, 1);  // key 22336
+    const RaceKey first = g1(761, 1, 3, 2);
+    const RaceKey second = g1(890, 0, 5, 1);
     const RaceKey third = g1(1184, 1, 9, 2);
-    ASSERT_EQ(first, 15176);
-    ASSERT_EQ(second, 22336);
+    ASSERT_EQ(first, race_key::FilliesFirstLeg);
+    ASSERT_EQ(second, race_key::FilliesSecondLeg);
     setResultHorseAt(first, 0, kWinner, 0);
     recordRaceInChronicle(kWinner, first);
     setResultHorseAt(second, 0, kWinner, 0);

@@ -102,7 +102,7 @@ TEST_F(MemorialRecords, AnInvalidIndexReadsTheFixedValues) {
     EXPECT_EQ(memorialHorseName(31), std::string());
     EXPECT_EQ(memorialEntryYear(0, 216), 2000u);
     EXPECT_EQ(memorialEntryGoing(0, 216), 4u);
-    EXPECT_EQ(memorialEntryRaceKey(31, 0), 0xFFFFu);
+    EXPECT_EQ(memorialEntryRaceKey(31, 0), kNoRaceKey);
     EXPECT_EQ(memorialEntryBodyWeight(31, 0), 370u);
     EXPECT_EQ(medalText(3), std::string());
     EXPECT_EQ(medalText(0), std::string("銅"_sj));
@@ -181,7 +181,7 @@ TEST_F(MemorialRecords, ClearingFreesTheSlotAndItsEntriesOnly) {
 using MemorialFromResults = qvtest::WorldFixture;
 
 TEST_F(MemorialFromResults, AnEntryCopiesTheResultOfItsYearPlane) {
-    std::vector<std::uint16_t> keys(700);
+    std::vector<RaceKey> keys(700);
     ASSERT_GT(findPlanRacesByFlags(0, keys.data()), 0u);
     RaceKey key = keys[0];
     key.setYear(4);

@@ -202,7 +202,7 @@ TEST_F(MemorialScreens, OnlyHonoursAchievedAnswerTheMouse) {
 TEST_F(MemorialScreens, TheRaceRecordListSortsByDateAndNamesThePlace) {
     start("");
     ASSERT_TRUE(play([] {
-        std::vector<std::uint16_t> keys(700);
+        std::vector<RaceKey> keys(700);
         const std::uint32_t n = findPlanRacesByFlags(0xFE000000u, keys.data());
         ASSERT_GT(n, 0u);
         bool sawDubai = false;

@@ -158,7 +158,7 @@ std::vector<IncludeViolation> checkIncludes(const fs::path& root, const std::vec
             const std::string include = match[1];
             if (const auto generated = generatedLayer.find(include); generated != generatedLayer.end()) {
                 const Layer* to = generated->second;
-                if (std::find(from->below.begin(), from->below.end(), to->library) == from->below.end()) {
+                if (to != from && std::find(from->below.begin(), from->below.end(), to->library) == from->below.end()) {
                     violations.push_back({file, lineNumber, include,
                                           folder + " -> generated " + include + ": " + from->library +
                                               " may not include " + to->library});

@@ -76,7 +76,7 @@ protected:
     void writeBaseTree() {
         write("platform/include/platform/Platform.h", {});
         write("engine/Surface.h", {"platform/Platform.h"});
-        write("world/HorseRecords.h", {"engine/Surface.h"});
+        write("world/HorseRecords.h", {"engine/Surface.h", "RaceKeys.h"});
         write("game/world/GameState.h", {"world/HorseRecords.h"});
         write("ui/Window.h", {"engine/Surface.h"});
         write("ui/views/Portraits.h", {"ui/Window.h", "world/HorseRecords.h"});

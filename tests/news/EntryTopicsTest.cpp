@@ -47,7 +47,7 @@ protected:
         std::uint32_t slot = 0;
         while (isRaceGroupIndex(slot) && !isValidRaceKey(weeklySlotRaceKey(slot))) ++slot;
         EXPECT_TRUE(isRaceGroupIndex(slot)) << "a race this week";
-        HorseRecord::NextRace::set(horse, weeklySlotRaceKey(slot));
+        HorseRecord::NextRace::set(horse, weeklySlotRaceKey(slot).word());
         raceIndex_.fill(0);
         for (std::uint32_t s = slot + 1; s < raceIndex_.size(); ++s)
             raceIndex_[s] = static_cast<std::uint16_t>(entries);
@@ -99,7 +99,7 @@ TEST_F(EntryTopicsTest, AHorseBeyondTheFirstSixteenEntriesOfItsRaceDoesNotRun) {
         EXPECT_EQ(horseRunsThisWeek(horse, raceIndex_.data(), runners_.data()), c.runs) << c.at << " of " << c.entries;
     }
     // A race of another week is not run this week.
-    HorseRecord::NextRace::set(horse, makeRaceKey((currentMonth() + 1) % 12, 0, 1, 0, 5, 0));
+    HorseRecord::NextRace::set(horse, makeRaceKey((currentMonth() + 1) % 12, 0, 1, 0, 5, 0).word());
     EXPECT_FALSE(horseRunsThisWeek(horse, raceIndex_.data(), runners_.data()));
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "MessageIds.h"
+#include "RaceKeys.h"
 #include "events/world/EventFlags.h"
 #include "game/world/GameState.h"
 #include "news/Services.h"
@@ -18,7 +19,7 @@ protected:
         NewsWorldTest::SetUp();
         makeRace(70, kGradeG1);
         grandPrix_ = openRace(70, 0, 11, 3, 1, 5);
-        ASSERT_EQ(grandPrix_, 48960);
+        ASSERT_EQ(grandPrix_, race_key::DecemberGrandPrix);
         setCurrentDate(11, 3, 0);
         // No course keeps a record.
         std::memset(JapanRecordDataMem.data(), 0xFF, kJapanRecordDataMemSize);
@@ -29,7 +30,9 @@ protected:
         const struct {
             std::uint32_t race, area, month, week;
             RaceKey key;
-        } legs[] = {{71, 0, 3, 3, 16192}, {72, 0, 5, 2, 23360}, {73, 1, 10, 0, 41800}};
+        } legs[] = {{71, 0, 3, 3, race_key::ColtsFirstLeg},
+                    {72, 0, 5, 2, race_key::ColtsSecondLeg},
+                    {73, 1, 10, 0, race_key::ColtsFinalLeg}};
         for (const auto& leg : legs) {
             makeRace(leg.race, kGradeG1);
             ASSERT_EQ(openRace(leg.race, leg.area, leg.month, leg.week, 1, 5), leg.key);
@@ -37,7 +40,7 @@ protected:
         }
     }
 
-    RaceKey grandPrix_ = 0;
+    RaceKey grandPrix_ = kNoRaceKey;
 };
 
 TEST_F(GrandPrixRecordTest, AGrandPrixNotRunLeavesAllButTheHeadline) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MessageIds.h"
+#include "RaceKeys.h"
 #include "news/rules/LineChoosers.h"
 #include "news/rules/TopicRules.h"
 #include "programme/world/RaceData.h"
@@ -151,7 +152,7 @@ TEST_F(LineChoosersTest, JockeysLevelOnWinsAndSecondsRankByThirdsThenFewerUnplac
 TEST_F(LineChoosersTest, AThreeYearOldHasNoBigRaceWins) {
     makeRace(44, kGradeG1);
     const RaceKey key = openRace(44, 0, 3, 3, 1, 5);
-    ASSERT_EQ(key, 16192);
+    ASSERT_EQ(key, race_key::ColtsFirstLeg);
     makeHorse(32, 3, 0);
     run(32, key, 0);
     EXPECT_EQ(bigRaceWinSet(32, true), 0u);
@@ -221,7 +222,7 @@ TEST_F(LineChoosersTest, ACareerIsTotalledAndItsBigRacesScored) {
     setCurrentDate(5, 0, 0);
     std::uint32_t mask = 0;
     EXPECT_EQ(bigRaceJockeyWins(7, mask), 1u);
-    EXPECT_EQ(mask, 1u << 2) << "16192 is the third main race";
+    EXPECT_EQ(mask, 1u << 2) << "the colts' first leg is the third main race";
 }
 
 TEST_F(LineChoosersTest, ACrownWinnerAddingABigRaceCountsItsEarlierBigWins) {
@@ -234,8 +235,8 @@ TEST_F(LineChoosersTest, ACrownWinnerAddingABigRaceCountsItsEarlierBigWins) {
         makeRace(legs[i].race, kGradeG1);
         keys[i] = openRace(legs[i].race, legs[i].area, legs[i].month, legs[i].week, 1, 5);
     }
-    ASSERT_EQ(keys[3], 40768);
-    ASSERT_EQ(keys[5], 18248);
+    ASSERT_EQ(keys[3], race_key::AutumnShield);
+    ASSERT_EQ(keys[5], race_key::SpringShield);
     makeHorse(35, 5, 0);
     for (std::uint32_t i = 0; i < 5; ++i) run(35, keys[i], 0, 1);
     run(35, keys[5], 0);

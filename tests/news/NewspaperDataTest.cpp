@@ -108,7 +108,7 @@ TEST_F(NewspaperDataTest, AWeekWithoutALocalResultLeavesItsPageEmpty) {
     EXPECT_EQ(work.localResultRace, kNoRaceKey);
     buildHomeResultRaces(work);
     EXPECT_EQ(work.homeResultRaces.count, 0);
-    EXPECT_EQ(work.homeResultRaces.keys[0], kRaceListEnd);
+    EXPECT_EQ(work.homeResultRaces.keys[0], kNoRaceKey);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MessageIds.h"
+#include "RaceKeys.h"
 #include "engine/Fonts.h"
 #include "engine/Format.h"
 #include "engine/GlobalBlocks.h"
@@ -255,10 +256,14 @@ TEST_F(NewspaperScreenTest, ACrownWinnersArticleGoesOnFromItsLead) {
         setResultJockeyAt(key, 0, jockey, yearsAgo);
         setResultWinnerMargin(key, 5, yearsAgo);
     };
-    for (RaceKey leg : {16192, 23360, 41800, 40768}) finish(leg, 1);
-    finish(18248, 0);
+    for (RaceKey leg :
+         {race_key::ColtsFirstLeg, race_key::ColtsSecondLeg, race_key::ColtsFinalLeg, race_key::AutumnShield})
+        finish(leg, 1);
+    finish(race_key::SpringShield, 0);
     listKinds(ticker_, {kBigRaceResult});
-    ASSERT_EQ(raceResultRule(ticker_, 18248, {[](std::uint32_t w, RaceKey) { return crownFirstWinLead(w, 6); }}), 1);
+    ASSERT_EQ(raceResultRule(ticker_, race_key::SpringShield,
+                             {[](std::uint32_t w, RaceKey) { return crownFirstWinLead(w, 6); }}),
+              1);
     EXPECT_EQ(ticker_.raceResult.leadMessage, msg::LeadsCrownWinnerFirstWin + 1);
     const std::string lead = topicTickerText(ticker_, kBigRaceResult);
     EXPECT_NE(lead.find(horseName(crown)), std::string::npos) << "the ticker's lead names the winner";
@@ -279,9 +284,9 @@ protected:
     static void runners(std::uint32_t n) {
         // The year first: it chooses the result history's plane of last year.
         GameStateLayout::YearCounter::set(gameState().bytes, 1);
-        clearResultRecord(kGrandPrixKey, 1);
-        setResultRunnerCount(kGrandPrixKey, n, 1);
-        for (std::uint32_t p = 0; p < n; ++p) setResultHorseAt(kGrandPrixKey, p, p, 1);
+        clearResultRecord(race_key::DecemberGrandPrix, 1);
+        setResultRunnerCount(race_key::DecemberGrandPrix, n, 1);
+        for (std::uint32_t p = 0; p < n; ++p) setResultHorseAt(race_key::DecemberGrandPrix, p, p, 1);
     }
 };
 
@@ -336,8 +341,8 @@ TEST_F(GrandPrixCardTest, EveryArticleTheYearEndCanChooseFitsTheCardsFourLines) 
     for (std::uint32_t m = 0; m < 20; ++m) {
         if (std::strlen(marginName(m)) > std::strlen(marginName(longestMargin))) longestMargin = m;
     }
-    setResultWinnerMargin(kGrandPrixKey, longestMargin, 1);
-    setResultTimeOffsetAt(kGrandPrixKey, 0, 0, 1);
+    setResultWinnerMargin(race_key::DecemberGrandPrix, longestMargin, 1);
+    setResultTimeOffsetAt(race_key::DecemberGrandPrix, 0, 0, 1);
 
     // Every line the year end may choose: the winner's line by the year, the race, the
     // winner's career, its future.
@@ -362,7 +367,7 @@ TEST_F(GrandPrixCardTest, EveryArticleTheYearEndCanChooseFitsTheCardsFourLines) 
                     setGrandPrixCardValue(3, raceLine);
                     setGrandPrixCardValue(4, careerLine);
                     setGrandPrixCardValue(5, futureLine);
-                    const std::string article = grandPrixArticle(kGrandPrixKey);
+                    const std::string article = grandPrixArticle(race_key::DecemberGrandPrix);
                     if (cardTextRestarts(article, kGrandPrixArticleArea, kGrandPrixArticleLineHeight) != 0) {
                         overprinted.push_back(
                             std::to_string(winnerLine.number()) + " " + std::to_string(raceLine.number()) + " " +
@@ -409,13 +414,13 @@ TEST_F(GrandPrixCardTest, ATripleCrownWinnersCardLooksAsTheCardShowsIt) {
         // The winner is the seven-year-old colt the article sends into retirement.
         setGrandPrixRunnerAge(p, p == 0 ? 7 : 4 + p % 3);
         setGrandPrixRunnerSex(p, p == 0 ? 0 : horseSex(p));
-        setResultTimeOffsetAt(kGrandPrixKey, p, 3 * p, 1);
-        setResultHorseNumberAt(kGrandPrixKey, p, (5 * p + 3) % 12, 1);
-        setResultPopularityAt(kGrandPrixKey, p, (p + 1) % 12, 1);
-        setResultWeightCarriedAt(kGrandPrixKey, p, 57, 1);
-        setResultJockeyAt(kGrandPrixKey, p, p, 1);
+        setResultTimeOffsetAt(race_key::DecemberGrandPrix, p, 3 * p, 1);
+        setResultHorseNumberAt(race_key::DecemberGrandPrix, p, (5 * p + 3) % 12, 1);
+        setResultPopularityAt(race_key::DecemberGrandPrix, p, (p + 1) % 12, 1);
+        setResultWeightCarriedAt(race_key::DecemberGrandPrix, p, 57, 1);
+        setResultJockeyAt(race_key::DecemberGrandPrix, p, p, 1);
     }
-    setResultWinnerMargin(kGrandPrixKey, 2, 1);
+    setResultWinnerMargin(race_key::DecemberGrandPrix, 2, 1);
     setGrandPrixWinnerOwner(horseOwner(0));
     setGrandPrixCardValue(0, msg::GrandPrixHeadlinesTripleCrownG1Count + 1);
     setGrandPrixCardValue(1, msg::GrandPrixCardOpening);

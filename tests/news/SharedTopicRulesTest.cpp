@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MessageIds.h"
+#include "RaceKeys.h"
 #include "events/world/EventFlags.h"
 #include "game/world/GameState.h"
 #include "news/rules/TopicRules.h"
@@ -95,7 +96,7 @@ TEST_F(SharedTopicRulesTest, TheFanVoteIsListedWhenItsListHasAHorse) {
 TEST_F(SharedTopicRulesTest, APlayersBigRaceWinIsNotedForTheWeekOnly) {
     makeRace(60, kGradeG1);
     const RaceKey key = openRace(60, 0, 1, 0, 1, 5);
-    ASSERT_EQ(key, 4928);
+    ASSERT_EQ(key, race_key::WinterDirt);
     makeRace(61, kGradeG3);
     const RaceKey earlier = openRace(61, 0, 0, 2, 1, 5);
     makePlayersHorse(2, 5, 0);

@@ -242,7 +242,7 @@ TEST_F(PlanLists, KeysGoToTheirListsInCalendarOrder) {
     EXPECT_EQ(racePlanListFill(5), 1u);
     EXPECT_EQ(racePlanListFill(10), 1u);
     EXPECT_EQ(racePlanListFill(4), 0u);
-    std::uint16_t found[700];
+    RaceKey found[700];
     EXPECT_EQ(findPlanRaces(0x08000000u, nullptr, found), 4u);  // the ＧⅠ lists
     EXPECT_EQ(gradedRaceFilter(makeRaceKey(0, 0, 0, 0, 0, 0)), 0u);
     EXPECT_EQ(gradedRaceFilter(makeRaceKey(2, 1, 0, 0, 5, 0)), 1u);

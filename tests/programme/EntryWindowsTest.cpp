@@ -105,8 +105,7 @@ TEST_P(CancelUndersubscribedTest, FewerThanFivePlannedRunnersCancelTheRace) {
     if (c.cancelled) {
         EXPECT_EQ(plannedEntrantCount(race), 0u);
         EXPECT_EQ(weeklyEntrantAt(slot, 0), kNoHorse);
-        for (std::uint32_t h = 0; h < c.planned; ++h)
-            EXPECT_NE(static_cast<RaceKey>(horseNextRace(h)).withoutYear(), race) << h;
+        for (std::uint32_t h = 0; h < c.planned; ++h) EXPECT_NE(horseNextRace(h).withoutYear(), race) << h;
     } else {
         EXPECT_EQ(plannedEntrantCount(race), c.planned);
         for (std::uint32_t h = 0; h < c.planned; ++h) EXPECT_EQ(weeklyEntrantAt(slot, h), h);
@@ -142,7 +141,7 @@ TEST_P(ReturnFromAbroadTest, AHorseAbroadWithoutAnOverseasRaceComesHome) {
     }
     setHorseStatus(7, 2);
     setHorseNextRace(7, c.overseasNext ? abroad : home, 1);
-    ASSERT_EQ(isOverseasRaceKey(static_cast<RaceKey>(horseNextRace(7))), c.overseasNext);
+    ASSERT_EQ(isOverseasRaceKey(horseNextRace(7)), c.overseasNext);
     // Nothing else this week: no race to cancel is planned by anyone but this horse.
     setPlannedEntrantCount(home, 5);
     weeklyStableStep();
@@ -171,7 +170,7 @@ TEST_P(OverseasRegistrationTest, TheRegistrationOpensFourWeeksBeforeTheRace) {
     makePlayersHorse(0, 4, 0);
     makeJockey(3, 0);  // the one jockey who may travel with it
     setHorseNextRace(0, race, 1);
-    ASSERT_EQ(weeksFromDate(currentMonth(), currentWeek(), horseAge(0), static_cast<RaceKey>(horseNextRace(0))),
+    ASSERT_EQ(weeksFromDate(currentMonth(), currentWeek(), horseAge(0), horseNextRace(0)),
               static_cast<std::int32_t>(weeks));
     setPlayerMoney(5000);
     weeklyStableStep();
@@ -259,7 +258,7 @@ TEST_F(RegistrationTest, WithoutMoneyForOneFeeEveryHorseIsWithdrawnAndNothingIsP
     startScreen(pressEnter(8));
     setPlayerMoney(999);
     auto horses = playersTravellers(2);
-    const std::uint32_t before = horseNextRace(0);
+    const RaceKey before = horseNextRace(0);
     runEntryRegistration(2, horses.data());
     EXPECT_TRUE(spoke(trace_, msg::RegistrationNoMoneyForAny));
     EXPECT_FALSE(spoke(trace_, msg::RegistrationOpens));
@@ -501,7 +500,7 @@ TEST_F(ConfirmationTest, WithdrawnHorsesLeaveTheEntrantTablesAndPayNoFee) {
     EXPECT_EQ(entrants_[withdrawn], kNoHorse);
     EXPECT_EQ(jockeys_[withdrawn], kNoJockey);
     EXPECT_EQ(entrants_[1 - withdrawn], 1 - withdrawn);
-    EXPECT_NE(static_cast<RaceKey>(horseNextRace(withdrawn)).withoutYear(), race);
+    EXPECT_NE(horseNextRace(withdrawn).withoutYear(), race);
 }
 
 TEST_F(ConfirmationTest, FeesAboveTheMoneyApplyNothing) {
@@ -628,7 +627,7 @@ TEST_F(EntryWindowsTest, TheRestGoesToTheHorsesMarkedForTheFarm) {
         EXPECT_EQ(horseWeeksAtPasture(h), 4u) << h;
         EXPECT_EQ(horseStatus(h), 1u) << h;
         EXPECT_LT(horseCondition(h), 10u) << h;
-        EXPECT_TRUE(isPastureRestKey(static_cast<RaceKey>(horseNextRace(h)))) << h;
+        EXPECT_TRUE(isPastureRestKey(horseNextRace(h))) << h;
         // Eight weeks of rest: the race in six weeks goes, the one in twelve stays.
         EXPECT_FALSE(hasPlannedRace(findOwnHorse(h), inSixWeeks)) << h;
         EXPECT_TRUE(hasPlannedRace(findOwnHorse(h), inTwelveWeeks)) << h;
@@ -636,7 +635,7 @@ TEST_F(EntryWindowsTest, TheRestGoesToTheHorsesMarkedForTheFarm) {
     EXPECT_EQ(horseWeeksAtPasture(1), 0u);
     EXPECT_EQ(horseStatus(1), 0u);
     EXPECT_EQ(horseCondition(1), 15u);
-    EXPECT_EQ(static_cast<RaceKey>(horseNextRace(1)).withoutYear(), inSixWeeks);
+    EXPECT_EQ(horseNextRace(1).withoutYear(), inSixWeeks);
     EXPECT_TRUE(hasPlannedRace(findOwnHorse(1), inTwelveWeeks));
 }
 

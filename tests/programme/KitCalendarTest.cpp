@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "RaceKeys.h"
 #include "engine/BitFields.h"
 #include "platform/SjisLiteral.h"
 #include "programme/world/ClassicRaces.h"
@@ -121,15 +122,49 @@ TEST_F(KitCalendar, TheCodesRacesStandWhereTheCodeLooks) {
         RaceKey key;
         std::uint32_t race;
     };
-    const Pin pins[] = {{0x1340, 637}, {0x3B48, 761},  {0x3F40, 774},  {0x4748, 822},  {0x4F40, 858},
-                        {0x5348, 876}, {0x5740, 890},  {0x5B40, 905},  {0x5F40, 919},  {0x6F48, 1000},
-                        {0x9B48, 1184}, {0x9F40, 1200}, {0xA348, 1224}, {0xA748, 1242}, {0xAB48, 1263},
-                        {0xAF40, 1280}, {0xB348, 1310}, {0xB740, 1325}, {0xBB40, 1341}, {0xBF40, 1357},
-                        {0x30A0, 175},  {0x4098, 280},  {0x4898, 296},  {0x5058, 314},  {0x50E0, 105},
-                        {0x6C20, 131},  {0x9160, 61},   {0xA418, 1539}, {0xA458, 435},  {0xA498, 437},
-                        {0xA4D8, 436},  {0xA518, 434},  {0xA558, 433},  {0x4540, 808},  {0x4940, 828},
-                        {0x8D40, 1135}, {0x8740, 1098}, {0xA028, 1504}, {0xA828, 1502}, {0x5828, 1489},
-                        {0x9428, 1500}, {0xB828, 1508}, {0x0C28, 1479}};
+    const Pin pins[] = {{race_key::WinterDirt, 637},
+                        {race_key::FilliesFirstLeg, 761},
+                        {race_key::ColtsFirstLeg, 774},
+                        {race_key::SpringShield, 822},
+                        {race_key::ClassicMile, 858},
+                        {race_key::SpringSprint, 876},
+                        {race_key::FilliesSecondLeg, 890},
+                        {race_key::ColtsSecondLeg, 905},
+                        {race_key::SpringMile, 919},
+                        {race_key::JulyGrandPrix, 1000},
+                        {race_key::FilliesFinalLeg, 1184},
+                        {race_key::AutumnShield, 1200},
+                        {race_key::ColtsFinalLeg, 1224},
+                        {race_key::MaresAutumn, 1242},
+                        {race_key::AutumnMile, 1263},
+                        {race_key::InternationalCup, 1280},
+                        {race_key::JuvenileFillies, 1310},
+                        {race_key::JuvenileColts, 1325},
+                        {race_key::WinterSprint, 1341},
+                        {race_key::DecemberGrandPrix, 1357},
+                        {race_key::OverseasCup, 175},
+                        {race_key::KentuckyDerby, 280},
+                        {race_key::Preakness, 296},
+                        {race_key::Belmont, 314},
+                        {race_key::EpsomDerby, 105},
+                        {race_key::KingGeorge, 131},
+                        {race_key::Arc, 61},
+                        {race_key::BreedersCupFillyAndMareTurf, 1539},
+                        {race_key::BreedersCupSprint, 435},
+                        {race_key::BreedersCupDistaff, 437},
+                        {race_key::BreedersCupMile, 436},
+                        {race_key::BreedersCupTurf, 434},
+                        {race_key::BreedersCupClassic, 433},
+                        {race_key::SankeiSportsFillies, 808},
+                        {race_key::AobaSho, 828},
+                        {race_key::UnicornStakes, 1135},
+                        {race_key::AllComers, 1098},
+                        {race_key::SuperDirtDerby, 1504},
+                        {race_key::DerbyGrandPrix, 1502},
+                        {race_key::TeioSho, 1489},
+                        {race_key::NambuHai, 1500},
+                        {race_key::TokyoDaishoten, 1508},
+                        {race_key::KawasakiKinen, 1479}};
     for (const Pin& pin : pins) EXPECT_EQ(raceOfKey(pin.key), pin.race) << std::hex << pin.key;
     EXPECT_STREQ(raceName(1357), "有馬記念"_sj);
     EXPECT_STREQ(raceName(1280), "ジャパンカップ"_sj);
@@ -139,7 +174,7 @@ TEST_F(KitCalendar, TheCodesRacesStandWhereTheCodeLooks) {
     EXPECT_STREQ(trackName(4), "東京"_sj);
     EXPECT_STREQ(trackName(49), "大井"_sj);
     EXPECT_EQ(raceTrackId(905), 4u);
-    EXPECT_EQ(raceKeyTrack(0x5B40), 4u);
+    EXPECT_EQ(raceKeyTrack(race_key::ColtsSecondLeg), 4u);
     EXPECT_EQ(trackCountry(46), 10u);
     EXPECT_TRUE(trackHasCourse(4, 0, distanceIndexOfMetres(2400)));
     EXPECT_TRUE(isRaceKeyNone(firstRaceWithoutReferenceTime()));
@@ -170,7 +205,7 @@ TEST_F(KitCalendar, TheCodesRacesStandWhereTheCodeLooks) {
         EXPECT_GT(classicRacePrize(index), 0u);
         EXPECT_EQ(classicWinner(index, 1), 0x0F00u);
     }
-    EXPECT_TRUE(isResultEmpty(0x5B40, 0));
+    EXPECT_TRUE(isResultEmpty(race_key::ColtsSecondLeg, 0));
 }
 
 TEST_F(KitCalendar, TheNationalRecordsCoverTheTracksCourses) {

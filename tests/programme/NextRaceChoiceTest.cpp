@@ -1,6 +1,7 @@
 // The next-race choice: who is planned when, the right targets and fixed targets with their
 // week counts, the preferred races of the score forms, the player's planners with their
 // distance windows and field limits, and the abroad planners' rules and start weeks.
+#include "RaceKeys.h"
 #include "programme/world/NextRaceChoice.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ protected:
         race_fields::PrizeClass::set(RaceDataMem.data() + race * kRaceRecordSize, prizeClass);
     }
     static RaceKey next(std::uint32_t horse) {
-        const auto key = static_cast<RaceKey>(horseNextRace(horse));
+        const auto key = horseNextRace(horse);
         return isRealRaceKey(key) ? key.withoutYear() : key;
     }
     // Saturday 関東 race `number` of week index w (year 0).
@@ -127,7 +128,7 @@ TEST_F(NextRaceChoiceTest, TheTargetWindowCountsWeeksFromAgeThree) {
 }
 
 TEST_F(NextRaceChoiceTest, TheWinterDirtTargetOfTheTopOpenHorses) {
-    // The fixed key 0x1340 (February week 0, Sunday, 関東 race 5) is taken as it stands; no
+    // The winter dirt race's fixed key (February week 0, Sunday, 関東 race 5) is taken as it stands; no
     // race of the calendar stands there, so nothing else is found.
     makeTrainer(0, 0, 0, 3);
     struct Case {
@@ -145,7 +146,7 @@ TEST_F(NextRaceChoiceTest, TheWinterDirtTargetOfTheTopOpenHorses) {
         setHorseClassEarningsStored(0, 1000);
         now(c.now);
         chooseNextRace(0, c.b);
-        EXPECT_EQ(next(0) == 0x1340, c.taken) << c.age << " " << c.now << " " << c.b;
+        EXPECT_EQ(next(0) == race_key::WinterDirt, c.taken) << c.age << " " << c.now << " " << c.b;
     }
 }
 
@@ -238,7 +239,7 @@ TEST_F(NextRaceChoiceTest, ThePlayersWindowWidensFromAnIdealOf1600) {
         setHorseClass(0, 2);
         now(8);
         chooseNextRace(0, 0);
-        EXPECT_EQ(raceDistance(raceOfKey(static_cast<RaceKey>(horseNextRace(0)))), c.distance) << c.age << " " << c.speed;
+        EXPECT_EQ(raceDistance(raceOfKey(horseNextRace(0))), c.distance) << c.age << " " << c.speed;
     }
 }
 

@@ -60,7 +60,7 @@ protected:
 TEST_F(PlanningScreensTest, TheRotationWindowAndTheChartOpenAndClose) {
     startWith("wait 1500\nframe rotation\nwait 500\nrclick 300 300\nwait 1500\nframe chart\nwait 500\nkey esc\n");
     const std::uint32_t horse = playersHorse();
-    const RaceKey before = static_cast<RaceKey>(horseNextRace(horse));
+    const RaceKey before = horseNextRace(horse);
     ASSERT_TRUE(play([&] {
         showRotation(horse);
         showConditionChart(horse);

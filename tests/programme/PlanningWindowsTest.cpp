@@ -152,7 +152,7 @@ TEST_F(PlanningWindowsTest, DecidingWritesThePlanToTheHorse) {
     window.onDecide();
     EXPECT_EQ(window.talkAt(0), 12005u);
     const std::uint32_t slot = findOwnHorse(kPlanningHorse);
-    EXPECT_TRUE(isSameRaceKey(static_cast<RaceKey>(horseNextRace(kPlanningHorse)), home_[1]));
+    EXPECT_TRUE(isSameRaceKey(horseNextRace(kPlanningHorse), home_[1]));
     EXPECT_TRUE(isSameRaceKey(ownHorsePlannedRace(slot, 1), home_[3]));
     EXPECT_EQ(plannedRaceJockey(slot, 1), 12u);
     window.hide();
@@ -191,7 +191,7 @@ TEST_F(PlanningWindowsTest, TheScheduleWeekArrowsWrapAndTheLocalPageHidesTheDate
 TEST_F(PlanningWindowsTest, ClosingTheScheduleChoosesNothing) {
     for (const char* script : {"wait 2000\nkey esc\n", "wait 2000\nrclick 400 300\n", "wait 2000\nclick 740 480\n"}) {
         startScreen(script);
-        EXPECT_EQ(chooseRaceInSchedule(kPlanningHorse, 0), 0xFFFFu) << script;
+        EXPECT_EQ(chooseRaceInSchedule(kPlanningHorse, 0), kNoRaceKey) << script;
     }
 }
 

@@ -1,6 +1,8 @@
 // Race keys: layout, tests, construction, lookup and week distances.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "engine/BitFields.h"
 #include "engine/GlobalBlocks.h"
 #include "game/world/GameState.h"
@@ -15,9 +17,9 @@ namespace {
 using namespace plat::literals;
 
 TEST(RaceKeyLayout, MakeRaceKeyPacksTheFields) {
-    EXPECT_EQ(makeRaceKey(3, 2, 0, 3, 9, 1), 0x3A99u);
-    EXPECT_EQ(makeRaceKey(3, 2, 1, 3, 9, 1), 0x3A99u);  // overseas races have no day
-    EXPECT_EQ(makeRaceKey(3, 2, 1, 5, 4, 0), 0x3828u);
+    EXPECT_EQ(makeRaceKey(3, 2, 0, 3, 9, 1).word(), 0x3A99u);
+    EXPECT_EQ(makeRaceKey(3, 2, 1, 3, 9, 1).word(), 0x3A99u);  // overseas races have no day
+    EXPECT_EQ(makeRaceKey(3, 2, 1, 5, 4, 0).word(), 0x3828u);
     const RaceKey europe = makeRaceKey(0, 0, 0, 4, 13, 0);
     EXPECT_EQ(RaceKeyNumberBits::get(europe), 6u);
     EXPECT_EQ(RaceKeyDayBit::get(europe), 1u);
@@ -29,6 +31,12 @@ TEST(RaceKeyLayout, MakeRaceKeyPacksTheFields) {
     EXPECT_EQ(home.area(), 1u);
     EXPECT_EQ(home.number(), 6u);
     EXPECT_EQ(home.year(), 7u);
+}
+
+TEST(RaceKeyLayout, AKeyIsWrittenAsItsWordInHex) {
+    std::ostringstream out;
+    out << makeRaceKey(6, 3, 1, 1, 5, 0) << " " << kNoRaceKey << " " << makeRaceKey(0, 0, 0, 1, 0, 2);
+    EXPECT_EQ(out.str(), "0x6F48 0xFFFF 0x000A");
 }
 
 TEST(RaceKeyLayout, AYearTheFieldCannotHoldGivesNone) {
@@ -52,7 +60,7 @@ TEST(RaceKeyLayout, DaylessAreasReadDayZero) {
     EXPECT_EQ(local.day(), 0u);
     EXPECT_EQ(local.number(), 0u);
     // Bits 6-8 = 7 with bit 9 clear reads as number 7 in an overseas area.
-    RaceKey raw = 0;
+    RaceKey raw = RaceKey::fromData(0);
     RaceKeyAreaBits::set(raw, 3);
     RaceKeyNumberBits::set(raw, 7);
     EXPECT_EQ(raw.number(), 7u);
@@ -151,7 +159,7 @@ TEST_F(RaceOfKey, EveryKeyWordReadsItsPosition) {
             storeLittle<std::uint16_t>(RaceOpen.data() + at, static_cast<std::uint16_t>(at / 2 * 3 + pass));
         }
         for (std::uint32_t word = 0; word <= 0xFFFF; ++word) {
-            const auto key = static_cast<RaceKey>(word);
+            const auto key = RaceKey::fromData(word);
             ASSERT_EQ(raceOfKey(key), raceOpenAt(key.area(), key.month(), key.week(), key.day(), key.number()))
                 << "pass " << pass << " word " << std::hex << word;
         }

@@ -44,8 +44,8 @@ protected:
         setHorseLatestResult(horse, key);
     }
 
-    static std::vector<std::uint16_t> chain(std::uint32_t horse) {
-        std::vector<std::uint16_t> keys(kMaxChainResults + 1, 0);
+    static std::vector<RaceKey> chain(std::uint32_t horse) {
+        std::vector<RaceKey> keys(kMaxChainResults + 1, kNoRaceKey);
         keys.resize(collectHorseRaces(horse, keys.data(), nullptr));
         return keys;
     }
@@ -162,7 +162,7 @@ TEST_F(ResultHistory, PlacesAbove15ReadNoneAndWriteNothing) {
     setResultTimeOffsetAt(key, 16, 3, 0);
     EXPECT_EQ(std::vector<std::uint8_t>(resultRecord(key, 0), resultRecord(key, 0) + 146), before);
     EXPECT_EQ(resultHorseAt(key, 16, 0), 0x0F00u);
-    EXPECT_EQ(resultPreviousRaceAt(key, 16, 0), 0xFFFFu);
+    EXPECT_EQ(resultPreviousRaceAt(key, 16, 0), kNoRaceKey);
     EXPECT_EQ(resultJockeyAt(key, 16, 0), 240u);
     EXPECT_EQ(resultTimeOffsetAt(key, 16, 0), -1);
     EXPECT_EQ(resultBodyWeightAt(key, 16, 0), 370u);
@@ -234,20 +234,17 @@ TEST_F(ResultHistory, ChainsAcrossSeasons) {
     run(30, age5, 2);
     run(30, age6, 0);
     EXPECT_EQ(resultHorseAt(age3, 0, 3), 30u);  // read from three seasons ago
-    EXPECT_EQ(chain(30), (std::vector<std::uint16_t>{age6, age5, age3}));
+    EXPECT_EQ(chain(30), (std::vector<RaceKey>{age6, age5, age3}));
     EXPECT_EQ(careerStarts(30), 3u);
     EXPECT_EQ(careerWins(30), 2u);
-    EXPECT_EQ(countHorseResults(30, [](std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t y) {
-                  return y >= 1 ? 1u : 0u;
-              }),
-              2u);
-    EXPECT_EQ(walkHorseResults(30, [](std::uint32_t, std::uint32_t, std::uint32_t place, std::uint32_t) {
-                  return place == 0 ? 1u : 0u;
-              }),
+    EXPECT_EQ(
+        countHorseResults(30, [](std::uint32_t, RaceKey, std::uint32_t, std::uint32_t y) { return y >= 1 ? 1u : 0u; }),
+        2u);
+    EXPECT_EQ(walkHorseResults(
+                  30, [](std::uint32_t, RaceKey, std::uint32_t place, std::uint32_t) { return place == 0 ? 1u : 0u; }),
               0u);
-    EXPECT_EQ(anyHorseResult(30, [](std::uint32_t, std::uint32_t, std::uint32_t place, std::uint32_t) {
-                  return place == 2 ? 1u : 0u;
-              }),
+    EXPECT_EQ(anyHorseResult(
+                  30, [](std::uint32_t, RaceKey, std::uint32_t place, std::uint32_t) { return place == 2 ? 1u : 0u; }),
               1u);
     EXPECT_EQ(careerStarts(31), 0u);
     EXPECT_EQ(careerWins(31), 0u);
@@ -258,7 +255,7 @@ TEST_F(ResultHistory, AHorseAgedSevenReadsItsFirstSeasonFourYearsBack) {
     const RaceKey age3 = makeRaceKey(10, 2, 0, 1, 0, 3);
     run(32, age3, 5);
     EXPECT_EQ(resultHorseAt(age3, 5, 4), 32u);
-    EXPECT_EQ(chain(32), (std::vector<std::uint16_t>{age3}));
+    EXPECT_EQ(chain(32), (std::vector<RaceKey>{age3}));
 }
 
 // A race of five or more seasons back lies in a plane already reused: the walk ends there
@@ -272,7 +269,7 @@ TEST_F(ResultHistory, WalksStopAtSeasonsNoLongerHeld) {
     setResultHorseAt(age4, 0, 33, 4);
     setResultPreviousRaceAt(age4, 0, age3, 4);
     setHorseLatestResult(33, age4);
-    EXPECT_EQ(chain(33), (std::vector<std::uint16_t>{age4}));
+    EXPECT_EQ(chain(33), (std::vector<RaceKey>{age4}));
     // A key whose year field is above the horse's age is no season of the history either.
     giveAge(33, 3);
     setHorseLatestResult(33, makeRaceKey(6, 0, 1, 0, 3, 5));
@@ -363,9 +360,7 @@ TEST_F(RacesByPriority, ThisSeasonOnlyAndFilters) {
     EXPECT_EQ(ids[0], 13);
     EXPECT_EQ(ids[1], 12);
     EXPECT_EQ(ids[2], 1562);
-    const auto wins = [](std::uint32_t, std::uint32_t, std::uint32_t place, std::uint32_t) {
-        return place == 0 ? 1u : 0u;
-    };
+    const auto wins = [](std::uint32_t, RaceKey, std::uint32_t place, std::uint32_t) { return place == 0 ? 1u : 0u; };
     EXPECT_EQ(horseRacesByPriority(41, ids, wins, true, false), 2u);
     EXPECT_EQ(ids[0], 11);
     EXPECT_EQ(ids[1], 12);

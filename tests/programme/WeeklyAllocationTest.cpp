@@ -610,7 +610,7 @@ void assignFreeJockeysByWalkingThePools(BookingTable& table, WeeklyRunners& runn
     home.insert(home.end(), presentForeign.begin(), presentForeign.end());
     for (std::uint32_t f = 0; f < freeList.count; ++f) {
         const std::uint32_t horse = freeList.horses[f];
-        const std::uint32_t slot = raceSlotThisWeek(static_cast<RaceKey>(horseNextRace(horse)));
+        const std::uint32_t slot = raceSlotThisWeek(horseNextRace(horse));
         if (!isRaceGroupIndex(slot)) continue;
         const SlotBookingTest free(slot);
         const bool dayless = free.area >= 3;

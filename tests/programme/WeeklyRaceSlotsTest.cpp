@@ -61,7 +61,7 @@ TEST(WeeklySlots, RaceSlotsOfKeys) {
 TEST(WeeklySlots, EveryKeyWordHasItsSlotOrNone) {
     std::vector<bool> named(kRaceSlotCount, false);
     for (std::uint32_t word = 0; word <= 0xFFFF; ++word) {
-        const auto key = static_cast<RaceKey>(word);
+        const auto key = RaceKey::fromData(word);
         const std::uint32_t slot = raceSlotOfKey(key);
         ASSERT_EQ(isRaceSlot(slot), isValidRaceKey(key)) << std::hex << word;
         RaceKey yearZero = key;
@@ -157,8 +157,8 @@ TEST_F(WeeklyEntries, JockeyOfAHorseThisWeek) {
     const RaceKey key = makeRaceKey(2, 1, 1, 0, 3, 4);
     const std::uint32_t slot = raceSlotThisWeek(key);
     enter(slot, {40, 41});
-    HorseRecord::NextRace::set(41, key);
-    HorseRecord::NextRace::set(42, key);
+    HorseRecord::NextRace::set(41, key.word());
+    HorseRecord::NextRace::set(42, key.word());
     EXPECT_EQ(entrantJockeyOfHorse(41), 41u);
     EXPECT_EQ(entrantJockeyOfHorse(42), 240u);  // planned but not entered
     setCurrentDate(2, 2, 0);
@@ -177,7 +177,7 @@ TEST_F(WeeklyEntries, CountersSaturateAndIgnoreKeysWithoutASlot) {
     EXPECT_EQ(plannedEntrantCount(makeRaceKey(8, 3, 0, 2, 6, 5)), 0u);
     // A key with no RaceSlot (3408) has no counter to run past.
     clearPlannedEntrantCounts();
-    for (RaceKey bad : {kNoRaceKey, kPastureRestKey, static_cast<RaceKey>(0xC000)}) {
+    for (RaceKey bad : {kNoRaceKey, kPastureRestKey, RaceKey::fromData(0xC000)}) {
         setPlannedEntrantCount(bad, 5);
         EXPECT_EQ(addPlannedEntrant(bad), 0u);
         EXPECT_EQ(removePlannedEntrant(bad), 0u);
@@ -192,14 +192,14 @@ TEST_F(WeeklyEntries, CountingThePlannedRaces) {
     ASSERT_TRUE(AbroadHorseTable::allocate());
     for (std::uint32_t id = 0; id < kHorseIdCount; ++id) initHorseRecord(id);
     const RaceKey key = makeRaceKey(7, 0, 1, 1, 5, 4);
-    HorseRecord::NextRace::set(10, key);
-    HorseRecord::NextRace::set(11, makeRaceKey(7, 0, 1, 1, 5, 5));
-    HorseRecord::NextRace::set(12, key);
+    HorseRecord::NextRace::set(10, key.word());
+    HorseRecord::NextRace::set(11, makeRaceKey(7, 0, 1, 1, 5, 5).word());
+    HorseRecord::NextRace::set(12, key.word());
     HorseRecord::Retired::set(12, 1);
-    HorseRecord::NextRace::set(13, key);
+    HorseRecord::NextRace::set(13, key.word());
     HorseRecord::AtStud::set(13, 1);
-    HorseRecord::NextRace::set(14, kPastureRestKey);
-    AbroadHorseRecord::NextRace::set(0, key);
+    HorseRecord::NextRace::set(14, kPastureRestKey.word());
+    AbroadHorseRecord::NextRace::set(0, key.word());
     setPlannedEntrantCount(makeRaceKey(0, 0, 0, 0, 0, 0), 9);
     countPlannedRaces();
     EXPECT_EQ(plannedEntrantCount(key), 3u);

@@ -1,6 +1,7 @@
 // The follow-up races after a result: the rules of the trials for main-table horses with their
 // bands of one draw, the invitations of abroad horses by place, the local championship, and
 // how the player's horses take a follow-up into their plan.
+#include "RaceKeys.h"
 #include "raceday/rules/FollowUpRaces.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +80,7 @@ protected:
         }
     }
     static RaceKey nextRaceOf(std::uint32_t horse) {
-        const auto key = static_cast<RaceKey>(horseNextRace(horse));
+        const auto key = horseNextRace(horse);
         return isRealRaceKey(key) ? key.withoutYear() : key;
     }
 };
@@ -92,55 +93,55 @@ TEST_F(FollowUpRacesTest, TheTrialsSendMainTableHorsesOnByBandsOfOneDraw) {
         std::uint32_t race, horse, place, draw;
         RaceKey key;
     } cases[] = {
-        {746, kStayingColt, 0, kNoDraw, 0x4F40},
-        {746, kStayingColt, 2, kNoDraw, 0x4F40},
+        {746, kStayingColt, 0, kNoDraw, race_key::ClassicMile},
+        {746, kStayingColt, 2, kNoDraw, race_key::ClassicMile},
         {746, kStayingColt, 3, kNoDraw, kNone},
         {746, kStayingFilly, 0, kNoDraw, kNone},
-        {761, kSprinter, 0, 94, 0x5740},
-        {761, kSprinter, 0, 95, 0x4F40},
-        {761, kSprinter, 3, 69, 0x5740},
-        {761, kSprinter, 3, 70, 0x4F40},
-        {761, kSprinter, 4, 39, 0x5740},
-        {761, kSprinter, 4, 79, 0x4F40},
+        {761, kSprinter, 0, 94, race_key::FilliesSecondLeg},
+        {761, kSprinter, 0, 95, race_key::ClassicMile},
+        {761, kSprinter, 3, 69, race_key::FilliesSecondLeg},
+        {761, kSprinter, 3, 70, race_key::ClassicMile},
+        {761, kSprinter, 4, 39, race_key::FilliesSecondLeg},
+        {761, kSprinter, 4, 79, race_key::ClassicMile},
         {761, kSprinter, 4, 80, kNone},
-        {761, kMiler, 0, kNoDraw, 0x5740},
-        {761, kMiler, 2, 90, 0x4540},
-        {761, kMiler, 5, 80, 0x4B40},
+        {761, kMiler, 0, kNoDraw, race_key::FilliesSecondLeg},
+        {761, kMiler, 2, 90, race_key::SankeiSportsFillies},
+        {761, kMiler, 5, 80, race_key::SweetPeaStakes},
         {761, kLowEarner, 0, kNoDraw, kNone},
-        {774, kStayingColt, 1, 89, 0x5B40},
-        {774, kStayingColt, 3, 90, 0x4940},
-        {774, kStayingColt, 9, 80, 0x4D00},
-        {794, kImport, 12, kNoDraw, 0x4F40},
+        {774, kStayingColt, 1, 89, race_key::ColtsSecondLeg},
+        {774, kStayingColt, 3, 90, race_key::AobaSho},
+        {774, kStayingColt, 9, 80, race_key::PrincipalStakes},
+        {794, kImport, 12, kNoDraw, race_key::ClassicMile},
         {794, kBackRoadImport, 0, kNoDraw, kNone},
-        {822, kRichSpeedster, 9, kNoDraw, 0x5F40},
-        {822, kRichStayer, 0, kNoDraw, 0x6F48},
-        {858, kStayingColt, 0, 44, 0x9340},
-        {858, kStayingColt, 0, 45, 0x9D48},
-        {858, kStayingColt, 0, 95, 0x5F40},
-        {858, kStayingColt, 2, 29, 0x8F48},
-        {858, kStayingColt, 2, 94, 0x9D48},
-        {858, kStayingColt, 2, 95, 0x9340},
+        {822, kRichSpeedster, 9, kNoDraw, race_key::SpringMile},
+        {822, kRichStayer, 0, kNoDraw, race_key::JulyGrandPrix},
+        {858, kStayingColt, 0, 44, race_key::MainichiOkan},
+        {858, kStayingColt, 0, 45, race_key::SwanStakes},
+        {858, kStayingColt, 0, 95, race_key::SpringMile},
+        {858, kStayingColt, 2, 29, race_key::AsahiChallengeCup},
+        {858, kStayingColt, 2, 94, race_key::SwanStakes},
+        {858, kStayingColt, 2, 95, race_key::MainichiOkan},
         {858, kStayingColt, 3, kNoDraw, kNone},
-        {858, kStayingFilly, 0, 89, 0x8F40},
-        {858, kStayingFilly, 1, 70, 0x8F40},
+        {858, kStayingFilly, 0, 89, race_key::QueenStakes},
+        {858, kStayingFilly, 1, 70, race_key::QueenStakes},
         {858, kSprinter, 0, kNoDraw, kNone},
-        {890, kStayingFilly, 0, 90, 0x9B48},
-        {905, kStayingColt, 0, 69, 0x9748},
-        {905, kStayingColt, 2, 65, 0x8748},
-        {1080, kDirtRunner, 2, kNoDraw, 0x9428},
+        {890, kStayingFilly, 0, 90, race_key::FilliesFinalLeg},
+        {905, kStayingColt, 0, 69, race_key::KyotoShimbunHai},
+        {905, kStayingColt, 2, 65, race_key::KobeShimbunHai},
+        {1080, kDirtRunner, 2, kNoDraw, race_key::NambuHai},
         {1080, kTurfRunner, 0, kNoDraw, kNone},
-        {1135, kDirtRunner, 0, kNoDraw, 0xA028},
+        {1135, kDirtRunner, 0, kNoDraw, race_key::SuperDirtDerby},
         {1135, kDirtRunner, 3, kNoDraw, kNone},
-        {1176, kOpenColt, 2, 69, 0xB740},
-        {1176, kOpenColt, 2, 70, 0xBD48},
-        {1228, kOpenFilly, 0, 79, 0xB348},
+        {1176, kOpenColt, 2, 69, race_key::JuvenileColts},
+        {1176, kOpenColt, 2, 70, race_key::RadioTanpaHai},
+        {1228, kOpenFilly, 0, 79, race_key::JuvenileFillies},
         {1228, kOpenFilly, 0, 80, kNone},
-        {1200, kRichStayer, 4, kNoDraw, 0xBF40},
+        {1200, kRichStayer, 4, kNoDraw, race_key::DecemberGrandPrix},
         {1200, kRichStayer, 5, kNoDraw, kNone},
         {1200, kTiredRich, 0, kNoDraw, kNone},
-        {1214, kOpenFilly, 1, 49, 0xB348},
+        {1214, kOpenFilly, 1, 49, race_key::JuvenileFillies},
         {1239, kOpenFilly, 1, 50, kNone},
-        {1249, kOpenColt, 0, 69, 0xBD48},
+        {1249, kOpenColt, 0, 69, race_key::RadioTanpaHai},
         {1249, kOpenColt, 2, kNoDraw, kNone},
         {1300, kStayingColt, 0, kNoDraw, kNone},
     };
@@ -158,9 +159,12 @@ TEST_F(FollowUpRacesTest, AbroadHorsesAreInvitedByTheirPlace) {
         std::uint32_t race, place, draw;
         RaceKey key;
     } cases[] = {
-        {846, 0, 94, 0x5F40},  {846, 0, 95, kNone},  {846, 9, 49, 0x5F40},  {846, 9, 50, kNone},
-        {846, 15, 19, 0x5F40}, {846, 15, 20, kNone}, {1193, 1, 89, 0xAB48}, {1270, 2, 85, kNone},
-        {1263, 0, 4, 0xBB40},  {1263, 0, 5, kNone},  {1263, 15, 4, 0xBB40}, {938, 0, 95, kNone},
+        {846, 0, 94, race_key::SpringMile},    {846, 0, 95, kNone},
+        {846, 9, 49, race_key::SpringMile},    {846, 9, 50, kNone},
+        {846, 15, 19, race_key::SpringMile},   {846, 15, 20, kNone},
+        {1193, 1, 89, race_key::AutumnMile},   {1270, 2, 85, kNone},
+        {1263, 0, 4, race_key::WinterSprint},  {1263, 0, 5, kNone},
+        {1263, 15, 4, race_key::WinterSprint}, {938, 0, 95, kNone},
     };
     for (const auto& c : cases) {
         setRandomSeed(seedDrawing(c.draw));
@@ -171,10 +175,10 @@ TEST_F(FollowUpRacesTest, AbroadHorsesAreInvitedByTheirPlace) {
     // Stored as the horse's next race; race 938 brings the kind-3 right of race 1000 with it.
     setRandomSeed(seedDrawing(49));
     planNextRaceAfterResult(846, kAbroad, 9);
-    EXPECT_EQ(nextRaceOf(kAbroad), 0x5F40);
+    EXPECT_EQ(nextRaceOf(kAbroad), race_key::SpringMile);
     setRandomSeed(seedDrawing(94));
     planNextRaceAfterResult(938, kAbroad, 0);
-    EXPECT_EQ(nextRaceOf(kAbroad), 0x6F48);
+    EXPECT_EQ(nextRaceOf(kAbroad), race_key::JulyGrandPrix);
     EXPECT_EQ(inRaceRightList3(kAbroad), 1u);
 }
 
@@ -183,8 +187,8 @@ TEST_F(FollowUpRacesTest, PublicHorsesGoOnOnlyFromTheFirstFivePlacesOfTheLocalRo
         std::uint32_t race, place, draw;
         RaceKey key;
     } cases[] = {
-        {1504, 4, 74, 0xA828}, {1504, 4, 75, kNone}, {1504, 5, 0, kNone},
-        {1135, 0, 94, 0xA028}, {1135, 0, 95, kNone}, {1300, 0, 0, kNone},
+        {1504, 4, 74, race_key::DerbyGrandPrix}, {1504, 4, 75, kNone}, {1504, 5, 0, kNone},
+        {1135, 0, 94, race_key::SuperDirtDerby}, {1135, 0, 95, kNone}, {1300, 0, 0, kNone},
     };
     for (const auto& c : cases) {
         setRandomSeed(seedDrawing(c.draw));
@@ -194,7 +198,7 @@ TEST_F(FollowUpRacesTest, PublicHorsesGoOnOnlyFromTheFirstFivePlacesOfTheLocalRo
     // A computer owner's main-table horse after race 1504, which is no home race.
     setRandomSeed(seedDrawing(0));
     planNextRaceAfterResult(1504, kTurfRunner, 3);
-    EXPECT_EQ(nextRaceOf(kTurfRunner), 0xA828);
+    EXPECT_EQ(nextRaceOf(kTurfRunner), race_key::DerbyGrandPrix);
 }
 
 // The player's horse has just run the race of this week (April week 0), still its next race.
@@ -210,28 +214,28 @@ TEST_F(FollowUpRacesTest, ThePlayersHorsesTakeAFollowUpIntoTheirPlan) {
     // race.
     setHorseNextRace(20, justRun, 1);
     planNextRaceAfterResult(746, 20, 0);
-    EXPECT_EQ(nextRaceOf(20), 0x4F40);
+    EXPECT_EQ(nextRaceOf(20), race_key::ClassicMile);
     EXPECT_EQ(plannedRaceJockey(slot, 0), kNoJockey);
     // A plan that holds a further race goes on with it; no rule is asked.
     clearRacePlan(slot);
     setHorseNextRace(20, justRun, 1);
-    insertPlannedRace(slot, 0xA348, kNoJockey);
-    ASSERT_EQ(ownHorsePlannedRace(slot, 1).withoutYear(), 0xA348);
+    insertPlannedRace(slot, race_key::ColtsFinalLeg, kNoJockey);
+    ASSERT_EQ(ownHorsePlannedRace(slot, 1).withoutYear(), race_key::ColtsFinalLeg);
     const std::uint32_t seed = randomSeed();
     planNextRaceAfterResult(746, 20, 0);
-    EXPECT_EQ(nextRaceOf(20), 0xA348);
+    EXPECT_EQ(nextRaceOf(20), race_key::ColtsFinalLeg);
     EXPECT_EQ(randomSeed(), seed);
     // Races 1080 and 1135 send no horse of the player's on ...
     for (const std::uint32_t race : {1080u, 1135u}) {
         clearRacePlan(slot);
         setHorseNextRace(20, justRun, 1);
         planNextRaceAfterResult(race, 20, 0);
-        EXPECT_NE(nextRaceOf(20), 0x9428);
-        EXPECT_NE(nextRaceOf(20), 0xA028);
+        EXPECT_NE(nextRaceOf(20), race_key::NambuHai);
+        EXPECT_NE(nextRaceOf(20), race_key::SuperDirtDerby);
     }
     // ... while a computer owner's horse goes on from both.
     planNextRaceAfterResult(1080, kDirtRunner, 0);
-    EXPECT_EQ(nextRaceOf(kDirtRunner), 0x9428);
+    EXPECT_EQ(nextRaceOf(kDirtRunner), race_key::NambuHai);
 }
 
 }  // namespace

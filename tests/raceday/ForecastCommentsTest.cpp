@@ -2,6 +2,7 @@
 // slots and arguments, over a calendar race of the kit's world whose odds, records and picks
 // are set to show each rule.
 #include "MessageIds.h"
+#include "RaceKeys.h"
 #include "raceday/rules/ForecastComments.h"
 
 #include <gtest/gtest.h>
@@ -117,12 +118,12 @@ TEST_F(ForecastCommentsTest, TheFirstTipsterCountsTheHorsesUnderTen) {
 
 TEST_F(ForecastCommentsTest, ACrownBidIsNamedFirst) {
     startField(keyOfRace(1224));
-    setResultHorseAt(0x3F40, 0, horseOf(0), 0);
-    setResultHorseAt(0x5B40, 0, horseOf(0), 0);
+    setResultHorseAt(race_key::ColtsFirstLeg, 0, horseOf(0), 0);
+    setResultHorseAt(race_key::ColtsSecondLeg, 0, horseOf(0), 0);
     EXPECT_TRUE(isCrownBid(horseOf(0)));
     EXPECT_FALSE(isCrownBid(horseOf(1)));
     setOdds(0, 15);
-    lastRace(horseOf(0), 0, 0x5B40);
+    lastRace(horseOf(0), 0, race_key::ColtsSecondLeg);
     EXPECT_EQ(chooseForecastCommentOne(picks_).parts[0].message, msg::TipBankerCrownBid);
     EXPECT_EQ(chooseForecastCommentTwo(picks_).parts[0].message, msg::TipPickOneCrownBidFavourite)
         << "tone 0: the favourite";

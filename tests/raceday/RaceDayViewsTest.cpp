@@ -106,7 +106,7 @@ TEST_F(RaceDayViewsTest, APastRaceBlockListsTodaysRivalsInThatRace) {
     setResultHorseAt(key, 1, horse, 0);
     setResultPopularityAt(key, 1, 3, 0);
     setResultBodyWeightAt(key, 1, 472, 0);
-    setResultPreviousRaceAt(key, 1, 0xFFFF, 0);
+    setResultPreviousRaceAt(key, 1, kNoRaceKey, 0);
     setHorseLatestResult(horse, key);
     setHorseCardPagesDrawn(0);
     setRaceDayView(1);

@@ -59,7 +59,7 @@ TEST_F(RaceRunTest, ARaceOfFourRunnersIsNotHeldAndBooksOnlyAClearedRecord) {
     ASSERT_NE(key, kNoRaceKey);
     const auto horses = racehorses(4);
     setResultRunnerCount(key, 9, 0);  // what an earlier booking of the week left
-    const std::uint32_t latest = horseLatestResult(horses[0]);
+    const RaceKey latest = horseLatestResult(horses[0]);
     const std::uint32_t prize = horsePrizeMoney(horses[0]);
     const std::uint32_t vitality = horseVitality(horses[0]);
     setUpField(key, horses);
@@ -82,7 +82,8 @@ TEST_F(RaceRunTest, AHeldRaceBooksItsPlacesChainsAndPrizes) {
     const RaceKey key = raceOfClass(false);
     const std::uint32_t race = raceOfKey(key);
     const auto horses = racehorses(9);
-    std::vector<std::uint32_t> latest, stored;
+    std::vector<RaceKey> latest;
+    std::vector<std::uint32_t> stored;
     for (const std::uint32_t h : horses) {
         latest.push_back(horseLatestResult(h));
         stored.push_back(horsePrizeMoneyStored(h));
@@ -180,7 +181,7 @@ TEST_F(RaceRunTest, ADebutantTakesItsClassFromTheRaceWhateverItsPlace) {
         afterRaceProcessing();
         for (const std::uint32_t h : horses) {
             // A win may lift the class by its earnings; the others keep the debut's class.
-            if (resultPlaceOf(static_cast<RaceKey>(horseLatestResult(h)), h, 0) == 0) continue;
+            if (resultPlaceOf(horseLatestResult(h), h, 0) == 0) continue;
             EXPECT_EQ(horseClass(h), debutRace ? 1u : 2u) << "horse " << h;
         }
     }

@@ -1,5 +1,6 @@
 // The win and series tests over the result history: winners of a plane, the bids of the title
 // series, wins of the same race in earlier years, and the run of wins of a career.
+#include "RaceKeys.h"
 #include "raceday/rules/WinTests.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ protected:
 
 TEST_F(WinTestsTest, ARaceNotHeldHasNoWinner) {
     makeHorse(1, 4, 0);
-    const RaceKey key = 0x5B40;
+    const RaceKey key = race_key::ColtsSecondLeg;
     EXPECT_FALSE(wonRace(1, key, 0));
     EXPECT_FALSE(wonRace(kNoHorse, key, 0));  // the cleared winner place holds the no-horse id
     win(1, key, 2);
@@ -51,20 +52,22 @@ TEST_F(WinTestsTest, ASeriesBidNeedsThisYearsWinsOfTheRacesBeforeIt) {
         std::uint32_t race;
         std::vector<RaceKey> before;
     } bids[] = {
-        {seriesThirdBid0, 1224, {0x3F40, 0x5B40}},
-        {seriesSecondBid0, 905, {0x3F40}},
-        {seriesAfterAllThree1, 1242, {0x3B48, 0x5740, 0x9B48}},
-        {seriesThirdBid1, 1184, {0x3B48, 0x5740}},
-        {seriesSecondBid1, 890, {0x3B48}},
-        {seriesThirdBid2, 61, {0x50E0, 0x6C20}},
-        {seriesSecondBid2, 131, {0x50E0}},
-        {seriesThirdBid3, 314, {0x4098, 0x4898}},
-        {seriesSecondBid3, 296, {0x4098}},
-        {seriesThirdBid4, 1502, {0x8D40, 0xA028}},
-        {seriesSecondBid4, 1504, {0x8D40}},
-        {doubleBid1200, 1200, {0x4748}},
-        {doubleBid1263, 1263, {0x5F40}},
-        {doubleBid1341, 1341, {0x5348}},
+        {seriesThirdBid0, 1224, {race_key::ColtsFirstLeg, race_key::ColtsSecondLeg}},
+        {seriesSecondBid0, 905, {race_key::ColtsFirstLeg}},
+        {seriesAfterAllThree1,
+         1242,
+         {race_key::FilliesFirstLeg, race_key::FilliesSecondLeg, race_key::FilliesFinalLeg}},
+        {seriesThirdBid1, 1184, {race_key::FilliesFirstLeg, race_key::FilliesSecondLeg}},
+        {seriesSecondBid1, 890, {race_key::FilliesFirstLeg}},
+        {seriesThirdBid2, 61, {race_key::EpsomDerby, race_key::KingGeorge}},
+        {seriesSecondBid2, 131, {race_key::EpsomDerby}},
+        {seriesThirdBid3, 314, {race_key::KentuckyDerby, race_key::Preakness}},
+        {seriesSecondBid3, 296, {race_key::KentuckyDerby}},
+        {seriesThirdBid4, 1502, {race_key::UnicornStakes, race_key::SuperDirtDerby}},
+        {seriesSecondBid4, 1504, {race_key::UnicornStakes}},
+        {doubleBid1200, 1200, {race_key::SpringShield}},
+        {doubleBid1263, 1263, {race_key::SpringMile}},
+        {doubleBid1341, 1341, {race_key::SpringSprint}},
     };
     makeHorse(1, 4, 0);
     for (const auto& b : bids) {
@@ -88,7 +91,7 @@ TEST_F(WinTestsTest, ASeriesBidNeedsThisYearsWinsOfTheRacesBeforeIt) {
 }
 
 TEST_F(WinTestsTest, EarlierYearsCountFromTheHorsesFourthYear) {
-    const RaceKey key = 0x9B48;
+    const RaceKey key = race_key::FilliesFinalLeg;
     makeHorse(1, 5, 0);
     win(1, key, 1);
     win(1, key, 2);  // at age 3: not counted
@@ -109,14 +112,18 @@ TEST_F(WinTestsTest, EarlierYearsCountFromTheHorsesFourthYear) {
 
 TEST_F(WinTestsTest, AStreakEndsAtTheLatestRaceThatWasNotAWin) {
     makeHorse(1, 5, 0);
-    chain(1, {{0x8340, 0}, {0x7340, 0}, {0x6340, 3}, {0x5340, 0}});
+    chain(1, {{makeRaceKey(8, 0, 1, 0, 5, 0), 0},
+              {makeRaceKey(7, 0, 1, 0, 5, 0), 0},
+              {makeRaceKey(6, 0, 1, 0, 5, 0), 3},
+              {makeRaceKey(5, 0, 1, 0, 5, 0), 0}});
     std::uint32_t streak = 99;
     std::uint32_t starts = 99;
     careerRunCounts(1, &streak, &starts);
     EXPECT_EQ(streak, 2u);
     EXPECT_EQ(starts, 4u);
     makeHorse(2, 5, 0);
-    chain(2, {{0x8380, 1}, {0x7380, 0}, {0x6380, 0}});
+    chain(2,
+          {{makeRaceKey(8, 0, 1, 0, 6, 0), 1}, {makeRaceKey(7, 0, 1, 0, 6, 0), 0}, {makeRaceKey(6, 0, 1, 0, 6, 0), 0}});
     EXPECT_EQ(winStreak(2), 0u);
     careerRunCounts(2, nullptr, &starts);
     EXPECT_EQ(starts, 3u);

@@ -289,14 +289,14 @@ TEST_F(HorseCardTest, PlannedRacesAreTheNextRaceOfAnotherOwnersHorseAndNoneWhile
     }
     ASSERT_TRUE(isValidRaceKey(next));
     setHorseNextRace(horse, next, 1);
-    std::uint16_t keys[2 * kPlannedRaceSlots];
+    RaceKey keys[2 * kPlannedRaceSlots];
     EXPECT_EQ(collectPlannedRaces(horse, keys), 1u);
     EXPECT_EQ(keys[0], horseNextRace(horse));
-    for (std::uint32_t i = 1; i <= kPlannedRaceSlots; ++i) EXPECT_EQ(keys[i], 0xFFFF) << i;
+    for (std::uint32_t i = 1; i <= kPlannedRaceSlots; ++i) EXPECT_EQ(keys[i], kNoRaceKey) << i;
     const std::uint32_t status = horseStatus(horse);
     setHorseStatus(horse, 1);
     EXPECT_EQ(collectPlannedRaces(horse, keys), 0u);
-    EXPECT_EQ(keys[0], 0xFFFF);
+    EXPECT_EQ(keys[0], kNoRaceKey);
     setHorseStatus(horse, status);
 }
 

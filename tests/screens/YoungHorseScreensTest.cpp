@@ -222,7 +222,7 @@ TEST_F(YoungHorseScreensTest, TheColumnMasksOfTheCallersShowTheirColumnsInOrder)
 TEST_F(YoungHorseScreensTest, MonthResultsShowAScrollBarAndAWiderWindowFromElevenRows) {
     start("");
     std::array<std::uint16_t, 12> horses{};
-    std::array<std::uint16_t, 12> keys{};
+    std::array<RaceKey, 12> keys{};
     std::array<std::uint32_t, 12> words{};
     for (std::uint32_t i = 0; i < 12; ++i) {
         horses[i] = static_cast<std::uint16_t>(i);
@@ -260,7 +260,7 @@ TEST_F(YoungHorseScreensTest, TheSpecialClassesOfTheMonthResultsPrintAsTheirPlai
 TEST_F(YoungHorseScreensTest, TheHoverFrameRestoresTheRowExactlyBeforeTheNextIsFramed) {
     start("");
     std::array<std::uint16_t, 3> horses = {0, 1, 2};
-    std::array<std::uint16_t, 3> keys{};
+    std::array<RaceKey, 3> keys{};
     std::array<std::uint32_t, 3> words = {15u << 28, 14u << 28, 13u << 28};
     MonthResultsWindow window;
     ASSERT_TRUE(play([&] { window.showMonthRaceResults(3, horses.data(), keys.data(), words.data()); }));

@@ -44,7 +44,7 @@ TEST_F(ConsultationRulesTest, TheConditionTalkIsRefusedInItsOrder) {
     };
     for (const auto& c : cases) {
         makePlayersHorse(1, 4, 0);
-        HorseRecord::NextRace::set(1, c.next);
+        HorseRecord::NextRace::set(1, c.next.word());
         setHorseStatus(1, c.status);
         setHorseFatigue(1, c.fatigue);
         setHorseCondition(1, c.condition);

@@ -187,7 +187,7 @@ TEST_F(HomeRulesTest, AnAnimationShowsAllButItsLastEntryAndThenPauses) {
     setCurrentDate(2, 1, 0);
     makeRace(10, kGradeG1);
     setHorseNextRace(1, openRace(10, 0, 2, 1, 1, 5), 1);
-    ASSERT_EQ(weeksUntilRaceKey(static_cast<RaceKey>(horseNextRace(1))), 0);
+    ASSERT_EQ(weeksUntilRaceKey(horseNextRace(1)), 0);
     for (std::uint32_t trait : {0u, 4u, 7u}) {
         setHorseTraitA(1, trait);
         setHorseCondition(1, 30);

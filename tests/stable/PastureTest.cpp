@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "RaceKeys.h"
 #include "engine/Random.h"
 #include "stable/Services.h"
 #include "tests/game/SeasonFixture.h"
@@ -20,7 +21,7 @@ protected:
         setHorseBestGradeAt3(horse, 3);
         setHorseClassEarningsStored(horse, 2000);
         setHorseFatigue(horse, 22);
-        setResultHorseAt(0x6F48, place, horse, 0);
+        setResultHorseAt(race_key::JulyGrandPrix, place, horse, 0);
     }
 };
 

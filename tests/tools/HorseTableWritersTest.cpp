@@ -104,7 +104,7 @@ TEST_F(HorseTableFiles, DescribedRecordsLoadThroughTheGameAndWriteBackWhole) {
     EXPECT_EQ(horseCondition(12), 31u);
     EXPECT_EQ(horseBodyWeight(12), 600u);
     EXPECT_EQ(horseGrowthAdjustment(12), -60);
-    EXPECT_EQ(horseNextRace(12), 0xFFFEu);
+    EXPECT_EQ(horseNextRace(12), kPastureRestKey);
     EXPECT_EQ(horseSex(12), 1u);
     EXPECT_EQ(horseClass(12), 0u);
     EXPECT_EQ(horseAbility(12), 88u);

@@ -34,8 +34,8 @@ TEST_F(RaceKeyNamesTest, EachRowNamesTheKeyOfItsPositionInKeyOrder) {
         << error_;
     ASSERT_EQ(names_.size(), 4u);
     EXPECT_EQ(names_[0].key, qv::makeRaceKey(0, 3, 0, 5, 0, 0).word());
-    EXPECT_EQ(names_[1].key, 0x30A0);
-    EXPECT_EQ(names_[2].key, 0x6F48);
+    EXPECT_EQ(names_[1].key, qv::makeRaceKey(3, 0, 0, 4, 2, 0).word());
+    EXPECT_EQ(names_[2].key, qv::makeRaceKey(6, 3, 1, 1, 5, 0).word());
     EXPECT_EQ(names_[3].key, qv::makeRaceKey(10, 1, 0, 3, 12, 0).word());
     EXPECT_EQ(names_[3].race, 433u);
     EXPECT_NE(names_[2].where.find("keys.tsv:3"), std::string::npos) << names_[2].where;

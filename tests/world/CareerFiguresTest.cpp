@@ -68,7 +68,7 @@ TEST_F(CareerFigures, TheBestWinIsTheOneOfLowestRank) {
     const RaceKey older = addRace(kCareerHorse, 30, 2, 0, 4);
     addRace(kCareerHorse, 30, 3, 2, 5);  // second: no win
     const RaceKey newer = addRace(kCareerHorse, 30, 4, 0, 5);
-    RaceKey best = 0;
+    RaceKey best = kNoRaceKey;
     EXPECT_EQ(horseBestWinRank(kCareerHorse, &best), 5u);
     EXPECT_EQ(best, newer);  // of equal ranks the most recent
     EXPECT_NE(best, older);
@@ -146,7 +146,7 @@ TEST_F(CareerFigures, TalliesCountByPlaceSurfaceGoingAndPosition) {
     addRace(kCareerHorse, 10, 3, 7, 5);
     std::uint8_t overall[4], heavy[4], dirt[4], position[4];
     std::memset(position, 0x55, sizeof position);
-    std::uint16_t keys[8];
+    RaceKey keys[8];
     EXPECT_EQ(tallyHorseResults(kCareerHorse, overall, heavy, dirt, position, keys), 4u);
     EXPECT_EQ(std::vector<int>(overall, overall + 4), (std::vector<int>{1, 1, 0, 2}));
     EXPECT_EQ(std::vector<int>(heavy, heavy + 4), (std::vector<int>{1, 0, 0, 0}));

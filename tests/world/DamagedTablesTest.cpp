@@ -54,7 +54,7 @@ TEST_F(DamagedTables, EveryReadOfRandomRecordsIsSafe) {
             horsePrizeMoney(id);
             horseEffectiveClassEarnings(id);
             horseNextRaceWithoutYear(id);
-            raceOfKey(static_cast<RaceKey>(horseNextRace(id)));
+            raceOfKey(horseNextRace(id));
             std::uint16_t wins[kPublicWinPositions];
             publicHorseWinCount(publicHorseIndex(id), wins);
             oceaniaHorseBestWinName(oceaniaHorseIndex(id));

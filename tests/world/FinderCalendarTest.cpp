@@ -18,14 +18,13 @@ using CalendarFinders = CalendarTest;
 
 struct SeenResult {
     std::uint32_t horse;
-    std::uint32_t key;
+    RaceKey key;
     std::uint32_t place;
     std::uint32_t yearsAgo;
 };
 std::vector<SeenResult> seen;
 
-std::uint32_t recordResult(std::uint32_t horse, std::uint32_t key, std::uint32_t place,
-                           std::uint32_t yearsAgo) {
+std::uint32_t recordResult(std::uint32_t horse, RaceKey key, std::uint32_t place, std::uint32_t yearsAgo) {
     seen.push_back({horse, key, place, yearsAgo});
     return place == 0 ? 9 : 1;
 }
@@ -35,7 +34,7 @@ TEST_F(CalendarFinders, PastRacesAreListedNewestFirstWithTheirSeason) {
     const RaceKey twoAgo = addRace(kCalendarHorse, 10, 1, 3, 4);
     const RaceKey lastYear = addRace(kCalendarHorse, 10, 2, 0, 5);
     const RaceKey thisYear = addRace(kCalendarHorse, 10, 3, 1, 6);
-    std::vector<std::uint16_t> out(8, 0xAAAA);
+    std::vector<RaceKey> out(8, RaceKey::fromData(0xAAAA));
     EXPECT_EQ(findHorseResults(0, kCalendarHorse, nullptr, out.data()), 3u);
     EXPECT_EQ(out[0], thisYear);
     EXPECT_EQ(out[1], lastYear);
@@ -60,7 +59,7 @@ TEST_F(CalendarFinders, BitTwentyFiveAloneListsTheLocalRaceOfEachWeek) {
     storeLittle<std::uint16_t>(RaceOpen.data() + 3 * 142 + 140, 70);
     storeLittle<std::uint16_t>(RaceOpen.data() + 40 * 142 + 140, 71);
     storeLittle<std::uint16_t>(RaceOpen.data() + 3 * 142, 72);  // a home race: not listed
-    std::vector<std::uint16_t> out(4);
+    std::vector<RaceKey> out(4);
     EXPECT_EQ(findRacesByFlags(0x02000000u, out.data()), 2u);
     EXPECT_EQ(out[0], makeRaceKey(0, 3, 0, 5, 0, 0));
     EXPECT_EQ(out[1], makeRaceKey(10, 0, 0, 5, 0, 0));
@@ -74,7 +73,7 @@ TEST_F(CalendarFinders, PlanListsAreTakenByAreaOrByGrade) {
     // Every plan entry names a race that runs.
     storeLittle<std::uint16_t>(RaceOpen.data(), 5);
     for (std::uint32_t n = 0; n < 622; ++n) {
-        storeLittle<std::uint16_t>(RacePlanMem.data() + 2 * n, makeRaceKey(0, 0, 0, 0, 0, 0));
+        storeLittle<std::uint16_t>(RacePlanMem.data() + 2 * n, makeRaceKey(0, 0, 0, 0, 0, 0).word());
     }
     // Lists 0-3 (every ＧⅠ) and 4 and 8 (the home ＧⅡ and ＧⅢ): 20 + 73 + 47 + 5 + 33 + 64.
     EXPECT_EQ(findPlanRacesByFlags(0x88000000u, nullptr), 242u);

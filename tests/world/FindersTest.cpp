@@ -290,17 +290,17 @@ TEST_F(Finders, EachTableIsWalkedByItsOwnStudRetiredAndTrainerFields) {
 // The walk that hands each horse its next race offers the horses findHorses(0, ...) offers, in
 // the same order, each with the next race its own table keeps (the main and abroad ones read
 // from the record the walk reads already), and lists those its filter takes.
-std::vector<std::pair<std::uint32_t, std::uint32_t>> offeredWithRace;
-std::uint32_t noteNextRace(std::uint32_t horse, std::uint32_t nextRace) {
+std::vector<std::pair<std::uint32_t, RaceKey>> offeredWithRace;
+std::uint32_t noteNextRace(std::uint32_t horse, RaceKey nextRace) {
     offeredWithRace.emplace_back(horse, nextRace);
-    return nextRace != 0xFFFF ? 1 : 0;
+    return nextRace != kNoRaceKey ? 1 : 0;
 }
 
 TEST_F(Finders, TheNextRaceWalkGivesEachHorseTheNextRaceOfItsOwnTable) {
     const std::uint32_t given[][2] = {{40, 0x1230},   {41, 0x2340},   {42, 0x3450},  {2460, 0x4560},
                                       {2461, 0x5670}, {3701, 0x6780}, {3710, 0x7890}};
     for (const auto& g : given) horse_columns::NextRace::set(g[0], g[1]);
-    for (std::uint32_t i = 0; i < std::size(given); ++i) ASSERT_EQ(horseNextRace(given[i][0]), given[i][1]) << i;
+    for (std::uint32_t i = 0; i < std::size(given); ++i) ASSERT_EQ(horseNextRace(given[i][0]).word(), given[i][1]) << i;
     setHorseAtStud(41, 1);
     setHorseRetired(2461, 1);
 
@@ -317,7 +317,7 @@ TEST_F(Finders, TheNextRaceWalkGivesEachHorseTheNextRaceOfItsOwnTable) {
         const auto [horse, nextRace] = offeredWithRace[i];
         EXPECT_EQ(horse, all[i]) << i;
         EXPECT_EQ(nextRace, horseNextRace(horse)) << "horse " << horse;
-        if (nextRace != 0xFFFF) withRace.push_back(static_cast<std::uint16_t>(horse));
+        if (nextRace != kNoRaceKey) withRace.push_back(static_cast<std::uint16_t>(horse));
     }
     EXPECT_EQ(withRace, (std::vector<std::uint16_t>{40, 42, 2460, 3701, 3710}));
     EXPECT_EQ(listed(out, taken), withRace);

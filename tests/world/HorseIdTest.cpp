@@ -69,7 +69,7 @@ TEST_F(HorseForwarding, TheNoneIdAnswersTheSpareValues) {
     EXPECT_EQ(horseBloodLine(kNoHorse), 63u);
     EXPECT_EQ(horseClass(kNoHorse), 0u);
     EXPECT_EQ(horseJockey(kNoHorse), kNoJockey);
-    EXPECT_EQ(horseNextRace(kNoHorse), 0xFFFFu);
+    EXPECT_EQ(horseNextRace(kNoHorse), kNoRaceKey);
     EXPECT_EQ(horseIdealBodyWeight(kNoHorse), 400u);
     EXPECT_EQ(horseBodyWeight(kNoHorse), 370u);
     EXPECT_EQ(horseBuild(kNoHorse), 2u);

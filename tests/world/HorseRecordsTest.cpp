@@ -19,8 +19,8 @@ TEST_F(HorseRecords, AFreshRecordHoldsTheDefaults) {
     EXPECT_EQ(horseOwner(7), kNoOwner);
     EXPECT_EQ(horseTrainer(7), kNoTrainer);
     EXPECT_EQ(horseJockey(7), kNoJockey);
-    EXPECT_EQ(horseNextRace(7), 0xFFFFu);
-    EXPECT_EQ(horseLatestResult(7), 0xFFFFu);
+    EXPECT_EQ(horseNextRace(7), kNoRaceKey);
+    EXPECT_EQ(horseLatestResult(7), kNoRaceKey);
     EXPECT_EQ(horseBaseIndex(7), kNoBaseHorse);
     EXPECT_EQ(horseNameId(7, 0), 0xFFFFu);
     EXPECT_EQ(horseDam(7), kNoMare);
@@ -150,14 +150,14 @@ TEST_F(NextRace, ARaceOfThisWeekNeedsTheAllowance) {
     const RaceKey thisWeek = calendarKey(3, 1);
     clearCounter(thisWeek);
     EXPECT_EQ(setHorseNextRace(30, thisWeek, 0), 0u);
-    EXPECT_EQ(horseNextRace(30), 0xFFFFu);
+    EXPECT_EQ(horseNextRace(30), kNoRaceKey);
     EXPECT_EQ(plannedEntrantCount(thisWeek), 0u);  // no entrant counted for a race not stored
     EXPECT_EQ(setHorseNextRace(30, thisWeek, 1), 1u);
-    EXPECT_EQ(horseNextRace(30), static_cast<std::uint32_t>(thisWeek | 4));
+    EXPECT_EQ(horseNextRace(30), thisWeek.withYear(4));
     EXPECT_EQ(plannedEntrantCount(thisWeek), 1u);
     // A foreign horse never gets a race of this week.
     EXPECT_EQ(setHorseNextRace(2430, thisWeek, 1), 0u);
-    EXPECT_EQ(horseNextRace(2430), 0xFFFFu);
+    EXPECT_EQ(horseNextRace(2430), kNoRaceKey);
     EXPECT_EQ(plannedEntrantCount(thisWeek), 1u);
 }
 
@@ -166,13 +166,13 @@ TEST_F(NextRace, ARestingHorseGetsNoRaceButMayRest) {
     clearCounter(later);
     setHorseStatus(30, 1);
     EXPECT_EQ(setHorseNextRace(30, later, 0), 0u);
-    EXPECT_EQ(horseNextRace(30), 0xFFFFu);
+    EXPECT_EQ(horseNextRace(30), kNoRaceKey);
     EXPECT_EQ(plannedEntrantCount(later), 0u);
     setHorseNextRace(30, kPastureRestKey, 0);
-    EXPECT_EQ(horseNextRace(30), 0xFFFEu);
+    EXPECT_EQ(horseNextRace(30), kPastureRestKey);
     // The foreign table stores no rest marker.
     setHorseNextRace(2430, kPastureRestKey, 0);
-    EXPECT_EQ(horseNextRace(2430), 0xFFFFu);
+    EXPECT_EQ(horseNextRace(2430), kNoRaceKey);
 }
 
 TEST_F(NextRace, ChangingTheRaceMovesTheEntrant) {
@@ -182,7 +182,7 @@ TEST_F(NextRace, ChangingTheRaceMovesTheEntrant) {
     clearCounter(second);
     EXPECT_EQ(setHorseNextRace(30, first, 0), 1u);
     EXPECT_EQ(setHorseNextRace(2430, first, 0), 2u);
-    EXPECT_EQ(horseNextRace(2430), static_cast<std::uint32_t>(first | 4));
+    EXPECT_EQ(horseNextRace(2430), first.withYear(4));
     EXPECT_EQ(setHorseNextRace(30, second, 0), 1u);
     EXPECT_EQ(plannedEntrantCount(first), 1u);
     clearHorseNextRace(2430);
@@ -194,7 +194,7 @@ TEST_F(NextRace, ARaceOfAnEarlierWeekIsNextYears) {
     const RaceKey earlier = calendarKey(1, 0);
     clearCounter(earlier);
     EXPECT_EQ(setHorseNextRace(30, earlier, 0), 1u);
-    EXPECT_EQ(static_cast<RaceKey>(horseNextRace(30)).year(), 5u);
+    EXPECT_EQ(horseNextRace(30).year(), 5u);
 }
 
 TEST_F(NextRace, AYearTheKeyCannotHoldStoresNone) {
@@ -205,12 +205,12 @@ TEST_F(NextRace, AYearTheKeyCannotHoldStoresNone) {
     clearCounter(earlier);
     clearCounter(spilled);
     EXPECT_EQ(setHorseNextRace(30, earlier, 0), 0u);
-    EXPECT_EQ(horseNextRace(30), 0xFFFFu);
+    EXPECT_EQ(horseNextRace(30), kNoRaceKey);
     EXPECT_EQ(plannedEntrantCount(earlier), 0u);
     EXPECT_EQ(plannedEntrantCount(spilled), 0u);
     // The same horse may still run this year's later races.
     EXPECT_EQ(setHorseNextRace(30, calendarKey(9, 0), 0), 1u);
-    EXPECT_EQ(static_cast<RaceKey>(horseNextRace(30)).year(), 7u);
+    EXPECT_EQ(horseNextRace(30).year(), 7u);
 }
 
 TEST_F(NextRace, SendingToAFarmRestsTheHorse) {
@@ -220,7 +220,7 @@ TEST_F(NextRace, SendingToAFarmRestsTheHorse) {
     EXPECT_EQ(horseLayoffReason(30), 2u);
     EXPECT_EQ(horseWeeksAtPasture(30), 6u);
     EXPECT_TRUE(isHorseResting(30));
-    EXPECT_EQ(horseNextRace(30), 0xFFFEu);
+    EXPECT_EQ(horseNextRace(30), kPastureRestKey);
     EXPECT_EQ(plannedEntrantCount(calendarKey(5, 0)), 0u);
 }
 

@@ -159,9 +159,9 @@ TEST_F(VisitingHorses, LocalTrackWeightsAndNextRace) {
     const RaceKey later = calendarKey(4, 0);
     clearCounter(later);
     EXPECT_EQ(setHorseNextRace(3704, later, 0), 1u);
-    EXPECT_EQ(horseNextRace(3704), static_cast<std::uint32_t>(later | 5));
+    EXPECT_EQ(horseNextRace(3704), later.withYear(5));
     setHorseNextRace(3704, kPastureRestKey, 0);
-    EXPECT_EQ(horseNextRace(3704), 0xFFFFu);
+    EXPECT_EQ(horseNextRace(3704), kNoRaceKey);
     EXPECT_EQ(plannedEntrantCount(later), 0u);
 }
 

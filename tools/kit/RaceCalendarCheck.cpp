@@ -468,8 +468,7 @@ private:
                     const bool meets = area <= 1 || (c_.venues[area][month] != kNoTrack && !(month == 11 && week == 3));
                     for (std::uint32_t day = 0; day < 2; ++day) {
                         for (std::uint32_t number = 0; number < 7; ++number) {
-                            const RaceKey key = qv::makeRaceKey(month, week, day, area, number, 0);
-                            const CalendarRow* row = at(key);
+                            const CalendarRow* row = at(qv::makeRaceKey(month, week, day, area, number, 0).word());
                             const std::string where = std::to_string(month + 1) + "月" + std::to_string(week + 1) + "週 " +
                                                       kAreaNames[area] + (day == 0 ? " 土 " : " 日 ") + std::to_string(number + 1) + "R";
                             if (meets && row == nullptr) fail("home-days", where + " holds no race: a meeting runs 1R-7R on both days");
@@ -495,7 +494,7 @@ private:
                 for (std::uint32_t area = 3; area <= 4; ++area) {
                     bool gap = false;
                     for (std::uint32_t number = 0; number < 14; ++number) {
-                        const CalendarRow* row = at(qv::makeRaceKey(month, week, 0, area, number, 0));
+                        const CalendarRow* row = at(qv::makeRaceKey(month, week, 0, area, number, 0).word());
                         if (row == nullptr) {
                             gap = true;
                         } else if (gap) {
@@ -508,7 +507,7 @@ private:
         // The November USA race day.
         const std::uint16_t day[6] = {1539, 435, 437, 436, 434, 433};
         for (std::uint32_t number = 0; number < 14; ++number) {
-            const CalendarRow* row = at(qv::makeRaceKey(10, 1, 0, 3, number, 0));
+            const CalendarRow* row = at(qv::makeRaceKey(10, 1, 0, 3, number, 0).word());
             if (number < 6 && (row == nullptr || row->race.id != day[number])) {
                 fail("bc-day", "11月2週 アメリカ " + std::to_string(number + 1) + "R must be race " + std::to_string(day[number]));
             }

@@ -49,7 +49,7 @@ void printRaceCalendar(const RaceCalendar& calendar, std::FILE* out) {
                 for (std::uint32_t day = 0; day < days; ++day) {
                     std::string line;
                     for (std::uint32_t number = 0; number < numbers; ++number) {
-                        auto found = byKey.find(qv::makeRaceKey(month, week, day, area, number, 0));
+                        auto found = byKey.find(qv::makeRaceKey(month, week, day, area, number, 0).word());
                         if (found == byKey.end()) continue;
                         line += (line.empty() ? "" : " | ") + raceText(calendar, *found->second, area >= 3);
                     }

@@ -865,10 +865,12 @@ bool checkRaceNamesAndKeys(const WorldCheckContext& context, std::string& detail
     }
     for (std::uint32_t h = 0; h < kHorseIdCount; ++h) {
         if (!isLiveHorse(h)) continue;
-        const std::uint32_t next = horseNextRace(h);
-        const bool resting = isMainHorseId(h) && horseStatus(h) == 1 && next == 0xFFFE;
-        if (next != 0xFFFF && !resting) return fail(detail, "horse %u has next race 0x%04X in a new world", h, next);
-        if (horseLatestResult(h) != 0xFFFF) return fail(detail, "horse %u has a latest result but the result history is empty", h);
+        const RaceKey next = horseNextRace(h);
+        const bool resting = isMainHorseId(h) && horseStatus(h) == 1 && next == kPastureRestKey;
+        if (next != kNoRaceKey && !resting)
+            return fail(detail, "horse %u has next race 0x%04X in a new world", h, next.word());
+        if (horseLatestResult(h) != kNoRaceKey)
+            return fail(detail, "horse %u has a latest result but the result history is empty", h);
     }
     return true;
 }

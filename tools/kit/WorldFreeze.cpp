@@ -215,7 +215,7 @@ void WorldHistory::settleRacehorsesForJanuary() {
         setHorseLayoffReason(h, randomBelow(4));
         setHorseWeeksAtPasture(h, freezeRangeOf(4, 30));
         setHorseStatus(h, 1);
-        HorseRecord::NextRace::set(h, kPastureRestKey);
+        HorseRecord::NextRace::set(h, kPastureRestKey.word());
     }
     // This year's figures start at nothing.
     for (std::uint32_t s = 0; s < kSireCount; ++s) {
@@ -317,7 +317,7 @@ void WorldHistory::stampRequirements() {
         setHorseStatus(288, 0);
         setHorseLayoffReason(288, 0);
         setHorseWeeksAtPasture(288, 0);
-        HorseRecord::NextRace::set(288, kNoRaceKey);
+        HorseRecord::NextRace::set(288, kNoRaceKey.word());
     }
     // The player's first horse: a three-year-old filly bred in Japan at the last id.
     for (std::uint32_t h = kMainHorseCount; h-- > 0;) {

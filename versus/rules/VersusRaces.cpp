@@ -1,5 +1,6 @@
 #include "versus/rules/VersusRaces.h"
 
+#include "RaceKeys.h"
 #include "engine/Random.h"
 #include "platform/SjisLiteral.h"
 #include "programme/world/RaceData.h"
@@ -31,16 +32,34 @@ struct SeriesKind {
 };
 
 const SeriesKind kSeries[kSeriesKinds] = {
-    {"三冠対決"_sj, 1, {0x3F40, 0x5B40, 0xA348, kNoRaceKey, kNoRaceKey}},
-    {"牝馬三冠対決"_sj, 2, {0x3B48, 0x5740, 0x9B48, kNoRaceKey, kNoRaceKey}},
-    {"欧州三冠対決"_sj, 0, {0x50E0, 0x6C20, 0x9160, kNoRaceKey, kNoRaceKey}},
-    {"米国三冠対決"_sj, 0, {0x4098, 0x4898, 0x5058, kNoRaceKey, kNoRaceKey}},
-    {"ターフ３本勝負"_sj, 5, {0x9160, 0xA518, 0xAF40, kNoRaceKey, kNoRaceKey}},
-    {"ダート３本勝負"_sj, 4, {0x30A0, 0x5828, 0xA558, kNoRaceKey, kNoRaceKey}},
-    {"マイル３本勝負"_sj, 5, {0x5F40, 0x9428, 0xA4D8, kNoRaceKey, kNoRaceKey}},
-    {"スプリント３本勝負"_sj, 5, {0x5348, 0xA458, 0xBB40, kNoRaceKey, kNoRaceKey}},
-    {"牝馬限定３本勝負"_sj, 3, {0xA498, 0xA748, 0xA418, kNoRaceKey, kNoRaceKey}},
-    {"オールマイティ勝負"_sj, 5, {0x5348, 0x6F48, 0xAB48, 0xAF40, 0xBF40}},
+    {"三冠対決"_sj,
+     1,
+     {race_key::ColtsFirstLeg, race_key::ColtsSecondLeg, race_key::ColtsFinalLeg, kNoRaceKey, kNoRaceKey}},
+    {"牝馬三冠対決"_sj,
+     2,
+     {race_key::FilliesFirstLeg, race_key::FilliesSecondLeg, race_key::FilliesFinalLeg, kNoRaceKey, kNoRaceKey}},
+    {"欧州三冠対決"_sj, 0, {race_key::EpsomDerby, race_key::KingGeorge, race_key::Arc, kNoRaceKey, kNoRaceKey}},
+    {"米国三冠対決"_sj, 0, {race_key::KentuckyDerby, race_key::Preakness, race_key::Belmont, kNoRaceKey, kNoRaceKey}},
+    {"ターフ３本勝負"_sj,
+     5,
+     {race_key::Arc, race_key::BreedersCupTurf, race_key::InternationalCup, kNoRaceKey, kNoRaceKey}},
+    {"ダート３本勝負"_sj,
+     4,
+     {race_key::OverseasCup, race_key::TeioSho, race_key::BreedersCupClassic, kNoRaceKey, kNoRaceKey}},
+    {"マイル３本勝負"_sj,
+     5,
+     {race_key::SpringMile, race_key::NambuHai, race_key::BreedersCupMile, kNoRaceKey, kNoRaceKey}},
+    {"スプリント３本勝負"_sj,
+     5,
+     {race_key::SpringSprint, race_key::BreedersCupSprint, race_key::WinterSprint, kNoRaceKey, kNoRaceKey}},
+    {"牝馬限定３本勝負"_sj,
+     3,
+     {race_key::BreedersCupDistaff, race_key::MaresAutumn, race_key::BreedersCupFillyAndMareTurf, kNoRaceKey,
+      kNoRaceKey}},
+    {"オールマイティ勝負"_sj,
+     5,
+     {race_key::SpringSprint, race_key::JulyGrandPrix, race_key::AutumnMile, race_key::InternationalCup,
+      race_key::DecemberGrandPrix}},
 };
 
 const char* const kLimitTexts[6] = {
