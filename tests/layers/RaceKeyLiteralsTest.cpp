@@ -50,7 +50,8 @@ TEST(RaceKeyLiterals, EachLineThatWritesAKeyAsANumberIsFound) {
         const qvtest::TempFolder root("race-key-literals");
         fs::create_directories((root / c.file).parent_path());
         std::ofstream(root / c.file) << "// a file\n" << c.line << "\n";
-        const std::vector<qvtest::RaceKeyLiteral> found = qvtest::findRaceKeyLiterals(root.path(), qvtest::gameLayers());
+        const std::vector<qvtest::RaceKeyLiteral> found =
+            qvtest::findRaceKeyLiterals(root.path(), qvtest::gameLayers());
         ASSERT_EQ(found.size(), c.found ? 1u : 0u) << listedLiterals(found);
         if (c.found) {
             EXPECT_EQ(found[0].file, c.file);

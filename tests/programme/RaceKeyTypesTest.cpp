@@ -17,14 +17,49 @@ namespace {
 
 // Whether a calendar lookup, a record's setter and the result history take the argument.
 template <typename Key>
-concept TakenAsKeyOfCalendar = requires(Key key) { qv::raceOfKey(key); };
+concept TakenAsKeyOfCalendar = requires(Key key) {
+    qv::raceOfKey(key);
+};
 template <typename Key>
-concept TakenAsNextRace = requires(Key key) { qv::setHorseNextRace(0, key, 0); };
+concept TakenAsNextRace = requires(Key key) {
+    qv::setHorseNextRace(0, key, 0);
+};
 template <typename Key>
-concept TakenAsResultKey = requires(Key key) { qv::resultHorseAt(key, 0, 0); };
-// Whether a key compares with the argument.
+concept TakenAsResultKey = requires(Key key) {
+    qv::resultHorseAt(key, 0, 0);
+};
+template <typename Key>
+concept TakenAsLatestResult = requires(Key key) {
+    qv::setHorseLatestResult(0, key);
+};
+// Whether a key compares or orders with the argument, either side first.
 template <typename Other>
-concept ComparedWithKey = requires(qv::RaceKey key, Other other) { key == other; };
+concept ComparedWithKey = requires(qv::RaceKey key, Other other) {
+    key == other;
+};
+template <typename Other>
+concept ComparedWithKeyFromTheLeft = requires(qv::RaceKey key, Other other) {
+    other != key;
+};
+template <typename Other>
+concept OrderedWithKey = requires(qv::RaceKey key, Other other) {
+    key < other;
+};
+// Whether a key is built of the argument by braces, the way a literal would be written, or by
+// the one conversion from data.
+template <typename Word>
+concept BracedIntoKey = requires(Word word) {
+    qv::RaceKey{word};
+};
+template <typename Word>
+concept MadeIntoKeyFromData = requires(Word word) {
+    qv::RaceKey::fromData(word);
+};
+// Whether a key takes arithmetic as a number would: a key's neighbour is built of its fields.
+template <typename Key>
+concept TakesAnOffsetAsANumber = requires(Key key) {
+    key + 1;
+};
 
 static_assert(std::same_as<decltype(race_key::JulyGrandPrix), const qv::RaceKey>);
 static_assert(std::same_as<decltype(qv::horseNextRace(0)), qv::RaceKey>);
@@ -41,6 +76,14 @@ static_assert(TakenAsNextRace<qv::RaceKey>);
 static_assert(!TakenAsNextRace<int>);
 static_assert(!TakenAsNextRace<std::uint16_t>);
 static_assert(!TakenAsNextRace<qv::MessageNumber>);
+static_assert(!TakenAsNextRace<qv::FaceKey>);
+
+static_assert(TakenAsLatestResult<qv::RaceKey>);
+static_assert(!TakenAsLatestResult<int>);
+static_assert(!TakenAsLatestResult<std::uint16_t>);
+static_assert(!TakenAsLatestResult<qv::MainWindowKey>);
+static_assert(!TakenAsLatestResult<qv::HorseGroupKey>);
+static_assert(!TakenAsLatestResult<qv::RaceWindowKey>);
 
 static_assert(TakenAsResultKey<qv::RaceKey>);
 static_assert(!TakenAsResultKey<unsigned>);
@@ -49,6 +92,22 @@ static_assert(!TakenAsResultKey<qv::PictureId>);
 static_assert(ComparedWithKey<qv::RaceKey>);
 static_assert(!ComparedWithKey<int>);
 static_assert(!ComparedWithKey<std::uint16_t>);
+static_assert(!ComparedWithKey<qv::MessageNumber>);
+static_assert(!ComparedWithKey<qv::PictureId>);
+static_assert(!ComparedWithKeyFromTheLeft<int>);
+static_assert(!ComparedWithKeyFromTheLeft<unsigned>);
+static_assert(OrderedWithKey<qv::RaceKey>);
+static_assert(!OrderedWithKey<int>);
+static_assert(!OrderedWithKey<std::uint16_t>);
+
+static_assert(!BracedIntoKey<int>);
+static_assert(!BracedIntoKey<std::uint16_t>);
+static_assert(!BracedIntoKey<qv::MessageNumber>);
+static_assert(MadeIntoKeyFromData<std::uint16_t>);
+static_assert(!MadeIntoKeyFromData<qv::MessageNumber>);
+static_assert(!MadeIntoKeyFromData<qv::PictureId>);
+static_assert(!MadeIntoKeyFromData<qv::FaceKey>);
+static_assert(!TakesAnOffsetAsANumber<qv::RaceKey>);
 
 // No conversion either way but fromData and word.
 static_assert(!std::is_convertible_v<int, qv::RaceKey>);
@@ -58,6 +117,14 @@ static_assert(!std::is_convertible_v<qv::RaceKey, std::uint16_t>);
 static_assert(!std::is_constructible_v<std::uint32_t, qv::RaceKey>);
 static_assert(!std::is_convertible_v<qv::MessageNumber, qv::RaceKey>);
 static_assert(!std::is_convertible_v<qv::RaceKey, qv::MessageNumber>);
+static_assert(!std::is_convertible_v<qv::PictureId, qv::RaceKey>);
+static_assert(!std::is_convertible_v<qv::RaceKey, qv::PictureId>);
+static_assert(!std::is_convertible_v<qv::MainWindowKey, qv::RaceKey>);
+static_assert(!std::is_convertible_v<qv::FaceKey, qv::RaceKey>);
+static_assert(!std::is_convertible_v<qv::RaceKey, bool>);
+// None of another kind is no key either.
+static_assert(!std::is_convertible_v<qv::MessageNumber::None, qv::RaceKey>);
+static_assert(!std::is_convertible_v<qv::PictureId::None, qv::RaceKey>);
 
 // The records that hold keys keep their bytes.
 static_assert(sizeof(qv::RaceKey) == sizeof(std::uint16_t) && std::is_trivially_copyable_v<qv::RaceKey>);
