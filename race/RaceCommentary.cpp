@@ -589,151 +589,183 @@ bool RaceCommentary::introduceStandAlone(std::uint32_t step) {
     }
 }
 
+// The introductions of a programme race, one step a line: each step that has nothing to say
+// is passed over (its flag set, nothing said) and one that the window cannot take yet is tried
+// again.
 bool RaceCommentary::introduceProgramme(std::uint32_t step) {
     RunnerTable* t = runners();
+    if (t == nullptr) return passIntroduction(step);
     const std::uint32_t f = commentaryFocus();
+    switch (step) {
+        case 20: return introduceFocusPosition(step, f);
+        case 21: return introduceFocusLatestRace(step, *t, f);
+        case 22: return introduceFocusTitle(step, *t, f);
+        case 23: return introduceSecondFocus(step, *t, f);
+        case 24: return introduceJockeyNews(step, *t);
+        case 25:
+        case 27: return introduceRollSubjectPopularity(step);
+        case 26: return introducePlayersMilestone(step, *t);
+        default: return passIntroduction(step);
+    }
+}
+
+bool RaceCommentary::passIntroduction(std::uint32_t step) {
+    setFlag(step);
+    return false;
+}
+
+bool RaceCommentary::sayIntroduction(std::uint32_t step, std::uint32_t phrase) {
+    if (!say(0, phrase)) return false;
+    setFlag(step);
+    return true;
+}
+
+// Where the focus runs now: in front, last, near the front, near the back or midfield.
+bool RaceCommentary::introduceFocusPosition(std::uint32_t step, std::uint32_t f) {
     const std::uint32_t n = count();
-    const auto done = [this, step] {
-        setFlag(step);
-        return false;
-    };
-    const auto sayAndSet = [this, step](std::uint32_t phrase, std::int32_t speaker = 0) {
-        if (!say(speaker, phrase)) return false;
+    const std::uint32_t k = r_.rank[std::min(f, 15u)];
+    setCommentarySubject(w_, static_cast<std::int32_t>(f));
+    setCommentaryOrdinal(w_, static_cast<std::int32_t>(k));
+    std::uint32_t phrase = 105;
+    if (k == 0) {
+        phrase = 101;
+    } else if (k + 1 == n) {
+        phrase = 102;
+    } else if (k <= 4) {
+        phrase = 103;
+    } else if (k + 5 >= n) {
+        setCommentaryOrdinal(w_, static_cast<std::int32_t>(n - k - 1));
+        phrase = 104;
+    }
+    return sayIntroduction(step, phrase);
+}
+
+// The focus's latest race: back from a rest, won, placed (better or worse than its popularity)
+// or beaten.
+bool RaceCommentary::introduceFocusLatestRace(std::uint32_t step, RunnerTable& t, std::uint32_t f) {
+    const std::uint32_t latest = t.runnerLatestRaceId(f);
+    if (!isValidRaceId(latest)) return passIntroduction(step);
+    setCommentarySubject(w_, static_cast<std::int32_t>(f));
+    setCommentaryRaceId(w_, latest);
+    if (t.runnerIsBackFromRest(f) != 0) return sayIntroduction(step, 106);
+    const std::uint32_t place = t.runnerLatestPlace(f);
+    const std::uint32_t popularity = t.runnerLatestPopularity(f);
+    setCommentaryOrdinal(w_, static_cast<std::int32_t>(place));
+    setCommentaryValue(w_, static_cast<std::int32_t>(popularity + 1));
+    if (place == 0) return sayIntroduction(step, 107);
+    if (place >= 4) return sayIntroduction(step, 110);
+    return sayIntroduction(step, popularity < place ? 109 : 108);
+}
+
+// The series title the focus holds, or, abroad, that the race is a grade 1.
+bool RaceCommentary::introduceFocusTitle(std::uint32_t step, RunnerTable& t, std::uint32_t f) {
+    char name[kSeriesTitleNameSize] = {};
+    setCommentarySubject(w_, static_cast<std::int32_t>(f));
+    if (t.runnerSeriesTitleName(f, name) != 0) {
+        // The line names the title where it holds %s; the expanded line carries a
+        // runner's name, so it is never used as a format itself.
+        std::string text = expandCommentaryText(w_, 111);
+        const std::size_t at = text.find("%s");
+        if (at != std::string::npos) text.replace(at, 2, name);
+        if (commentarySayText(w_, 0, text.c_str(), 0, 0) == 0) return false;
+        lastLine_ = 111;
         setFlag(step);
         return true;
-    };
-    if (t == nullptr) return done();
-    switch (step) {
-        case 20: {
-            const std::uint32_t k = r_.rank[std::min(f, 15u)];
-            setCommentarySubject(w_, static_cast<std::int32_t>(f));
-            setCommentaryOrdinal(w_, static_cast<std::int32_t>(k));
-            std::uint32_t phrase = 105;
-            if (k == 0) {
-                phrase = 101;
-            } else if (k + 1 == n) {
-                phrase = 102;
-            } else if (k <= 4) {
-                phrase = 103;
-            } else if (k + 5 >= n) {
-                setCommentaryOrdinal(w_, static_cast<std::int32_t>(n - k - 1));
-                phrase = 104;
-            }
-            return sayAndSet(phrase);
-        }
-        case 21: {
-            const std::uint32_t latest = t->runnerLatestRaceId(f);
-            if (!isValidRaceId(latest)) return done();
-            setCommentarySubject(w_, static_cast<std::int32_t>(f));
-            setCommentaryRaceId(w_, latest);
-            if (t->runnerIsBackFromRest(f) != 0) return sayAndSet(106);
-            const std::uint32_t place = t->runnerLatestPlace(f);
-            const std::uint32_t popularity = t->runnerLatestPopularity(f);
-            setCommentaryOrdinal(w_, static_cast<std::int32_t>(place));
-            setCommentaryValue(w_, static_cast<std::int32_t>(popularity + 1));
-            if (place == 0) return sayAndSet(107);
-            if (place >= 4) return sayAndSet(110);
-            return sayAndSet(popularity < place ? 109 : 108);
-        }
-        case 22: {
-            char name[kSeriesTitleNameSize] = {};
-            setCommentarySubject(w_, static_cast<std::int32_t>(f));
-            if (t->runnerSeriesTitleName(f, name) != 0) {
-                // The line names the title where it holds %s; the expanded line carries a
-                // runner's name, so it is never used as a format itself.
-                std::string text = expandCommentaryText(w_, 111);
-                const std::size_t at = text.find("%s");
-                if (at != std::string::npos) text.replace(at, 2, name);
-                if (commentarySayText(w_, 0, text.c_str(), 0, 0) == 0) return false;
-                lastLine_ = 111;
-                setFlag(step);
-                return true;
-            }
-            if (overseas() && commentaryRace() != nullptr && commentaryRace()->currentRaceIsG1() != 0)
-                return sayAndSet(112);
-            return done();
-        }
-        case 23: {
-            const std::uint32_t s = commentarySecondFocus();
-            if (s >= kMaxRunners || !isValidRaceId(t->runnerLatestRaceId(s))) return done();
-            const std::uint32_t latest = t->runnerLatestRaceId(s);
-            setCommentarySubject(w_, static_cast<std::int32_t>(s));
-            setCommentaryRaceId(w_, latest);
-            if (t->runnerIsBackFromRest(s) != 0) return sayAndSet(t->runnerIsBackFromRest(f) != 0 ? 113 : 114);
-            const std::uint32_t place = t->runnerLatestPlace(s);
-            const std::uint32_t popularity = t->runnerLatestPopularity(s);
-            setCommentaryOrdinal(w_, static_cast<std::int32_t>(place));
-            setCommentaryValue(w_, static_cast<std::int32_t>(popularity + 1));
-            if (t->runnerLatestRaceId(f) == latest) {
-                if (place == 0) return sayAndSet(121);
-                return sayAndSet(place < t->runnerLatestPlace(f) ? 120 : 119);
-            }
-            if (place == 0) return sayAndSet(115);
-            if (place >= 4) return sayAndSet(118);
-            return sayAndSet(popularity < place ? 117 : 116);
-        }
-        case 24: {
-            rollSubject_ = kNoCommentaryRunner;
-            std::uint32_t c = t->maidenJockeyRunner();
-            std::uint32_t phrase = 122;
-            if (c >= kMaxRunners) {
-                c = t->firstG1JockeyRunner();
-                phrase = 123;
-            }
-            if (c >= kMaxRunners) {
-                std::uint32_t wins = 0;
-                c = t->jockeyMilestoneRunner(&wins);
-                setCommentaryValue(w_, static_cast<std::int32_t>(wins));
-                phrase = 124;
-            }
-            if (c >= kMaxRunners) return done();
-            setCommentarySubject(w_, static_cast<std::int32_t>(c));
-            if (!sayAndSet(phrase)) return false;
-            rollSubject_ = c;
-            return true;
-        }
-        case 25:
-        case 27: {
-            const std::uint32_t c = rollSubject_;
-            if (c >= kMaxRunners) return done();
-            setCommentarySubject(w_, static_cast<std::int32_t>(c));
-            const std::uint32_t popularity = runnerPopularity(c);
-            const std::uint32_t base = step == 25 ? 125 : 136;
-            if (popularity == 0 || overseas() || localTrack()) return sayAndSet(base);
-            return sayAndSet(popularity <= 4 ? base + 1 : base + 2);
-        }
-        case 26: {
-            rollSubject_ = kNoCommentaryRunner;
-            const std::uint32_t p = t->playersFavouriteRunner();
-            if (p >= kMaxRunners) return done();
-            setCommentarySubject(w_, static_cast<std::int32_t>(p));
-            std::uint32_t value = 0;
-            std::uint32_t phrase = 0;
-            if (t->raceIsPlayersFirstG1() != 0) {
-                phrase = 128;
-            } else if (t->raceIsPlayersFirstOverseasG1() != 0) {
-                phrase = 129;
-            } else if (t->raceCompletesPlayersG1Set() != 0) {
-                phrase = 130;
-            } else if (t->raceCompletesOverseasG1Set() != 0) {
-                phrase = 131;
-            } else if (t->raceCompletesCentralG1Set() != 0) {
-                phrase = 132;
-            } else if (t->raceIsPlayersFirstWinHere() != 0) {
-                phrase = 133;
-            } else if (t->playersG1Milestone(&value) != 0) {
-                phrase = 134;
-            } else if (t->playersWinMilestone(&value) != 0) {
-                phrase = 135;
-            }
-            if (phrase == 0) return done();
-            setCommentaryValue(w_, static_cast<std::int32_t>(value));
-            if (!sayAndSet(phrase)) return false;
-            rollSubject_ = p;
-            return true;
-        }
-        default: return done();
     }
+    if (overseas() && commentaryRace() != nullptr && commentaryRace()->currentRaceIsG1() != 0) {
+        return sayIntroduction(step, 112);
+    }
+    return passIntroduction(step);
+}
+
+// The second favourite's latest race (at home only), set against the focus's when they met
+// there.
+bool RaceCommentary::introduceSecondFocus(std::uint32_t step, RunnerTable& t, std::uint32_t f) {
+    const std::uint32_t s = commentarySecondFocus();
+    if (s >= kMaxRunners || !isValidRaceId(t.runnerLatestRaceId(s))) return passIntroduction(step);
+    const std::uint32_t latest = t.runnerLatestRaceId(s);
+    setCommentarySubject(w_, static_cast<std::int32_t>(s));
+    setCommentaryRaceId(w_, latest);
+    if (t.runnerIsBackFromRest(s) != 0) return sayIntroduction(step, t.runnerIsBackFromRest(f) != 0 ? 113 : 114);
+    const std::uint32_t place = t.runnerLatestPlace(s);
+    const std::uint32_t popularity = t.runnerLatestPopularity(s);
+    setCommentaryOrdinal(w_, static_cast<std::int32_t>(place));
+    setCommentaryValue(w_, static_cast<std::int32_t>(popularity + 1));
+    if (t.runnerLatestRaceId(f) == latest) {
+        if (place == 0) return sayIntroduction(step, 121);
+        return sayIntroduction(step, place < t.runnerLatestPlace(f) ? 120 : 119);
+    }
+    if (place == 0) return sayIntroduction(step, 115);
+    if (place >= 4) return sayIntroduction(step, 118);
+    return sayIntroduction(step, popularity < place ? 117 : 116);
+}
+
+// A rider who could win for the first time, win his first grade 1 or reach a round hundred of
+// wins; his runner is the subject of the next step.
+bool RaceCommentary::introduceJockeyNews(std::uint32_t step, RunnerTable& t) {
+    rollSubject_ = kNoCommentaryRunner;
+    std::uint32_t c = t.maidenJockeyRunner();
+    std::uint32_t phrase = 122;
+    if (c >= kMaxRunners) {
+        c = t.firstG1JockeyRunner();
+        phrase = 123;
+    }
+    if (c >= kMaxRunners) {
+        std::uint32_t wins = 0;
+        c = t.jockeyMilestoneRunner(&wins);
+        setCommentaryValue(w_, static_cast<std::int32_t>(wins));
+        phrase = 124;
+    }
+    if (c >= kMaxRunners) return passIntroduction(step);
+    setCommentarySubject(w_, static_cast<std::int32_t>(c));
+    if (!sayIntroduction(step, phrase)) return false;
+    rollSubject_ = c;
+    return true;
+}
+
+// How the public rates the runner the step before named.
+bool RaceCommentary::introduceRollSubjectPopularity(std::uint32_t step) {
+    const std::uint32_t c = rollSubject_;
+    if (c >= kMaxRunners) return passIntroduction(step);
+    setCommentarySubject(w_, static_cast<std::int32_t>(c));
+    const std::uint32_t popularity = runnerPopularity(c);
+    const std::uint32_t base = step == 25 ? 125 : 136;
+    if (popularity == 0 || overseas() || localTrack()) return sayIntroduction(step, base);
+    return sayIntroduction(step, popularity <= 4 ? base + 1 : base + 2);
+}
+
+// What a win of the player's most favoured runner would mean: his first grade 1, at home or
+// abroad, a set of grade 1s completed, his first win of this race or a round number of wins;
+// that runner is the subject of the next step.
+bool RaceCommentary::introducePlayersMilestone(std::uint32_t step, RunnerTable& t) {
+    rollSubject_ = kNoCommentaryRunner;
+    const std::uint32_t p = t.playersFavouriteRunner();
+    if (p >= kMaxRunners) return passIntroduction(step);
+    setCommentarySubject(w_, static_cast<std::int32_t>(p));
+    std::uint32_t value = 0;
+    std::uint32_t phrase = 0;
+    if (t.raceIsPlayersFirstG1() != 0) {
+        phrase = 128;
+    } else if (t.raceIsPlayersFirstOverseasG1() != 0) {
+        phrase = 129;
+    } else if (t.raceCompletesPlayersG1Set() != 0) {
+        phrase = 130;
+    } else if (t.raceCompletesOverseasG1Set() != 0) {
+        phrase = 131;
+    } else if (t.raceCompletesCentralG1Set() != 0) {
+        phrase = 132;
+    } else if (t.raceIsPlayersFirstWinHere() != 0) {
+        phrase = 133;
+    } else if (t.playersG1Milestone(&value) != 0) {
+        phrase = 134;
+    } else if (t.playersWinMilestone(&value) != 0) {
+        phrase = 135;
+    }
+    if (phrase == 0) return passIntroduction(step);
+    setCommentaryValue(w_, static_cast<std::int32_t>(value));
+    if (!sayIntroduction(step, phrase)) return false;
+    rollSubject_ = p;
+    return true;
 }
 
 bool RaceCommentary::theBreak() {

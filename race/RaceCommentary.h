@@ -121,6 +121,17 @@ private:
     bool introductions();
     bool introduceStandAlone(std::uint32_t step);
     bool introduceProgramme(std::uint32_t step);
+    // Each step of it: passIntroduction sets the step's flag and says nothing, sayIntroduction
+    // sets it once the line is said.
+    bool passIntroduction(std::uint32_t step);
+    bool sayIntroduction(std::uint32_t step, std::uint32_t phrase);
+    bool introduceFocusPosition(std::uint32_t step, std::uint32_t f);
+    bool introduceFocusLatestRace(std::uint32_t step, RunnerTable& t, std::uint32_t f);
+    bool introduceFocusTitle(std::uint32_t step, RunnerTable& t, std::uint32_t f);
+    bool introduceSecondFocus(std::uint32_t step, RunnerTable& t, std::uint32_t f);
+    bool introduceJockeyNews(std::uint32_t step, RunnerTable& t);
+    bool introduceRollSubjectPopularity(std::uint32_t step);
+    bool introducePlayersMilestone(std::uint32_t step, RunnerTable& t);
     bool theBreak();
     bool earlyLeader();
     bool lastRunner();

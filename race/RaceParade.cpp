@@ -125,9 +125,31 @@ void RaceViewer::skipParadeStep(std::int32_t& shown, std::int32_t& lastPosition)
     waitButtonsUp();
 }
 
+// Where the parade stands: the runner shown (-1 while the lead horses walk, the count after
+// the last), the runner whose banner is built, the banner's height (0 before the first), the
+// position the camera keeps after the last runner, and the tick the runner shown stays until.
+struct RaceViewer::ParadeProgress {
+    std::int32_t shown = -1;
+    std::int32_t bannered = -1;
+    std::int32_t bannerHeight = 0;
+    std::int32_t lastPosition = 0;
+    std::uint32_t stayUntil = 0;
+};
+
 void RaceViewer::showParade() {
     plat::backend().log("race scene parade");
     paradeShown_ = true;
+    openParade();
+    placeLeadHorses();
+    playRainLoop();
+    playEffect(kParadeCrowd, 0, 3, 1);
+    walkParade();
+    closeParade();
+}
+
+// The title over the darkened straight and the parade's music, held two seconds (a right click
+// cuts them short) while the parade's sprites load.
+void RaceViewer::openParade() {
     mainPictureCache.flush();
     mainPictureCache.setSuspended(true);
     PackFile pack;
@@ -146,7 +168,9 @@ void RaceViewer::showParade() {
         if (nextFrameTick_ - currentTickCount() > 2000) nextFrameTick_ = currentTickCount();
         pumpOneMessage();
     }
+}
 
+void RaceViewer::placeLeadHorses() {
     frameCount_ = 0;
     for (int k = 0; k < 5; ++k) {
         RunnerSprite& s = leadHorses_[k];
@@ -156,102 +180,130 @@ void RaceViewer::showParade() {
         s.moved = 1;
         s.selectRunnerSprites(kSpriteWalking);
     }
-    playRainLoop();
-    playEffect(kParadeCrowd, 0, 3, 1);
+}
 
-    const auto count = static_cast<std::int32_t>(r_.runnerCount);
-    std::int32_t shown = -1, bannered = -1, bannerHeight = 0, lastPosition = 0;
-    std::uint32_t stayUntil = 0;
+// The lead horses, then each runner under its banner, until the closing line has been said;
+// every other pass draws a frame.
+void RaceViewer::walkParade() {
+    ParadeProgress parade;
     bool cut = false;
     nextFrameTick_ = currentTickCount() + kParadeFrameMs;
     plat::backend().log("race scene parade lead horses");
     for (;;) {
         if (director_.flag(kCallParadeClose) && isCommentaryIdle(commentary_)) break;
         beginDraw(*this);
-        if ((frameCount_ & 1) == 0) {
-            // Drawn again only when a repaint has lost it.
-            drawLowerPanel();
-            RunnerSprite& walker = leadHorses_[0];
-            if (shown >= 0 && shown < count && shown != bannered) {
-                const auto i = static_cast<std::uint32_t>(shown);
-                buildParadeBanner(i);
-                bannerHeight = kBannerHeight;
-                bannered = shown;
-                walker.initRunnerSprite(shown, r_.courseFlagA, r_.hasFinalTurn, &mainCanvas_, &stripCanvas_);
-                walker.laneValue = 50;
-                walker.position = (shown + 1) * 100;
-                walker.moved = 1;
-                walker.selectRunnerSprites(r_.cantersInParade[i] != 0 ? kSpriteCantering : kSpriteWalking);
-                if (runnerPopularity(i) < 2) playEffect(kFavouriteCheer, 0, 1, 0);
-                stayUntil = currentTickCount() + kParadeRunnerMs;
-                plat::backend().log("race scene parade runner " + std::to_string(shown + 1));
-            }
-            if (shown >= 0) {
-                r_.cameraPos = (shown < count ? walker.position : lastPosition) + 336;
-            } else {
-                r_.cameraPos = walker.position < -200 ? 0 : walker.position + 200;
-            }
-            selectColourTable(1);
-            layerD_.layerOffset(r_.cameraPos);
-            layerA_.layerOffset(r_.cameraPos);
-            layerB_.layerOffset(r_.cameraPos);
-            selectColourTable(0);
-            if (shown < 0) {
-                for (RunnerSprite& lead : leadHorses_) {
-                    lead.drawParadeWalker(r_.cameraPos);
-                    lead.position += 4;
-                }
-            } else if (shown < count) {
-                const bool canters = r_.cantersInParade[shown] != 0;
-                if (canters) {
-                    walker.drawParadeCanterer(r_.cameraPos);
-                } else {
-                    walker.drawParadeWalker(r_.cameraPos);
-                }
-                walker.position += canters ? 20 : 4;
-                const std::int32_t clip = runnerJockeyCallClip(static_cast<std::uint32_t>(shown));
-                if (clip != -1 && randomBelow(20) == 0) playOnFreeVoiceChannel(clip + 20 * randomBelow(6));
-            }
-            drawWeatherParticles(0, 0, 1);
-            // The caption reads over a darkened band, as on the broadcast.
-            if (bannerHeight > 0) darkenView(8, bannerHeight);
-            presentView();
-            if (bannerHeight > 0) drawPixels(0, 8, kViewWidth, bannerHeight, kRasterTransparent, savedBanner());
-        }
-        if (isCommentaryIdle(commentary_)) {
-            if (!director_.flag(kCallParadeRace)) {
-                director_.event(kCallParadeRace);
-            } else if (!director_.flag(kCallParadeFeatured)) {
-                director_.event(kCallParadeFeatured);
-            } else if (shown < 0) {
-                shown = 0;
-            } else if (shown < count) {
-                const auto first = static_cast<std::uint32_t>(kCallParadeFirstLine + shown);
-                const auto second = static_cast<std::uint32_t>(kCallParadeSecondLine + shown);
-                if (!director_.flag(first)) {
-                    director_.event(static_cast<std::int32_t>(first));
-                } else if (!director_.flag(second)) {
-                    director_.event(static_cast<std::int32_t>(second));
-                } else if (currentTickCount() >= stayUntil) {
-                    if (shown == count - 1) lastPosition = leadHorses_[0].position;
-                    ++shown;
-                }
-            } else {
-                director_.event(kCallParadeClose);
-            }
-        }
-        if (cut) skipParadeStep(shown, lastPosition);
+        if ((frameCount_ & 1) == 0) drawParadeFrame(parade);
+        if (isCommentaryIdle(commentary_)) callNextParadeLine(parade);
+        if (cut) skipParadeStep(parade.shown, parade.lastPosition);
         commentaryWindowTick(commentary_);
         endDraw(*this);
         cut = waitFrame(kParadeFrameMs, true);
         pumpOneMessage();
         ++frameCount_;
     }
+}
+
+void RaceViewer::drawParadeFrame(ParadeProgress& parade) {
+    const auto count = static_cast<std::int32_t>(r_.runnerCount);
+    // Drawn again only when a repaint has lost it.
+    drawLowerPanel();
+    RunnerSprite& walker = leadHorses_[0];
+    if (parade.shown >= 0 && parade.shown < count && parade.shown != parade.bannered) bringOnParadeRunner(parade);
+    if (parade.shown >= 0) {
+        r_.cameraPos = (parade.shown < count ? walker.position : parade.lastPosition) + 336;
+    } else {
+        r_.cameraPos = walker.position < -200 ? 0 : walker.position + 200;
+    }
+    selectColourTable(1);
+    layerD_.layerOffset(r_.cameraPos);
+    layerA_.layerOffset(r_.cameraPos);
+    layerB_.layerOffset(r_.cameraPos);
+    selectColourTable(0);
+    moveParadeHorses(parade.shown);
+    drawWeatherParticles(0, 0, 1);
+    // The caption reads over a darkened band, as on the broadcast.
+    if (parade.bannerHeight > 0) darkenView(8, parade.bannerHeight);
+    presentView();
+    if (parade.bannerHeight > 0) {
+        drawPixels(0, 8, kViewWidth, parade.bannerHeight, kRasterTransparent, savedBanner());
+    }
+}
+
+// The runner now shown takes the first lead horse's sprite, behind its banner, and stays at
+// least kParadeRunnerMs; a favourite is cheered.
+void RaceViewer::bringOnParadeRunner(ParadeProgress& parade) {
+    const auto i = static_cast<std::uint32_t>(parade.shown);
+    RunnerSprite& walker = leadHorses_[0];
+    buildParadeBanner(i);
+    parade.bannerHeight = kBannerHeight;
+    parade.bannered = parade.shown;
+    walker.initRunnerSprite(parade.shown, r_.courseFlagA, r_.hasFinalTurn, &mainCanvas_, &stripCanvas_);
+    walker.laneValue = 50;
+    walker.position = (parade.shown + 1) * 100;
+    walker.moved = 1;
+    walker.selectRunnerSprites(r_.cantersInParade[i] != 0 ? kSpriteCantering : kSpriteWalking);
+    if (runnerPopularity(i) < 2) playEffect(kFavouriteCheer, 0, 1, 0);
+    parade.stayUntil = currentTickCount() + kParadeRunnerMs;
+    plat::backend().log("race scene parade runner " + std::to_string(parade.shown + 1));
+}
+
+// Draws the horses of the parade's stage and moves them on: the lead horses at a walk, or the
+// runner shown at its walk or canter, its jockey now and then calling out.
+void RaceViewer::moveParadeHorses(std::int32_t shown) {
+    const auto count = static_cast<std::int32_t>(r_.runnerCount);
+    if (shown < 0) {
+        for (RunnerSprite& lead : leadHorses_) {
+            lead.drawParadeWalker(r_.cameraPos);
+            lead.position += 4;
+        }
+    } else if (shown < count) {
+        RunnerSprite& walker = leadHorses_[0];
+        const bool canters = r_.cantersInParade[shown] != 0;
+        if (canters) {
+            walker.drawParadeCanterer(r_.cameraPos);
+        } else {
+            walker.drawParadeWalker(r_.cameraPos);
+        }
+        walker.position += canters ? 20 : 4;
+        const std::int32_t clip = runnerJockeyCallClip(static_cast<std::uint32_t>(shown));
+        if (clip != -1 && randomBelow(20) == 0) playOnFreeVoiceChannel(clip + 20 * randomBelow(6));
+    }
+}
+
+// Once the commentary is idle: the race's line and the featured line, then each runner's two
+// lines, the next runner once both are said and its time is up, and the closing line after the
+// last.
+void RaceViewer::callNextParadeLine(ParadeProgress& parade) {
+    const auto count = static_cast<std::int32_t>(r_.runnerCount);
+    if (!director_.flag(kCallParadeRace)) {
+        director_.event(kCallParadeRace);
+    } else if (!director_.flag(kCallParadeFeatured)) {
+        director_.event(kCallParadeFeatured);
+    } else if (parade.shown < 0) {
+        parade.shown = 0;
+    } else if (parade.shown < count) {
+        const auto first = static_cast<std::uint32_t>(kCallParadeFirstLine + parade.shown);
+        const auto second = static_cast<std::uint32_t>(kCallParadeSecondLine + parade.shown);
+        if (!director_.flag(first)) {
+            director_.event(static_cast<std::int32_t>(first));
+        } else if (!director_.flag(second)) {
+            director_.event(static_cast<std::int32_t>(second));
+        } else if (currentTickCount() >= parade.stayUntil) {
+            if (parade.shown == count - 1) parade.lastPosition = leadHorses_[0].position;
+            ++parade.shown;
+        }
+    } else {
+        director_.event(kCallParadeClose);
+    }
+}
+
+// The sound fades out; the commentary's said-once flags are kept as the parade left them
+// (paradeFlag) and cleared for the race, whose commentary starts afresh.
+void RaceViewer::closeParade() {
     resetCommentaryWindow(commentary_);
     fadeOutAllChannels();
     stopMusic();
     plat::backend().log("race scene parade end");
-    // The race's commentary starts afresh.
     for (std::uint32_t n = 0; n < 104; ++n) {
         if (director_.flag(n)) paradeFlags_[n / 8] = static_cast<std::uint8_t>(paradeFlags_[n / 8] | 1u << (n % 8));
     }

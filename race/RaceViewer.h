@@ -161,6 +161,16 @@ private:
     // The parade before a home grade-1 race (RaceParade.cpp): the lead horses, then every
     // runner under its banner while the announcer introduces it.
     void showParade();
+    // Its steps: the title and the loading, the lead horses placed, the walk past and the end.
+    struct ParadeProgress;
+    void openParade();
+    void placeLeadHorses();
+    void walkParade();
+    void drawParadeFrame(ParadeProgress& parade);
+    void bringOnParadeRunner(ParadeProgress& parade);
+    void moveParadeHorses(std::int32_t shown);
+    void callNextParadeLine(ParadeProgress& parade);
+    void closeParade();
     void drawParadeTitle();
     // Halves the brightness of the view's rows from top.
     void darkenView(std::int32_t top, std::int32_t rows);

@@ -237,6 +237,16 @@ int askEntryLimits(std::uint32_t limits[4]) {
     return result == 0 ? 1 : 0;
 }
 
+// Whether a horse of the list that is not the player's meets the limits askEntryLimits gave.
+bool meetsEntryLimits(std::uint32_t h, const std::uint32_t limits[4]) {
+    if (isPlayersHorse(h)) return false;
+    if (limits[0] == 1 && !isG1Winner(h)) return false;
+    if (limits[1] == 1 && isForeignBredHorse(h)) return false;
+    if (limits[2] == 0 && horseAge(h) < 5) return false;
+    if (limits[2] == 1 && horseAge(h) != 4) return false;
+    return limits[3] >= 2 || horseSex(h) == limits[3];
+}
+
 }  // namespace
 
 // --- The screen ------------------------------------------------------------------------------------
@@ -398,69 +408,14 @@ void VersusWindow::onRosterEvent(EventRecord& event) {
     const int command = event.code;
     if (command == id) {
         // A click on the window itself: a row of the list or of the roster.
-        const int x = event.x;
-        const int y = event.y;
-        if (x >= workArea.x && x < workArea.x + workArea.w && y >= workArea.y && y < workArea.y + workArea.h) {
-            const std::uint32_t row = topRow + static_cast<std::uint32_t>((y - workArea.y) / 24);
-            if (row < listCount) {
-                listMarks[row] = listMarks[row] != 0 ? 0 : 1;
-                markedCount = static_cast<std::uint32_t>(std::count_if(listMarks, listMarks + listCount, [](std::uint16_t m) { return m != 0; }));
-                beginDraw(*this);
-                paintHorseRow(row);
-                endDraw(*this);
-                updateRosterButtons();
-            }
-        } else if (x >= rosterArea.x && x < rosterArea.x + rosterArea.w && y >= rosterArea.y && y < rosterArea.y + rosterArea.h) {
-            const auto i = static_cast<std::uint32_t>((y - rosterArea.y) / 24);
-            if (i < roster.rosterCount()) {
-                roster.setRosterMark(i, roster.isRosterMarked(i) == 0);
-                beginDraw(*this);
-                paintRosterRow(i);
-                endDraw(*this);
-                updateRosterButtons();
-            }
-        }
+        toggleRowMarkAt(event.x, event.y);
         waitRelease(mainWindowHandle());
         return;
     }
-    auto markedHorse = [this]() -> std::uint32_t {
-        for (std::uint32_t r = 0; r < listCount; ++r) {
-            if (listMarks[r] != 0) return listIds[r];
-        }
-        return kNoHorse;
-    };
-    auto redrawAll = [this]() {
-        beginDraw(*this);
-        paintHorseRows();
-        for (std::uint32_t i = 0; i < kRosterSize; ++i) paintRosterRow(i);
-        endDraw(*this);
-    };
     switch (command) {
-        case kRosterChooseSlot: {
-            const std::uint32_t slot = chooseLoadSlot();
-            if (slot < kMasterWorldSlot && slot != loadedSlot && loadSlot(slot) != 0) {
-                setSoundOn(1);
-                loadedSlot = slot;
-                topRow = 0;
-                refreshHorseList(1);
-            }
-            break;
-        }
+        case kRosterChooseSlot: loadChosenWorld(); break;
         case kWriteFile:
-        case kShowPassword: {
-            if (markedCount >= 2) {
-                showVersusMessage(msg::MarkOneHorse);
-                break;
-            }
-            const std::uint32_t horse = markedHorse();
-            if (command == kWriteFile && writeVersusFile(*this, horse) == 0) break;
-            if (command == kShowPassword) showHorsePassword(horse);
-            std::memset(listMarks, 0, sizeof listMarks);
-            markedCount = 0;
-            updateRosterButtons();
-            redrawAll();
-            break;
-        }
+        case kShowPassword: handOverMarkedHorse(command == kWriteFile); break;
         case kReadFiles:
             readVersusFiles(*this);
             updateRosterButtons();
@@ -468,78 +423,137 @@ void VersusWindow::onRosterEvent(EventRecord& event) {
         case kEnterPassword:
             if (enterHorsePassword(*this) != 0) {
                 updateRosterButtons();
-                redrawAll();
+                repaintListAndRoster();
             }
             break;
         case kSortName:
         case kSortAgeSex:
         case kSortPrize:
-        case kSortAttribute: {
-            const std::int32_t column = command - kSortName;
-            if (column == sortColumn) break;
-            sortColumn = column;
-            sortRows(listIds, listMarks, listCount, static_cast<std::uint32_t>(column));
-            redrawAll();
-            break;
-        }
-        case kAddByLimits: {
-            if (roster.rosterCount() >= kRosterSize || askVersusQuestion(msg::AskAddByLimits) != 1) break;
-            std::uint32_t limits[4];
-            if (askEntryLimits(limits) == 0) break;
-            std::vector<std::uint16_t> candidates;
-            for (std::uint32_t r = 0; r < listCount; ++r) {
-                const std::uint32_t h = listIds[r];
-                if (isPlayersHorse(h)) continue;
-                if (limits[0] == 1 && !isG1Winner(h)) continue;
-                if (limits[1] == 1 && isForeignBredHorse(h)) continue;
-                if (limits[2] == 0 && horseAge(h) < 5) continue;
-                if (limits[2] == 1 && horseAge(h) != 4) continue;
-                if (limits[3] < 2 && horseSex(h) != limits[3]) continue;
-                candidates.push_back(static_cast<std::uint16_t>(h));
-            }
-            if (candidates.empty()) {
-                showVersusMessage(msg::NoHorseMatchesLimits);
-                break;
-            }
-            std::vector<std::uint16_t> marks(candidates.size(), 0);
-            sortRows(candidates.data(), marks.data(), static_cast<std::uint32_t>(candidates.size()), 2);
-            std::uint32_t added = 0;
-            for (const std::uint16_t h : candidates) {
-                if (roster.rosterCount() >= kRosterSize) break;
-                if (roster.rosterHasName(horseName(h)) != 0) continue;
-                if (roster.addRosterHorse(h) == 0) break;
-                ++added;
-            }
-            if (added == 0) {
-                showVersusMessage(msg::NoHorseAdded);
-                break;
-            }
-            updateRosterButtons();
-            redrawAll();
-            showVersusMessage(roster.rosterCount() >= kRosterSize ? msg::RosterFull : msg::RosterHorsesAdded);
-            break;
-        }
-        case kAddMarked: {
-            if (kRosterSize - roster.rosterCount() < markedCount) {
-                showVersusMessage(msg::RosterNoRoom);
-                break;
-            }
-            for (std::uint32_t r = 0; r < listCount; ++r) {
-                if (listMarks[r] != 0) roster.addRosterHorse(listIds[r]);
-            }
-            std::memset(listMarks, 0, sizeof listMarks);
-            markedCount = 0;
-            updateRosterButtons();
-            redrawAll();
-            break;
-        }
+        case kSortAttribute: sortHorseList(static_cast<std::uint32_t>(command - kSortName)); break;
+        case kAddByLimits: addHorsesByLimits(); break;
+        case kAddMarked: addMarkedHorses(); break;
         case kRemoveMarked:
             roster.removeMarkedRosterEntries();
             updateRosterButtons();
-            redrawAll();
+            repaintListAndRoster();
             break;
         default: break;
     }
+}
+
+void VersusWindow::toggleRowMarkAt(int x, int y) {
+    if (x >= workArea.x && x < workArea.x + workArea.w && y >= workArea.y && y < workArea.y + workArea.h) {
+        const std::uint32_t row = topRow + static_cast<std::uint32_t>((y - workArea.y) / 24);
+        if (row >= listCount) return;
+        listMarks[row] = listMarks[row] != 0 ? 0 : 1;
+        markedCount = static_cast<std::uint32_t>(
+            std::count_if(listMarks, listMarks + listCount, [](std::uint16_t m) { return m != 0; }));
+        beginDraw(*this);
+        paintHorseRow(row);
+        endDraw(*this);
+        updateRosterButtons();
+    } else if (x >= rosterArea.x && x < rosterArea.x + rosterArea.w && y >= rosterArea.y &&
+               y < rosterArea.y + rosterArea.h) {
+        const auto i = static_cast<std::uint32_t>((y - rosterArea.y) / 24);
+        if (i >= roster.rosterCount()) return;
+        roster.setRosterMark(i, roster.isRosterMarked(i) == 0);
+        beginDraw(*this);
+        paintRosterRow(i);
+        endDraw(*this);
+        updateRosterButtons();
+    }
+}
+
+void VersusWindow::repaintListAndRoster() {
+    beginDraw(*this);
+    paintHorseRows();
+    for (std::uint32_t i = 0; i < kRosterSize; ++i) paintRosterRow(i);
+    endDraw(*this);
+}
+
+void VersusWindow::clearListMarks() {
+    std::memset(listMarks, 0, sizeof listMarks);
+    markedCount = 0;
+    updateRosterButtons();
+    repaintListAndRoster();
+}
+
+void VersusWindow::loadChosenWorld() {
+    const std::uint32_t slot = chooseLoadSlot();
+    if (slot >= kMasterWorldSlot || slot == loadedSlot || loadSlot(slot) == 0) return;
+    setSoundOn(1);
+    loadedSlot = slot;
+    topRow = 0;
+    refreshHorseList(1);
+}
+
+void VersusWindow::handOverMarkedHorse(bool asFile) {
+    if (markedCount >= 2) {
+        showVersusMessage(msg::MarkOneHorse);
+        return;
+    }
+    std::uint32_t horse = kNoHorse;
+    for (std::uint32_t r = 0; r < listCount; ++r) {
+        if (listMarks[r] != 0) {
+            horse = listIds[r];
+            break;
+        }
+    }
+    if (asFile) {
+        // The mark stays when no file was written.
+        if (writeVersusFile(*this, horse) == 0) return;
+    } else {
+        showHorsePassword(horse);
+    }
+    clearListMarks();
+}
+
+void VersusWindow::sortHorseList(std::uint32_t column) {
+    if (static_cast<std::int32_t>(column) == sortColumn) return;
+    sortColumn = static_cast<std::int32_t>(column);
+    sortRows(listIds, listMarks, listCount, column);
+    repaintListAndRoster();
+}
+
+void VersusWindow::addHorsesByLimits() {
+    if (roster.rosterCount() >= kRosterSize || askVersusQuestion(msg::AskAddByLimits) != 1) return;
+    std::uint32_t limits[4];
+    if (askEntryLimits(limits) == 0) return;
+    std::vector<std::uint16_t> candidates;
+    for (std::uint32_t r = 0; r < listCount; ++r) {
+        if (meetsEntryLimits(listIds[r], limits)) candidates.push_back(listIds[r]);
+    }
+    if (candidates.empty()) {
+        showVersusMessage(msg::NoHorseMatchesLimits);
+        return;
+    }
+    std::vector<std::uint16_t> marks(candidates.size(), 0);
+    sortRows(candidates.data(), marks.data(), static_cast<std::uint32_t>(candidates.size()), 2);
+    std::uint32_t added = 0;
+    for (const std::uint16_t h : candidates) {
+        if (roster.rosterCount() >= kRosterSize) break;
+        if (roster.rosterHasName(horseName(h)) != 0) continue;
+        if (roster.addRosterHorse(h) == 0) break;
+        ++added;
+    }
+    if (added == 0) {
+        showVersusMessage(msg::NoHorseAdded);
+        return;
+    }
+    updateRosterButtons();
+    repaintListAndRoster();
+    showVersusMessage(roster.rosterCount() >= kRosterSize ? msg::RosterFull : msg::RosterHorsesAdded);
+}
+
+void VersusWindow::addMarkedHorses() {
+    if (kRosterSize - roster.rosterCount() < markedCount) {
+        showVersusMessage(msg::RosterNoRoom);
+        return;
+    }
+    for (std::uint32_t r = 0; r < listCount; ++r) {
+        if (listMarks[r] != 0) roster.addRosterHorse(listIds[r]);
+    }
+    clearListMarks();
 }
 
 }  // namespace qv

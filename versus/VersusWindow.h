@@ -84,6 +84,7 @@ public:
 
     // The roster screen's horse list.
     void refreshHorseList(int redraw);
+    // By a column (0 name, 1 age and sex, 2 prize, 3 attribute), unless sorted by it already.
     void sortHorseList(std::uint32_t column);
     void paintHorseRow(std::uint32_t row);
     void paintHorseRows();
@@ -92,6 +93,20 @@ public:
     void scrollHorseList(std::int32_t top);
     // The bar's scroll codes; false for any other event.
     bool onHorseListScroll(EventRecord& event);
+    // The roster screen's commands (RosterScreen.cpp). A click marks or unmarks the row of the
+    // list or of the roster under it.
+    void toggleRowMarkAt(int x, int y);
+    void repaintListAndRoster();
+    // Unmarks the whole list and shows it.
+    void clearListMarks();
+    // The world of the save slot the player chooses, when another than the one loaded.
+    void loadChosenWorld();
+    // The one marked horse written to a horse file or shown as a password; the marks go after.
+    void handOverMarkedHorse(bool asFile);
+    // Adds the horses of the list, not the player's, that meet the limits the player sets: the
+    // richest first, while the roster has room.
+    void addHorsesByLimits();
+    void addMarkedHorses();
 
     std::uint32_t loadedSlot = kNoLoadedSlot;
     Rect rosterArea{520, 120, 272, 384};
