@@ -222,7 +222,7 @@ TEST_F(WinnerSceneTest, AJockeyOneWinShortOfAHundredMarksTheMilestone) {
     const struct {
         std::uint32_t wins;
         const char* number;  // "" for no milestone
-    } cases[] = {{99, "100"}, {199, "200"}, {98, ""}, {100, ""}};
+    } cases[] = {{99, "通算１００勝"_sj.c_str()}, {199, "通算２００勝"_sj.c_str()}, {98, ""}, {100, ""}};
     for (const auto& c : cases) {
         said().clear();
         setJockeyCareerWins(jockey, c.wins);

@@ -299,6 +299,38 @@ TEST_F(MessageCompilerTest, TheKitsOwnMessagesCompile) {
     EXPECT_EQ(text(52000), "");
 }
 
+TEST_F(MessageCompilerTest, TheKitsSlotNumbersPrintEveryDigitFullWidth) {
+    std::vector<std::vector<std::uint8_t>> sections;
+    std::string error;
+    ASSERT_TRUE(compileMessageFolder(std::string(QV_SOURCE_DIR) + "/data", sections, error)) << error;
+    archive_ = messageFileImage(sections);
+    ASSERT_EQ(reader_.openMessageMemory(archive_, 0x8000), 1);
+    struct Case {
+        std::uint32_t value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "０"},       {7, "７"},          {10, "１０"},          {18, "１８"},
+        {100, "１００"}, {1000, "１０００"}, {10009, "１０００９"}, {123456, "１２３４５６"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        for (std::uint32_t slot = 0; slot < 5; ++slot) {
+            SCOPED_TRACE(slot);
+            for (std::uint32_t other = 0; other < 5; ++other)
+                reader_.setMessageNumber(other == slot ? c.value : 3, other);
+            EXPECT_EQ(text(40 + slot), sj(c.text));
+        }
+    }
+    reader_.setMessageNumber(1000, 0);
+    EXPECT_NE(std::string(reader_.messageText(msg::JockeyWinMilestone)).find(sj("これで通算１０００勝になりました。")),
+              std::string::npos);
+    for (std::uint32_t slot = 0; slot < 5; ++slot) reader_.setMessageNumber(12 + slot, slot);
+    const std::string guests = reader_.messageText(msg::BirthdayGuests);
+    EXPECT_NE(guests.find(sj("騎手１２人、調教師１３人、馬主１４人、")), std::string::npos);
+    EXPECT_NE(guests.find(sj("牧場１５軒、お友だち１６人です。")), std::string::npos);
+}
+
 TEST_F(MessageCompilerTest, TheFolderHoldsOnlySectionFiles) {
     namespace fs = std::filesystem;
     const qvtest::TempFolder root("messages");
