@@ -1,8 +1,8 @@
 // Numbers in the texts the player reads as sentences are full width: a half-width digit beside
 // full-width text reads as a fault. The kit's message and commentary sources are scanned for
 // literal ASCII digits, for the conversions that print some or all digits half width (%d, %i,
-// %u, %y) and for an integer slot printed alone, half width from 10 up; counts take %w, and a
-// slot's number is printed by the helpers of section 0.
+// %u, %y, the amount %k) and for an integer slot printed alone, half width from 10 up; counts
+// take %w, amounts %K, and a slot's number is printed by the helpers of section 0.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,7 +22,7 @@ namespace {
 std::string halfWidthNumberIn(const std::string& line) {
     static const std::regex comment(R"((^|\s)#(\s|$))");
     static const std::regex token(R"(\{\{|\}\}|\{[^{}]*\}|%%|%[-+0 #=]*[0-9]*(\.[0-9]*)?[A-Za-z])");
-    static const std::regex halfWidth(R"(%[-+0 #=]*[0-9]*(\.[0-9]*)?[diuy]|\{(print )?N[0-5]\})");
+    static const std::regex halfWidth(R"(%[-+0 #=]*[0-9]*(\.[0-9]*)?[diuyk]|\{(print )?N[0-5]\})");
     std::smatch m;
     const std::string text = std::regex_search(line, m, comment) ? line.substr(0, m.position(0)) : line;
     std::string::size_type at = 0;
@@ -52,6 +52,8 @@ TEST(MessageNumbers, TheScanFindsEveryHalfWidthNumber) {
         {"%y着でした。", "%y"},
         {"%2u頭", "%2u"},
         {"%-3i位", "%-3i"},
+        {"今の資金は%k円です。", "%k"},
+        {"%K円で落札", ""},
         {"残り100ｍ！{longpause}", "1"},
         {"%w番人気の{horse 0}は{call 40}着。", ""},
         {"{jockey 1 family}騎手{color 3}、%s%%の確率", ""},
