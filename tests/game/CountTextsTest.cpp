@@ -18,18 +18,8 @@ namespace {
 
 using namespace plat::literals;
 
-class CountTextsTest : public qvtest::WorldFixture {
+class CountTextsTest : public qvtest::WorldWithMessagesFixture {
 protected:
-    void SetUp() override {
-        WorldFixture::SetUp();
-        resetWorld();
-        ASSERT_EQ(gameMessageReader.openMessageFile(kMessageBlockSize), 1);
-    }
-    void TearDown() override {
-        gameMessageReader.closeMessageFile();
-        WorldFixture::TearDown();
-    }
-
     // The count in full-width digits, as CP932.
     static std::string fullWidth(std::uint32_t n) {
         const std::string digits = "０１２３４５６７８９"_sj.c_str();

@@ -23,18 +23,7 @@ using namespace plat::literals;
 // "{player address}、{horse 0}のことで{n}お話があります。"
 constexpr MessageNumber kTrainerReportOpening = msg::TrainerHasNews;
 
-class HorseNamesInTextTest : public qvtest::WorldFixture {
-protected:
-    void SetUp() override {
-        WorldFixture::SetUp();
-        resetWorld();
-        ASSERT_EQ(gameMessageReader.openMessageFile(kMessageBlockSize), 1);
-    }
-    void TearDown() override {
-        gameMessageReader.closeMessageFile();
-        WorldFixture::TearDown();
-    }
-};
+using HorseNamesInTextTest = qvtest::WorldWithMessagesFixture;
 
 TEST_F(HorseNamesInTextTest, EveryHorseOfTheOtherTablesIsNamedWholeInAMessageAndTheWatchList) {
     const struct {

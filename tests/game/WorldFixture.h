@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "engine/GlobalBlocks.h"
+#include "game/NewGame.h"
 #include "game/StartUp.h"
 #include "platform/Files.h"
 #include "tests/support/HeadlessFixture.h"
+#include "ui/views/GameMessageReader.h"
 
 namespace qvtest {
 
@@ -58,6 +60,20 @@ protected:
 
 private:
     std::string savedProgram_;
+};
+
+// The world of a new game with the message file open, for tests of the texts the game formats.
+class WorldWithMessagesFixture : public WorldFixture {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        qv::resetWorld();
+        ASSERT_EQ(qv::gameMessageReader.openMessageFile(qv::kMessageBlockSize), 1);
+    }
+    void TearDown() override {
+        qv::gameMessageReader.closeMessageFile();
+        WorldFixture::TearDown();
+    }
 };
 
 }  // namespace qvtest
