@@ -36,13 +36,7 @@ protected:
         director.setRunnerTable(&table);
         replay = RaceReplay{};
         replay.runnerCount = n;
-        replay.raceLength = static_cast<std::int32_t>(raceLengthUnits());
-        replay.homeStraightMark = static_cast<std::int32_t>(homeStraightPoint());
-        replay.lastStretchMark = static_cast<std::int32_t>(lastStretchPoint());
-        replay.resetRunners();
-        setRaceCheckpointIndex(0);
-        stepReplayCheckpoint();
-        stepReplayCheckpoint();
+        startReplay(replay);
     }
 
     // The window is taken to have typed whatever it was given.
@@ -205,13 +199,7 @@ TEST_F(RaceCommentaryTest, AHomeGradeOneOpensWithItsOwnLineAndNamesARestlessRunn
     EXPECT_EQ(director.rollSubject(), kNoRunner);
 
     // The race itself: the pace time, the guest's comment and the favourite's introduction.
-    replay.raceLength = static_cast<std::int32_t>(raceLengthUnits());
-    replay.homeStraightMark = static_cast<std::int32_t>(homeStraightPoint());
-    replay.lastStretchMark = static_cast<std::int32_t>(lastStretchPoint());
-    replay.resetRunners();
-    setRaceCheckpointIndex(0);
-    stepReplayCheckpoint();
-    stepReplayCheckpoint();
+    startReplay(replay);
     const std::vector<std::int32_t> lines = replayLines();
     const auto has = [&lines](std::int32_t from, std::int32_t to) {
         return std::any_of(lines.begin(), lines.end(), [=](std::int32_t l) { return l >= from && l <= to; });

@@ -11,7 +11,9 @@
 #include "game/NewGame.h"
 #include "programme/world/RaceData.h"
 #include "programme/world/RaceKey.h"
+#include "race/RaceViewer.h"
 #include "race/rules/RaceConditions.h"
+#include "race/rules/RaceSimulator.h"
 #include "race/rules/RunnerTable.h"
 #include "tests/game/WorldFixture.h"
 #include "world/HorseId.h"
@@ -54,6 +56,19 @@ protected:
     }
 
 public:
+    // The replay of the race just simulated at its start: the length and marks of that race, its
+    // runners (replay.runnerCount of them) behind the gate and the replay at its second
+    // checkpoint, as the scene has it when the gates open.
+    static void startReplay(RaceReplay& replay) {
+        replay.raceLength = static_cast<std::int32_t>(raceLengthUnits());
+        replay.homeStraightMark = static_cast<std::int32_t>(homeStraightPoint());
+        replay.lastStretchMark = static_cast<std::int32_t>(lastStretchPoint());
+        replay.resetRunners();
+        setRaceCheckpointIndex(0);
+        stepReplayCheckpoint();
+        stepReplayCheckpoint();
+    }
+
     // A race of its own at the track, as the versus mode sets one up.
     static RaceConditions& ownRace(std::uint32_t track, std::uint32_t surface, std::uint32_t metres,
                                    std::uint32_t going = 0, std::uint32_t seed = 1234) {

@@ -66,13 +66,7 @@ protected:
         director.reset();
         director.setRunnerTable(&table);
         replay.runnerCount = raceRunnerCount();
-        replay.raceLength = static_cast<std::int32_t>(raceLengthUnits());
-        replay.homeStraightMark = static_cast<std::int32_t>(homeStraightPoint());
-        replay.lastStretchMark = static_cast<std::int32_t>(lastStretchPoint());
-        replay.resetRunners();
-        setRaceCheckpointIndex(0);
-        stepReplayCheckpoint();
-        stepReplayCheckpoint();
+        startReplay(replay);
         replay.phase = kPhaseBackStretch;
 
         WatchedStraight watched;
