@@ -37,7 +37,6 @@ namespace {
 
 constexpr std::uint32_t kHeldLimit = kOfferHeldLimit;
 constexpr std::uint32_t kMostBought = kOfferMostBought;
-constexpr int kOfferAuctionHelp = 528;
 constexpr MainWindowKey kOfferBackdrop = pic::mainwin::FoalOfferBackdrop;
 // The card of an offered foal: close, previous, next, the trial time, choose and advice.
 constexpr std::uint32_t kOfferedFoalCardButtons = 0x510D;
@@ -234,7 +233,7 @@ void offerUnownedFoals() {
         giveOfferedFoalsAway(offer.foals);
         return;
     }
-    pushHelpContext(kOfferAuctionHelp);
+    pushHelpContext(HelpContext::Auction);
     openMessageWindow(offerFarmManager(), nullptr, offerScreen());
     if (askInMessageWindow(messageText(msg::AskJoinAuction), 1) == 0) {
         printMessage(messageText(msg::AuctionSkipped), 1, 1);

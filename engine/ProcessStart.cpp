@@ -25,7 +25,7 @@ constexpr int kClientHeight = 512;
 constexpr std::uint32_t kColourModeRefused = plat::WM_USER + 1;
 
 // Slot 0 is never written and reads 0, so 29 contexts fit.
-int helpContexts[30] = {};
+HelpContext helpContexts[30] = {};
 int helpContextCount = 0;
 
 // The start was refused because another instance runs (and was asked to come forward).
@@ -91,10 +91,10 @@ int askRetryCancelText(const char* text) {
 
 void resetHelpContexts() {
     helpContextCount = 0;
-    pushHelpContext(501);
+    pushHelpContext(HelpContext::Title);
 }
 
-void pushHelpContext(int context) {
+void pushHelpContext(HelpContext context) {
     if (helpContextCount >= 29) return;
     helpContexts[++helpContextCount] = context;
 }
@@ -103,8 +103,8 @@ void popHelpContext() {
     if (helpContextCount > 0) --helpContextCount;
 }
 
-int currentHelpContext() {
-    if (ticketWindowHandle != 0 && plat::backend().isWindowVisible(ticketWindowHandle)) return 535;
+HelpContext currentHelpContext() {
+    if (ticketWindowHandle != 0 && plat::backend().isWindowVisible(ticketWindowHandle)) return HelpContext::Betting;
     return helpContexts[helpContextCount];
 }
 
@@ -172,10 +172,10 @@ std::intptr_t onMenuCommand(plat::WindowHandle window, std::uint32_t, std::uintp
             plat::backend().openHelp(plat::HelpCommand::KeywordSearch, 0);
             break;
         case plat::kCommandHelpScreen:
-            plat::backend().openHelp(plat::HelpCommand::Context, currentHelpContext());
+            plat::backend().openHelp(plat::HelpCommand::Context, helpContextNumber(currentHelpContext()));
             break;
         case plat::kCommandGlossary:
-            plat::backend().openHelp(plat::HelpCommand::Context, 1001);
+            plat::backend().openHelp(plat::HelpCommand::Context, helpContextNumber(HelpContext::Glossary));
             break;
         default:
             break;

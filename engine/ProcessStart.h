@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/Format.h"
+#include "engine/HelpContexts.h"
 #include "platform/Platform.h"
 
 namespace qv {
@@ -44,9 +45,9 @@ int askRetryCancel(const char* format, const Args&... args) {
 }
 
 void resetHelpContexts();
-void pushHelpContext(int context);
+void pushHelpContext(HelpContext context);
 void popHelpContext();
-int currentHelpContext();
+HelpContext currentHelpContext();
 
 std::intptr_t mainWindowProc(plat::WindowHandle window, std::uint32_t message,
                              std::uintptr_t wParam, std::intptr_t lParam);

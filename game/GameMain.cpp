@@ -30,7 +30,6 @@ using namespace plat::literals;
 namespace {
 
 constexpr MainWindowKey kGameMainTitlePicture = pic::mainwin::Title;
-constexpr int kTitleHelpContext = 501;
 constexpr std::uint32_t kTitleMenuRows = 10;
 
 void drawTitlePicture() {
@@ -64,7 +63,7 @@ void registerGame() {
 
 void gameMain() {
     startUp();
-    pushHelpContext(kTitleHelpContext);
+    pushHelpContext(HelpContext::Title);
     titleMenuLoop();
     popHelpContext();
     shutdownGame();

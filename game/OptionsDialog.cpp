@@ -14,7 +14,6 @@ namespace qv {
 namespace {
 
 constexpr MainWindowKey kLabelPicture = pic::mainwin::OptionsCard;
-constexpr int kOptionsHelpContext = 526;
 constexpr int kOptionsButtonWidth = 80;
 constexpr int kOptionsButtonHeight = 24;
 constexpr int kOnRows = 5;
@@ -194,7 +193,7 @@ void OptionsDialog::onOptionsEvent(EventRecord& event) {
 }
 
 int runOptionsDialog() {
-    pushHelpContext(kOptionsHelpContext);
+    pushHelpContext(HelpContext::Options);
     OptionsDialog dialog;
     dialog.openOptionsDialog();
     runModal(mainWindowHandle());

@@ -35,7 +35,6 @@ constexpr std::array<EventId, 4> kYearEventFlags = {
     {{kFarmVisitEvents, 6}, {kWeekAfterEntriesEvents, 19}, {kWeekAfterEntriesEvents, 26},
      {kWeekAfterEntriesEvents, 25}}};
 
-constexpr int kWeekdayHelpContext = 502;  // + the home base
 constexpr MusicNumber kYearEndMusic = 13;
 
 }  // namespace
@@ -47,7 +46,7 @@ void runSeason() {
         const std::uint32_t phase = currentDayPhase();
         if (phase == kSaturdayRaceDay || phase == kSundayRaceDay) runRaceDay();
         if (phase == kWeekday) {
-            pushHelpContext(kWeekdayHelpContext + static_cast<int>(homeBase()));
+            pushHelpContext(kHomeBaseHelp[homeBase()]);
             homeLoop();
             popHelpContext();
             // Leaving from the system menu: the weekday is neither ended nor moved past.

@@ -32,7 +32,6 @@ using namespace plat::literals;
 namespace {
 
 constexpr std::uint32_t kOverseasCupRace = 175;
-constexpr int kFirstHelpContext = 523;
 constexpr FindFlags kLocalRaceArea = 1u << 25;
 constexpr const char* kShadingOn = "\x1bN1";
 constexpr const char* kShadingOff = "\x1bN0";
@@ -40,6 +39,8 @@ constexpr const char* kShadingOff = "\x1bN0";
 struct PageButton {
     PictureId normal, pressed;
 };
+constexpr HelpContext kPageHelp[3] = {HelpContext::ScheduleCentral, HelpContext::ScheduleLocal,
+                                      HelpContext::ScheduleOverseas};
 constexpr PageButton kPageButtons[3] = {{pic::CentralRacesButton, pic::CentralRacesButtonPressed},
                                         {pic::LocalRacesButton, pic::LocalRacesButtonPressed},
                                         {pic::OverseasRacesButton, pic::OverseasRacesButtonPressed}};
@@ -158,10 +159,10 @@ void RaceScheduleWindow::paint() {
 }
 
 void RaceScheduleWindow::makeHelpContextCurrent() {
-    const int wanted = kFirstHelpContext + static_cast<int>(page_);
-    const int current = currentHelpContext();
+    const HelpContext wanted = kPageHelp[page_];
+    const HelpContext current = currentHelpContext();
     if (current == wanted && helpPushed_) return;
-    if (helpPushed_ && current >= kFirstHelpContext && current < kFirstHelpContext + 3) popHelpContext();
+    if (helpPushed_ && isHelpContextOf(current, kPageHelp)) popHelpContext();
     pushHelpContext(wanted);
     helpPushed_ = true;
 }

@@ -28,7 +28,6 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr int kInstructionsHelp = 534;
 constexpr std::uint32_t kFrontRunner = 0;
 
 void sayStyle(MessageNumber message, std::uint32_t style) { sayMessageText(message, runningStyleName(style), 1); }
@@ -90,7 +89,7 @@ bool chooseStyleManually(std::uint32_t r, std::uint32_t& style) {
 }  // namespace
 
 void jockeyInstructions() {
-    pushHelpContext(kInstructionsHelp);
+    pushHelpContext(HelpContext::JockeyInstructions);
     const std::uint32_t r = chooseInstructedRunner();
     if (r >= kMaxRunners) {
         popHelpContext();

@@ -39,8 +39,8 @@ namespace {
 
 constexpr std::uint16_t kViewWindowId = 240;
 constexpr std::uint16_t kDayResultsWindowId = 241;
-constexpr int kStartQuestionHelp = 536;
-constexpr int kViewHelp[4] = {530, 542, 532, 533};
+constexpr HelpContext kViewHelp[4] = {HelpContext::RaceDaySchedule, HelpContext::RaceCard, HelpContext::Paddock,
+                                      HelpContext::OddsBoard};
 
 struct ViewButton {
     std::uint16_t id;
@@ -59,13 +59,6 @@ constexpr ViewButton kViewButtons[8] = {
 };
 
 RaceDayView* gCurrentView = nullptr;
-
-bool isViewHelp(int context) {
-    for (int h : kViewHelp) {
-        if (h == context) return true;
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -134,9 +127,9 @@ void pushRaceDayHelp(std::uint32_t view) {
     if (view < 4) pushHelpContext(kViewHelp[view]);
 }
 
-void switchRaceDayHelp(int current, int next) {
+void switchRaceDayHelp(HelpContext current, HelpContext next) {
     if (current == next) return;
-    if (isViewHelp(current)) popHelpContext();
+    if (isHelpContextOf(current, kViewHelp)) popHelpContext();
     pushHelpContext(next);
 }
 
@@ -269,7 +262,7 @@ void RaceDayView::onEvent(EventRecord& event) {
     case 258:
         busy_ = true;
         hideTicketWindow();
-        pushHelpContext(kStartQuestionHelp);
+        pushHelpContext(HelpContext::StartQuestion);
         askStartRace();
         popHelpContext();
         busy_ = false;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/HelpContexts.h"
 #include "programme/world/RaceKey.h"
 #include "raceday/rules/OddsBoardCells.h"
 #include "raceday/rules/PaddockRules.h"
@@ -221,7 +222,7 @@ void setCurrentRaceDayView(RaceDayView* view);
 // The ticket window blocks the current view while its boxes are open.
 void blockCurrentRaceDayView(std::uint32_t flag);
 void pushRaceDayHelp(std::uint32_t view);
-void switchRaceDayHelp(int current, int next);
+void switchRaceDayHelp(HelpContext current, HelpContext next);
 // The header of every race-day view: date, and at an attended venue its track, weather and going.
 void drawRaceDayHeader(TextCanvas& canvas);
 // The schedule picture, header and buttons left on the screen as a backdrop.

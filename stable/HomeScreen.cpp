@@ -62,14 +62,6 @@ constexpr int kWatchPanelY = 96;
 
 constexpr int kLabelSaveBytes = 25088;
 
-constexpr int kHelpTraining = 527;
-constexpr int kHelpNewspaper = 505;
-constexpr int kHelpChronicle = 508;
-constexpr int kHelpRecords = 507;
-constexpr int kHelpHonours = 506;
-constexpr int kHelpMemorial = 517;
-constexpr int kHelpOffice = 502;
-
 HomeScreenWindow* theScreen = nullptr;
 
 // The headless runs check the week's date, money and entries when its update has run.
@@ -120,9 +112,9 @@ void stopAllEffects() {
 
 // Pops the top entry when it is a base's and pushes the new one, so that the season loop's
 // pop after the weekday always takes the base's context off.
-void replaceHelpContext(int current, int next) {
+void replaceHelpContext(HelpContext current, HelpContext next) {
     if (current == next) return;
-    if (current >= 502 && current <= 504) popHelpContext();
+    if (isHelpContextOf(current, kHomeBaseHelp)) popHelpContext();
     pushHelpContext(next);
 }
 
@@ -316,7 +308,7 @@ void HomeScreenWindow::runCommand(int code, Point point) {
         drawStatusHeader();
         endDraw(*this);
     };
-    auto withHelp = [this](int context, auto&& action) {
+    auto withHelp = [this](HelpContext context, auto&& action) {
         hideHoverLabel();
         pushHelpContext(context);
         action();
@@ -351,7 +343,7 @@ void HomeScreenWindow::runCommand(int code, Point point) {
         case 261: chooseRaceInSchedule(kNoHorse, 0); return;
         case 262:
             stopAllEffects();
-            pushHelpContext(kHelpTraining);
+            pushHelpContext(HelpContext::Training);
             trainingCommand();
             popHelpContext();
             return;
@@ -367,16 +359,16 @@ void HomeScreenWindow::runCommand(int code, Point point) {
             manageWatchList();
             redrawListAndHeader();
             return;
-        case 266: withHelp(kHelpNewspaper, [this] { newspaperCommand(ticker_.topicRecord()); }); return;
+        case 266: withHelp(HelpContext::Newspaper, [this] { newspaperCommand(ticker_.topicRecord()); }); return;
         case 267:
             hideHoverLabel();
             chooseSireForMare(1, kNoBreeder);
             redrawListAndHeader();
             return;
-        case 268: withHelp(kHelpChronicle, [] { runChronicleWindow(); }); return;
-        case 269: withHelp(kHelpRecords, [] { showNationalRecords(); }); return;
-        case 270: withHelp(kHelpHonours, [] { openHonoursScreen(); }); return;
-        case 271: withHelp(kHelpMemorial, [] { showMemorialHall(); }); return;
+        case 268: withHelp(HelpContext::Chronicle, [] { runChronicleWindow(); }); return;
+        case 269: withHelp(HelpContext::Records, [] { showNationalRecords(); }); return;
+        case 270: withHelp(HelpContext::Honours, [] { openHonoursScreen(); }); return;
+        case 271: withHelp(HelpContext::MemorialHall, [] { showMemorialHall(); }); return;
         case 272:
             hideHoverLabel();
             consultTrainerHorses(homeTrainer());
@@ -441,8 +433,7 @@ void HomeScreenWindow::switchHomeBase(std::uint32_t base) {
     animateHomeSprite();
     drawStablePanels();
     endDraw(*this);
-    const int current = currentHelpContext();
-    replaceHelpContext(current, kHelpOffice + static_cast<int>(base));
+    replaceHelpContext(currentHelpContext(), kHomeBaseHelp[base]);
     if (base == kStableBase) runTrainerVisitEvents(homeTrainer());
     if (base == kFarmBase) runEventRow(9, 0);
 }

@@ -66,7 +66,7 @@ void menuSecretarySays(MessageNumber message) {
 
 struct HorseListItem {
     const char* text;
-    int help;
+    HelpContext help;
     std::uint32_t (*find)(std::uint16_t* out);
     MessageNumber noneMessage;
     void (*browse)(std::uint32_t count, const std::uint16_t* ids, std::uint32_t flags);
@@ -80,33 +80,35 @@ void leadPonies(std::uint32_t, const std::uint16_t*, std::uint32_t) {
 }
 
 const HorseListItem kHorseItems[11] = {
-    {"誘導馬"_sj.c_str(), 518, nullptr, kNoMessage, leadPonies, 0},
-    {"主な海外繁殖牝馬"_sj.c_str(), 516, [](std::uint16_t* o) { return findMaresByFlags(0x60000000u, o); }, kNoMessage,
-     pickAndBrowseMares, 26},
-    {"主な海外種牡馬"_sj.c_str(), 515, [](std::uint16_t* o) { return findSiresByFlags(0x60000000u, o); }, kNoMessage,
-     pickAndBrowseSires, 26},
-    {"海外競走馬"_sj.c_str(), 513, [](std::uint16_t* o) { return findHorsesByFlags(0x30600000u, o); }, kNoMessage,
-     pickAndViewHorses, 59},
-    {"繁殖牝馬"_sj.c_str(), 516, [](std::uint16_t* o) { return findMaresByFlags(0x80000000u, o); }, kNoMessage,
-     pickAndBrowseMares, 506},
-    {"種牡馬"_sj.c_str(), 515, [](std::uint16_t* o) { return findSiresByFlags(0x80000000u, o); }, kNoMessage,
-     pickAndBrowseSires, 250},
-    {"幼駒"_sj.c_str(), 514, [](std::uint16_t* o) { return findPoniesByFlags(0x80000000u, o); }, kNoMessage,
-     pickAndBrowseFoals, 1790},
-    {"競走馬"_sj.c_str(), 509, [](std::uint16_t* o) { return findHorsesByFlags(kHomeRegionHorses, o); }, kNoMessage,
-     pickAndBrowseHorses, 0x13FFB},
-    {"所有繁殖牝馬"_sj.c_str(), 516, [](std::uint16_t* o) { return findFarmMaresByFlags(0x80000000u, kPlayerFarm, o); },
-     msg::NoMaresOwned, pickAndBrowseMares, 250},
-    {"所有幼駒"_sj.c_str(), 514, [](std::uint16_t* o) { return findOwnerPoniesByFlags(0, 38, o); }, msg::NoFoalsOwned,
-     pickAndBrowseFoals, 1662},
-    {"所有馬"_sj.c_str(), 509, [](std::uint16_t* o) { return findStableHorsesByFlags(0, o); }, msg::NoHorsesOwned,
-     pickAndBrowseHorses, 0x13FFB},
+    {"誘導馬"_sj.c_str(), HelpContext::LeadPonies, nullptr, kNoMessage, leadPonies, 0},
+    {"主な海外繁殖牝馬"_sj.c_str(), HelpContext::Broodmares,
+     [](std::uint16_t* o) { return findMaresByFlags(0x60000000u, o); }, kNoMessage, pickAndBrowseMares, 26},
+    {"主な海外種牡馬"_sj.c_str(), HelpContext::Stallions,
+     [](std::uint16_t* o) { return findSiresByFlags(0x60000000u, o); }, kNoMessage, pickAndBrowseSires, 26},
+    {"海外競走馬"_sj.c_str(), HelpContext::OverseasHorses,
+     [](std::uint16_t* o) { return findHorsesByFlags(0x30600000u, o); }, kNoMessage, pickAndViewHorses, 59},
+    {"繁殖牝馬"_sj.c_str(), HelpContext::Broodmares, [](std::uint16_t* o) { return findMaresByFlags(0x80000000u, o); },
+     kNoMessage, pickAndBrowseMares, 506},
+    {"種牡馬"_sj.c_str(), HelpContext::Stallions, [](std::uint16_t* o) { return findSiresByFlags(0x80000000u, o); },
+     kNoMessage, pickAndBrowseSires, 250},
+    {"幼駒"_sj.c_str(), HelpContext::YoungHorses, [](std::uint16_t* o) { return findPoniesByFlags(0x80000000u, o); },
+     kNoMessage, pickAndBrowseFoals, 1790},
+    {"競走馬"_sj.c_str(), HelpContext::Racehorses,
+     [](std::uint16_t* o) { return findHorsesByFlags(kHomeRegionHorses, o); }, kNoMessage, pickAndBrowseHorses,
+     0x13FFB},
+    {"所有繁殖牝馬"_sj.c_str(), HelpContext::Broodmares,
+     [](std::uint16_t* o) { return findFarmMaresByFlags(0x80000000u, kPlayerFarm, o); }, msg::NoMaresOwned,
+     pickAndBrowseMares, 250},
+    {"所有幼駒"_sj.c_str(), HelpContext::YoungHorses, [](std::uint16_t* o) { return findOwnerPoniesByFlags(0, 38, o); },
+     msg::NoFoalsOwned, pickAndBrowseFoals, 1662},
+    {"所有馬"_sj.c_str(), HelpContext::Racehorses, [](std::uint16_t* o) { return findStableHorsesByFlags(0, o); },
+     msg::NoHorsesOwned, pickAndBrowseHorses, 0x13FFB},
 };
 
 // One people list: its finder, picker, card browser and the visit it may ask for.
 struct PeopleItem {
     const char* text;
-    int help;
+    HelpContext help;
     std::uint32_t (*find)(std::uint16_t* out);
     std::uint32_t (*pick)(std::uint16_t* ids, std::uint32_t start);
     int (*browse)(std::uint32_t count, std::uint32_t* index, const std::uint16_t* ids);
@@ -119,17 +121,19 @@ std::uint32_t pickJockeys(std::uint16_t* ids, std::uint32_t start) {
 }
 
 const PeopleItem kPeopleItems[4] = {
-    {"騎手"_sj.c_str(), 519, [](std::uint16_t* o) { return findJockeysByFlags(0xC0800000u, o); }, pickJockeys,
+    {"騎手"_sj.c_str(), HelpContext::Jockeys, [](std::uint16_t* o) { return findJockeysByFlags(0xC0800000u, o); },
+     pickJockeys,
      [](std::uint32_t n, std::uint32_t* k, const std::uint16_t* ids) { return browseJockeys(n, k, ids, 30, nullptr); },
      closeJockeyPicker, 0},
-    {"調教師"_sj.c_str(), 520, [](std::uint16_t* o) { return findTrainersByFlags(kHomeRegionPeople, o); },
+    {"調教師"_sj.c_str(), HelpContext::Trainers,
+     [](std::uint16_t* o) { return findTrainersByFlags(kHomeRegionPeople, o); },
      [](std::uint16_t* ids, std::uint32_t start) { return chooseTrainerIndex(ids, start); },
      [](std::uint32_t n, std::uint32_t* k, const std::uint16_t* ids) { return browseTrainers(n, k, ids, 62); },
      closeTrainerList, kHomeVisitTrainer},
-    {"馬主"_sj.c_str(), 521, [](std::uint16_t* o) { return findOwnersByFlags(kHomeRegionPeople, o); },
+    {"馬主"_sj.c_str(), HelpContext::Owners, [](std::uint16_t* o) { return findOwnersByFlags(kHomeRegionPeople, o); },
      [](std::uint16_t* ids, std::uint32_t start) { return chooseOwnerIndex(ids, start); },
      [](std::uint32_t n, std::uint32_t* k, const std::uint16_t* ids) { return browseOwners(n, k, ids, 30); }, [] {}, 0},
-    {"牧場長"_sj.c_str(), 522,
+    {"牧場長"_sj.c_str(), HelpContext::Farms,
      [](std::uint16_t* o) { return findBreedersByFlags(0x80000000u | (isEarlyWeek(8) ? kMenuNotPlayersFarm : 0), o); },
      [](std::uint16_t* ids, std::uint32_t start) { return chooseBreederIndex(ids, start); },
      [](std::uint32_t n, std::uint32_t* k, const std::uint16_t* ids) { return browseBreeders(n, k, ids, 62); },

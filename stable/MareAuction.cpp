@@ -35,7 +35,6 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr int kAuctionHelp = 528;
 // The card of a mare on offer: close, previous, next, choose and advice.
 constexpr std::uint32_t kLotCardButtons = 0x181A;
 
@@ -256,7 +255,7 @@ void runMareAuction() {
         settleMareAuction(a);
         return;
     }
-    pushHelpContext(kAuctionHelp);
+    pushHelpContext(HelpContext::Auction);
     logMareAuction("offers", static_cast<std::uint32_t>(a.offered.size()));
     openMessageWindow(farmManager(), nullptr, screen());
     if (askInMessageWindow(messageText(msg::AskJoinAuction), 1) == 0) {

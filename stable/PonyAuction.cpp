@@ -38,7 +38,6 @@ namespace {
 
 constexpr std::uint32_t kAgeLimit = 20;
 constexpr std::uint32_t kFoalSlots = 40;
-constexpr int kPonyAuctionHelp = 528;
 // The card of a lot: page buttons, previous, next, choose and advice.
 constexpr std::uint32_t kPonyLotCardButtons = 0x500E;
 
@@ -254,7 +253,7 @@ void runAuction() {
         distributeUnsoldPonies(a.items, {});
         return;
     }
-    pushHelpContext(kPonyAuctionHelp);
+    pushHelpContext(HelpContext::Auction);
     openMessageWindow(farmManager(), nullptr, screen());
     if (askInMessageWindow(messageText(msg::AskJoinAuction), 1) == 0) {
         printMessage(messageText(msg::AuctionSkipped), 1, 1);

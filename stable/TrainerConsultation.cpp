@@ -288,18 +288,18 @@ int runHorseCardCommand(HorseCardView& card, std::uint32_t command) {
         case 264: consultRotation(card); return -1;
         case 265: talkRestAtFarm(card); return -1;
         case 266:
-            pushHelpContext(510);
+            pushHelpContext(HelpContext::ConditionTalk);
             talkConditionPlan(card);
             popHelpContext();
             return -1;
         case 267: changeEntryJockey(card); return -1;
         case 268:
-            pushHelpContext(512);
+            pushHelpContext(HelpContext::HorseNotes);
             editUserHorseMemo(findOwnHorse(card.horse));
             popHelpContext();
             return -1;
         case 269:
-            pushHelpContext(511);
+            pushHelpContext(HelpContext::ConditionChart);
             showConditionChart(card.horse);
             popHelpContext();
             return -1;

@@ -39,7 +39,7 @@ constexpr std::uint32_t kWatchVisibleRows = 10;
 
 // One kind's card: help context, flags and the extra flag's condition.
 struct CardRow {
-    int help;
+    HelpContext help;
     std::uint32_t flags;
     std::uint32_t extra;
     bool (*extraWhen)(std::uint32_t id);
@@ -56,15 +56,15 @@ int horseCard(std::uint32_t id, std::uint32_t flags) {
 }
 
 const CardRow kCards[9] = {
-    {0, 0, 0, nullptr, nullptr},
-    {509, 0x13F3B, 0x80, mainHorse, horseCard},
-    {515, 0x9A, 0x40, sireInJapan, showStallionCard},
-    {516, 0x19A, 0x40, mareAtHome, showMareCard},
-    {514, 0x6CE, 0x20, ponyAtHome, showYoungHorseCard},
-    {519, 14, 0, nullptr, showJockeyCard},
-    {520, 46, 0, nullptr, showTrainerCard},
-    {521, 14, 0, nullptr, showOwnerCard},
-    {522, 46, 0, nullptr, showBreederCard},
+    {HelpContext{}, 0, 0, nullptr, nullptr},
+    {HelpContext::Racehorses, 0x13F3B, 0x80, mainHorse, horseCard},
+    {HelpContext::Stallions, 0x9A, 0x40, sireInJapan, showStallionCard},
+    {HelpContext::Broodmares, 0x19A, 0x40, mareAtHome, showMareCard},
+    {HelpContext::YoungHorses, 0x6CE, 0x20, ponyAtHome, showYoungHorseCard},
+    {HelpContext::Jockeys, 14, 0, nullptr, showJockeyCard},
+    {HelpContext::Trainers, 46, 0, nullptr, showTrainerCard},
+    {HelpContext::Owners, 14, 0, nullptr, showOwnerCard},
+    {HelpContext::Farms, 46, 0, nullptr, showBreederCard},
 };
 
 // One item of the registration menu: its text, kind, finder, the message when there is none,
@@ -75,7 +75,7 @@ struct RegisterRow {
     std::uint32_t (*find)(std::uint16_t* out);
     MessageNumber noneMessage;
     std::uint32_t (*pick)(std::uint16_t* ids);
-    int help;
+    HelpContext help;
 };
 
 std::uint16_t scratch[4096];
@@ -94,29 +94,29 @@ std::uint32_t pickBreeder(std::uint16_t* ids) { return chooseBreeder(ids); }
 const RegisterRow kRegisterRows[11] = {
     {"所有馬"_sj.c_str(), kWatchHorse,
      [](std::uint16_t* o) { return findOwnerHorsesByFlags(kHomeRegionHorses, 38, o); }, msg::NoHorsesOwned, pickHorse,
-     509},
+     HelpContext::Racehorses},
     {"競走馬"_sj.c_str(), kWatchHorse, [](std::uint16_t* o) { return findHorsesByFlags(kHomeRegionHorses, o); },
-     kNoMessage, pickHorse, 509},
+     kNoMessage, pickHorse, HelpContext::Racehorses},
     {"種牡馬"_sj.c_str(), kWatchStallion, [](std::uint16_t* o) { return findSiresByFlags(0x80000000u, o); }, kNoMessage,
-     pickSire, 515},
+     pickSire, HelpContext::Stallions},
     {"繁殖牝馬"_sj.c_str(), kWatchMare, [](std::uint16_t* o) { return findMaresByFlags(0x80000000u, o); }, kNoMessage,
-     pickMare, 516},
+     pickMare, HelpContext::Broodmares},
     {"所有繁殖牝馬"_sj.c_str(), kWatchMare,
      [](std::uint16_t* o) { return findFarmMaresByFlags(0x80000000u, kPlayerFarm, o); }, msg::NoMaresOwned, pickMare,
-     516},
+     HelpContext::Broodmares},
     {"幼駒"_sj.c_str(), kWatchFoal, [](std::uint16_t* o) { return findPoniesByFlags(0x80000000u, o); }, kNoMessage,
-     watchPickPony, 514},
+     watchPickPony, HelpContext::YoungHorses},
     {"所有幼駒"_sj.c_str(), kWatchFoal, [](std::uint16_t* o) { return findOwnerPoniesByFlags(0x80000000u, 38, o); },
-     msg::NoFoalsOwned, watchPickPony, 514},
+     msg::NoFoalsOwned, watchPickPony, HelpContext::YoungHorses},
     {"騎手"_sj.c_str(), kWatchJockey, [](std::uint16_t* o) { return findJockeysByFlags(kHomeRegionPeople, o); },
-     kNoMessage, watchPickJockey, 519},
+     kNoMessage, watchPickJockey, HelpContext::Jockeys},
     {"調教師"_sj.c_str(), kWatchTrainer, [](std::uint16_t* o) { return findTrainersByFlags(kHomeRegionPeople, o); },
-     kNoMessage, pickTrainer, 520},
+     kNoMessage, pickTrainer, HelpContext::Trainers},
     {"馬主"_sj.c_str(), kWatchOwner, [](std::uint16_t* o) { return findOwnersByFlags(kHomeRegionPeople, o); },
-     kNoMessage, pickOwner, 521},
+     kNoMessage, pickOwner, HelpContext::Owners},
     {"牧場長"_sj.c_str(), kWatchFarm,
      [](std::uint16_t* o) { return findBreedersByFlags(0x80000000u | (isEarlyWeek(8) ? kWatchNotPlayersFarm : 0), o); },
-     kNoMessage, pickBreeder, 522},
+     kNoMessage, pickBreeder, HelpContext::Farms},
 };
 
 void watchSecretarySays(MessageNumber message) {

@@ -50,12 +50,6 @@ constexpr MenuButton kMenuButtons[5] = {{1, 112, pic::VersusRosterButton, pic::V
                                         {4, 304, pic::WatchReplayButton, pic::WatchReplayButtonPressed},
                                         {5, 368, pic::BackToTitleButton, pic::BackToTitleButtonPressed}};
 
-constexpr int kHelpMenu = 537;
-constexpr int kHelpRoster = 538;
-constexpr int kHelpCustom = 539;
-constexpr int kHelpSeries = 540;
-constexpr int kHelpReplay = 541;
-
 void drawVersusBackground() {
     beginDraw(MainCanvas);
     mainWindowGroup.drawGroupPicture(kVersusBackground, 0, 0, kRasterCopy, MainCanvas);
@@ -248,22 +242,22 @@ void runVersusMenu(VersusWindow& window) {
         int ran = 0;
         switch (result) {
             case 1:
-                pushHelpContext(kHelpRoster);
+                pushHelpContext(HelpContext::VersusRoster);
                 runRosterScreen(window);
                 popHelpContext();
                 break;
             case 2:
-                pushHelpContext(kHelpCustom);
+                pushHelpContext(HelpContext::VersusCustomRace);
                 ran = runCustomRaceMode(window);
                 popHelpContext();
                 break;
             case 3:
-                pushHelpContext(kHelpSeries);
+                pushHelpContext(HelpContext::VersusSeries);
                 ran = runSeriesMode(window);
                 popHelpContext();
                 break;
             case 4:
-                pushHelpContext(kHelpReplay);
+                pushHelpContext(HelpContext::VersusReplay);
                 ran = runReplayMode(window);
                 popHelpContext();
                 break;
@@ -389,7 +383,7 @@ void awardSeriesPoints(VersusWindow& window, std::uint32_t race) {
 // --- The entry point ---------------------------------------------------------------------------------
 
 void versusMode() {
-    pushHelpContext(kHelpMenu);
+    pushHelpContext(HelpContext::Versus);
     auto* window = new VersusWindow();
     resetWorld();
     if (!loadVersusTables()) fatalFileError("VSDATA.QVL", FileFault::Damaged);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 
 #include <sys/wait.h>
@@ -63,17 +64,21 @@ protected:
 };
 
 TEST_F(ProcessStartTest, HelpContextStackHolds29Entries) {
+    // Thirty distinct contexts after the title's.
+    const auto pushed = [](int i) { return qv::helpContextNumber(qv::kHelpContexts[i]); };
+    const auto current = [] { return qv::helpContextNumber(qv::currentHelpContext()); };
+    ASSERT_GE(std::size(qv::kHelpContexts), 31u);
     qv::resetHelpContexts();
-    EXPECT_EQ(qv::currentHelpContext(), 501);
-    for (int i = 1; i <= 30; ++i) qv::pushHelpContext(1000 + i);
-    EXPECT_EQ(qv::currentHelpContext(), 1028) << "501 and the first 28 pushes fill the 29 places";
+    EXPECT_EQ(current(), 501);
+    for (int i = 1; i <= 30; ++i) qv::pushHelpContext(qv::kHelpContexts[i]);
+    EXPECT_EQ(current(), pushed(28)) << "501 and the first 28 pushes fill the 29 places";
     qv::resetHelpContexts();
     qv::popHelpContext();
-    EXPECT_EQ(qv::currentHelpContext(), 0);
+    EXPECT_EQ(current(), 0);
     qv::popHelpContext();
-    EXPECT_EQ(qv::currentHelpContext(), 0);
-    for (int i = 1; i <= 30; ++i) qv::pushHelpContext(2000 + i);
-    EXPECT_EQ(qv::currentHelpContext(), 2029) << "an empty stack keeps the first 29 pushes";
+    EXPECT_EQ(current(), 0);
+    for (int i = 1; i <= 30; ++i) qv::pushHelpContext(qv::kHelpContexts[i]);
+    EXPECT_EQ(current(), pushed(29)) << "an empty stack keeps the first 29 pushes";
 }
 
 TEST_F(ProcessStartTest, DisplayChecks) {
@@ -175,7 +180,7 @@ TEST_F(ProcessStartTest, MenuCommands) {
         std::uintptr_t command;
         const char* event;
     };
-    qv::pushHelpContext(512);
+    qv::pushHelpContext(qv::HelpContext::HorseNotes);
     const Case cases[] = {
         {plat::kCommandAbout, "about"},
         {plat::kCommandHelpContents, "help 0 0"},
@@ -208,10 +213,10 @@ TEST_F(ProcessStartTest, HelpForTheScreenIsTheTicketPageWhileTheTicketWindowShow
         return qv::handleScreenWindowMessage(w, m, wp, lp);
     };
     qv::ticketWindowHandle = backend->createWindow(spec);
-    EXPECT_EQ(qv::currentHelpContext(), 501);
+    EXPECT_EQ(qv::currentHelpContext(), qv::HelpContext::Title);
     backend->showWindow(qv::ticketWindowHandle, plat::ShowCommand::Show);
-    qv::pushHelpContext(777);
-    EXPECT_EQ(qv::currentHelpContext(), 535);
+    qv::pushHelpContext(qv::HelpContext::Paddock);
+    EXPECT_EQ(qv::helpContextNumber(qv::currentHelpContext()), 535);
     backend->events.clear();
     send(plat::WM_COMMAND, plat::kCommandHelpScreen);
     EXPECT_EQ(backend->events.at(0), "help 2 535");
