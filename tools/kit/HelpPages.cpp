@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 
+#include "engine/HelpContexts.h"
 #include "tools/kit/DataReader.h"
 #include "tools/kit/OutputFile.h"
 
@@ -36,17 +38,42 @@ std::string trimHelpText(const std::string& text) {
 }
 
 std::string pageStart(const std::string& title) {
-    return "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-           escapeHtml(title) +
-           " - Quorvel ヘルプ</title>\n<style>\nbody { font-family: sans-serif; max-width: 44em; "
-           "margin: 2em auto; line-height: 1.7; color: #222; background: #fbf8ef; }\nh1 { color: "
-           "#1d4d2b; border-bottom: 2px solid #b08d3c; }\nh2 { color: #1d4d2b; }\na { color: "
-           "#1d4d2b; }\nnav { font-size: 0.9em; margin-bottom: 1em; }\n</style>\n</head>\n<body>\n"
+    return "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + escapeHtml(title) +
+           " - Quorvel ヘルプ</title>\n<link rel=\"stylesheet\" href=\"help.css\">\n</head>\n<body>\n"
            "<nav><a href=\"index.html\">目次</a> | <a href=\"search.html\">キーワード</a> | "
-           "<a href=\"1001.html\">競馬用語事典</a></nav>\n";
+           "<a href=\"" +
+           std::to_string(qv::helpContextNumber(qv::HelpContext::Glossary)) + ".html\">競馬用語事典</a></nav>\n";
 }
 
 const char* kPageEnd = "</body>\n</html>\n";
+
+// The term of a glossary item "term: text", or empty.
+std::string glossaryTerm(const std::string& item) {
+    const auto colon = item.find(": ");
+    return colon == std::string::npos ? std::string() : trimHelpText(item.substr(0, colon));
+}
+
+// A line's text with its [[term]] and [[shown|term]] links to the glossary.
+bool linkedText(const std::string& text, const GlossaryAnchors& glossary, std::string& html, std::string& term) {
+    const std::string glossaryPage = std::to_string(qv::helpContextNumber(qv::HelpContext::Glossary)) + ".html";
+    std::size_t at = 0;
+    for (;;) {
+        const auto open = text.find("[[", at);
+        const auto close = open == std::string::npos ? std::string::npos : text.find("]]", open);
+        if (close == std::string::npos) break;
+        html += escapeHtml(text.substr(at, open - at));
+        const std::string link = text.substr(open + 2, close - open - 2);
+        const auto bar = link.find('|');
+        const std::string shown = link.substr(0, bar);
+        term = bar == std::string::npos ? link : link.substr(bar + 1);
+        const auto anchor = glossary.find(term);
+        if (anchor == glossary.end()) return false;
+        html += "<a href=\"" + glossaryPage + "#" + anchor->second + "\">" + escapeHtml(shown) + "</a>";
+        at = close + 2;
+    }
+    html += escapeHtml(text.substr(at));
+    return true;
+}
 
 }  // namespace
 
@@ -55,11 +82,12 @@ bool readHelpPage(const std::string& path, int context, HelpPage& page, std::str
     if (!source.read(path, error)) return false;
     page = HelpPage{};
     page.context = context;
+    page.source = path;
     bool inBody = false;
     // The page's paragraphs are separated by blank lines, so they are kept.
     for (const DataLine& line : source.linesWithBlanks()) {
         if (inBody) {
-            page.body.push_back(line.text);
+            page.body.push_back(line);
         } else if (line.text.rfind("title:", 0) == 0) {
             page.title = trimHelpText(line.text.substr(6));
         } else if (line.text.rfind("keywords:", 0) == 0) {
@@ -83,40 +111,77 @@ bool readHelpPage(const std::string& path, int context, HelpPage& page, std::str
     return true;
 }
 
-std::string helpPageHtml(const HelpPage& page) {
-    std::string html = pageStart(page.title) + "<h1>" + escapeHtml(page.title) + "</h1>\n";
+GlossaryAnchors glossaryAnchors(const HelpPage& glossary) {
+    GlossaryAnchors anchors;
+    for (const DataLine& raw : glossary.body) {
+        const std::string line = trimHelpText(raw.text);
+        if (line.rfind("- ", 0) != 0) continue;
+        const std::string term = glossaryTerm(line.substr(2));
+        if (!term.empty()) anchors.emplace(term, "g" + std::to_string(anchors.size() + 1));
+    }
+    return anchors;
+}
+
+bool helpPageHtml(const HelpPage& page, const GlossaryAnchors& glossary, std::string& html, std::string& error) {
+    const bool isGlossary = page.context == qv::helpContextNumber(qv::HelpContext::Glossary);
+    html = pageStart(page.title) + "<h1>" + escapeHtml(page.title) + "</h1>\n";
     bool inList = false;
     std::string paragraph;
+    std::set<std::string> anchored;  // the glossary's terms given their anchor, each once
     auto flushParagraph = [&] {
-        if (!paragraph.empty()) html += "<p>" + escapeHtml(paragraph) + "</p>\n";
+        if (!paragraph.empty()) html += "<p>" + paragraph + "</p>\n";
         paragraph.clear();
     };
     auto closeList = [&] {
         if (inList) html += "</ul>\n";
         inList = false;
     };
-    for (const std::string& raw : page.body) {
-        const std::string line = trimHelpText(raw);
-        if (line.rfind("- ", 0) == 0) {
+    for (const DataLine& raw : page.body) {
+        const std::string line = trimHelpText(raw.text);
+        std::string text, term;
+        const bool item = line.rfind("- ", 0) == 0, heading = line.rfind("## ", 0) == 0;
+        if (!linkedText(line.substr(item ? 2 : heading ? 3 : 0), glossary, text, term)) {
+            error = page.source + ":" + std::to_string(raw.number) + ": [[" + term + "]] is no term of the glossary";
+            return false;
+        }
+        if (item) {
             flushParagraph();
             if (!inList) html += "<ul>\n";
             inList = true;
-            html += "<li>" + escapeHtml(line.substr(2)) + "</li>\n";
-        } else if (line.rfind("## ", 0) == 0) {
+            const std::string itemTerm = isGlossary ? glossaryTerm(line.substr(2)) : std::string();
+            const auto anchor = glossary.find(itemTerm);
+            if (anchor != glossary.end() && anchored.insert(itemTerm).second) {
+                html += "<li id=\"" + anchor->second + "\"><b>" + escapeHtml(itemTerm) + "</b>" +
+                        text.substr(escapeHtml(itemTerm).size()) + "</li>\n";
+            } else {
+                html += "<li>" + text + "</li>\n";
+            }
+        } else if (heading) {
             flushParagraph();
             closeList();
-            html += "<h2>" + escapeHtml(line.substr(3)) + "</h2>\n";
+            html += "<h2>" + text + "</h2>\n";
         } else if (line.empty()) {
             flushParagraph();
             closeList();
         } else {
             closeList();
-            paragraph += line;
+            paragraph += text;
         }
     }
     flushParagraph();
     closeList();
-    return html + kPageEnd;
+    html += kPageEnd;
+    return true;
+}
+
+std::string helpStylesheet() {
+    // The IPA fonts by name first: a browser that does not fall back to another font for
+    // Japanese (as Xft-based ones do not) still finds them.
+    return "@charset \"utf-8\";\n"
+           "body { font-family: \"IPA Pゴシック\", \"IPAPGothic\", sans-serif; max-width: 44em; margin: 2em auto; "
+           "line-height: 1.7; color: #222; background: #fbf8ef; }\n"
+           "h1 { color: #1d4d2b; border-bottom: 2px solid #b08d3c; }\nh2 { color: #1d4d2b; }\na { color: #1d4d2b; }\n"
+           "nav { font-size: 0.9em; margin-bottom: 1em; }\n";
 }
 
 std::string helpContentsHtml(const std::vector<HelpPage>& pages) {
@@ -172,15 +237,33 @@ bool writeHelpPages(const std::string& dataFolder, const std::string& outPath) {
     }
     std::sort(pages.begin(), pages.end(),
               [](const HelpPage& a, const HelpPage& b) { return a.context < b.context; });
+    // Every context the game can open has its page.
+    const auto pageOf = [&](qv::HelpContext context) {
+        const auto it = std::find_if(pages.begin(), pages.end(),
+                                     [&](const HelpPage& p) { return p.context == qv::helpContextNumber(context); });
+        return it == pages.end() ? nullptr : &*it;
+    };
+    for (qv::HelpContext context : qv::kHelpContexts) {
+        if (pageOf(context) == nullptr) {
+            std::fprintf(stderr, "qv-kit: %s: no page %d.txt for the help context %d\n", source.c_str(),
+                         qv::helpContextNumber(context), qv::helpContextNumber(context));
+            return false;
+        }
+    }
+    const GlossaryAnchors glossary = glossaryAnchors(*pageOf(qv::HelpContext::Glossary));
     const fs::path out(outPath);
     fs::create_directories(out, ec);
     if (ec) return false;
     for (const HelpPage& page : pages) {
-        if (!writeOutputFile((out / (std::to_string(page.context) + ".html")).string(), helpPageHtml(page))) {
+        std::string html, error;
+        if (!helpPageHtml(page, glossary, html, error)) {
+            std::fprintf(stderr, "qv-kit: %s\n", error.c_str());
             return false;
         }
+        if (!writeOutputFile((out / (std::to_string(page.context) + ".html")).string(), html)) return false;
     }
-    return writeOutputFile((out / "index.html").string(), helpContentsHtml(pages)) &&
+    return writeOutputFile((out / "help.css").string(), helpStylesheet()) &&
+           writeOutputFile((out / "index.html").string(), helpContentsHtml(pages)) &&
            writeOutputFile((out / "search.html").string(), helpSearchHtml(pages));
 }
 
