@@ -29,6 +29,8 @@ namespace {
 constexpr std::uint32_t kTextLimit = kCommentaryTextSize - 1;
 constexpr std::uint8_t kEndByte = 0x05;
 constexpr std::uint8_t kCodeByte = 0x02;
+// A scroll moves the lines up by a line of 20 pixels in four steps.
+constexpr std::int32_t kScrollStepRows = 5;
 
 // The bytes of RACEMSG.QVL's entry 0 as read, and how many of them are real.
 const std::uint8_t* messageBytes = nullptr;
@@ -107,8 +109,21 @@ void showMouth(CommentaryWindow& w, int frame) {
 
 void clearBox(CommentaryWindow& w) {
     if (w.canvas != nullptr) w.canvas->fillRectIn(w.box, 0, 0, kWhite);
+    std::fill(w.boxPixels.begin(), w.boxPixels.end(), kWhite);
     w.column = 0;
     w.row = 0;
+}
+
+// The current speaker's marker beside the box.
+void drawSpeakerMarker(CommentaryWindow& w) {
+    if (w.speaker < 0 || w.speaker > 1 || w.canvas == nullptr || w.markerPicture[w.speaker] == nullptr) return;
+    const Point p = w.markerPoint[w.speaker];
+    w.canvas->drawIndexedPixels(p.x, p.y, 16, 32, 4, w.markerPicture[w.speaker]);
+}
+
+// Takes what the window has just drawn in the box into its copy.
+void keepBoxPixels(CommentaryWindow& w) {
+    if (w.canvas != nullptr && !w.boxPixels.empty()) w.canvas->readPixelsIn(w.box, w.boxPixels.data());
 }
 
 void startLine(CommentaryWindow& w, int speaker, int clearFirst, int pauseFrames) {
@@ -166,6 +181,8 @@ void initCommentaryWindow(CommentaryWindow& w, RunnerTable* table, TextCanvas* c
     w.commentator = commentator;
     w.columns = box.w / 8;
     w.rows = box.h / 20;
+    w.boxPixels.assign(static_cast<std::size_t>(std::max(box.w, 0)) * static_cast<std::size_t>(std::max(box.h, 0)),
+                       kWhite);
     resetCommentaryWindow(w);
     w.text[0] = 0;
 }
@@ -191,9 +208,7 @@ void setCommentarySpeaker(CommentaryWindow& w, int index) {
         clearBox(w);
     }
     w.speaker = index;
-    if (index <= 1 && w.canvas != nullptr && w.markerPicture[index] != nullptr) {
-        w.canvas->drawIndexedPixels(w.markerPoint[index].x, w.markerPoint[index].y, 16, 32, 4, w.markerPicture[index]);
-    }
+    drawSpeakerMarker(w);
     w.mouthCounter = 0;
 }
 
@@ -204,6 +219,13 @@ void resetCommentaryWindow(CommentaryWindow& w) {
     w.clearPending = 0;
     w.colour = kCommentaryColour;
     w.speaker = 2;
+    std::fill(w.boxPixels.begin(), w.boxPixels.end(), kWhite);
+}
+
+void redrawCommentaryWindow(CommentaryWindow& w) {
+    if (w.canvas == nullptr) return;
+    if (!w.boxPixels.empty()) w.canvas->drawPixelsIn(w.box, kRasterCopy, w.boxPixels.data());
+    drawSpeakerMarker(w);
 }
 
 bool isCommentaryIdle(const CommentaryWindow& w) { return w.position == w.length && w.pause == 0 && w.holdOff == 0; }
@@ -357,8 +379,16 @@ void commentaryWindowTick(CommentaryWindow& w) {
     }
     if (w.scrolling != 0) {
         showMouth(w, 0);
-        if (w.canvas != nullptr)
-            w.canvas->copyCanvasArea(w.box.x, w.box.y + 5, w.columns * 8, w.rows * 20, w.box.x, w.box.y);
+        // The lines move up 5 pixels within the box, and the rows freed at its foot are the
+        // box's white: nothing under the box is pulled in.
+        if (w.canvas != nullptr) {
+            const std::int32_t width = w.columns * 8, height = w.rows * 20;
+            w.canvas->copyCanvasArea(w.box.x, w.box.y + kScrollStepRows, width, height - kScrollStepRows, w.box.x,
+                                     w.box.y);
+            w.canvas->fillRect(w.box.x, w.box.y + height - kScrollStepRows, width, kScrollStepRows, 0, kRasterCopy,
+                               kWhite);
+            keepBoxPixels(w);
+        }
         if (++w.scrollStep >= 4) {
             w.scrollStep = 0;
             w.scrolling = 0;
@@ -402,6 +432,7 @@ void commentaryWindowTick(CommentaryWindow& w) {
     if (w.canvas != nullptr) {
         w.canvas->setTextColour(4, w.colour, kWhite);
         w.canvas->drawGlyph(w.box.x + w.column * 8, w.box.y + w.row * 20 + 2, code);
+        keepBoxPixels(w);
     }
     if (w.speaker <= 1 && ++w.mouthCounter >= 2) {
         w.mouthCounter = 0;

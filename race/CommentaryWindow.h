@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/Geometry.h"
 #include "engine/Surface.h"
@@ -54,6 +55,9 @@ struct CommentaryWindow {
     std::uint8_t pause = 0;
     std::uint8_t holdOff = 0;
     char text[kCommentaryTextSize]{};
+    // The box's pixels as the window last drew them (white while it holds no line), to draw the
+    // box again over the lower panel, whose picture covers it.
+    std::vector<Colour> boxPixels;
 };
 
 // Reads RACEMSG.QVL's entry 0 into PackMem; a missing or damaged file ends the game with the
@@ -75,8 +79,13 @@ int commentarySayMessage(CommentaryWindow& w, int speaker, std::uint32_t phrase,
 int commentarySayText(CommentaryWindow& w, int speaker, const char* text, int clearFirst, int pauseFrames);
 bool isCommentaryIdle(const CommentaryWindow& w);
 // Drops the line being typed (positions, scrolling, pauses, a pending clear) and takes the
-// plain colour again; the box keeps what it shows. The parade's skip and the close-up start here.
+// plain colour again. The box keeps what it shows until the lower panel is drawn again, which
+// shows it empty. The parade's skip and end and the close-ups start here.
 void resetCommentaryWindow(CommentaryWindow& w);
+// Draws the window again as it stands, over the lower panel drawn anew (at a view change),
+// whose picture covers it: the box as the window last drew it, so that the lines keep their
+// rows and the one being typed goes on where it stood, and the current speaker's marker.
+void redrawCommentaryWindow(CommentaryWindow& w);
 void commentaryWindowTick(CommentaryWindow& w);
 // Message n expanded into w.text (301 bytes at most, cut between characters).
 const char* expandCommentaryText(CommentaryWindow& w, std::uint32_t phrase);

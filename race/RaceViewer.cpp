@@ -520,6 +520,8 @@ void RaceViewer::drawLowerPanel() {
         setCommentarySpeakerPictures(commentary_, 1, 440, 416, viewerGraph(kSpeakerMarker1),
                                      kCommentatorMouths[std::clamp(commentator_, 0, 2)], guestMouth);
     }
+    // The panel's picture has covered the commentary: its lines and marker come back as they stood.
+    redrawCommentaryWindow(commentary_);
     panelDrawn_ = 1;
 }
 

@@ -2,11 +2,13 @@
 // typing, wrapping and scrolling of the box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/PackFile.h"
+#include "engine/Palette.h"
 #include "platform/SjisLiteral.h"
 #include "race/CommentaryWindow.h"
 #include "tests/engine/PictureFixtures.h"
@@ -174,6 +176,55 @@ TEST_F(CommentaryTest, TheLastLineScrollsInFourStepsBeforeTheCharacterIsTyped) {
     EXPECT_EQ(window.scrolling, 0);
     EXPECT_EQ(window.scrollStep, 0);
     EXPECT_EQ(window.row, 5);
+}
+
+// The box on a panel whose frame under it is of another colour: a scroll moves the lines up
+// within the box and leaves its white at the foot; painting the panel over the window and
+// drawing the window again brings back the box and the speaker's marker as they stood, and
+// after a reset the box comes back empty without a marker.
+TEST_F(CommentaryTest, TheBoxKeepsItsWhiteThroughAScrollAndItsLinesThroughARepaint) {
+    use({"a\nb\nc\nd\ne\nf\ng"});
+    picturetest::Board board(560, 512);
+    const Rect box{128, 340, 304, 120};
+    const Rect marker{104, 416, 16, 32};
+    const auto paintPanel = [&] {
+        board.canvas.fillRect(0, 320, 560, 192, 0, kRasterCopy, picturetest::Board::kMarker);
+        board.canvas.fillRectIn(box, 0, kRasterCopy, kWhite);
+    };
+    const auto pixelsOf = [&](const Rect& r) {
+        std::vector<Colour> pixels(static_cast<std::size_t>(r.w) * r.h);
+        board.canvas.readPixelsIn(r, pixels.data());
+        return pixels;
+    };
+    paintPanel();
+    initCommentaryWindow(window, nullptr, &board.canvas, box, 3);
+    const std::vector<std::uint8_t> markerPicture(16 * 32, 5);
+    std::vector<Colour> mouth(3 * 40 * 40 + 16 * 32, kWhite);
+    setCommentarySpeakerPictures(window, 0, marker.x, marker.y, markerPicture.data(), {40, 408, 40, 40}, mouth.data());
+    const std::vector<Colour> panelUnderMarker = pixelsOf(marker);
+    ASSERT_EQ(commentarySayMessage(window, 0, 0, 1, 0), 1);
+    int ticks = 0;
+    while (!isCommentaryIdle(window) && ticks++ < 100) commentaryWindowTick(window);
+    ASSERT_EQ(window.row, 5) << "the seventh line came after a scroll";
+    const std::vector<Colour> shown = pixelsOf(box);
+    EXPECT_TRUE(std::all_of(shown.begin(), shown.end(), [](Colour c) { return c == kWhite || c == kCommentaryColour; }))
+        << "the box holds its white and the text only";
+    EXPECT_NE(std::count(shown.begin(), shown.end(), kCommentaryColour), 0) << "the lines were drawn";
+    const std::vector<Colour> markerShown = pixelsOf(marker);
+    ASSERT_TRUE(markerShown != panelUnderMarker) << "the speaker's marker is drawn";
+
+    paintPanel();
+    redrawCommentaryWindow(window);
+    EXPECT_TRUE(pixelsOf(box) == shown) << "the box as it stood";
+    EXPECT_TRUE(pixelsOf(marker) == markerShown) << "the marker as it stood";
+
+    resetCommentaryWindow(window);
+    EXPECT_TRUE(pixelsOf(box) == shown) << "a reset draws nothing";
+    paintPanel();
+    redrawCommentaryWindow(window);
+    const std::vector<Colour> empty = pixelsOf(box);
+    EXPECT_TRUE(std::all_of(empty.begin(), empty.end(), [](Colour c) { return c == kWhite; }));
+    EXPECT_TRUE(pixelsOf(marker) == panelUnderMarker) << "no speaker is current";
 }
 
 TEST_F(CommentaryTest, ALineBreakAtTheStartOfALineAddsNoEmptyLine) {
