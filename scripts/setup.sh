@@ -7,7 +7,7 @@ packages=(build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libsdl2-dev libsdl2-mixer-dev libvorbis-dev libfreetype-dev libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-ipafont-gothic fonts-ipafont-mincho
   xdg-utils dillo  # the help menu's pages: xdg-open hands them to dillo, which needs no desktop
-  xvfb xauth libespeak-ng-dev espeak-ng-data python3 universal-ctags lld)
+  xvfb xauth xdotool imagemagick libespeak-ng-dev espeak-ng-data python3 universal-ctags lld)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
