@@ -55,6 +55,16 @@ TEST(FuzzRegistry, EveryTargetFileIsRegistered) {
     }
 }
 
+TEST(FuzzRegistry, TheReadmeNamesEveryTarget) {
+    std::ifstream in(fs::path(QV_SOURCE_DIR) / "fuzz" / "README.md");
+    const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(readme.empty());
+    for (const qvfuzz::Target& target : qvfuzz::targets()) {
+        EXPECT_NE(readme.find("`" + std::string(target.name) + "`"), std::string::npos)
+            << target.name << " is not listed in fuzz/README.md";
+    }
+}
+
 }  // namespace
 
 // Shown in the test's listing instead of the target's raw bytes.
