@@ -6,7 +6,8 @@
 # and namespace aliases at file scope) therefore meet those of the files beside them in the
 # batch. CMake defines QV_UNITY_ID before each file of a batch as a name of that file alone
 # (UNITY_BUILD_UNIQUE_ID), so a file whose own name another file of its library also uses
-# keeps it in `namespace { namespace QV_UNITY_ID {` (platform/UnityId.h). A clash of plain
+# keeps it in `namespace { namespace QV_UNITY_ID {` (a file compiled alone, where the macro is
+# not defined, has a namespace of that very name, which no other file sees). A clash of plain
 # unnamed-namespace names shows as a redefinition or an ambiguous reference, or not at all
 # where two functions overload; the test UnityNames (tests/layers/unity_names.py) fails when
 # two source files of one library share a plain file-local name, or when a source file has a

@@ -8,7 +8,7 @@ functions of one name with different parameters quietly overload, and a call in 
 end up in the other's function. Which files share a batch changes as files come and go, so the
 rule is: within a library, no two source files define the same plain file-local name. A name
 that files share goes into each file's own `namespace { namespace QV_UNITY_ID {`, which the
-build names anew for each file of a batch (platform/UnityId.h); ctags sees those names in the
+build names anew for each file of a batch (cmake/Unity.cmake); ctags sees those names in the
 scope `...::__anonN::QV_UNITY_ID`, which is not checked.
 
 A `using namespace` outside any function (at file or namespace level, in an unnamed namespace
@@ -113,7 +113,7 @@ def main():
             for name, paths in sorted(file_local_names(files).items()):
                 failed = True
                 print(f"{target}: '{name}' is a file-local name of {len(paths)} files: give each its own name, "
-                      "or keep it in the file's `namespace QV_UNITY_ID` (platform/UnityId.h)")
+                      "or keep it in the file's `namespace QV_UNITY_ID` (cmake/Unity.cmake)")
                 for p in paths:
                     print(f"    {p}")
     return 1 if failed else 0
