@@ -102,7 +102,7 @@ void friendFoalVisit(std::uint32_t friendIndex);
 // --- The single events (row 12) ---------------------------------------------------------------
 EventRowHandlers singleEventRow();
 // The owner's horse in the race being run with the best popularity (its runner index stored
-// when asked, 16 when none); 0x0F00 when the owner has no runner.
+// when asked, 16 when none); kNoHorse when the owner has no runner.
 std::uint32_t ownersRunner(std::uint32_t owner, std::uint32_t* runner);
 bool playerRunsInCurrentRace();
 // The club owner becomes the friend (her names, sex and face), who reaches her last stage.

@@ -52,7 +52,7 @@ std::uint32_t heavyWeightChance(std::uint32_t damSize, std::uint32_t sireSize);
 std::uint32_t firstHorseEarlySpeed(std::uint32_t earlySpeed, std::uint32_t finishKick);
 
 // The horse record the first horse is written into: the highest main-table 3-year-old filly
-// not bred abroad (then any 3-year-old filly, then any 3-year-old not of the player); 3840
+// not bred abroad (then any 3-year-old filly, then any 3-year-old not of the player); kNoHorse
 // when the world has none.
 std::uint32_t firstHorseSlot();
 // Writes the candidate into the horse: the name, the values, the partner farm as breeder and

@@ -65,7 +65,7 @@ std::vector<std::uint16_t> firstBroodmareCandidates();
 // address when shorter than 13 bytes, the crown names in use).
 std::vector<const char*> farmNameSuggestions();
 
-// Whether a horse of the player has its next race this week, and which one runs first (3840
+// Whether a horse of the player has its next race this week, and which one runs first (kNoHorse
 // when none does).
 bool isFirstRaceWeek();
 std::uint32_t firstRaceWeekHorse();

@@ -8,6 +8,7 @@
 
 #include "engine/NumberedId.h"
 #include "honours/AwardSelection.h"
+#include "world/IdTests.h"
 
 namespace qv {
 
@@ -21,7 +22,7 @@ void drawJockeyTitlesPanel(TextCanvas& canvas, const JockeyTitles& titles);
 // kind 3 all three titles (騎手大賞), 4 the rookie award, 5 the special award.
 void drawJockeyTitlePanel(TextCanvas& canvas, std::uint32_t jockey, std::uint32_t kind);
 void drawTrainerTitlesPanel(TextCanvas& canvas, const TrainerTitles& titles);
-// Returns the owner's best horse of the year (0x0F00 without a valid top owner).
+// Returns the owner's best horse of the year (kNoHorse without a valid top owner).
 std::uint32_t drawBreederOwnerPanel(TextCanvas& canvas, const std::array<std::uint16_t, 10>& breeders,
                                     const std::array<std::uint16_t, 10>& owners);
 void drawEuropeAwardsPanel(TextCanvas& canvas, const std::array<std::uint16_t, 6>& awards);
@@ -38,7 +39,7 @@ std::uint32_t connectionTopHorses(std::uint32_t kind, std::uint32_t person, std:
 struct YearComment {
     MessageNumber message = kNoMessage;
     std::uint32_t argument = 0;
-    std::uint32_t horse = 0x0F00;
+    std::uint32_t horse = kNoHorse;
     std::uint32_t slot = 10;
 };
 YearComment secretaryYearCommentFor(const std::array<std::uint16_t, 10>& owners,

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "programme/world/RaceKey.h"
+#include "world/IdTests.h"
 
 namespace qv {
 
@@ -41,8 +42,8 @@ std::uint32_t ownTrialWinnerFor(const std::uint8_t* selection, const std::uint16
 // This year's winner of the trial of another owner (not the club) heading for the target,
 // with the first kept horse of the player heading there too; none in both when there is none.
 struct TrialPair {
-    std::uint32_t own = 0x0F00;
-    std::uint32_t rival = 0x0F00;
+    std::uint32_t own = kNoHorse;
+    std::uint32_t rival = kNoHorse;
 };
 TrialPair rivalTrialWinnerAgainstOwn(const std::uint8_t* selection, const std::uint16_t* horses, RaceKey target,
                                      RaceKey trial);

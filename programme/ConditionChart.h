@@ -12,6 +12,7 @@
 #include "programme/world/RaceKey.h"
 #include "ui/Button.h"
 #include "ui/Popup.h"
+#include "world/IdTests.h"
 
 namespace qv {
 
@@ -77,7 +78,7 @@ private:
 
     PushButton* closeButton_ = nullptr;
     ChartCanvas chartCanvas_;
-    std::uint32_t horse_ = 0x0F00;
+    std::uint32_t horse_ = kNoHorse;
     std::array<ChartSeries, 3> series_{};
     std::array<RaceKey, kChartWeeks> raceKeys_{};
     std::array<std::int32_t, kChartWeeks> racePlaces_{};

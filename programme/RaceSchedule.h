@@ -12,6 +12,7 @@
 #include "programme/world/RaceKey.h"
 #include "ui/Button.h"
 #include "ui/Popup.h"
+#include "world/IdTests.h"
 
 namespace qv {
 
@@ -76,7 +77,7 @@ private:
     std::uint32_t month_ = 0;
     std::uint32_t week_ = 0;
     std::uint32_t page_ = 0;
-    std::uint32_t horse_ = 0x0F00;
+    std::uint32_t horse_ = kNoHorse;
     std::uint32_t versusChoice_ = 0;
     std::vector<Colour> hoverSave_;
     std::int32_t hoveredCell_ = -1;

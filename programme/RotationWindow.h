@@ -10,6 +10,7 @@
 #include "programme/world/RacePlan.h"
 #include "ui/Button.h"
 #include "ui/Popup.h"
+#include "world/IdTests.h"
 
 namespace qv {
 
@@ -80,7 +81,7 @@ private:
     void addHomeRaceToPlan(RaceKey k);
     void addOverseasRaceToPlan(RaceKey k);
 
-    std::uint32_t horse_ = 0x0F00;
+    std::uint32_t horse_ = kNoHorse;
     RacePlanRecord plan_;
     RacePlanRecord scratch_;
     RacePlanRecord loaded_;

@@ -24,7 +24,7 @@ void cancelUndersubscribedRaces();
 // by the week's first event row; nothing outside week 0 of those months.
 void runSpecialRaceSelection();
 
-// The trainers propose rest at a farm for the listed horses (ended by 3840) in one dialog.
+// The trainers propose rest at a farm for the listed horses (ended by kNoHorse) in one dialog.
 void showRestProposalDialog(std::uint32_t count, const std::uint16_t* horses);
 
 // The records window: the Japanese and course records, modally on the main window until the
@@ -42,7 +42,7 @@ std::uint32_t addRaceToActiveRotation(RaceKey key);
 bool isRotationSearchRunning();
 // The horse's condition chart: weight, fatigue and condition over the last 24 weeks.
 void showConditionChart(std::uint32_t horse);
-// The race schedule of the season, from which a race may be chosen for the horse (3840: none,
+// The race schedule of the season, from which a race may be chosen for the horse (kNoHorse: none,
 // the schedule is only looked at; versusChoice 1: a race for a versus custom race); the chosen
 // race key or 0xFFFF.
 RaceKey chooseRaceInSchedule(std::uint32_t horse, std::uint32_t versusChoice);

@@ -45,12 +45,12 @@ HorseRanking rankJapaneseHorses(std::uint32_t (*keep)(std::uint32_t horse));
 // 0 or 1 at random; a difference below 0 gives 16.
 std::uint32_t julyGrandPrixPlaces();
 // The first ten of the ranking into the game state's list that the week's news reads, then
-// 0x0F00 (also for the places a short ranking leaves empty).
+// kNoHorse (also for the places a short ranking leaves empty).
 void storeFanVoteTopTen(const HorseRanking& ranking);
 // Japanese horses aged 4 or more with a graded win: the fan votes' field.
 std::uint32_t isFanVoteCandidate(std::uint32_t horse);
 void runFanVoteSelection(std::uint32_t month);
-// The invited foreign and local-track horses (kInvitationPlaces entries, 0x0F00 past the
+// The invited foreign and local-track horses (kInvitationPlaces entries, kNoHorse past the
 // last); their number.
 std::uint32_t chooseInvitedForeigners(std::array<std::uint16_t, kInvitationPlaces>& invited);
 std::uint32_t inviteForeignRunners();

@@ -25,6 +25,7 @@
 #include "ui/views/GameMessageReader.h"
 #include "world/CareerFigures.h"
 #include "world/HorseRecords.h"
+#include "world/IdTests.h"
 #include "world/Jockeys.h"
 
 namespace qv {
@@ -294,7 +295,7 @@ MessageNumber paradeStoryLine(std::uint32_t b, std::uint32_t runner, RunnerTable
     if (p > 1) return kNoMessage;
     MessageNumber number = msg::ParadeStories;
     for (std::uint32_t k = 0; k < b; ++k) number += kStories[k].count;
-    const std::uint32_t horse = table != nullptr ? table->runnerHorse(runner) : kNoRunnerHorse;
+    const std::uint32_t horse = table != nullptr ? table->runnerHorse(runner) : kNoHorse;
     const StoryBlock& block = kStories[b];
     for (std::uint32_t k = 0; k < block.count; ++k) {
         if (block.rules[k].popularity == p && storyHolds(block.rules[k], runner, horse, table)) return number + k;
@@ -1512,7 +1513,7 @@ bool RaceCommentary::winnerStory() {
     const LastRaceResult& result = lastRaceResult();
     RunnerTable* t = runners();
     const std::uint32_t w = result.resultRunnerAtPlace(0);
-    const std::uint32_t h = t != nullptr ? t->runnerHorse(w) : kNoRunnerHorse;
+    const std::uint32_t h = t != nullptr ? t->runnerHorse(w) : kNoHorse;
     const std::uint32_t j = runnerJockey(w);
     const std::uint32_t f = commentaryFocus();
     const std::uint32_t m1 = result.resultMarginAtPlace(1);
@@ -1689,7 +1690,7 @@ void RaceCommentary::parade(std::int32_t code) {
         return;
     }
     RunnerTable* t = runners();
-    const std::uint32_t horse = t != nullptr ? t->runnerHorse(i) : kNoRunnerHorse;
+    const std::uint32_t horse = t != nullptr ? t->runnerHorse(i) : kNoHorse;
     qv::setMessageHorse(horse, 0);
     qv::setMessageJockey(runnerJockey(i), 0);
     qv::setMessageRace(currentRaceId(), 0);

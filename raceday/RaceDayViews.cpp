@@ -94,19 +94,19 @@ std::uint32_t playerHasRunnerInSlot(std::uint32_t area, std::uint32_t day, std::
 }
 
 std::uint32_t firstPlayerRunnerInSlot(std::uint32_t area, std::uint32_t day, std::uint32_t number) {
-    std::uint32_t first = kNoRunnerHorse;
+    std::uint32_t first = kNoHorse;
     forEachPlayerRunner(area, day, number, [&first](std::uint32_t h) {
-        if (first == kNoRunnerHorse) first = h;
+        if (first == kNoHorse) first = h;
     });
     return first;
 }
 
 std::uint32_t bestPlayerRunnerInSlot(std::uint32_t area, std::uint32_t day, std::uint32_t number) {
-    std::uint32_t best = kNoRunnerHorse;
+    std::uint32_t best = kNoHorse;
     std::uint32_t bestEarnings = 0;
     forEachPlayerRunner(area, day, number, [&](std::uint32_t h) {
         const std::uint32_t e = horseEffectiveClassEarnings(h);
-        if (best == kNoRunnerHorse || e > bestEarnings) {
+        if (best == kNoHorse || e > bestEarnings) {
             best = h;
             bestEarnings = e;
         }
@@ -437,8 +437,8 @@ void addRaceToDayResults() {
     const bool held = raceCardRaceIsHeld() != 0;
     if (held) {
         const LastRaceResult& result = lastRaceResult();
-        const std::uint32_t second = number == 5 ? result.resultHorseAtPlaceOf(1) : kNoRunnerHorse;
-        const std::uint32_t third = number == 5 ? result.resultHorseAtPlaceOf(2) : kNoRunnerHorse;
+        const std::uint32_t second = number == 5 ? result.resultHorseAtPlaceOf(1) : kNoHorse;
+        const std::uint32_t third = number == 5 ? result.resultHorseAtPlaceOf(2) : kNoHorse;
         storeRaceDayResult(kind, number, result.resultWinnerHorse(), result.resultJockeyAtPlaceOf(0),
                            result.resultTimeAtPlace(0), result.resultCourseRecord(), second, third);
     }

@@ -14,6 +14,7 @@
 #include "screens/RaceListPanels.h"
 #include "ui/Button.h"
 #include "ui/Popup.h"
+#include "world/IdTests.h"
 
 namespace qv {
 
@@ -63,7 +64,7 @@ protected:
     void tallyResults();
     PushButton* addCardButton(std::uint16_t controlId, int x, int y, PictureId normal, PictureId pressed, bool radio);
 
-    std::uint32_t horse_ = 0x0F00;
+    std::uint32_t horse_ = kNoHorse;
     std::uint32_t flags_ = 0;
     std::array<PushButton*, 8> base_{};
     std::unique_ptr<HorseRaceRecordList> record_;

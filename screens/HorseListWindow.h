@@ -40,7 +40,7 @@ Picker& horsePicker();
 // The run of the list (see Picker::run); ids end at the first invalid horse id.
 int openHorsePicker(std::uint16_t* ids, std::uint32_t limit, std::uint32_t columnMask, std::uint32_t flags,
                     std::int32_t sortColumn, ListRowColourCallback colour, std::uint32_t scrollRow);
-// One horse: the chosen id, 0x0F00 when cancelled.
+// One horse: the chosen id, kNoHorse when cancelled.
 std::uint16_t chooseHorse(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags, std::int32_t sortColumn,
                           ListRowColourCallback colour);
 // One horse: its position in the (sorted) array, -1 when cancelled.

@@ -101,7 +101,7 @@ int showMovableCard(const CardKind& kind, std::uint32_t id, std::uint32_t flags,
     return browseMovableCards<Card>(kind, 1, &index, &one, flags, onShow);
 }
 
-// The horse that earned most of those a finder lists with the kind's best pick (0x0F00 when
+// The horse that earned most of those a finder lists with the kind's best pick (kNoHorse when
 // none earned anything): the finder runs with the stored prize money as its score.
 using BestHorseFinder = std::uint32_t (*)(FinderFilter score);
 std::uint32_t bestEarningHorse(BestHorseFinder find);

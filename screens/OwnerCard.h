@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "screens/MovableCard.h"
+#include "world/IdTests.h"
 
 namespace qv {
 
@@ -29,7 +30,7 @@ private:
     void paintOther();
     void printCrownNames(int y, const char* (*name)(std::uint32_t owner, std::uint32_t i));
 
-    std::uint32_t bestHorse_ = 0x0F00;
+    std::uint32_t bestHorse_ = kNoHorse;
 };
 
 class BreederCardWindow : public MovableCardWindow {
@@ -46,7 +47,7 @@ protected:
     void prepareCard() override;
 
 private:
-    std::uint32_t bestHorse_ = 0x0F00;
+    std::uint32_t bestHorse_ = kNoHorse;
 };
 
 Rect& ownerCardPlace();

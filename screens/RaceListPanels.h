@@ -13,6 +13,7 @@
 #include "programme/world/RaceKey.h"
 #include "ui/ScrollBar.h"
 #include "ui/Window.h"
+#include "world/IdTests.h"
 
 namespace qv {
 
@@ -67,7 +68,7 @@ protected:
     virtual void paintEmpty() {}
     virtual void paintEntry(RaceKey key, int y) = 0;
 
-    std::uint32_t horse_ = 0x0F00;
+    std::uint32_t horse_ = kNoHorse;
 
 private:
     void paintRows();

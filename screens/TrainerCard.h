@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "screens/MovableCard.h"
+#include "world/IdTests.h"
 
 namespace qv {
 
@@ -27,7 +28,7 @@ protected:
     void prepareCard() override;
 
 private:
-    std::uint32_t bestHorse_ = 0x0F00;
+    std::uint32_t bestHorse_ = kNoHorse;
 };
 
 Rect& trainerCardPlace();

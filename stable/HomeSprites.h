@@ -9,6 +9,7 @@
 #include "engine/Geometry.h"
 #include "engine/NumberedId.h"
 #include "engine/TextCanvas.h"
+#include "world/IdTests.h"
 
 namespace qv {
 
@@ -56,7 +57,7 @@ public:
     bool advance() override;
 
 private:
-    std::uint32_t horse_ = 0x0F00;
+    std::uint32_t horse_ = kNoHorse;
     std::uint32_t mood_ = 14;
     std::uint32_t state_ = 14;
     std::uint32_t coat_ = 2;

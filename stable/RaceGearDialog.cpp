@@ -18,6 +18,7 @@
 #include "ui/views/GameMessageReader.h"
 #include "world/CareerFigures.h"
 #include "world/HorseRecords.h"
+#include "world/IdTests.h"
 #include "world/StableSlots.h"
 #include "world/Trainers.h"
 
@@ -212,7 +213,7 @@ public:
     }
 
 private:
-    std::uint32_t horse_ = 3840;
+    std::uint32_t horse_ = kNoHorse;
     std::uint32_t category_ = 0;
     std::uint32_t value_[kGearCategories] = {};
     PictureRadioButton* categories_[5] = {};

@@ -8,6 +8,7 @@
 #include "engine/NumberedId.h"
 #include "programme/world/RaceKey.h"
 #include "stable/rules/Advisers.h"
+#include "world/IdTests.h"
 
 namespace qv {
 
@@ -21,7 +22,7 @@ void homeLoop();
 // a base given is shown without being stored. Closing hides it again.
 void openHomeScreen(std::uint32_t base);
 void closeHomeScreen(std::uint32_t redrawAll);
-// The stall and the paddock forget their animals (3840, 2466): at the end of every week and
+// The stall and the paddock forget their animals (kNoHorse, kNoMare): at the end of every week and
 // when the season loop starts, so that the next week shows another mare.
 void resetHomeSprites();
 // The year, month, week and money at the top left of the home screen (nothing while it is
@@ -101,7 +102,7 @@ void proposeRestForGroup(RaceKey race);
 void proposeRestForGradedWinners(RaceKey key);
 void proposeRestForG1Finishers();
 void proposeRestForForeignBred();
-// The player's horses of the list (ended by 3840), one by one.
+// The player's horses of the list (ended by kNoHorse), one by one.
 void proposeRestForList(const std::uint16_t* list);
 // The home screen gathers the week's news items again (a horse's race of this week was
 // dropped).
@@ -110,7 +111,7 @@ void markTickerStale(std::uint32_t flag);
 // What the horse card of one of the player's active horses shows of its own state, and what
 // its commands 264-275 change there.
 struct HorseCardView {
-    std::uint32_t horse = 3840;
+    std::uint32_t horse = kNoHorse;
     std::uint32_t buttonFlags = 0;  // bit 11: button 267 may show
     bool showButton265 = true;
     bool showButton267 = false;

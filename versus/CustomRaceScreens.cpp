@@ -26,6 +26,7 @@
 #include "world/EnumerationNames.h"
 #include "world/Finders.h"
 #include "world/FriendsAndSecretaries.h"
+#include "world/IdTests.h"
 #include "world/Jockeys.h"
 
 namespace qv {
@@ -178,7 +179,7 @@ void VersusWindow::paintCourseScreen() {
 
 void VersusWindow::onCourseEvent(int command) {
     if (command == kFromProgramme) {
-        const RaceKey key = chooseRaceInSchedule(3840, 1);
+        const RaceKey key = chooseRaceInSchedule(kNoHorse, 1);
         if (isRealRaceKey(key)) {  // accepted in the schedule
             const std::uint32_t race = raceOfKey(key);
             courseOfTrack(raceKeyTrack(key), course);

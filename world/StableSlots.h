@@ -69,7 +69,7 @@ void resetAllOwnHorseSlots();
 void resetOwnHorseSlot(std::uint32_t slot);
 inline std::uint8_t* ownHorseRecord(std::uint32_t slot) { return StableSlotTable::record(slot); }
 inline bool isValidStableSlot(std::uint32_t slot) { return StableSlotTable::isValid(slot); }
-// 3840 for an invalid slot.
+// kNoHorse for an invalid slot.
 inline std::uint32_t ownHorseId(std::uint32_t slot) { return stable_slot_columns::Horse::get(slot); }
 inline bool isOwnHorseSlotUsed(std::uint32_t slot) { return isValidHorseId(ownHorseId(slot)); }
 inline bool isRacePlanPosition(std::uint32_t i) { return i < kRacePlanPositions; }

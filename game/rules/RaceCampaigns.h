@@ -37,9 +37,9 @@ bool isBusyWithRace(std::uint32_t horse);
 // number sent.
 std::uint32_t assignRunners(RaceKey key, std::uint16_t* list, std::uint32_t count, std::uint32_t quota);
 // Fills the race's field from the list, up to a drawn field size; the horses sent leave the
-// list (0x0F00).
+// list (kNoHorse).
 void fillRaceField(RaceKey key, std::uint16_t* list, std::uint32_t count);
-// The abroad horses that may be invited, best earners first; ended by 0x0F00, the count.
+// The abroad horses that may be invited, best earners first; ended by kNoHorse, the count.
 std::uint32_t listForeignRunners(std::uint16_t* out);
 
 // The overseas fields of the weeks that have one, by the week one week ahead.

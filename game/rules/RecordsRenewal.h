@@ -10,14 +10,15 @@
 #include <vector>
 
 #include "engine/NumberedId.h"
+#include "world/IdTests.h"
 
 namespace qv {
 
 // The retired racehorses of the main table that do not go to stud: the player's, in id
-// order, and the two featured horses (関東, 関西; 0x0F00 none) chosen among all of them.
+// order, and the two featured horses (関東, 関西; kNoHorse none) chosen among all of them.
 struct RetiredHorseReview {
     std::vector<std::uint16_t> playersHorses;
-    std::array<std::uint16_t, 2> featured{0x0F00, 0x0F00};
+    std::array<std::uint16_t, 2> featured{kNoHorse, kNoHorse};
 };
 RetiredHorseReview reviewRetiredHorses();
 
@@ -31,7 +32,7 @@ MessageNumber retiredHorseFutureMessage(std::uint32_t kind);
 void storeFeaturedHorse(std::uint32_t slot, std::uint32_t horse);
 
 // The retired main-table horse with the most prize money (the player's first on equal money,
-// then the lower id); 0x0F00 when none retired.
+// then the lower id); kNoHorse when none retired.
 std::uint32_t bestRetiredEarner();
 // In the first game year, the retirement of the legend of the story marks its event done.
 void noteLegendRetirement();

@@ -38,7 +38,7 @@ std::vector<std::uint16_t> listYearlings();
 // The free horse records (those flagged at stud) of the main and the abroad table, in id order.
 void listFreeHorseSlots(std::vector<std::uint16_t>& mainSlots, std::vector<std::uint16_t>& abroadSlots);
 
-// The next free record of the table; 0x0F00 when none is left (nothing is taken then).
+// The next free record of the table; kNoHorse when none is left (nothing is taken then).
 std::uint32_t takeMainSlot(YearlingPromotion& run);
 std::uint32_t takeAbroadSlot(YearlingPromotion& run);
 bool hasFreeMainSlot(const YearlingPromotion& run);

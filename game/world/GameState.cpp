@@ -206,7 +206,7 @@ void repairLoadedEventValues() {
         const std::int32_t value = stateShortAt(i);
         // -1, what a new game writes, is a none value of the game's own and stays, so that a
         // loaded game saves again to the same bytes.
-        if (value < -1 || value > 3840) setStateShortAt(i, 3840);
+        if (value < -1 || value > static_cast<std::int32_t>(kNoHorse)) setStateShortAt(i, kNoHorse);
     }
 }
 

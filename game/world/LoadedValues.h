@@ -4,7 +4,7 @@
 namespace qv {
 
 // A spotlight foal that is no foal reads as none (2300), and a value of the game state's short
-// list outside the horse ids 0-3839 as its none value 3840 (the game's own -1 of a new game
+// list outside the horse ids 0-3839 as its none value kNoHorse (the game's own -1 of a new game
 // stays as it is).
 void repairLoadedEventValues();
 

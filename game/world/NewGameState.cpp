@@ -3,6 +3,7 @@
 
 #include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
+#include "world/IdTests.h"
 
 namespace qv {
 
@@ -13,14 +14,14 @@ void newGameState() {
     std::memset(record, 0, GameStateRecord::kSize);
 
     // Values kept for the save file's sake; only the event foal and the horse of the week
-    // (the 2300 and the second 3840) are read.
+    // (the 2300 and kNoHorse) are read.
     struct Preset {
         std::size_t offset;
         std::uint16_t value;
     };
     static constexpr Preset kPresets[] = {
         {196, 3840}, {198, 2300}, {200, 360}, {204, 240},    {206, 50},
-        {208, 90},   {212, 1562}, {214, 0xFFFF}, {216, 0}, {246, 3840},
+        {208, 90},   {212, 1562}, {214, 0xFFFF}, {216, 0}, {246, kNoHorse},
     };
     for (const Preset& preset : kPresets) Field16<0>::set(record + preset.offset, preset.value);
     std::memset(record + GameStateLayout::kTopicIds, 0xFF, 2 * GameStateLayout::kTopicIdCount);

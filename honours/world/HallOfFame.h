@@ -14,17 +14,17 @@ inline constexpr std::uint32_t kHallOfFameSlots = 39;
 // The slots of a category; 0 for a category of 10 or more.
 std::uint32_t hallOfFameSlotCount(std::uint32_t category);
 
-// Every slot empty (0x0F00): at start-up and for a new game.
+// Every slot empty (kNoHorse): at start-up and for a new game.
 void initHallOfFame();
-// The horse in a slot; 0x0F00 for an empty slot or one the category does not have.
+// The horse in a slot; kNoHorse for an empty slot or one the category does not have.
 std::uint32_t hallOfFameHorse(std::uint32_t category, std::uint32_t slot);
-// Writes a slot of the category with a main-table horse or 0x0F00; anything else is ignored.
+// Writes a slot of the category with a main-table horse or kNoHorse; anything else is ignored.
 void setHallOfFameSlot(std::uint32_t category, std::uint32_t slot, std::uint32_t horse);
 void clearHallOfFameSlot(std::uint32_t category, std::uint32_t slot);
 // This year's entry: the category's entries move one slot down (the oldest drops out) and the
-// horse (main table or 0x0F00) becomes slot 0. Another horse or category changes nothing.
+// horse (main table or kNoHorse) becomes slot 0. Another horse or category changes nothing.
 void addHallOfFame(std::uint32_t category, std::uint32_t horse);
-// Every slot holding a horse, by category and then slot, followed by 0x0F00 (out needs room
+// Every slot holding a horse, by category and then slot, followed by kNoHorse (out needs room
 // for 40); a horse held twice is listed twice. Returns the count.
 std::uint32_t listHallOfFameHorses(std::uint16_t* out);
 // Empties every slot holding the horse; the other entries stay where they are.

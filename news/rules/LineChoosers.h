@@ -16,7 +16,7 @@ RaceKey bigRaceKey(std::uint32_t i);
 
 // The result plane a race's article reads: the grand prix is shown after the year change.
 std::uint32_t topicYearsAgo(RaceKey key);
-// The winner of the race that many seasons ago (0x0F00 none).
+// The winner of the race that many seasons ago (kNoHorse none).
 std::uint32_t raceWinner(RaceKey key, std::uint32_t yearsAgo);
 // The winner's margin over the second, in tenths (the second's offset minus the winner's).
 std::int32_t raceMarginTenths(RaceKey key, std::uint32_t yearsAgo);

@@ -8,6 +8,7 @@
 
 #include "news/rules/TopicRecord.h"
 #include "programme/world/RaceKey.h"
+#include "world/IdTests.h"
 
 namespace qv {
 
@@ -35,13 +36,13 @@ std::int32_t raceResultRule(TopicRecord& record, RaceKey race, std::initializer_
 // This week's overseas race with at least five entrants and a home horse among them: the
 // given horse, a home horse entered, with its own lead, else the first home entrant with the
 // general lead. Not listed (0) otherwise.
-std::int32_t overseasPreviewRule(OverseasPreviewTopic& slot, RaceKey race, std::uint32_t horse = 0x0F00,
+std::int32_t overseasPreviewRule(OverseasPreviewTopic& slot, RaceKey race, std::uint32_t horse = kNoHorse,
                                  MessageNumber lead = kNoMessage);
 // Last week's overseas race under the title: when it was won by seriesWinner (a valid horse),
 // the series lead (home, else foreign) with the winner and the second; otherwise the lines of
 // the general filler. Notes the player's winner. Returns 1.
 std::int32_t overseasResultRule(OverseasResultTopic& slot, RaceKey race, MessageNumber title,
-                                std::uint32_t seriesWinner = 0x0F00, MessageNumber homeLead = kNoMessage,
+                                std::uint32_t seriesWinner = kNoHorse, MessageNumber homeLead = kNoMessage,
                                 MessageNumber foreignLead = kNoMessage);
 // The player's winner of a big race or of an overseas race, for the secretary's remark.
 void noteBigRaceWinner(std::uint32_t horse);

@@ -46,10 +46,10 @@ std::uint32_t classicRaceWeek(std::uint32_t index);
 std::uint32_t classicRaceTrack(std::uint32_t index);
 std::uint32_t classicRaceSexCondition(std::uint32_t index);
 std::uint32_t classicRacePrize(std::uint32_t index);  // first prize, 10,000 yen
-std::uint32_t classicWinner(std::uint32_t index, std::uint32_t yearsAgo);  // 0x0F00 none
+std::uint32_t classicWinner(std::uint32_t index, std::uint32_t yearsAgo);  // kNoHorse none
 // The current season's winner; nothing for an invalid index.
 void setClassicWinner(std::uint32_t index, std::uint32_t horse);
-// Every place holding the horse becomes 0x0F00.
+// Every place holding the horse becomes kNoHorse.
 void forgetClassicWinner(std::uint32_t horse);
 
 }  // namespace qv

@@ -3,7 +3,7 @@
 //
 // RaceRightMem holds 37 u16 horse ids: list 0 in places 0-8, list 1 in 9-17, list 2 in 18-20
 // and list 3 in 21-36. A list fills from its first place; a place without a valid horse id is
-// free (0x0F00 when cleared). Main-table horses carry a flag per kind in their record as well
+// free (kNoHorse when cleared). Main-table horses carry a flag per kind in their record as well
 // (world/HorseRecords.h); RaceRightHolders.h gives and tests the rights.
 #pragma once
 

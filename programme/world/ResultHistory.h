@@ -48,7 +48,7 @@ TableLoad loadResultHistoryFrom(DataFile& file);
 
 std::uint32_t resultPlane(std::uint32_t yearsAgo);
 std::uint8_t* resultRecord(RaceKey key, std::uint32_t yearsAgo);
-// Writes the cleared values: horses 0x0F00, links 0xFFFF, jockeys 240, times 255, the rest 0.
+// Writes the cleared values: horses kNoHorse, links 0xFFFF, jockeys 240, times 255, the rest 0.
 void clearResultRecord(RaceKey key, std::uint32_t yearsAgo);
 void clearResultPlane(std::uint32_t yearsAgo);
 // The cleared record, for writers of result files.

@@ -27,7 +27,7 @@ inline constexpr std::uint8_t kFreeBooking = 0xFF;
 // stand at slotStarts[s] .. slotStarts[s + 1] - 1; slotStarts[71] is their number.
 struct WeeklyRunners {
     std::uint32_t count = 0;
-    std::array<std::uint16_t, kMaxWeekRunners + 1> horses{};  // ended by 0x0F00
+    std::array<std::uint16_t, kMaxWeekRunners + 1> horses{};  // ended by kNoHorse
     std::array<std::uint16_t, kMaxWeekRunners> jockeys{};     // the requested jockey, 240 none
     std::array<std::uint16_t, kMaxWeekRunners> keyWords{};    // the low 16 bits of the priority keys
     std::array<std::uint16_t, kSlotStartCount> slotStarts{};
@@ -49,7 +49,7 @@ struct AvailableJockeys {
 // review key (trainer, then race grade) from the largest.
 struct PlayersRunners {
     std::uint32_t count = 0;
-    std::array<std::uint16_t, kMaxPlayersRunners + 1> horses{};  // ended by 0x0F00
+    std::array<std::uint16_t, kMaxPlayersRunners + 1> horses{};  // ended by kNoHorse
     std::array<std::uint16_t, kMaxPlayersRunners> indexes{};
     std::array<std::uint32_t, kMaxPlayersRunners> reviewKeys{};
 };
@@ -95,7 +95,7 @@ struct LostJockeys {
     std::array<std::uint16_t, kMaxPlayersRunners> jockeys{};
 };
 
-// The computer runners that lost their jockey, strongest first; ended by 0x0F00.
+// The computer runners that lost their jockey, strongest first; ended by kNoHorse.
 struct FreeList {
     std::uint32_t count = 0;
     std::array<std::uint16_t, kMaxWeekRunners + 1> horses{};

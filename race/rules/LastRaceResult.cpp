@@ -4,6 +4,7 @@
 #include "programme/world/NationalRecords.h"
 #include "race/rules/RaceConditions.h"
 #include "race/rules/RaceSimulator.h"
+#include "world/IdTests.h"
 #include "world/Jockeys.h"
 
 namespace qv {
@@ -74,7 +75,7 @@ std::uint32_t LastRaceResult::resultPlaceOfRunner(std::uint32_t runner) const {
 std::uint32_t LastRaceResult::resultTimeAtPlace(std::uint32_t place) const { return time_[placeIndex(place)]; }
 std::uint32_t LastRaceResult::resultMarginAtPlace(std::uint32_t place) const { return margin_[placeIndex(place)]; }
 std::uint32_t LastRaceResult::resultHorseAtPlaceOf(std::uint32_t place) const {
-    return table_ != nullptr ? table_->runnerHorse(resultRunnerAtPlace(place)) : kNoRunnerHorse;
+    return table_ != nullptr ? table_->runnerHorse(resultRunnerAtPlace(place)) : kNoHorse;
 }
 std::uint32_t LastRaceResult::resultJockeyOfRunner(std::uint32_t runner) const { return runnerJockey(runner); }
 const char* LastRaceResult::resultJockeyNameOfRunner(std::uint32_t runner) const {

@@ -20,6 +20,7 @@
 #include "world/EnumerationNames.h"
 #include "world/HorseId.h"
 #include "world/HorseRecords.h"
+#include "world/IdTests.h"
 #include "world/Jockeys.h"
 #include "world/PlayerRecord.h"
 #include "world/Trainers.h"
@@ -549,7 +550,7 @@ std::uint32_t ProgrammeRunnerTable::runnerStressPenalty(std::uint32_t i) {
 }
 
 std::uint32_t ProgrammeRunnerTable::runnerHorse(std::uint32_t i) const {
-    return inField(i) ? horses_[i] : kNoRunnerHorse;
+    return inField(i) ? horses_[i] : kNoHorse;
 }
 std::uint32_t ProgrammeRunnerTable::runnerIsOceania(std::uint32_t i) const { return isOceaniaHorseId(runnerHorse(i)) ? 1 : 0; }
 std::uint32_t ProgrammeRunnerTable::runnerIsAbroad(std::uint32_t i) const { return isAbroadHorseId(runnerHorse(i)) ? 1 : 0; }

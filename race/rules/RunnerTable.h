@@ -13,6 +13,7 @@
 
 #include "programme/world/RaceKey.h"
 #include "race/rules/RunnerProfile.h"
+#include "world/IdTests.h"
 
 namespace qv {
 
@@ -21,7 +22,6 @@ class RaceConditions;
 inline constexpr std::uint32_t kMaxRunners = 16;
 inline constexpr std::uint32_t kNoRunner = 16;
 inline constexpr std::uint32_t kNoRunnerJockey = 0x00F0;
-inline constexpr std::uint32_t kNoRunnerHorse = 0x0F00;
 inline constexpr std::uint32_t kMinRunnersToHold = 5;
 inline constexpr std::uint32_t kPlayersSide = 3;
 // The text buffer runnerSeriesTitleName writes into.
@@ -39,7 +39,7 @@ public:
     virtual std::uint32_t runnerTravelPenalty(std::uint32_t) { return 0; }
     virtual void prepareFieldWeights() {}
     virtual std::uint32_t runnerStressPenalty(std::uint32_t) { return 0; }
-    virtual std::uint32_t runnerHorse(std::uint32_t) const { return kNoRunnerHorse; }
+    virtual std::uint32_t runnerHorse(std::uint32_t) const { return kNoHorse; }
     virtual std::uint32_t runnerIsOceania(std::uint32_t) const { return 0; }
     virtual std::uint32_t runnerIsAbroad(std::uint32_t) const { return 0; }
     virtual std::uint32_t runnerIsMainHorse(std::uint32_t) const { return 0; }

@@ -304,7 +304,7 @@ void favouriteComment(ForecastPart& part, const Pick& a0) {
     const std::uint32_t k0 = a0.horse;
     part.setSlot(ForecastSlotKind::Horse, 0, k0);
     const std::uint32_t race = currentRaceId();
-    const std::uint32_t sibling = isDomestic(k0) ? bestGradedSibling(k0) : kNoSibling;
+    const std::uint32_t sibling = isDomestic(k0) ? bestGradedSibling(k0) : kNoHorse;
     if (!isDomestic(k0)) {
         part.message = msg::TipFavouriteVisitor;
         part.addText(regionLongNameOf(k0));
@@ -314,7 +314,7 @@ void favouriteComment(ForecastPart& part, const Pick& a0) {
     } else if (isG1WinnerHorse(k0)) {
         part.message = msg::TipFavouriteG1Winner;
         part.addEpithet(k0);
-    } else if (raceClass(race) == kDebutClass && sibling != kNoSibling) {
+    } else if (raceClass(race) == kDebutClass && sibling != kNoHorse) {
         part.setSlot(ForecastSlotKind::Horse, 1, sibling);
         part.setSlot(ForecastSlotKind::Race, 0, bestGradedWinRace(sibling));
         part.message = msg::TipFavouriteSiblingOfWinner;
@@ -360,7 +360,7 @@ void darkHorseComment(ForecastPart& part, const Pick& a0) {
     const std::uint32_t k0 = a0.horse;
     part.setSlot(ForecastSlotKind::Horse, 0, k0);
     const std::uint32_t jockey = jockeyOf(a0);
-    const std::uint32_t sibling = isDomestic(k0) ? bestGradedSibling(k0) : kNoSibling;
+    const std::uint32_t sibling = isDomestic(k0) ? bestGradedSibling(k0) : kNoHorse;
     if (isAbroadHorseId(k0) || isOceaniaHorseId(k0)) {
         part.message = msg::TipDarkHorseVisitor;
         part.addText(horseRegionName(k0));
@@ -373,7 +373,7 @@ void darkHorseComment(ForecastPart& part, const Pick& a0) {
     } else if (isG1WinnerHorse(k0)) {
         part.message = msg::TipDarkHorseG1Winner;
         part.addEpithet(k0);
-    } else if (raceClass(currentRaceId()) == kDebutClass && sibling != kNoSibling &&
+    } else if (raceClass(currentRaceId()) == kDebutClass && sibling != kNoHorse &&
                isValidRaceId(horseBestWinRace(sibling))) {
         part.setSlot(ForecastSlotKind::Horse, 1, sibling);
         part.setSlot(ForecastSlotKind::Race, 0, horseBestWinRace(sibling));
@@ -428,12 +428,12 @@ bool isCrownBid(std::uint32_t horse) {
 }
 
 std::uint32_t bestGradedSibling(std::uint32_t horse) {
-    if (!isMainHorseId(horse) || horseDam(horse) >= kNoMare) return kNoSibling;
+    if (!isMainHorseId(horse) || horseDam(horse) >= kNoMare) return kNoHorse;
     static std::uint16_t found[kHorseIdCount + 1];
     siblingDam = horseDam(horse);
     siblingSelf = horse;
     const std::uint32_t n = findHorses(kFindAgedFour | kFindAgedFiveUp | kFindAnyGradedWin, sameDamFilter, found);
-    std::uint32_t best = kNoSibling;
+    std::uint32_t best = kNoHorse;
     std::uint32_t bestGrade = 0;
     for (std::uint32_t i = 0; i < n; ++i) {
         const std::uint32_t grade = horseBestGrade(found[i]);

@@ -58,8 +58,7 @@ ForecastChoice chooseForecastCommentThree(const TipsterPicks& picks);
 // this year.
 bool isCrownBid(std::uint32_t horse);
 // The horse of the best win class among the older graded winners out of the horse's dam
-// (0x0F00 when none).
-inline constexpr std::uint32_t kNoSibling = 0x0F00;
+// (kNoHorse when none).
 std::uint32_t bestGradedSibling(std::uint32_t horse);
 // The race of the horse's highest graded win (G3 to G1), the more recent on equal grades;
 // 1562 when none.

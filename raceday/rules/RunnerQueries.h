@@ -15,7 +15,7 @@ std::uint32_t countRunnersWithStyle(std::uint32_t style, std::uint32_t runner);
 // A horse without a race result yet: a debutant.
 bool hasNoRaceRecord(std::uint32_t horse);
 // The horse of the owner's best-backed runner among the main table's horses of the field (the
-// first of equal popularity), 0x0F00 when he has none; runner (when given) receives its index,
+// first of equal popularity), kNoHorse when he has none; runner (when given) receives its index,
 // 0 when none.
 std::uint32_t bestRunnerOfOwner(std::uint32_t owner, std::uint32_t* runner);
 

@@ -21,7 +21,6 @@ namespace {
 using CardL = RaceCardLayout;
 
 constexpr std::uint32_t kLastRaceNumber = 13;
-constexpr std::uint32_t kNoEntry = 0x0F00;
 // The championship day's races in race-number order.
 constexpr std::uint16_t kChampionshipDayRaceIds[kChampionshipDayRaces] = {1539, 435, 437, 436, 434, 433};
 
@@ -281,7 +280,7 @@ void prepareAwayWeekRecord() {
     const std::uint32_t friendChosen = championshipWeek ? pickStoryFriend() : kNoChampionshipFriend;
     CardL::ChampionshipFriend::set(card(), static_cast<std::uint16_t>(friendChosen));
     for (std::uint32_t i = 0; i < kChampionshipDayRaces; ++i) {
-        std::uint32_t entry = kNoEntry;
+        std::uint32_t entry = kNoHorse;
         if (championshipWeek) {
             const std::uint32_t slot = weekSlotIndex(3, 0, i);
             for (std::uint32_t p = 0; p < 16; ++p) {
@@ -295,7 +294,7 @@ void prepareAwayWeekRecord() {
 
 std::uint32_t championshipDayFriend() { return CardL::ChampionshipFriend::get(card()); }
 std::uint32_t championshipDayEntry(std::uint32_t i) {
-    return i < kChampionshipDayRaces ? word16(CardL::kChampionshipEntries + 2 * i) : kNoEntry;
+    return i < kChampionshipDayRaces ? word16(CardL::kChampionshipEntries + 2 * i) : kNoHorse;
 }
 std::uint32_t hasChampionshipDayEntry() {
     for (std::uint32_t i = 0; i < kChampionshipDayRaces; ++i) {
@@ -304,7 +303,7 @@ std::uint32_t hasChampionshipDayEntry() {
     return 0;
 }
 std::uint32_t nextChampionshipDayEntry(std::uint32_t* outHorse) {
-    *outHorse = kNoEntry;
+    *outHorse = kNoHorse;
     for (std::uint32_t i = raceCardNumber() + 1; i < kChampionshipDayRaces; ++i) {
         if (isPlayersValidHorse(championshipDayEntry(i))) {
             *outHorse = championshipDayEntry(i);

@@ -42,7 +42,7 @@ struct OffspringWin {
 // ties in id order). Empty when the first of them (in id order) has no best win to name.
 std::vector<OffspringWin> gradedOffspring(std::uint32_t mare);
 
-// One of the mare's home racehorses that the trainer trains, drawn at random; 0x0F00 when he
+// One of the mare's home racehorses that the trainer trains, drawn at random; kNoHorse when he
 // trains none.
 std::uint32_t randomOffspringOfTrainer(std::uint32_t trainer, std::uint32_t mare);
 

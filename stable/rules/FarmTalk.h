@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/NumberedId.h"
+#include "world/IdTests.h"
 
 namespace qv {
 
@@ -13,7 +14,7 @@ namespace qv {
 // stallion (horse0's sire, or the leading sire) and the number (a rank + 1).
 struct FarmTalk {
     MessageNumber message = kNoMessage;
-    std::uint32_t horse = 0x0F00;
+    std::uint32_t horse = kNoHorse;
     std::uint32_t race = 1562;
     std::uint32_t sire = 360;
     std::uint32_t number = 0;

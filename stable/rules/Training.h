@@ -28,7 +28,7 @@ inline constexpr std::uint32_t kTrainingRecordCount = 30;
 
 // A slot of the player's stable: the index, taken as 16 bits, below 30.
 constexpr bool isStableSlot(std::uint32_t index) { return (index & 0xFFFFu) < 30; }
-// A horse id or the none value 3840, taken as 16 bits.
+// A horse id or the none value kNoHorse, taken as 16 bits.
 constexpr bool isHorseIdOrNone(std::uint32_t id) { return (id & 0xFFFFu) <= kNoHorse; }
 
 // The record of a stable slot; an invalid slot gives a spare record that no slot reads.

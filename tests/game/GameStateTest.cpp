@@ -242,11 +242,11 @@ TEST_F(GameStateTest, IdChecksIncludeTheNoneValue) {
 TEST_F(GameStateTest, HorseOfTheWeekTakesHorsesOrNone) {
     setHorseOfTheWeek(3839);
     EXPECT_EQ(shortAt(246), 3839);
-    setHorseOfTheWeek(0x0F00);
-    EXPECT_EQ(horseOfTheWeek(), 0x0F00u);
+    setHorseOfTheWeek(kNoHorse);
+    EXPECT_EQ(horseOfTheWeek(), kNoHorse);
     setHorseOfTheWeek(0x0F01);
     setHorseOfTheWeek(0xFFFF);
-    EXPECT_EQ(horseOfTheWeek(), 0x0F00u);  // refused: unchanged
+    EXPECT_EQ(horseOfTheWeek(), kNoHorse);  // refused: unchanged
     setHorseOfTheWeek(0);
     EXPECT_EQ(horseOfTheWeek(), 0u);
 }

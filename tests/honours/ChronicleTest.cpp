@@ -190,7 +190,7 @@ TEST_F(ChronicleOfRaces, AHorseOutsideTheMainAndAbroadTablesWritesNothing) {
     const RaceKey key = g1(876, 0, 10, 3);
     for (std::uint32_t y = 0; y <= 3; ++y) setResultHorseAt(key, 0, 3900, y);
     recordRaceInChronicle(3900, key);
-    recordRaceInChronicle(0x0F00, key);
+    recordRaceInChronicle(kNoHorse, key);
     EXPECT_TRUE(chronicleTexts().empty());
 }
 

@@ -15,8 +15,6 @@ namespace {
 
 using namespace qv;
 
-constexpr std::uint32_t kEmpty = 0x0F00;
-
 class HallOfFameTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -60,11 +58,11 @@ TEST_F(HallOfFameTest, EachYearPushesOneEntryAndTheOldestDropsOut) {
     for (std::uint32_t year = 0; year < 5; ++year) addHallOfFame(1, 100 + year);
     EXPECT_EQ(category(1), (std::vector<std::uint32_t>{104, 103, 102}));
     // A year without a winner still moves the category down.
-    addHallOfFame(1, kEmpty);
-    EXPECT_EQ(category(1), (std::vector<std::uint32_t>{kEmpty, 104, 103}));
+    addHallOfFame(1, kNoHorse);
+    EXPECT_EQ(category(1), (std::vector<std::uint32_t>{kNoHorse, 104, 103}));
     // The neighbours are untouched.
-    EXPECT_EQ(category(0), (std::vector<std::uint32_t>(4, kEmpty)));
-    EXPECT_EQ(category(2), (std::vector<std::uint32_t>(3, kEmpty)));
+    EXPECT_EQ(category(0), (std::vector<std::uint32_t>(4, kNoHorse)));
+    EXPECT_EQ(category(2), (std::vector<std::uint32_t>(3, kNoHorse)));
 }
 
 TEST_F(HallOfFameTest, HorsesOutsideTheMainTableAndBadPlacesChangeNothing) {
@@ -76,11 +74,11 @@ TEST_F(HallOfFameTest, HorsesOutsideTheMainTableAndBadPlacesChangeNothing) {
         addHallOfFame(r.category, r.horse);
         setHallOfFameSlot(r.category, 1, r.horse);
     }
-    EXPECT_EQ(category(1), (std::vector<std::uint32_t>{7, kEmpty, kEmpty}));
+    EXPECT_EQ(category(1), (std::vector<std::uint32_t>{7, kNoHorse, kNoHorse}));
     setHallOfFameSlot(1, 3, 9);  // category 1 has three slots
-    EXPECT_EQ(hallOfFameHorse(1, 4), kEmpty);
-    EXPECT_EQ(hallOfFameHorse(2, 0), kEmpty) << "a slot past the category is not the next one's";
-    EXPECT_EQ(hallOfFameHorse(10, 0), kEmpty);
+    EXPECT_EQ(hallOfFameHorse(1, 4), kNoHorse);
+    EXPECT_EQ(hallOfFameHorse(2, 0), kNoHorse) << "a slot past the category is not the next one's";
+    EXPECT_EQ(hallOfFameHorse(10, 0), kNoHorse);
 }
 
 TEST_F(HallOfFameTest, ListsFindsAndRemovesEveryEntryOfAHorse) {
@@ -93,7 +91,7 @@ TEST_F(HallOfFameTest, ListsFindsAndRemovesEveryEntryOfAHorse) {
     std::array<std::uint16_t, 40> list{};
     ASSERT_EQ(listHallOfFameHorses(list.data()), 5u);
     EXPECT_EQ((std::vector<std::uint16_t>(list.begin(), list.begin() + 6)),
-              (std::vector<std::uint16_t>{8, 42, 8, 42, 42, kEmpty}));
+              (std::vector<std::uint16_t>{8, 42, 8, 42, 42, kNoHorse}));
 
     std::array<std::uint32_t, 39> categories{};
     std::array<std::uint32_t, 39> slots{};
@@ -103,12 +101,12 @@ TEST_F(HallOfFameTest, ListsFindsAndRemovesEveryEntryOfAHorse) {
     EXPECT_EQ((std::vector<std::uint32_t>(slots.begin(), slots.begin() + 3)), (std::vector<std::uint32_t>{0, 2, 0}));
 
     removeFromHallOfFame(42);
-    EXPECT_EQ(category(5), (std::vector<std::uint32_t>{kEmpty, 8, kEmpty, kEmpty, kEmpty}))
+    EXPECT_EQ(category(5), (std::vector<std::uint32_t>{kNoHorse, 8, kNoHorse, kNoHorse, kNoHorse}))
         << "the other entries stay where they are";
     ASSERT_EQ(findHallOfFameEntries(42, categories.data(), slots.data()), 0u);
     EXPECT_EQ(categories[0], 10u);
     EXPECT_EQ(slots[0], 5u);
-    EXPECT_EQ(findHallOfFameEntries(kEmpty, categories.data(), slots.data()), 0u) << "an empty slot is no horse";
+    EXPECT_EQ(findHallOfFameEntries(kNoHorse, categories.data(), slots.data()), 0u) << "an empty slot is no horse";
 }
 
 TEST_F(HallOfFameTest, InitEmptiesEverySlot) {
@@ -116,7 +114,7 @@ TEST_F(HallOfFameTest, InitEmptiesEverySlot) {
     initHallOfFame();
     std::array<std::uint16_t, 40> list{};
     EXPECT_EQ(listHallOfFameHorses(list.data()), 0u);
-    EXPECT_EQ(list[0], kEmpty);
+    EXPECT_EQ(list[0], kNoHorse);
 }
 
 }  // namespace

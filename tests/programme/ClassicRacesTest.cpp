@@ -53,10 +53,10 @@ TEST_F(ClassicRaces, WinnersTurnWithTheYearCounter) {
     EXPECT_EQ(classicWinner(6, 0), 2500u);
     setYear(4);
     EXPECT_EQ(classicWinner(6, 1), 2500u);
-    EXPECT_EQ(classicWinner(6, 0), 0x0F00u);
-    EXPECT_EQ(classicWinner(25, 0), 0x0F00u);
+    EXPECT_EQ(classicWinner(6, 0), kNoHorse);
+    EXPECT_EQ(classicWinner(25, 0), kNoHorse);
     setClassicWinner(25, 2600);  // nothing
-    EXPECT_EQ(classicWinner(0, 0), 0x0F00u);
+    EXPECT_EQ(classicWinner(0, 0), kNoHorse);
 }
 
 TEST_F(ClassicRaces, ForgettingAHorseClearsEveryPlace) {
@@ -67,9 +67,9 @@ TEST_F(ClassicRaces, ForgettingAHorseClearsEveryPlace) {
     setClassicWinner(10, 2411);
     setClassicWinner(2, 2410);  // the same race's row in two years
     forgetClassicWinner(2410);
-    EXPECT_EQ(classicWinner(2, 1), 0x0F00u);
-    EXPECT_EQ(classicWinner(2, 0), 0x0F00u);
-    EXPECT_EQ(classicWinner(9, 0), 0x0F00u);
+    EXPECT_EQ(classicWinner(2, 1), kNoHorse);
+    EXPECT_EQ(classicWinner(2, 0), kNoHorse);
+    EXPECT_EQ(classicWinner(9, 0), kNoHorse);
     EXPECT_EQ(classicWinner(10, 0), 2411u);
 }
 
@@ -77,21 +77,21 @@ TEST_F(ClassicRaces, ForgettingAHorseClearsEveryPlace) {
 // starts from the file's winners, not from the first game's.
 TEST_F(ClassicRaces, ANewGameStartsFromTheFilesWinners) {
     std::array<std::uint16_t, 5> row{};
-    row.fill(0x0F00);
+    row.fill(kNoHorse);
     row[1] = 2450;
     loadWinners({row});
     setClassicWinner(0, 3000);
     setClassicWinner(5, 3001);
     ASSERT_TRUE(loadNewGameRaceTables());  // Result.QVL is missing: passed over
-    EXPECT_EQ(classicWinner(0, 0), 0x0F00u);
+    EXPECT_EQ(classicWinner(0, 0), kNoHorse);
     EXPECT_EQ(classicWinner(0, 1), 2450u);
-    EXPECT_EQ(classicWinner(5, 0), 0x0F00u);
+    EXPECT_EQ(classicWinner(5, 0), kNoHorse);
     // Without a file a new game has no winners at all.
     std::filesystem::remove(folder_ / "RC3AGEHR.QVL");
     setClassicWinner(5, 3001);
     EXPECT_EQ(resetClassicWinners(), TableLoad::Missing);
-    EXPECT_EQ(classicWinner(5, 0), 0x0F00u);
-    EXPECT_EQ(classicWinner(0, 1), 0x0F00u);
+    EXPECT_EQ(classicWinner(5, 0), kNoHorse);
+    EXPECT_EQ(classicWinner(0, 1), kNoHorse);
 }
 
 TEST_F(ClassicRaces, LoadersReadExactSizes) {

@@ -203,7 +203,7 @@ TEST_F(KitCalendar, TheCodesRacesStandWhereTheCodeLooks) {
     for (std::uint32_t index = 0; index < 25; ++index) {
         EXPECT_NE(racePriorityRank(classicRaceNameId(index)), 744u) << index;
         EXPECT_GT(classicRacePrize(index), 0u);
-        EXPECT_EQ(classicWinner(index, 1), 0x0F00u);
+        EXPECT_EQ(classicWinner(index, 1), kNoHorse);
     }
     EXPECT_TRUE(isResultEmpty(race_key::ColtsSecondLeg, 0));
 }

@@ -249,7 +249,7 @@ TEST_F(RaceData, PriorityRightsGoToTheRightPlaces) {
         }
     }
     EXPECT_EQ(priorityRightOfPlace(53, 0, 4), 0u);       // no class earnings, even as the winner
-    EXPECT_EQ(priorityRightOfPlace(53, 0, 0x0F00), 5u);  // no horse to ask
+    EXPECT_EQ(priorityRightOfPlace(53, 0, kNoHorse), 5u);  // no horse to ask
     EXPECT_EQ(priorityRightOfPlace(60, 0, 3), 0u);
     EXPECT_EQ(priorityRightOfPlace(1562, 0, 3), 0u);
     EXPECT_EQ(priorityRightTargetName(1), 887u);

@@ -64,7 +64,7 @@ TEST_F(ResultHistory, PlanesTurnWithTheYearCounter) {
     setResultHorseAt(key, 0, 77, 0);
     setYear(1);
     EXPECT_EQ(resultHorseAt(key, 0, 1), 77u);
-    EXPECT_EQ(resultHorseAt(key, 0, 0), 0x0F00u);
+    EXPECT_EQ(resultHorseAt(key, 0, 0), kNoHorse);
 }
 
 TEST_F(ResultHistory, RecordsAreFoundByCalendarPosition) {
@@ -76,7 +76,7 @@ TEST_F(ResultHistory, RecordsAreFoundByCalendarPosition) {
     setResultHorseAt(kNoRaceKey, 0, 42, 0);
     EXPECT_EQ(resultHorseAt(makeRaceKey(0, 0, 0, 0, 0, 0), 0, 0), 42u);
     clearResultRecord(makeRaceKey(0, 0, 0, 0, 0, 3), 0);
-    EXPECT_EQ(resultHorseAt(kNoRaceKey, 0, 0), 0x0F00u);
+    EXPECT_EQ(resultHorseAt(kNoRaceKey, 0, 0), kNoHorse);
 }
 
 TEST_F(ResultHistory, SettersStoreTheirRulesValues) {
@@ -161,7 +161,7 @@ TEST_F(ResultHistory, PlacesAbove15ReadNoneAndWriteNothing) {
     setResultWeightCarriedAt(key, 16, 55, 0);
     setResultTimeOffsetAt(key, 16, 3, 0);
     EXPECT_EQ(std::vector<std::uint8_t>(resultRecord(key, 0), resultRecord(key, 0) + 146), before);
-    EXPECT_EQ(resultHorseAt(key, 16, 0), 0x0F00u);
+    EXPECT_EQ(resultHorseAt(key, 16, 0), kNoHorse);
     EXPECT_EQ(resultPreviousRaceAt(key, 16, 0), kNoRaceKey);
     EXPECT_EQ(resultJockeyAt(key, 16, 0), 240u);
     EXPECT_EQ(resultTimeOffsetAt(key, 16, 0), -1);
@@ -380,7 +380,7 @@ TEST_F(ResultHistory, LoaderReadsTheWholeImage) {
     EXPECT_EQ(resultHorseAt(makeRaceKey(4, 0, 0, 0, 0, 0), 0, 3), 9u);
     write("Result.QVL", image);
     ASSERT_EQ(loadResultHistory(), TableLoad::Loaded);
-    EXPECT_EQ(resultHorseAt(makeRaceKey(4, 0, 0, 0, 0, 0), 0, 3), 0x0F00u);
+    EXPECT_EQ(resultHorseAt(makeRaceKey(4, 0, 0, 0, 0, 0), 0, 3), kNoHorse);
     EXPECT_EQ(std::vector<std::uint8_t>(ResultMem.data(), ResultMem.data() + kResultMemSize), image);
 }
 

@@ -101,12 +101,12 @@ TEST_F(WeeklyEntries, EntrantsAndTheirJockeys) {
     enter(12, {30, 31, 32});
     EXPECT_EQ(weeklyEntrantAt(12, 1), 31u);
     EXPECT_EQ(weeklyEntrantJockeyAt(12, 1), 31u);
-    EXPECT_EQ(weeklyEntrantAt(12, 16), 0x0F00u);
+    EXPECT_EQ(weeklyEntrantAt(12, 16), kNoHorse);
     EXPECT_EQ(weeklyEntrantJockeyAt(12, 16), 240u);
     setWeeklyEntrantAt(12, 16, 99);  // ignored
     EXPECT_EQ(findWeeklyEntrant(12, 32), 2u);
     EXPECT_EQ(findWeeklyEntrant(12, 33), 16u);
-    EXPECT_EQ(findWeeklyEntrant(12, 0x0F00), 3u);
+    EXPECT_EQ(findWeeklyEntrant(12, kNoHorse), 3u);
     setWeeklyEntrantJockey(12, 0, 0x1F5);
     EXPECT_EQ(weeklyEntrantJockeyAt(12, 0), 0xF5u);  // the low byte
     // An invalid slot is the default record.
@@ -115,19 +115,19 @@ TEST_F(WeeklyEntries, EntrantsAndTheirJockeys) {
     EXPECT_EQ(weeklyEntryRecord(99), weeklyEntryRecord(71));
     clearWeeklyEntries();
     EXPECT_EQ(weeklyEntrantAt(71, 0), 7u);  // the default record is left alone
-    EXPECT_EQ(weeklyEntrantAt(12, 0), 0x0F00u);
+    EXPECT_EQ(weeklyEntrantAt(12, 0), kNoHorse);
 }
 
 TEST_F(WeeklyEntries, CopyingEndsAtTheFirstEmptyPosition) {
     std::uint16_t horses[16];
     std::uint16_t jockeys[16];
     EXPECT_EQ(copyWeeklyEntrants(5, horses, jockeys), 0u);
-    EXPECT_EQ(horses[0], 0x0F00);
+    EXPECT_EQ(horses[0], kNoHorse);
     EXPECT_EQ(jockeys[0], 240);
     enter(5, {10, 11});
     EXPECT_EQ(copyWeeklyEntrants(5, horses, nullptr), 2u);
     EXPECT_EQ(horses[1], 11);
-    EXPECT_EQ(horses[2], 0x0F00);
+    EXPECT_EQ(horses[2], kNoHorse);
     for (std::uint32_t i = 0; i < 16; ++i) setWeeklyEntrantAt(6, i, 100 + i);
     EXPECT_EQ(copyWeeklyEntrants(6, horses, jockeys), 16u);
     horses[0] = 1;
@@ -141,13 +141,13 @@ TEST_F(WeeklyEntries, RemovingMovesTheLastEntrantIntoTheGap) {
     EXPECT_EQ(weeklyEntrantAt(20, 0), 3u);
     EXPECT_EQ(weeklyEntrantJockeyAt(20, 0), 3u);
     EXPECT_EQ(weeklyEntrantAt(20, 1), 2u);
-    EXPECT_EQ(weeklyEntrantAt(20, 2), 0x0F00u);
+    EXPECT_EQ(weeklyEntrantAt(20, 2), kNoHorse);
     EXPECT_EQ(weeklyEntrantJockeyAt(20, 2), 240u);
     removeWeeklyEntrant(20, 9);  // absent: nothing changes
     EXPECT_EQ(weeklyEntrantAt(20, 1), 2u);
     removeWeeklyEntrant(20, 2);
     removeWeeklyEntrant(20, 3);
-    EXPECT_EQ(weeklyEntrantAt(20, 0), 0x0F00u);
+    EXPECT_EQ(weeklyEntrantAt(20, 0), kNoHorse);
 }
 
 TEST_F(WeeklyEntries, JockeyOfAHorseThisWeek) {

@@ -95,7 +95,7 @@ TEST_F(LastRaceResultTest, QueriesOfTheFieldAndOfRunnersThatDidNotRun) {
     EXPECT_FALSE(result.isResultIndexValid(5));
     EXPECT_EQ(result.resultRaceKey(), kNoRaceKey);
     EXPECT_EQ(result.resultRaceKind(), kNoRaceArea);
-    EXPECT_EQ(result.resultHorseAtPlaceOf(0), kNoRunnerHorse) << "a field of its own has no horse ids";
+    EXPECT_EQ(result.resultHorseAtPlaceOf(0), kNoHorse) << "a field of its own has no horse ids";
     EXPECT_STREQ(result.resultRaceName(), "テスト");
 }
 

@@ -339,7 +339,7 @@ TEST_F(RunnerPreparationTest, APlacedRunnersNameGivesWayToANameOrProfileGivenLat
 TEST_F(RunnerPreparationTest, OutOfRangeGettersAnswerTheirNoneValues) {
     ownField(ownRace(4, 0, 1600), spreadField(5));
     EXPECT_EQ(runnerJockey(5), kNoRunnerJockey);
-    EXPECT_EQ(standAloneRunnerTable().runnerHorse(0), kNoRunnerHorse);
+    EXPECT_EQ(standAloneRunnerTable().runnerHorse(0), kNoHorse);
     EXPECT_STREQ(runnerName(5), "");
     EXPECT_EQ(runnerJockeyCallClip(5), -1);
     EXPECT_EQ(runnerStrength(5), 0u);

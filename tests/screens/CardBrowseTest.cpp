@@ -138,11 +138,11 @@ TEST_F(CardBrowseTest, BadStartsAndInvalidIdsEndTheBrowseWithoutWritingTheIndex)
     EXPECT_TRUE(RecordingCard::events().empty()) << "a start past the count shows nothing";
 
     index = 0;
-    EXPECT_EQ(browse(kTestHorses, {0x0F00, 11}, index, 0, {2}), 14);
+    EXPECT_EQ(browse(kTestHorses, {kNoHorse, 11}, index, 0, {2}), 14);
     EXPECT_TRUE(RecordingCard::events().empty()) << "an invalid first id shows nothing";
 
     index = 0;
-    EXPECT_EQ(browse(kTestHorses, {10, 0x0F00}, index, 0, {1, 2}), 1) << "the last result stands";
+    EXPECT_EQ(browse(kTestHorses, {10, kNoHorse}, index, 0, {1, 2}), 1) << "the last result stands";
     EXPECT_EQ(index, 0u);
     EXPECT_FALSE(mainCard.isCardOpen());
 }

@@ -44,7 +44,7 @@ TEST_F(PastureTest, ARestSendsTheHorseToAFarmForFourWeeksWithItsConditionDown) {
         EXPECT_EQ(ownHorsePlannedRace(slot, 0), kPastureRestKey);
         EXPECT_EQ(horseNextRace(2), kPastureRestKey);
     }
-    sendToPasture(3840);  // nothing to rest
+    sendToPasture(kNoHorse);  // nothing to rest
 }
 
 TEST_F(PastureTest, TwoProposalsComeOneByOneAndThreeOpenTheRestDialog) {

@@ -224,7 +224,7 @@ TEST_F(PortraitsTest, AHorsesPortraitReadsItsRecordAndChoosesItsBackground) {
         EXPECT_EQ(marks(), (Marks{{318, 23, 22}, {317, 164, 120}}));
     }
     clear();
-    EXPECT_EQ(drawHorsePortrait(canvas_, kX, kY, 3840, 1), 0);
+    EXPECT_EQ(drawHorsePortrait(canvas_, kX, kY, kNoHorse, 1), 0);
     EXPECT_EQ(background(), -1);
 }
 

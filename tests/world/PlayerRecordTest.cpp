@@ -34,7 +34,7 @@ TEST_F(Player, ANewGameStartsWithTwentyOkuYen) {
     char text[32];
     formatString(text, "%k円"_sj, playerMoney());
     EXPECT_STREQ(text, "20億円"_sj);
-    EXPECT_EQ(homeHorse(), 3840u);
+    EXPECT_EQ(homeHorse(), kNoHorse);
     EXPECT_EQ(homeBase(), 0u);
     EXPECT_EQ(clubOwnerFriend(), 4u);
     EXPECT_EQ(firstFreeWatchListSlot(), 0u);
@@ -196,7 +196,7 @@ TEST_F(Player, TitleCountersStopAt255AndIgnoreOtherIndexes) {
 }
 
 TEST_F(Player, TheWatchListKeepsValidEntries) {
-    EXPECT_EQ(setWatchListEntry(0, 3840, 1), 0u);
+    EXPECT_EQ(setWatchListEntry(0, kNoHorse, 1), 0u);
     EXPECT_EQ(setWatchListEntry(0, 3839, 1), 1u);
     EXPECT_EQ(setWatchListEntry(1, 359, 2), 1u);
     EXPECT_EQ(setWatchListEntry(2, 0, 9), 0u);

@@ -15,6 +15,7 @@
 #include "programme/world/ResultHistory.h"
 #include "programme/world/WeeklyRaceSlots.h"
 #include "world/HorseNames.h"
+#include "world/IdTests.h"
 
 namespace kit {
 
@@ -172,7 +173,7 @@ std::vector<std::uint8_t> classicWinnerFileImage(const std::vector<std::array<st
     std::vector<std::uint8_t> image(kThreeAgeWinHorseMemSize, 0);
     for (std::uint32_t row = 0; row < kClassicRaceCount; ++row) {
         for (std::uint32_t place = 0; place < 5; ++place) {
-            const std::uint16_t horse = row < rows.size() ? rows[row][place] : 0x0F00;
+            const std::uint16_t horse = row < rows.size() ? rows[row][place] : kNoHorse;
             storeLittle<std::uint16_t>(image.data() + row * kClassicWinnerRowSize + place * 2, horse);
         }
     }

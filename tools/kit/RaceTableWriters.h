@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "world/IdTests.h"
+
 namespace kit {
 
 // One race record. Values are stored as given (each must fit its field).
@@ -79,7 +81,7 @@ struct ClassicRaceFixture {
 };
 // 25 records; missing ones are zero.
 std::vector<std::uint8_t> classicRaceFileImage(const std::vector<ClassicRaceFixture>& classics);
-// 25 rows of five places; rows not given hold no horse (0x0F00).
+// 25 rows of five places; rows not given hold no horse (kNoHorse).
 std::vector<std::uint8_t> classicWinnerFileImage(
     const std::vector<std::array<std::uint16_t, 5>>& rows);
 
