@@ -213,8 +213,8 @@ struct FieldsInRecord {
     }
     std::uint32_t condition() const { return Columns::Condition::getIn(record); }
     std::uint32_t fatigue() const { return Columns::Fatigue::getIn(record); }
-    RaceKey nextRace() const { return RaceKey::fromData(Columns::NextRace::getIn(record)); }
-    RaceKey latestResult() const { return RaceKey::fromData(Columns::LatestResult::getIn(record)); }
+    RaceKey nextRace() const { return RaceKey::fromData(Columns::NextRace::Field::get(record)); }
+    RaceKey latestResult() const { return RaceKey::fromData(Columns::LatestResult::Field::get(record)); }
     std::uint32_t vitality() const { return Columns::Vitality::getIn(record); }
     void setVitality(std::uint32_t v) const { Columns::Vitality::setIn(record, v); }
     void setConditionFalling(std::uint32_t v) const { Columns::ConditionFalling::setIn(record, v); }

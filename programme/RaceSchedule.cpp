@@ -428,7 +428,7 @@ RaceKey chooseRaceInSchedule(std::uint32_t horse, std::uint32_t versusChoice) {
     }
     const int result = runModal(mainWindowHandle());
     window.hide();
-    return result == -1 ? kNoRaceKey : RaceKey::fromData(result & 0xFFFF);
+    return result == -1 ? kNoRaceKey : RaceKey::fromData(static_cast<std::uint16_t>(result));
 }
 
 }  // namespace qv

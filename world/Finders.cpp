@@ -162,7 +162,7 @@ struct NextRaceOffer {
     void operator()(std::uint32_t horse) const { run.offerScored(horse, filter(horse, horseNextRace(horse))); }
     template <class Columns>
     void inRecord(std::uint32_t horse, const std::uint8_t* record) const {
-        const RaceKey next = RaceKey::fromData(Columns::NextRace::getIn(record));
+        const RaceKey next = RaceKey::fromData(Columns::NextRace::Field::get(record));
         assert(next == horseNextRace(horse));
         run.offerScored(horse, filter(horse, next));
     }

@@ -9,6 +9,7 @@
 //     inline std::uint32_t horseSex(std::uint32_t id) { return HorseSexColumn::get(id); }
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "world/IdTests.h"
@@ -68,6 +69,7 @@ constexpr std::uint32_t publicHorseId(std::uint32_t index) {
 template <std::uint32_t Value>
 struct FixedAnswer {
     static std::uint32_t get(std::uint32_t) { return Value; }
+    static constexpr std::uint32_t largest() { return Value; }
     static void set(std::uint32_t, std::uint32_t) {}
     static void setFlag(std::uint32_t, std::uint32_t) {}
     static void store(std::uint32_t, std::uint32_t) {}
@@ -80,12 +82,16 @@ struct FixedAnswer {
 template <std::uint32_t (*Get)(std::uint32_t)>
 struct DerivedAnswer : FixedAnswer<0> {
     static std::uint32_t get(std::uint32_t index) { return Get(index); }
+    static constexpr std::uint32_t largest() { return 0xFFFFFFFFu; }
 };
 
 // Routes a horse id to the column of the table that holds it, with that table's index.
 // Getters of an id no table holds answer None; setters do nothing, add and subtract give 0.
 template <class Main, class Abroad, class Oceania, class Public, std::uint32_t None>
 struct HorseColumn {
+    static constexpr std::uint32_t largest() {
+        return std::max({Main::largest(), Abroad::largest(), Oceania::largest(), Public::largest(), None});
+    }
     static std::uint32_t get(std::uint32_t id) {
         id = idBits(id);
         if (id < kFirstAbroadHorseId) return Main::get(id);

@@ -450,7 +450,7 @@ using HorseRestFarmRange = Column<HorseTable, HorseRecord::RestFarm::Field, kNoB
 using HorseOwnerRange = Column<HorseTable, HorseRecord::Owner::Field, kNoOwner, 0, kNoOwner>;
 using HorseTrainerRange = Column<HorseTable, HorseRecord::Trainer::Field, kNoTrainer, 0, kNoTrainer>;
 
-bool isHorseFileRaceKey(std::uint32_t key) {
+bool isHorseFileRaceKey(std::uint16_t key) {
     const auto k = RaceKey::fromData(key);
     return isValidRaceKey(k) || isRaceKeyNone(k) || isPastureRestKey(k);
 }
@@ -469,7 +469,8 @@ bool areHorsesUsable(const std::uint8_t* image) {
         }
         const auto growth = static_cast<std::int8_t>(R::GrowthAdjustment::get(record));
         if (growth < -100 || growth > 100) return false;
-        if (!isHorseFileRaceKey(R::NextRace::getIn(record)) || !isHorseFileRaceKey(R::LatestResult::getIn(record))) {
+        if (!isHorseFileRaceKey(R::NextRace::Field::get(record)) ||
+            !isHorseFileRaceKey(R::LatestResult::Field::get(record))) {
             return false;
         }
         // One base record belongs to one animal.

@@ -329,7 +329,7 @@ inline void setHorseRaceRight3(std::uint32_t id, std::uint32_t v) { horse_column
 
 // --- Races ----------------------------------------------------------------------------
 
-inline RaceKey horseNextRace(std::uint32_t id) { return RaceKey::fromData(horse_columns::NextRace::get(id)); }
+inline RaceKey horseNextRace(std::uint32_t id) { return RaceKey::fromData(getWord16<horse_columns::NextRace>(id)); }
 // Stores the next race (a race key, 0xFFFF none or 0xFFFE rest at a farm) in the table that
 // holds the horse, with the horse's age at the race in the year field. A race the horse cannot
 // run (past, this week without the allowance, while resting, a year the key cannot hold) is
@@ -338,7 +338,7 @@ inline RaceKey horseNextRace(std::uint32_t id) { return RaceKey::fromData(horse_
 std::uint32_t setHorseNextRace(std::uint32_t id, RaceKey key, std::uint32_t allowThisWeek);
 inline void clearHorseNextRace(std::uint32_t id) { setHorseNextRace(id, kNoRaceKey, 0); }
 RaceKey horseNextRaceWithoutYear(std::uint32_t id);
-inline RaceKey horseLatestResult(std::uint32_t id) { return RaceKey::fromData(horse_columns::LatestResult::get(id)); }
+inline RaceKey horseLatestResult(std::uint32_t id) { return RaceKey::fromData(getWord16<horse_columns::LatestResult>(id)); }
 inline void setHorseLatestResult(std::uint32_t id, RaceKey key) { horse_columns::LatestResult::set(id, key.word()); }
 inline void clearHorseLatestResult(std::uint32_t id) { setHorseLatestResult(id, kNoRaceKey); }
 

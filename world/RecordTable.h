@@ -110,6 +110,8 @@ struct Column {
     static constexpr std::uint32_t fixed = Fixed;
     static constexpr std::uint32_t low = Lo;
     static constexpr std::uint32_t high = Hi;
+    // The largest value get answers (getWord16 reads a column of 16 bits as its word).
+    static constexpr std::uint32_t largest() { return Fixed > fieldMax<F> ? Fixed : fieldMax<F>; }
 
     static std::uint32_t get(std::uint32_t index) {
         return Table::isValid(index) ? F::get(Table::record(index)) : Fixed;
@@ -148,6 +150,14 @@ struct Column {
         return value;
     }
 };
+
+// A column's value as the 16-bit word it is stored in (a race key's field), for a column whose
+// every answer fits 16 bits, so that nothing is cut.
+template <class C>
+    requires(C::largest() <= 0xFFFFu)
+std::uint16_t getWord16(std::uint32_t index) {
+    return static_cast<std::uint16_t>(C::get(index));
+}
 
 // A ring of static text buffers owned by one name getter: the texts of the last Count calls
 // stay valid together. Each getter has its own ring (a static member of its own instance).

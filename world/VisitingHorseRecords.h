@@ -53,7 +53,7 @@ struct VisitingHorseRecords {
     // horse is the record's horse id, whose entry in the race it leaves is taken back.
     static void setNextRace(std::uint32_t i, std::uint32_t horse, RaceKey key) {
         if (!Table::isValid(i)) return;
-        leaveNextRace(RaceKey::fromData(Row::NextRace::get(i)), horse);
+        leaveNextRace(RaceKey::fromData(getWord16<typename Row::NextRace>(i)), horse);
         Row::NextRace::set(i, visitorNextRaceToStore(key, age(i)).word());
     }
 

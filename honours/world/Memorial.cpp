@@ -93,9 +93,9 @@ std::uint8_t* entryBytes(std::uint32_t index, std::uint32_t entry) {
 }
 
 template <class F>
-std::uint32_t readEntry(std::uint32_t index, std::uint32_t entry, std::uint32_t fixed) {
+typename F::WordType readEntry(std::uint32_t index, std::uint32_t entry, typename F::WordType fixed) {
     const std::uint8_t* bytes = entryBytes(index, entry);
-    return bytes != nullptr ? static_cast<std::uint32_t>(F::get(bytes)) : fixed;
+    return bytes != nullptr ? F::get(bytes) : fixed;
 }
 
 template <class F>

@@ -30,8 +30,10 @@ public:
     // As a word, left unset by a declaration without a value; RaceKey{} holds 0.
     constexpr RaceKey() = default;
 
-    // The key a word read from data stands for.
-    static constexpr RaceKey fromData(std::integral auto word) { return RaceKey(static_cast<std::uint16_t>(word)); }
+    // The key a word read from data stands for. It takes the 16-bit word alone: a wider or
+    // narrower number (a flag, a loop's counter, a value read from a file) is made a word where
+    // it comes from, where it is known to fit or is refused, rather than cut here.
+    static constexpr RaceKey fromData(std::same_as<std::uint16_t> auto word) { return RaceKey(word); }
     constexpr std::uint16_t word() const { return word_; }
 
     constexpr std::uint32_t year() const { return field(kYearMask); }
@@ -102,8 +104,8 @@ private:
 
 static_assert(sizeof(RaceKey) == sizeof(std::uint16_t) && std::is_trivially_copyable_v<RaceKey>);
 
-inline constexpr RaceKey kNoRaceKey = RaceKey::fromData(0xFFFF);
-inline constexpr RaceKey kPastureRestKey = RaceKey::fromData(0xFFFE);
+inline constexpr RaceKey kNoRaceKey = RaceKey::fromData(std::uint16_t{0xFFFF});
+inline constexpr RaceKey kPastureRestKey = RaceKey::fromData(std::uint16_t{0xFFFE});
 inline constexpr std::uint32_t kRaceIdCount = 1562;  // also the none race id
 inline constexpr std::uint32_t kNoRace = 1562;
 inline constexpr std::uint32_t kRaceNameIdCount = 1462;
@@ -188,7 +190,7 @@ const char* dayNameOfRaceKey(RaceKey key);
 constexpr RaceKey makeRaceKey(std::uint32_t month, std::uint32_t week, std::uint32_t day, std::uint32_t area,
                               std::uint32_t number, std::uint32_t year) {
     if (year > kMaxRaceKeyYear) return kNoRaceKey;
-    RaceKey key = RaceKey::fromData(0);
+    RaceKey key = RaceKey::fromData(std::uint16_t{0});
     key.setYear(year);
     key.setMonth(month);
     key.setWeek(week);

@@ -27,7 +27,7 @@ std::uint8_t* placeBase(std::uint8_t* record, std::uint32_t place) {
 }
 
 template <class F>
-std::uint32_t getPlace(RaceKey key, std::uint32_t place, std::uint32_t yearsAgo, std::uint32_t none) {
+typename F::WordType getPlace(RaceKey key, std::uint32_t place, std::uint32_t yearsAgo, typename F::WordType none) {
     if (place >= kResultPlaces) return none;
     return F::get(placeBase<F>(resultRecord(key, yearsAgo), place));
 }

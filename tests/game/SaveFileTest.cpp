@@ -557,7 +557,7 @@ TEST(ResultHistorySweepTest, TakesEveryRunnerAndLinkWordAsTheIdAndKeyTestsDo) {
     std::vector<std::uint32_t> wrongRunners;
     std::vector<std::uint32_t> wrongLinks;
     for (std::uint32_t word = 0; word <= 0xFFFF; ++word) {
-        const RaceKey key = RaceKey::fromData(word);
+        const RaceKey key = RaceKey::fromData(static_cast<std::uint16_t>(word));
         const bool horse = isValidHorseId(word) || word == kNoHorse;
         const bool link = isValidRaceKey(key) || isRaceKeyNone(key) || isPastureRestKey(key);
         std::uint8_t* r = records.data() + (word / kResultPlaces) % kRecords * kResultRecordSize;

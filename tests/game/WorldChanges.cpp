@@ -22,7 +22,10 @@ using qvtest::DumpField;
 using qvtest::DumpTable;
 using qvtest::dumpField;
 
-std::string showRaceKeyValue(std::uint32_t word) { return showRaceKey(RaceKey::fromData(word)); }
+// The dumped key fields are words.
+std::string showRaceKeyValue(std::uint32_t word) {
+    return showRaceKey(RaceKey::fromData(static_cast<std::uint16_t>(word)));
+}
 
 std::string showSigned8(std::uint32_t value) { return std::to_string(static_cast<std::int8_t>(value)); }
 std::string showSigned16(std::uint32_t value) { return std::to_string(static_cast<std::int16_t>(value)); }

@@ -10,7 +10,7 @@ namespace fs = std::filesystem;
 
 std::vector<RaceKeyLiteral> findRaceKeyLiterals(const fs::path& root, const std::vector<Layer>& layers) {
     static const std::regex literal(
-        R"(RaceKey::fromData\(\s*[0-9]|\.word\(\)\s*(==|!=|<=|>=|<|>)\s*[0-9]|[0-9][0-9A-Fa-fxXuU]*\s*(==|!=)\s*[\w.\[\]>-]*\.word\(\))");
+        R"(RaceKey::fromData\(\s*((std::)?uint16_t\s*\{|static_cast<(std::)?uint16_t>\()?\s*[0-9]|\.word\(\)\s*(==|!=|<=|>=|<|>)\s*[0-9]|[0-9][0-9A-Fa-fxXuU]*\s*(==|!=)\s*[\w.\[\]>-]*\.word\(\))");
     std::vector<fs::path> files;
     for (const Layer& layer : layers) {
         for (const std::string& folder : layer.folders) {

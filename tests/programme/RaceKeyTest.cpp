@@ -60,7 +60,7 @@ TEST(RaceKeyLayout, DaylessAreasReadDayZero) {
     EXPECT_EQ(local.day(), 0u);
     EXPECT_EQ(local.number(), 0u);
     // Bits 6-8 = 7 with bit 9 clear reads as number 7 in an overseas area.
-    RaceKey raw = RaceKey::fromData(0);
+    RaceKey raw = RaceKey::fromData(std::uint16_t{0});
     RaceKeyAreaBits::set(raw, 3);
     RaceKeyNumberBits::set(raw, 7);
     EXPECT_EQ(raw.number(), 7u);
@@ -159,7 +159,7 @@ TEST_F(RaceOfKey, EveryKeyWordReadsItsPosition) {
             storeLittle<std::uint16_t>(RaceOpen.data() + at, static_cast<std::uint16_t>(at / 2 * 3 + pass));
         }
         for (std::uint32_t word = 0; word <= 0xFFFF; ++word) {
-            const auto key = RaceKey::fromData(word);
+            const auto key = RaceKey::fromData(static_cast<std::uint16_t>(word));
             ASSERT_EQ(raceOfKey(key), raceOpenAt(key.area(), key.month(), key.week(), key.day(), key.number()))
                 << "pass " << pass << " word " << std::hex << word;
         }

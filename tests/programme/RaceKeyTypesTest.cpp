@@ -55,6 +55,9 @@ template <typename Word>
 concept MadeIntoKeyFromData = requires(Word word) {
     qv::RaceKey::fromData(word);
 };
+// Whether a record's column is read as the 16-bit word a key is made of.
+template <typename Column>
+concept ReadAsAWord = requires { qv::getWord16<Column>(0); };
 // Whether a key takes arithmetic as a number would: a key's neighbour is built of its fields.
 template <typename Key>
 concept TakesAnOffsetAsANumber = requires(Key key) {
@@ -104,6 +107,21 @@ static_assert(!BracedIntoKey<int>);
 static_assert(!BracedIntoKey<std::uint16_t>);
 static_assert(!BracedIntoKey<qv::MessageNumber>);
 static_assert(MadeIntoKeyFromData<std::uint16_t>);
+static_assert(MadeIntoKeyFromData<const std::uint16_t&>);
+// fromData takes the word alone, so that nothing is cut on the way: neither fromData(true) nor
+// fromData(70000) compiles, and a wider or narrower number is made a word where it comes from.
+static_assert(!MadeIntoKeyFromData<bool>);
+static_assert(!MadeIntoKeyFromData<int>);
+static_assert(!MadeIntoKeyFromData<unsigned>);
+static_assert(!MadeIntoKeyFromData<std::int16_t>);
+static_assert(!MadeIntoKeyFromData<std::uint8_t>);
+static_assert(!MadeIntoKeyFromData<std::uint64_t>);
+static_assert(!MadeIntoKeyFromData<char>);
+// The records' key fields are read as words; a column whose answers pass 16 bits has no such read.
+static_assert(ReadAsAWord<qv::horse_columns::NextRace>);
+static_assert(ReadAsAWord<qv::horse_columns::LatestResult>);
+static_assert(std::same_as<decltype(qv::getWord16<qv::horse_columns::NextRace>(0)), std::uint16_t>);
+static_assert(!ReadAsAWord<qv::horse_columns::PrizeMoney>);
 static_assert(!MadeIntoKeyFromData<qv::MessageNumber>);
 static_assert(!MadeIntoKeyFromData<qv::PictureId>);
 static_assert(!MadeIntoKeyFromData<qv::FaceKey>);

@@ -108,8 +108,8 @@ TEST_F(ResultHistory, SettersStoreTheirRulesValues) {
         c.set(key, 4, c.in, 0);
         EXPECT_EQ(c.get(key, 4, 0), c.out) << c.in;
     }
-    setResultPreviousRaceAt(key, 4, RaceKey::fromData(0x1234), 0);
-    EXPECT_EQ(resultPreviousRaceAt(key, 4, 0), RaceKey::fromData(0x1234));
+    setResultPreviousRaceAt(key, 4, RaceKey::fromData(std::uint16_t{0x1234}), 0);
+    EXPECT_EQ(resultPreviousRaceAt(key, 4, 0), RaceKey::fromData(std::uint16_t{0x1234}));
     // Fields sharing a word or byte keep each other.
     setResultBodyWeightAt(key, 5, 500, 0);
     setResultWeightCarriedAt(key, 5, 57, 0);
@@ -127,7 +127,7 @@ TEST_F(ResultHistory, SettersStoreTheirRulesValues) {
 // do, values outside a field's range included; a place above 15 writes nothing.
 TEST_F(ResultHistory, AnEntryWrittenAtOnceStoresWhatEachSetterStores) {
     const ResultEntry entries[] = {
-        {500, RaceKey::fromData(0x1234), 17, 33, 472, 57, 2, 9, 3},
+        {500, RaceKey::fromData(std::uint16_t{0x1234}), 17, 33, 472, 57, 2, 9, 3},
         {0x10205, kPastureRestKey, 0x1F0, 0x1FF, 471, 80, 4, 16, 99},
         {kNoHorse, kNoRaceKey, 240, 255, 602, 45, 3, 0, 0},
     };

@@ -61,7 +61,7 @@ TEST(WeeklySlots, RaceSlotsOfKeys) {
 TEST(WeeklySlots, EveryKeyWordHasItsSlotOrNone) {
     std::vector<bool> named(kRaceSlotCount, false);
     for (std::uint32_t word = 0; word <= 0xFFFF; ++word) {
-        const auto key = RaceKey::fromData(word);
+        const auto key = RaceKey::fromData(static_cast<std::uint16_t>(word));
         const std::uint32_t slot = raceSlotOfKey(key);
         ASSERT_EQ(isRaceSlot(slot), isValidRaceKey(key)) << std::hex << word;
         RaceKey yearZero = key;
@@ -177,7 +177,7 @@ TEST_F(WeeklyEntries, CountersSaturateAndIgnoreKeysWithoutASlot) {
     EXPECT_EQ(plannedEntrantCount(makeRaceKey(8, 3, 0, 2, 6, 5)), 0u);
     // A key with no RaceSlot (3408) has no counter to run past.
     clearPlannedEntrantCounts();
-    for (RaceKey bad : {kNoRaceKey, kPastureRestKey, RaceKey::fromData(0xC000)}) {
+    for (RaceKey bad : {kNoRaceKey, kPastureRestKey, RaceKey::fromData(std::uint16_t{0xC000})}) {
         setPlannedEntrantCount(bad, 5);
         EXPECT_EQ(addPlannedEntrant(bad), 0u);
         EXPECT_EQ(removePlannedEntrant(bad), 0u);

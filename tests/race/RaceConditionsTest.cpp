@@ -82,7 +82,7 @@ TEST_F(RaceConditionsTest, TitlesAndTheAnswersOfTheTwoKindsOfRace) {
     RaceConditions& own = ownRace(4, 0, 2400);
     EXPECT_STREQ(own.raceTitle(), "テスト");
     EXPECT_EQ(own.raceIsOpenOrBetter(), 1u) << "a race of its own counts as open class";
-    RaceKey key = RaceKey::fromData(0);
+    RaceKey key = RaceKey::fromData(std::uint16_t{0});
     own.conditionsRaceKey(&key);
     EXPECT_EQ(key, kNoRaceKey);
 

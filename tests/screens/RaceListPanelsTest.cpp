@@ -15,7 +15,7 @@ namespace {
 using namespace qv;
 
 TEST(RaceListPanels, TheBarIsAttachedOnlyWhileTheEntriesDoNotFit) {
-    const std::vector<RaceKey> keys(12, RaceKey::fromData(0x1234));
+    const std::vector<RaceKey> keys(12, RaceKey::fromData(std::uint16_t{0x1234}));
     struct Case {
         bool record;  // the race record (5 rows) or the plan (4 rows)
         std::uint32_t count;
@@ -45,7 +45,7 @@ TEST(RaceListPanels, TheBarIsAttachedOnlyWhileTheEntriesDoNotFit) {
 }
 
 TEST(RaceListPanels, ScrollStepsStopAtBothEnds) {
-    const std::vector<RaceKey> keys(12, RaceKey::fromData(0x1234));
+    const std::vector<RaceKey> keys(12, RaceKey::fromData(std::uint16_t{0x1234}));
     HorseRaceRecordList record;  // 5 rows, 12 entries: the top runs from 0 to 7
     record.setEntries(5, keys.data(), 12);
     struct Step {
@@ -64,7 +64,7 @@ TEST(RaceListPanels, ScrollStepsStopAtBothEnds) {
 }
 
 TEST(RaceListPanels, TheWheelScrollsByLinesOrByAPage) {
-    const std::vector<RaceKey> keys(20, RaceKey::fromData(0x1234));
+    const std::vector<RaceKey> keys(20, RaceKey::fromData(std::uint16_t{0x1234}));
     struct Case {
         int steps;
         std::int64_t lines;

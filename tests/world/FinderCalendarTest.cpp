@@ -34,7 +34,7 @@ TEST_F(CalendarFinders, PastRacesAreListedNewestFirstWithTheirSeason) {
     const RaceKey twoAgo = addRace(kCalendarHorse, 10, 1, 3, 4);
     const RaceKey lastYear = addRace(kCalendarHorse, 10, 2, 0, 5);
     const RaceKey thisYear = addRace(kCalendarHorse, 10, 3, 1, 6);
-    std::vector<RaceKey> out(8, RaceKey::fromData(0xAAAA));
+    std::vector<RaceKey> out(8, RaceKey::fromData(std::uint16_t{0xAAAA}));
     EXPECT_EQ(findHorseResults(0, kCalendarHorse, nullptr, out.data()), 3u);
     EXPECT_EQ(out[0], thisYear);
     EXPECT_EQ(out[1], lastYear);
