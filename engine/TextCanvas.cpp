@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <type_traits>
 
 #include "engine/Application.h"
+#include "engine/FatalError.h"
 #include "engine/Glyphs.h"
 #include "engine/Screen.h"
 #include "engine/ShiftJis.h"
@@ -338,13 +338,15 @@ struct KeptGlyphsFree {
 template <class Table>
 using KeptGlyphsHolder = std::unique_ptr<Table, KeptGlyphsFree<Table>>;
 
+// The table, allocated at its first glyph; memory exhausted ends the game as any block's would
+// (null only while the game is ending already: the glyph is then drawn without being kept).
 template <class Table>
-Table& keptGlyphTable(KeptGlyphsHolder<Table>& holder) {
+Table* keptGlyphTable(KeptGlyphsHolder<Table>& holder) {
     if (holder == nullptr) {
         holder.reset(static_cast<Table*>(std::calloc(1, sizeof(Table))));
-        if (holder == nullptr) throw std::bad_alloc();
+        if (holder == nullptr) fatalMemoryError();
     }
-    return *holder;
+    return holder.get();
 }
 
 struct DrawnGlyph {
@@ -424,15 +426,19 @@ public:
     CompactGlyphsHolder& operator=(const CompactGlyphsHolder&) = delete;
     ~CompactGlyphsHolder() { std::free(raw_); }
 
-    CompactGlyphs& table() {
+    // Null as keptGlyphTable's.
+    CompactGlyphs* table() {
         if (table_ == nullptr) {
             raw_ = std::calloc(1, kBytes);
-            if (raw_ == nullptr) throw std::bad_alloc();
+            if (raw_ == nullptr) {
+                fatalMemoryError();
+                return nullptr;
+            }
             const auto at = (reinterpret_cast<std::uintptr_t>(raw_) + alignof(CompactGlyphs) - 1) &
                             ~std::uintptr_t{alignof(CompactGlyphs) - 1};
             table_ = reinterpret_cast<CompactGlyphs*>(at);
         }
-        return *table_;
+        return table_;
     }
 
 private:
@@ -510,7 +516,9 @@ DrawnGlyph drawnGlyph(std::uint16_t code, bool shaded) {
     static std::array<std::uint8_t, kGlyphBufferBytes> made{};
     static KeptGlyphsHolder<SmallKeptGlyphs> smallHolder;
     static KeptGlyphsHolder<LargeKeptGlyphs> largeHolder;
-    CompactGlyphs& compact = gCompactGlyphs.table();
+    CompactGlyphs* const kept = gCompactGlyphs.table();
+    if (kept == nullptr) return {makeDrawnGlyph(code, shaded, made), made.data()};
+    CompactGlyphs& compact = *kept;
 
     const GlyphContext context = currentGlyphContext(shaded);
     bool restart = false;
@@ -556,9 +564,10 @@ DrawnGlyph drawnGlyph(std::uint16_t code, bool shaded) {
         std::copy_n(made.data(), bytes, entry.bits.begin());
         return {size, entry.bits.data()};
     }
-    if (bytes <= kSmallKeptGlyphBytes) return keepGlyph(keptGlyphTable(smallHolder), key, size, made.data(), bytes);
-    if (large && bytes <= kLargeKeptGlyphBytes) {
-        return keepGlyph(keptGlyphTable(largeHolder), key, size, made.data(), bytes);
+    if (bytes <= kSmallKeptGlyphBytes) {
+        if (auto* table = keptGlyphTable(smallHolder)) return keepGlyph(*table, key, size, made.data(), bytes);
+    } else if (large && bytes <= kLargeKeptGlyphBytes) {
+        if (auto* table = keptGlyphTable(largeHolder)) return keepGlyph(*table, key, size, made.data(), bytes);
     }
     return {size, made.data()};
 }
