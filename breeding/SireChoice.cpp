@@ -162,7 +162,11 @@ bool pickMareForMating(MatingDialogue& d) {
     const auto count = static_cast<std::uint32_t>(d.mares.size() - 1);
     for (;;) {
         const std::int32_t chosen =
-            chooseMareIndex(d.mares.data(), 0xFFE, 0x180, 7, nullptr, d.marePosition, false, 0, nullptr);
+            chooseMareIndex({.ids = d.mares.data(),
+                             .columnMask = kMareColumnsAll,
+                             .flags = kListChooseOnPress | kListCancelOutside,
+                             .sortColumn = kMareColumnPrice,
+                             .scrollRow = d.marePosition});
         closeMareList();
         if (chosen < 0 || static_cast<std::uint32_t>(chosen) >= count) return false;
         const auto p = static_cast<std::uint32_t>(chosen);

@@ -243,7 +243,7 @@ void offerPartnerHorses(std::uint32_t owner) {
     offer.push_back(static_cast<std::uint16_t>(kNoHorse));
     bool bought = false;
     while (offer.size() > 1) {
-        const std::int32_t chosen = chooseHorseIndex(offer.data(), 0x3E, 0, 0, nullptr, 0xFFFF);
+        const std::int32_t chosen = chooseHorseIndex({.ids = offer.data(), .columnMask = kHorseColumnsAll});
         closeHorsePicker();
         if (chosen < 0 || static_cast<std::size_t>(chosen) + 1 >= offer.size()) {
             openMessageWindow(ownerFaceId(owner), nullptr, openingScreen());
@@ -353,7 +353,7 @@ void chooseFirstBroodmare(std::uint32_t farm) {
     const std::uint32_t manager = farmManagerFace(farm);
     sayOnce(manager, messageText(msg::OpeningChooseMare));
     for (;;) {
-        std::int32_t chosen = chooseMareIndex(mares.data(), 0, 0, 0, nullptr, 0xFFFF, false, 0, nullptr);
+        std::int32_t chosen = chooseMareIndex({.ids = mares.data()});
         closeMareList();
         std::size_t i = chosen >= 0 && static_cast<std::size_t>(chosen) < count ? static_cast<std::size_t>(chosen) : 0;
         // The card with cancel, previous, next and take (7).

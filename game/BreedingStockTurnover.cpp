@@ -76,7 +76,8 @@ void showRetiredBroodmares(const std::vector<std::uint16_t>& mares) {
     showMessageOnce(turnoverSecretary(), messageText(msg::RetiringMaresIntro), turnoverScreen());
     for (;;) {
         const std::int32_t row =
-            chooseMareIndex(list.data(), 0xFFE, kListChooseOnPress, 3, nullptr, 0xFFFF, false, 0, nullptr);
+            chooseMareIndex({.ids = list.data(), .columnMask = kMareColumnsAll, .flags = kListChooseOnPress,
+                             .sortColumn = kMareColumnFarm});
         if (row >= 0) {
             std::uint32_t index = static_cast<std::uint32_t>(row);
             browseMares(static_cast<std::uint32_t>(mares.size()), &index, list.data(), 0x1A, onShowRetiredBroodmare);
@@ -104,7 +105,8 @@ void showRetiredStallions(const std::vector<std::uint16_t>& sires) {
     showMessageOnce(turnoverSecretary(), messageText(msg::RetiringStallionsIntro), turnoverScreen());
     for (;;) {
         const std::int32_t row =
-            chooseSireIndex(list.data(), 0x3FE, kListChooseOnPress, 3, nullptr, 0xFFFF, false, 0, nullptr);
+            chooseSireIndex({.ids = list.data(), .columnMask = kSireMaskPlainFee, .flags = kListChooseOnPress,
+                             .sortColumn = kSireColumnFarm});
         if (row >= 0) {
             std::uint32_t index = static_cast<std::uint32_t>(row);
             browseStallions(static_cast<std::uint32_t>(sires.size()), &index, list.data(), 0x1A, onShowRetiredStallion);
@@ -127,7 +129,8 @@ void showRetiringPlayerHorses(std::vector<std::uint16_t> horses) {
     std::vector<std::uint16_t> list = terminatedTurnoverList(horses, kNoHorse);
     showMessageOnce(turnoverSecretary(), messageText(msg::RetiringHorsesIntro), turnoverScreen());
     for (;;) {
-        const std::int32_t row = chooseHorseIndex(list.data(), 0x3E, kListChooseOnPress, 4, nullptr, 0xFFFF);
+        const std::int32_t row = chooseHorseIndex(
+            {.ids = list.data(), .columnMask = kHorseColumnsAll, .flags = kListChooseOnPress, .sortColumn = kHorseColumnClass});
         if (row >= 0 && static_cast<std::size_t>(row) < horses.size()) {
             const std::uint32_t horse = list[static_cast<std::size_t>(row)];
             showHorseCard(horse, 0x3B, 0);
@@ -146,7 +149,8 @@ std::vector<std::uint16_t> chooseHorsesToRetire(std::vector<std::uint16_t> horse
     showMessageOnce(turnoverSecretary(), messageText(msg::AskMoreRetirements), turnoverScreen());
     std::uint32_t flags = kListChooseOnPress;
     for (;;) {
-        const int result = openHorsePicker(list.data(), n, 0x3E, flags, 4, nullptr, 0xFFFF);
+        const int result = openHorsePicker(
+            {.ids = list.data(), .limit = n, .columnMask = kHorseColumnsAll, .flags = flags, .sortColumn = kHorseColumnClass});
         flags = kListChooseOnPress | kListRestore;
         if (result >= 0x8000) {
             const std::uint32_t row = static_cast<std::uint32_t>(result - 0x8000);
@@ -215,8 +219,12 @@ const StudKind kSireKind{
 std::uint16_t noneOf(const StudKind& kind) { return static_cast<std::uint16_t>(kind.mares ? kNoMare : kNoSire); }
 
 std::int32_t chooseStud(const StudKind& kind, std::uint16_t* list) {
-    if (kind.mares) return chooseMareIndex(list, 0xFFE, kListChooseOnPress, 3, nullptr, 0xFFFF, false, 0, nullptr);
-    return chooseSireIndex(list, 0x3FE, kListChooseOnPress, 3, nullptr, 0xFFFF, false, 0, nullptr);
+    if (kind.mares) {
+        return chooseMareIndex(
+            {.ids = list, .columnMask = kMareColumnsAll, .flags = kListChooseOnPress, .sortColumn = kMareColumnFarm});
+    }
+    return chooseSireIndex(
+        {.ids = list, .columnMask = kSireMaskPlainFee, .flags = kListChooseOnPress, .sortColumn = kSireColumnFarm});
 }
 
 int browseStudForTurnover(const StudKind& kind, std::uint32_t count, std::uint32_t* index, const std::uint16_t* list,
@@ -269,9 +277,16 @@ std::vector<std::uint16_t> chooseStudToRelease(const StudKind& kind, std::vector
     showMessageOnce(farmManager(), formatForTurnover(kind.releaseOpening, c, c - kind.limit), turnoverScreen());
     std::uint32_t flags = kListChooseOnPress | 1;
     for (;;) {
-        const int result = kind.mares
-                               ? runMareList(list.data(), c, 0xFFE, flags, 3, nullptr, 0xFFFF, false, 0, nullptr)
-                               : runSireList(list.data(), c, 0x3FE, flags, 3, nullptr, 0xFFFF, false, 0, nullptr);
+        const int result = kind.mares ? runMareList({.ids = list.data(),
+                                                     .limit = c,
+                                                     .columnMask = kMareColumnsAll,
+                                                     .flags = flags,
+                                                     .sortColumn = kMareColumnFarm})
+                                      : runSireList({.ids = list.data(),
+                                                     .limit = c,
+                                                     .columnMask = kSireMaskPlainFee,
+                                                     .flags = flags,
+                                                     .sortColumn = kSireColumnFarm});
         flags = kListChooseOnPress | kListRestore | 1;
         if (result >= 0x8000) {
             std::uint32_t row = static_cast<std::uint32_t>(result - 0x8000);
@@ -403,9 +418,16 @@ std::vector<std::uint16_t> chooseImports(const StudKind& kind, const std::vector
     describedKind = &kind;
     std::uint32_t flags = kListChooseOnPress;
     for (;;) {
-        const int result = kind.mares
-                               ? runMareList(list.data(), c, 0xFFE, flags, 3, nullptr, 0xFFFF, false, 0, nullptr)
-                               : runSireList(list.data(), c, 0x3FE, flags, 3, nullptr, 0xFFFF, false, 0, nullptr);
+        const int result = kind.mares ? runMareList({.ids = list.data(),
+                                                     .limit = c,
+                                                     .columnMask = kMareColumnsAll,
+                                                     .flags = flags,
+                                                     .sortColumn = kMareColumnFarm})
+                                      : runSireList({.ids = list.data(),
+                                                     .limit = c,
+                                                     .columnMask = kSireMaskPlainFee,
+                                                     .flags = flags,
+                                                     .sortColumn = kSireColumnFarm});
         flags = kListChooseOnPress | kListRestore;
         if (result >= 0x8000) {
             std::uint32_t row = static_cast<std::uint32_t>(result - 0x8000);

@@ -274,7 +274,7 @@ void showJockeyList(const JockeyList& jockeys, const JockeyListKind& kind) {
     list.push_back(static_cast<std::uint16_t>(kNoJockey));
     showMessageOnce(newYearSecretary(), messageText(kind.opening), newYearScreen());
     for (;;) {
-        const int chosen = chooseJockeyIndex(list.data(), 2046, 128, 0, nullptr, 0xFFFF, false, 0, nullptr);
+        const int chosen = chooseJockeyIndex({.ids = list.data(), .columnMask = kJockeyColumnsAll, .flags = kListChooseOnPress});
         if (chosen >= 0) {
             std::uint32_t index = static_cast<std::uint32_t>(chosen);
             browseJockeys(static_cast<std::uint32_t>(jockeys.size()), &index, list.data(), kind.cardFlags,

@@ -503,8 +503,12 @@ void EntryConfirmWindow::changeJockey(std::uint32_t i) {
     }
     list[n] = static_cast<std::uint16_t>(kNoJockey);
     setMessageHorse(horse, 0);
-    const std::uint16_t chosen = chooseJockey(list.data(), kJockeyColumns, 0, kJockeyColumnWins, nullptr, true, face,
-                                              messageText(msg::PickJockeyPrompt));
+    const std::uint16_t chosen = chooseJockey({.ids = list.data(),
+                                               .columnMask = kJockeyColumns,
+                                               .sortColumn = kJockeyColumnWins,
+                                               .showMessage = true,
+                                               .face = face,
+                                               .message = messageText(msg::PickJockeyPrompt)});
     if (!isValidJockeyId(chosen)) return;
     setMessageJockey(chosen, 0);
     showMessageOnce(face, messageText(msg::JockeyChosen), mainWindowHandle());

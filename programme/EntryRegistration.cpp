@@ -92,9 +92,13 @@ std::uint32_t pickTravellingJockey(std::uint32_t trainer, std::int32_t sortColum
     const FinderFilter filter = currentMonth() == 11 ? isJockeyAvailableInDecember : nullptr;
     const std::uint32_t n = findJockeys(kHomeRegionPeople, filter, list.data());
     list[std::min<std::uint32_t>(n, kJockeyCount)] = static_cast<std::uint16_t>(kNoJockey);
-    const std::uint16_t chosen =
-        chooseJockey(list.data(), kRegistrationJockeyColumns, kListNoCancel, sortColumn, nullptr, true,
-                     trainerFaceId(trainer), messageText(msg::PickJockeyPrompt));
+    const std::uint16_t chosen = chooseJockey({.ids = list.data(),
+                                               .columnMask = kRegistrationJockeyColumns,
+                                               .flags = kListNoCancel,
+                                               .sortColumn = sortColumn,
+                                               .showMessage = true,
+                                               .face = trainerFaceId(trainer),
+                                               .message = messageText(msg::PickJockeyPrompt)});
     if (!isValidJockeyId(chosen)) return kNoJockey;
     setMessageJockey(chosen, 0);
     showMessageOnce(trainerFaceId(trainer), messageText(msg::JockeyChosen), mainWindowHandle());

@@ -112,9 +112,13 @@ std::uint32_t agreeOnJockey(std::uint32_t trainer, std::uint32_t proposal, std::
         }
         printMessage(messageText(msg::PlayerPicksJockey), 1, 1);
         closeMessageWindow();
-        const std::uint32_t picked =
-            chooseJockey(candidates, kTalksJockeyColumns, kJockeyListFlags, kJockeyColumnName, nullptr, true,
-                         trainerFaceId(trainer), messageText(msg::PickJockeyForHorse));
+        const std::uint32_t picked = chooseJockey({.ids = candidates,
+                                                   .columnMask = kTalksJockeyColumns,
+                                                   .flags = kJockeyListFlags,
+                                                   .sortColumn = kJockeyColumnName,
+                                                   .showMessage = true,
+                                                   .face = trainerFaceId(trainer),
+                                                   .message = messageText(msg::PickJockeyForHorse)});
         if (isValidJockeyId(picked)) proposal = picked;
     }
 }

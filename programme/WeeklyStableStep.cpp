@@ -152,8 +152,13 @@ void replaceDecemberJockeys() {
             // The picker sorts the list in place: it is built afresh for every pick.
             const std::uint32_t n = findJockeys(kHomeRegionPeople, isJockeyAvailableInDecember, available.data());
             available[std::min<std::uint32_t>(n, kJockeyCount)] = static_cast<std::uint16_t>(kNoJockey);
-            chosen = chooseJockey(available.data(), kWeeklyJockeyColumns, kListNoCancel, kJockeyColumnName, nullptr,
-                                  true, face, messageText(msg::PickJockeyForHorse));
+            chosen = chooseJockey({.ids = available.data(),
+                                   .columnMask = kWeeklyJockeyColumns,
+                                   .flags = kListNoCancel,
+                                   .sortColumn = kJockeyColumnName,
+                                   .showMessage = true,
+                                   .face = face,
+                                   .message = messageText(msg::PickJockeyForHorse)});
             // Without any home jockey left there is nobody to choose: the booking stays.
             if (!isValidJockeyId(chosen)) break;
             setMessageJockey(chosen, 0);

@@ -503,7 +503,7 @@ std::uint32_t chooseFreeJockey(const std::uint16_t* busy, std::uint32_t busyCoun
         if (!taken) candidates[n++] = static_cast<std::uint16_t>(j);
     }
     candidates[n] = static_cast<std::uint16_t>(kNoJockey);
-    return chooseJockey(candidates, 0x7FE, 0, -1, nullptr, false, 0, nullptr);
+    return chooseJockey({.ids = candidates, .columnMask = kJockeyColumnsAll, .sortColumn = -1});
 }
 
 void chooseSeriesJockey(std::uint32_t slot, RaceKey key, std::uint32_t jockey) {

@@ -118,20 +118,11 @@ Picker& horsePicker() {
     return picker;
 }
 
-int openHorsePicker(std::uint16_t* ids, std::uint32_t limit, std::uint32_t columnMask, std::uint32_t flags,
-                    std::int32_t sortColumn, ListRowColourCallback colour, std::uint32_t scrollRow) {
-    return horsePicker().run({ids, limit, columnMask, flags, sortColumn, colour, scrollRow});
-}
+int openHorsePicker(const PickerCall& call) { return horsePicker().run(call); }
 
-std::uint16_t chooseHorse(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags, std::int32_t sortColumn,
-                          ListRowColourCallback colour) {
-    return horsePicker().choose({ids, 1, columnMask, flags, sortColumn, colour});
-}
+std::uint16_t chooseHorse(const PickerCall& call) { return horsePicker().choose(call); }
 
-std::int32_t chooseHorseIndex(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags,
-                              std::int32_t sortColumn, ListRowColourCallback colour, std::uint32_t scrollRow) {
-    return horsePicker().chooseIndex({ids, 1, columnMask, flags, sortColumn, colour, scrollRow});
-}
+std::int32_t chooseHorseIndex(const PickerCall& call) { return horsePicker().chooseIndex(call); }
 
 void closeHorsePicker() { horsePicker().close(); }
 

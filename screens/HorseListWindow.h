@@ -19,6 +19,13 @@ enum HorseListColumn : std::int32_t {
     kHorseColumnNextRace = 5,
 };
 
+// The callers' column masks (bit n shows column n): every column after the name; without the
+// class, which only the main table's horses have; the age, class and next race of one
+// trainer's horses of the player.
+inline constexpr std::uint32_t kHorseColumnsAll = 0x3E;
+inline constexpr std::uint32_t kHorseColumnsWithoutClass = 0x2E;
+inline constexpr std::uint32_t kHorseColumnsOfOneTrainer = 0x32;
+
 class HorseListWindow : public PickerListWindow {
 public:
     HorseListWindow(std::uint16_t* rowIds, ListRowColourCallback colour);
@@ -38,14 +45,11 @@ std::uint32_t horseNextRaceSortKey(std::uint32_t horse);
 Picker& horsePicker();
 
 // The run of the list (see Picker::run); ids end at the first invalid horse id.
-int openHorsePicker(std::uint16_t* ids, std::uint32_t limit, std::uint32_t columnMask, std::uint32_t flags,
-                    std::int32_t sortColumn, ListRowColourCallback colour, std::uint32_t scrollRow);
+int openHorsePicker(const PickerCall& call);
 // One horse: the chosen id, kNoHorse when cancelled.
-std::uint16_t chooseHorse(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags, std::int32_t sortColumn,
-                          ListRowColourCallback colour);
+std::uint16_t chooseHorse(const PickerCall& call);
 // One horse: its position in the (sorted) array, -1 when cancelled.
-std::int32_t chooseHorseIndex(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags,
-                              std::int32_t sortColumn, ListRowColourCallback colour, std::uint32_t scrollRow);
+std::int32_t chooseHorseIndex(const PickerCall& call);
 void closeHorsePicker();
 void redrawHorsePickerRow(int row);
 

@@ -108,24 +108,11 @@ Picker& jockeyPicker() {
     return picker;
 }
 
-int openJockeyPicker(std::uint16_t* ids, std::uint32_t limit, std::uint32_t columnMask, std::uint32_t flags,
-                     std::int32_t sortColumn, ListRowColourCallback colour, std::uint32_t scrollRow, bool showMessage,
-                     std::uint32_t face, const char* message) {
-    return jockeyPicker().run(
-        {ids, limit, columnMask, flags, sortColumn, colour, scrollRow, showMessage, face, message});
-}
+int openJockeyPicker(const PickerCall& call) { return jockeyPicker().run(call); }
 
-std::uint16_t chooseJockey(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags, std::int32_t sortColumn,
-                           ListRowColourCallback colour, bool showMessage, std::uint32_t face, const char* message) {
-    return jockeyPicker().choose({ids, 1, columnMask, flags, sortColumn, colour, 0xFFFF, showMessage, face, message});
-}
+std::uint16_t chooseJockey(const PickerCall& call) { return jockeyPicker().choose(call); }
 
-std::int32_t chooseJockeyIndex(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags,
-                               std::int32_t sortColumn, ListRowColourCallback colour, std::uint32_t scrollRow,
-                               bool showMessage, std::uint32_t face, const char* message) {
-    return jockeyPicker().chooseIndex(
-        {ids, 1, columnMask, flags, sortColumn, colour, scrollRow, showMessage, face, message});
-}
+std::int32_t chooseJockeyIndex(const PickerCall& call) { return jockeyPicker().chooseIndex(call); }
 
 void closeJockeyPicker() { jockeyPicker().close(); }
 

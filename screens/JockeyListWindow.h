@@ -23,6 +23,11 @@ enum JockeyListColumn : std::int32_t {
     kJockeyColumnRear = 10,
 };
 
+// The callers' column masks (bit n shows column n): every column after the name, or the
+// riding marks alone.
+inline constexpr std::uint32_t kJockeyColumnsAll = 0x7FE;
+inline constexpr std::uint32_t kJockeyColumnsRiding = 0x700;
+
 class JockeyListWindow : public PickerListWindow {
 public:
     JockeyListWindow(std::uint16_t* rowIds, ListRowColourCallback colour);
@@ -37,16 +42,11 @@ Picker& jockeyPicker();
 
 // The run of the list (see Picker::run); ids end at the first invalid jockey id (240). With
 // showMessage the message is shown with the face over a freshly built list.
-int openJockeyPicker(std::uint16_t* ids, std::uint32_t limit, std::uint32_t columnMask, std::uint32_t flags,
-                     std::int32_t sortColumn, ListRowColourCallback colour, std::uint32_t scrollRow, bool showMessage,
-                     std::uint32_t face, const char* message);
+int openJockeyPicker(const PickerCall& call);
 // One jockey: the chosen id, 240 when cancelled.
-std::uint16_t chooseJockey(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags, std::int32_t sortColumn,
-                           ListRowColourCallback colour, bool showMessage, std::uint32_t face, const char* message);
+std::uint16_t chooseJockey(const PickerCall& call);
 // One jockey: the position in the (sorted) array, -1 when cancelled.
-std::int32_t chooseJockeyIndex(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags,
-                               std::int32_t sortColumn, ListRowColourCallback colour, std::uint32_t scrollRow,
-                               bool showMessage, std::uint32_t face, const char* message);
+std::int32_t chooseJockeyIndex(const PickerCall& call);
 void closeJockeyPicker();
 
 }  // namespace qv

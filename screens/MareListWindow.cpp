@@ -81,24 +81,11 @@ Picker& marePicker() {
     return picker;
 }
 
-int runMareList(std::uint16_t* ids, std::uint32_t limit, std::uint32_t columnMask, std::uint32_t flags,
-                std::int32_t sortColumn, ListRowColourCallback colour, std::uint32_t scrollRow, bool showMessage,
-                std::uint32_t face, const char* message) {
-    return marePicker().run({ids, limit, columnMask, flags, sortColumn, colour, scrollRow, showMessage, face, message});
-}
+int runMareList(const PickerCall& call) { return marePicker().run(call); }
 
-std::uint16_t chooseMareOrNone(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags,
-                               std::int32_t sortColumn, ListRowColourCallback colour, bool showMessage,
-                               std::uint32_t face, const char* message) {
-    return marePicker().choose({ids, 1, columnMask, flags, sortColumn, colour, 0xFFFF, showMessage, face, message});
-}
+std::uint16_t chooseMareOrNone(const PickerCall& call) { return marePicker().choose(call); }
 
-std::int32_t chooseMareIndex(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags, std::int32_t sortColumn,
-                             ListRowColourCallback colour, std::uint32_t scrollRow, bool showMessage,
-                             std::uint32_t face, const char* message) {
-    return marePicker().chooseIndex(
-        {ids, 1, columnMask, flags, sortColumn, colour, scrollRow, showMessage, face, message});
-}
+std::int32_t chooseMareIndex(const PickerCall& call) { return marePicker().chooseIndex(call); }
 
 void closeMareList() { marePicker().close(); }
 

@@ -28,6 +28,9 @@ enum MareListColumn : std::int32_t {
     kMareColumnTemperament = 11,
 };
 
+// The callers' column mask: every column after the name (bit n shows column n).
+inline constexpr std::uint32_t kMareColumnsAll = 0xFFE;
+
 class MareListWindow : public BreedingStockListWindow<MareStock, listMareNameKey> {
 public:
     MareListWindow(std::uint16_t* rowIds, ListRowColourCallback colour);
@@ -41,17 +44,11 @@ private:
 Picker& marePicker();
 
 // The run of the list (see Picker::run); ids end at the first invalid broodmare id (2466).
-int runMareList(std::uint16_t* ids, std::uint32_t limit, std::uint32_t columnMask, std::uint32_t flags,
-                std::int32_t sortColumn, ListRowColourCallback colour, std::uint32_t scrollRow, bool showMessage,
-                std::uint32_t face, const char* message);
+int runMareList(const PickerCall& call);
 // One broodmare: the chosen id, 2466 when cancelled.
-std::uint16_t chooseMareOrNone(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags,
-                               std::int32_t sortColumn, ListRowColourCallback colour, bool showMessage,
-                               std::uint32_t face, const char* message);
+std::uint16_t chooseMareOrNone(const PickerCall& call);
 // One broodmare: the position in the (sorted) array, -1 when cancelled.
-std::int32_t chooseMareIndex(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags, std::int32_t sortColumn,
-                             ListRowColourCallback colour, std::uint32_t scrollRow, bool showMessage,
-                             std::uint32_t face, const char* message);
+std::int32_t chooseMareIndex(const PickerCall& call);
 void closeMareList();
 void reselectMareRow(int row);
 

@@ -179,16 +179,16 @@ std::int32_t firstMarkedPonyIndex(const std::uint16_t* ids) {
     return -1;
 }
 
-std::uint16_t choosePony(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags, std::int32_t sortColumn,
-                         ListRowColourCallback colour) {
-    const int result = runPonyList(ids, 1, columnMask, flags | kListSingleChoice, sortColumn, colour, 0xFFFF);
-    return result == kPickerCancelled ? static_cast<std::uint16_t>(kNoPony) : firstMarkedPony(ids);
+std::uint16_t choosePony(const PickerCall& call) {
+    const int result =
+        runPonyList(call.ids, 1, call.columnMask, call.flags | kListSingleChoice, call.sortColumn, call.colour, 0xFFFF);
+    return result == kPickerCancelled ? static_cast<std::uint16_t>(kNoPony) : firstMarkedPony(call.ids);
 }
 
-std::int32_t choosePonyIndex(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags, std::int32_t sortColumn,
-                             ListRowColourCallback colour, std::uint32_t scrollRow) {
-    const int result = runPonyList(ids, 1, columnMask, flags | kListSingleChoice, sortColumn, colour, scrollRow);
-    return result == kPickerCancelled ? -1 : firstMarkedPonyIndex(ids);
+std::int32_t choosePonyIndex(const PickerCall& call) {
+    const int result = runPonyList(call.ids, 1, call.columnMask, call.flags | kListSingleChoice, call.sortColumn,
+                                   call.colour, call.scrollRow);
+    return result == kPickerCancelled ? -1 : firstMarkedPonyIndex(call.ids);
 }
 
 // ---- The list a caller runs ----

@@ -73,10 +73,8 @@ int browseYoungHorses(std::uint32_t count, std::uint32_t* index, const std::uint
 int showYoungHorseCard(std::uint32_t pony, std::uint32_t cardFlags, CardIdCallback onShow, CardIdCallback onButton12);
 // One young horse from the list (single choice): its id, 2300 when cancelled; or its position
 // in the (sorted) array, -1 when cancelled.
-std::uint16_t choosePony(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags, std::int32_t sortColumn,
-                         ListRowColourCallback colour);
-std::int32_t choosePonyIndex(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags, std::int32_t sortColumn,
-                             ListRowColourCallback colour, std::uint32_t scrollRow);
+std::uint16_t choosePony(const PickerCall& call);
+std::int32_t choosePonyIndex(const PickerCall& call);
 
 // --- Broodmares and stallions of the new year -----------------------------------------------
 

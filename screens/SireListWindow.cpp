@@ -71,38 +71,27 @@ Picker& sirePicker() {
     return picker;
 }
 
-int runSireList(std::uint16_t* ids, std::uint32_t limit, std::uint32_t columnMask, std::uint32_t flags,
-                std::int32_t sortColumn, ListRowColourCallback colour, std::uint32_t scrollRow, bool showMessage,
-                std::uint32_t face, const char* message) {
-    return sirePicker().run({ids, limit, columnMask, flags, sortColumn, colour, scrollRow, showMessage, face, message});
-}
+int runSireList(const PickerCall& call) { return sirePicker().run(call); }
 
-std::uint16_t chooseSireOrNone(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags,
-                               std::int32_t sortColumn, ListRowColourCallback colour, bool showMessage,
-                               std::uint32_t face, const char* message) {
-    return sirePicker().choose({ids, 1, columnMask, flags, sortColumn, colour, 0xFFFF, showMessage, face, message});
-}
+std::uint16_t chooseSireOrNone(const PickerCall& call) { return sirePicker().choose(call); }
 
-std::int32_t chooseSireIndex(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags, std::int32_t sortColumn,
-                             ListRowColourCallback colour, std::uint32_t scrollRow, bool showMessage,
-                             std::uint32_t face, const char* message) {
-    return sirePicker().chooseIndex(
-        {ids, 1, columnMask, flags, sortColumn, colour, scrollRow, showMessage, face, message});
-}
+std::int32_t chooseSireIndex(const PickerCall& call) { return sirePicker().chooseIndex(call); }
 
 // The home screen's lists: the information browser and the mating choice keep the list open
 // over the card and sort by fee; the watch list chooses one stallion by farm.
 std::uint32_t chooseSireIndex(std::uint16_t* sires, std::uint32_t start) {
-    constexpr std::uint32_t kKeptOpen = 0x180;
     std::uint32_t count = 0;
     while (sires != nullptr && count < kSireCount && isValidSireId(sires[count])) ++count;
-    const std::int32_t row =
-        chooseSireIndex(sires, kSireMaskBookFull, kKeptOpen, kSireColumnFee, nullptr, start, false, 0, nullptr);
+    const std::int32_t row = chooseSireIndex({.ids = sires,
+                                              .columnMask = kSireMaskBookFull,
+                                              .flags = kListChooseOnPress | kListCancelOutside,
+                                              .sortColumn = kSireColumnFee,
+                                              .scrollRow = start});
     return row >= 0 ? static_cast<std::uint32_t>(row) : count;
 }
 
 std::uint32_t chooseSire(std::uint16_t* sires) {
-    return chooseSireOrNone(sires, kSireMaskBookFull, 0, kSireColumnFarm, nullptr, false, 0, nullptr);
+    return chooseSireOrNone({.ids = sires, .columnMask = kSireMaskBookFull, .sortColumn = kSireColumnFarm});
 }
 
 void closeSireList() { sirePicker().close(); }

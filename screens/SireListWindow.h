@@ -43,17 +43,11 @@ private:
 Picker& sirePicker();
 
 // The run of the list (see Picker::run); ids end at the first invalid stallion id (360).
-int runSireList(std::uint16_t* ids, std::uint32_t limit, std::uint32_t columnMask, std::uint32_t flags,
-                std::int32_t sortColumn, ListRowColourCallback colour, std::uint32_t scrollRow, bool showMessage,
-                std::uint32_t face, const char* message);
+int runSireList(const PickerCall& call);
 // One stallion: the chosen id, 360 when cancelled.
-std::uint16_t chooseSireOrNone(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags,
-                               std::int32_t sortColumn, ListRowColourCallback colour, bool showMessage,
-                               std::uint32_t face, const char* message);
+std::uint16_t chooseSireOrNone(const PickerCall& call);
 // One stallion: the position in the (sorted) array, -1 when cancelled.
-std::int32_t chooseSireIndex(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags, std::int32_t sortColumn,
-                             ListRowColourCallback colour, std::uint32_t scrollRow, bool showMessage,
-                             std::uint32_t face, const char* message);
+std::int32_t chooseSireIndex(const PickerCall& call);
 // Counts the marks again and draws a row whose mark the caller changed.
 void redrawSireListRow(int row);
 

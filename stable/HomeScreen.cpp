@@ -398,7 +398,7 @@ void HomeScreenWindow::chooseShownHorse() {
     waitRelease(mainWindowHandle());
     auto* list = homeScratchIds();
     if (findStableHorses(0, atHomeFilter, list) == 0) return;
-    const std::uint32_t h = chooseHorse(list, 62, 0, 4, nullptr);
+    const std::uint32_t h = chooseHorse({.ids = list, .columnMask = kHorseColumnsAll, .sortColumn = kHorseColumnClass});
     if (!isValidHorseId(h)) return;
     setHomeHorse(h);
     stableSprite_.setShownHorse(h);

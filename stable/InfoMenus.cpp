@@ -25,7 +25,7 @@ using namespace plat::literals;
 namespace {
 
 constexpr std::uint32_t kMenuNone = 0xFFFF;
-constexpr std::uint32_t kKeptOpen = 0x180;
+constexpr std::uint32_t kKeptOpen = kListChooseOnPress | kListCancelOutside;
 constexpr FindFlags kMenuNotPlayersFarm = 0x40000;
 constexpr int kBottomRowTop = 472;
 constexpr int kMenuButtonWidth = 112;
@@ -117,7 +117,11 @@ struct PeopleItem {
 };
 
 std::uint32_t pickJockeys(std::uint16_t* ids, std::uint32_t start) {
-    return unsignedIndex(chooseJockeyIndex(ids, 0x7FE, kKeptOpen, 3, nullptr, start, false, 0, nullptr));
+    return unsignedIndex(chooseJockeyIndex({.ids = ids,
+                                            .columnMask = kJockeyColumnsAll,
+                                            .flags = kKeptOpen,
+                                            .sortColumn = kJockeyColumnWins,
+                                            .scrollRow = start}));
 }
 
 const PeopleItem kPeopleItems[4] = {
@@ -168,14 +172,28 @@ int runPeopleItem(const PeopleItem& item) {
 void pickAndBrowseHorses(std::uint32_t count, const std::uint16_t* horses, std::uint32_t cardFlags) {
     auto* ids = const_cast<std::uint16_t*>(horses);
     pickAndBrowse(
-        count, [&](std::uint32_t sel) { return unsignedIndex(chooseHorseIndex(ids, 62, kKeptOpen, 4, nullptr, sel)); },
+        count,
+        [&](std::uint32_t sel) {
+            return unsignedIndex(chooseHorseIndex({.ids = ids,
+                                                   .columnMask = kHorseColumnsAll,
+                                                   .flags = kKeptOpen,
+                                                   .sortColumn = kHorseColumnClass,
+                                                   .scrollRow = sel}));
+        },
         [&](std::uint32_t* k) { return browseHorses(count, k, ids, cardFlags, nullptr); }, closeHorsePicker, true);
 }
 
 void pickAndViewHorses(std::uint32_t count, const std::uint16_t* horses, std::uint32_t cardFlags) {
     auto* ids = const_cast<std::uint16_t*>(horses);
     pickAndBrowse(
-        count, [&](std::uint32_t sel) { return unsignedIndex(chooseHorseIndex(ids, 46, kKeptOpen, 4, nullptr, sel)); },
+        count,
+        [&](std::uint32_t sel) {
+            return unsignedIndex(chooseHorseIndex({.ids = ids,
+                                                   .columnMask = kHorseColumnsWithoutClass,
+                                                   .flags = kKeptOpen,
+                                                   .sortColumn = kHorseColumnClass,
+                                                   .scrollRow = sel}));
+        },
         [&](std::uint32_t* k) { return browseHorses(count, k, ids, cardFlags, nullptr); }, closeHorsePicker, false);
     closeHorsePicker();
 }
@@ -192,7 +210,11 @@ void pickAndBrowseMares(std::uint32_t count, const std::uint16_t* mares, std::ui
     pickAndBrowse(
         count,
         [&](std::uint32_t sel) {
-            return unsignedIndex(chooseMareIndex(ids, 0xFFE, kKeptOpen, 7, nullptr, sel, false, 0, nullptr));
+            return unsignedIndex(chooseMareIndex({.ids = ids,
+                                                  .columnMask = kMareColumnsAll,
+                                                  .flags = kKeptOpen,
+                                                  .sortColumn = kMareColumnPrice,
+                                                  .scrollRow = sel}));
         },
         [&](std::uint32_t* k) { return browseMares(count, k, ids, cardFlags); }, closeMareList, true);
 }
@@ -202,7 +224,11 @@ void pickAndBrowseFoals(std::uint32_t count, const std::uint16_t* ponies, std::u
     pickAndBrowse(
         count,
         [&](std::uint32_t sel) {
-            return unsignedIndex(choosePonyIndex(ids, kPonyColumnsAll, kKeptOpen, kPonyColumnPrice, nullptr, sel));
+            return unsignedIndex(choosePonyIndex({.ids = ids,
+                                                  .columnMask = kPonyColumnsAll,
+                                                  .flags = kKeptOpen,
+                                                  .sortColumn = kPonyColumnPrice,
+                                                  .scrollRow = sel}));
         },
         [&](std::uint32_t* k) { return browseYoungHorses(count, k, ids, cardFlags, nullptr); }, closePonyList, true);
 }

@@ -91,8 +91,15 @@ void offerOwnMares(MareAuction& a) {
     const auto count = static_cast<std::uint32_t>(own.size());
     std::fill(ListMarks, ListMarks + kListMaxRows, 0);
     for (bool first = true;; first = false) {
-        const int k = runMareList(list.data(), count, 0xFFE, kListKeepMarks | kListChooseOnPress, 3, nullptr, 0, first,
-                                  farmManager(), messageText(msg::MarkLotsToOffer));
+        const int k = runMareList({.ids = list.data(),
+                                   .limit = count,
+                                   .columnMask = kMareColumnsAll,
+                                   .flags = kListKeepMarks | kListChooseOnPress,
+                                   .sortColumn = kMareColumnFarm,
+                                   .scrollRow = 0,
+                                   .showMessage = first,
+                                   .face = farmManager(),
+                                   .message = messageText(msg::MarkLotsToOffer)});
         if (k >= kListResultRowBase) {
             // A row's card: taking her (8) marks the row the card ended on.
             browseLotCard(list, count, static_cast<std::uint32_t>(k - kListResultRowBase), 0x41A, kCardMareOwn);
@@ -129,8 +136,15 @@ void chooseAuctionMares(MareAuction& a) {
     std::copy(marks.begin(), marks.begin() + std::min<std::size_t>(marks.size(), kListMaxRows), ListMarks);
     const std::uint32_t room = auctionMareRoom(a.playerMares);
     for (bool first = true;; first = false) {
-        const int k = runMareList(list.data(), kMaxAuctionMares, 0xFFE, kListKeepMarks | kListChooseOnPress, 7, nullptr,
-                                  0, first, farmManager(), format(msg::MareAuctionLotList, room));
+        const int k = runMareList({.ids = list.data(),
+                                   .limit = kMaxAuctionMares,
+                                   .columnMask = kMareColumnsAll,
+                                   .flags = kListKeepMarks | kListChooseOnPress,
+                                   .sortColumn = kMareColumnPrice,
+                                   .scrollRow = 0,
+                                   .showMessage = first,
+                                   .face = farmManager(),
+                                   .message = format(msg::MareAuctionLotList, room)});
         if (k >= kListResultRowBase) {
             // A row's card with the advisers' word on her: choosing her (9) marks the row the card
             // ended on.

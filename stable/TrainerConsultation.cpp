@@ -97,7 +97,7 @@ std::uint32_t pickJockey(const std::uint16_t* list) {
         ++n;
     }
     ids[n] = static_cast<std::uint16_t>(kNoJockey);
-    return chooseJockey(ids, 0x7FE, 0, 0, nullptr, false, 0, nullptr);
+    return chooseJockey({.ids = ids, .columnMask = kJockeyColumnsAll});
 }
 
 void consultRotation(HorseCardView& card) {

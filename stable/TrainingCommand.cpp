@@ -347,7 +347,7 @@ private:
         // that the player sees which of this week's runners suits his horse.
         static std::uint16_t candidates[kNoHorse + 1];
         findHorses(kHomeRegionHorses, manualPartnerFilter, candidates);
-        const std::uint32_t chosen = chooseHorse(candidates, 62, 0, kHorseColumnClass, nullptr);
+        const std::uint32_t chosen = chooseHorse({.ids = candidates, .columnMask = kHorseColumnsAll, .sortColumn = kHorseColumnClass});
         const std::uint32_t face = trainerFaceId(horseTrainer(r.horse));
         if (isValidHorseId(chosen)) {
             setMessageHorse(chosen, 1);

@@ -80,13 +80,15 @@ struct RegisterRow {
 
 std::uint16_t scratch[4096];
 
-std::uint32_t pickHorse(std::uint16_t* ids) { return chooseHorse(ids, 62, 0, 4, nullptr); }
+std::uint32_t pickHorse(std::uint16_t* ids) { return chooseHorse({.ids = ids, .columnMask = kHorseColumnsAll, .sortColumn = kHorseColumnClass}); }
 std::uint32_t pickSire(std::uint16_t* ids) { return chooseSire(ids); }
-std::uint32_t pickMare(std::uint16_t* ids) { return chooseMareOrNone(ids, 0xFFE, 0, 3, nullptr, false, 0, nullptr); }
-std::uint32_t watchPickPony(std::uint16_t* ids) {
-    return choosePony(ids, kPonyColumnsAll, 0, kPonyColumnOwner, nullptr);
+std::uint32_t pickMare(std::uint16_t* ids) {
+    return chooseMareOrNone({.ids = ids, .columnMask = kMareColumnsAll, .sortColumn = kMareColumnFarm});
 }
-std::uint32_t watchPickJockey(std::uint16_t* ids) { return chooseJockey(ids, 0x7FE, 0, 0, nullptr, false, 0, nullptr); }
+std::uint32_t watchPickPony(std::uint16_t* ids) {
+    return choosePony({.ids = ids, .columnMask = kPonyColumnsAll, .sortColumn = kPonyColumnOwner});
+}
+std::uint32_t watchPickJockey(std::uint16_t* ids) { return chooseJockey({.ids = ids, .columnMask = kJockeyColumnsAll}); }
 std::uint32_t pickTrainer(std::uint16_t* ids) { return chooseTrainer(ids, 0xFE, 0); }
 std::uint32_t pickOwner(std::uint16_t* ids) { return chooseOwner(ids); }
 std::uint32_t pickBreeder(std::uint16_t* ids) { return chooseBreeder(ids); }

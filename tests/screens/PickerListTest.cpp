@@ -62,8 +62,8 @@ TEST_F(PickerTest, AFreshHorseListRunsDescendingAndACancelChoosesNoHorse) {
     std::vector<std::uint16_t> byName = someHorses();
     std::uint16_t chosen = 0;
     ASSERT_TRUE(play([&] {
-        chosen = chooseHorse(byClass.data(), 0x3E, 0, kHorseColumnClass, nullptr);
-        chooseHorse(byName.data(), 0x3E, 0, kHorseColumnName, nullptr);
+        chosen = chooseHorse({.ids = byClass.data(), .columnMask = kHorseColumnsAll, .sortColumn = kHorseColumnClass});
+        chooseHorse({.ids = byName.data(), .columnMask = kHorseColumnsAll, .sortColumn = kHorseColumnName});
     }));
     EXPECT_EQ(chosen, kNoHorse);
 
@@ -108,9 +108,9 @@ TEST_F(PickerTest, ASortByTrainerKeepsEachTrainersHorsesInNameOrder) {
     // Four trainers, so that every trainer has several horses.
     for (std::size_t i = 0; i < 40; ++i) setHorseTrainer(ids[i], static_cast<std::uint32_t>(i % 4));
     ASSERT_TRUE(play([&] {
-        chooseHorse(ids.data(), 0x3E, 0, kHorseColumnName, nullptr);
+        chooseHorse({.ids = ids.data(), .columnMask = kHorseColumnsAll, .sortColumn = kHorseColumnName});
         // The second list sorts the array as the first left it.
-        chooseHorse(ids.data(), 0x3E, 0, kHorseColumnTrainer, nullptr);
+        chooseHorse({.ids = ids.data(), .columnMask = kHorseColumnsAll, .sortColumn = kHorseColumnTrainer});
     }));
     for (int r = 1; r < 40; ++r) {
         const std::uint32_t before = horseTrainer(ids[r - 1]);
@@ -137,7 +137,7 @@ TEST_F(PickerTest, TheColumnMaskChoosesTheColumnsAfterTheName) {
     start(script);
     for (const Case& c : cases) {
         std::vector<std::uint16_t> ids = someHorses();
-        ASSERT_TRUE(play([&] { chooseHorse(ids.data(), c.mask, 0, 0, nullptr); }));
+        ASSERT_TRUE(play([&] { chooseHorse({.ids = ids.data(), .columnMask = c.mask}); }));
         std::vector<std::int32_t> shown;
         for (const std::int32_t* p = horsePicker().columnOrder(); shown.empty() || shown.back() != 255; ++p) {
             shown.push_back(*p);
@@ -162,7 +162,7 @@ TEST_F(PickerTest, JockeyCellsShowTheWinRateInThousandthsAndDashesForForeignJock
     ASSERT_EQ(jockeyWinRateThisYear(main), 47u);
 
     std::array<std::uint16_t, 3> ids = {main, foreign, static_cast<std::uint16_t>(kNoJockey)};
-    ASSERT_TRUE(play([&] { chooseJockey(ids.data(), 0x7FE, 0, kJockeyColumnAge, nullptr, false, 0, nullptr); }));
+    ASSERT_TRUE(play([&] { chooseJockey({.ids = ids.data(), .columnMask = kJockeyColumnsAll, .sortColumn = kJockeyColumnAge}); }));
     // 降順 by age: the foreign jockey sorts as 0, after the main one.
     EXPECT_EQ(ids[0], main);
     EXPECT_EQ(ids[1], foreign);
@@ -187,7 +187,7 @@ TEST_F(PickerTest, ACancelledMareChoiceGivesNoMareAndAnUnmatedMareNamesNoSire) {
     setMareMatingSire(1, kNoSire);
     std::uint16_t chosen = 0;
     ASSERT_TRUE(
-        play([&] { chosen = chooseMareOrNone(ids.data(), 0xFFE, 0, kMareColumnFarm, nullptr, false, 0, nullptr); }));
+        play([&] { chosen = chooseMareOrNone({.ids = ids.data(), .columnMask = kMareColumnsAll, .sortColumn = kMareColumnFarm}); }));
     EXPECT_EQ(chosen, kNoMare);
     MareListWindow window(ids.data(), nullptr);
     const std::int32_t order[] = {kMareColumnName, kMareColumnMatingSire, 255};

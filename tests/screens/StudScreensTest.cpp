@@ -119,7 +119,7 @@ TEST_F(StudScreensTest, TheBookFullMaskShowsItsColumnsAndAFullBookSortsAsNoFee) 
     setSireBookFull(ids[1], 0);
     const std::uint16_t full = ids[0];
     ASSERT_TRUE(play([&] {
-        chooseSireOrNone(ids.data(), kSireMaskBookFull, 0, kSireColumnFeeOrBookFull, nullptr, false, 0, nullptr);
+        chooseSireOrNone({.ids = ids.data(), .columnMask = kSireMaskBookFull, .sortColumn = kSireColumnFeeOrBookFull});
     }));
     std::vector<std::string> headers;
     SireListWindow window(ids.data(), nullptr);
@@ -154,8 +154,8 @@ TEST_F(StudScreensTest, AFreshListSortsByFeeDearestFirstAndNamesInKanaOrder) {
     std::int32_t chosen = 0;
     ASSERT_TRUE(play([&] {
         chosen =
-            chooseSireIndex(byFee.data(), kSireMaskPlainFee, 0, kSireColumnFee, nullptr, 0xFFFF, false, 0, nullptr);
-        chooseSireIndex(byName.data(), kSireMaskPlainFee, 0, kSireColumnName, nullptr, 0xFFFF, false, 0, nullptr);
+            chooseSireIndex({.ids = byFee.data(), .columnMask = kSireMaskPlainFee, .sortColumn = kSireColumnFee});
+        chooseSireIndex({.ids = byName.data(), .columnMask = kSireMaskPlainFee, .sortColumn = kSireColumnName});
     }));
     EXPECT_EQ(chosen, -1);
     for (std::size_t r = 1; r + 1 < byFee.size(); ++r) EXPECT_GE(sireFee(byFee[r - 1]), sireFee(byFee[r])) << r;
@@ -246,8 +246,8 @@ TEST_F(StudScreensTest, BothListsGroupByLineInKanaOrderKeepingTheOrderWithinALin
     mares.push_back(static_cast<std::uint16_t>(kNoMare));
     std::vector<std::uint16_t> sires = studStallions(60);
     ASSERT_TRUE(play([&] {
-        chooseMareIndex(mares.data(), 0xFFE, 0, kMareColumnBloodLine, nullptr, 0xFFFF, false, 0, nullptr);
-        chooseSireIndex(sires.data(), kSireMaskPlainFee, 0, kSireColumnBloodLine, nullptr, 0xFFFF, false, 0, nullptr);
+        chooseMareIndex({.ids = mares.data(), .columnMask = kMareColumnsAll, .sortColumn = kMareColumnBloodLine});
+        chooseSireIndex({.ids = sires.data(), .columnMask = kSireMaskPlainFee, .sortColumn = kSireColumnBloodLine});
     }));
     const struct {
         const char* list;
