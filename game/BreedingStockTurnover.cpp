@@ -80,7 +80,7 @@ void showRetiredBroodmares(const std::vector<std::uint16_t>& mares) {
                              .sortColumn = kMareColumnFarm});
         if (row >= 0) {
             std::uint32_t index = static_cast<std::uint32_t>(row);
-            browseMares(static_cast<std::uint32_t>(mares.size()), &index, list.data(), 0x1A, onShowRetiredBroodmare);
+            browseMares(static_cast<std::uint32_t>(mares.size()), &index, list.data(), kStudCardViewing, onShowRetiredBroodmare);
             continue;
         }
         if (askDone("引退繁殖牝馬"_sj.c_str())) return;
@@ -109,7 +109,7 @@ void showRetiredStallions(const std::vector<std::uint16_t>& sires) {
                              .sortColumn = kSireColumnFarm});
         if (row >= 0) {
             std::uint32_t index = static_cast<std::uint32_t>(row);
-            browseStallions(static_cast<std::uint32_t>(sires.size()), &index, list.data(), 0x1A, onShowRetiredStallion);
+            browseStallions(static_cast<std::uint32_t>(sires.size()), &index, list.data(), kStudCardViewing, onShowRetiredStallion);
             continue;
         }
         if (askDone("引退種牡馬"_sj.c_str())) return;
@@ -133,7 +133,7 @@ void showRetiringPlayerHorses(std::vector<std::uint16_t> horses) {
             {.ids = list.data(), .columnMask = kHorseColumnsAll, .flags = kListChooseOnPress, .sortColumn = kHorseColumnClass});
         if (row >= 0 && static_cast<std::size_t>(row) < horses.size()) {
             const std::uint32_t horse = list[static_cast<std::size_t>(row)];
-            showHorseCard(horse, 0x3B, 0);
+            showHorseCard(horse, kHorseCardViewing, 0);
             trainerSays(horse, msg::RetiringHorseFarewell);
             continue;
         }
@@ -152,11 +152,14 @@ std::vector<std::uint16_t> chooseHorsesToRetire(std::vector<std::uint16_t> horse
         const int result = openHorsePicker(
             {.ids = list.data(), .limit = n, .columnMask = kHorseColumnsAll, .flags = flags, .sortColumn = kHorseColumnClass});
         flags = kListChooseOnPress | kListRestore;
-        if (result >= 0x8000) {
-            const std::uint32_t row = static_cast<std::uint32_t>(result - 0x8000);
+        if (result >= kListResultRowBase) {
+            const std::uint32_t row = static_cast<std::uint32_t>(result - kListResultRowBase);
             if (row >= n) continue;
             ListMarks[row] = 0;
-            showHorseCard(list[row], 0x8353B, 0);
+            showHorseCard(list[row],
+                          kHorseCardViewing | kHorseCardRotation | kHorseCardNextRace | kHorseCardMemo |
+                              kHorseCardSchedule | kHorseCardRetireCode,
+                          0);
             trainerSays(list[row], msg::RetireCandidateView);
             ListMarks[row] = 1;
             continue;
@@ -241,7 +244,7 @@ void showNewStud(const StudKind& kind, const std::vector<std::uint16_t>& ids) {
         const std::int32_t row = chooseStud(kind, list.data());
         if (row >= 0) {
             std::uint32_t index = static_cast<std::uint32_t>(row);
-            browseStudForTurnover(kind, static_cast<std::uint32_t>(ids.size()), &index, list.data(), 0x1A,
+            browseStudForTurnover(kind, static_cast<std::uint32_t>(ids.size()), &index, list.data(), kStudCardViewing,
                                   kind.mares ? onShowNewBroodmare : onShowNewStallion);
             continue;
         }
@@ -275,7 +278,7 @@ std::vector<std::uint16_t> chooseStudToRelease(const StudKind& kind, std::vector
     const std::uint32_t c = static_cast<std::uint32_t>(ids.size());
     std::vector<std::uint16_t> list = terminatedTurnoverList(ids, noneOf(kind));
     showMessageOnce(farmManager(), formatForTurnover(kind.releaseOpening, c, c - kind.limit), turnoverScreen());
-    std::uint32_t flags = kListChooseOnPress | 1;
+    std::uint32_t flags = kListChooseOnPress | kListNoCancel;
     for (;;) {
         const int result = kind.mares ? runMareList({.ids = list.data(),
                                                      .limit = c,
@@ -287,12 +290,12 @@ std::vector<std::uint16_t> chooseStudToRelease(const StudKind& kind, std::vector
                                                      .columnMask = kSireMaskPlainFee,
                                                      .flags = flags,
                                                      .sortColumn = kSireColumnFarm});
-        flags = kListChooseOnPress | kListRestore | 1;
-        if (result >= 0x8000) {
-            std::uint32_t row = static_cast<std::uint32_t>(result - 0x8000);
+        flags = kListChooseOnPress | kListRestore | kListNoCancel;
+        if (result >= kListResultRowBase) {
+            std::uint32_t row = static_cast<std::uint32_t>(result - kListResultRowBase);
             if (row >= c) continue;
             ListMarks[row] = 0;
-            const int card = browseStudForTurnover(kind, c, &row, list.data(), kind.mares ? 0x41A : 0x21A,
+            const int card = browseStudForTurnover(kind, c, &row, list.data(), kind.mares ? kStudCardViewing | kMareCardSell266 : kStudCardViewing | kStallionCardTalk265,
                                                    kind.mares ? onShowMareToRelease : onShowStallionToRelease);
             if (card != kCardClosed && row < c) ListMarks[row] = 1;
             if (kind.mares) {
@@ -429,12 +432,13 @@ std::vector<std::uint16_t> chooseImports(const StudKind& kind, const std::vector
                                                      .flags = flags,
                                                      .sortColumn = kSireColumnFarm});
         flags = kListChooseOnPress | kListRestore;
-        if (result >= 0x8000) {
-            std::uint32_t row = static_cast<std::uint32_t>(result - 0x8000);
+        if (result >= kListResultRowBase) {
+            std::uint32_t row = static_cast<std::uint32_t>(result - kListResultRowBase);
             if (row >= c) continue;
             ListMarks[row] = 0;
             const int card =
-                browseStudForTurnover(kind, c, &row, list.data(), kind.mares ? 0x181A : 0x31A, describeImport);
+                browseStudForTurnover(kind, c, &row, list.data(), kind.mares ? kStudCardViewing | kMareCardChoose267 | kMareCardTalk268
+                                                                     : kStudCardViewing | kStudCardChoose | kStallionCardTalk265, describeImport);
             if (card == kCardClosed || row >= c) continue;
             const std::uint32_t price = importPrice(kind, list[row]);
             if (!canAfford(price)) {
@@ -521,7 +525,7 @@ void offerImports(const StudKind& kind, const std::vector<std::uint16_t>& import
                 if (row >= 0) {
                     std::uint32_t index = static_cast<std::uint32_t>(row);
                     browseStudForTurnover(kind, static_cast<std::uint32_t>(imports.size()), &index, list.data(),
-                                          kind.mares ? 0x101A : 0x21A, describeImport);
+                                          kind.mares ? kStudCardViewing | kMareCardTalk268 : kStudCardViewing | kStallionCardTalk265, describeImport);
                     continue;
                 }
                 if (askDone(title)) break;

@@ -256,7 +256,7 @@ void rookieJockeyComment(std::uint32_t jockey) {
         showMessageOnce(jockeyFaceId(jockey), messageText(msg::RookieJockeyGreeting), newYearScreen());
         return;
     }
-    findOwners(0xC2800001u | kKeepBestPick, famousOwnerScore, nullptr);
+    findOwners(kHomeRegionPeople | kOwnersShownAsPersons | kOwnersNotThePlayer | kKeepBestPick, famousOwnerScore, nullptr);
     setMessageOwner(lastFoundOwner, 0);
     showMessageOnce(newYearSecretary(), messageText(msg::RookieJockeyNews), newYearScreen());
 }
@@ -332,7 +332,7 @@ void describeNewHorse(std::uint32_t horse) {
 
 void nameNewHorse(std::uint32_t pony, std::uint32_t horse) {
     YoungHorseCardWindow card;
-    card.openYoungHorseCard(pony, 0x4202);
+    card.openYoungHorseCard(pony, kYoungHorseCardClose | kYoungHorseCardMemo | kYoungHorseCardTalk270);
     char name[32] = {};
     enterHorseName(static_cast<std::uint16_t>(horse), name, -1, -1);
     const std::uint32_t id = registerUserHorseName(name);
@@ -354,7 +354,7 @@ std::uint32_t askTrainerForNewHorse(const YearlingPromotion& run, std::uint32_t 
     showMessageOnce(newYearSecretary(), messageText(msg::AskWhichTrainer), newYearScreen());
     std::uint32_t flags = 1;
     for (;;) {
-        const std::uint32_t trainer = chooseTrainer(trainers.data(), 0xFE, flags);
+        const std::uint32_t trainer = chooseTrainer(trainers.data(), kTrainerColumnsAll, flags);
         flags = 3;
         if (!isDomesticTrainer(trainer)) continue;
         setMessageTrainer(trainer, 0);

@@ -390,12 +390,12 @@ void closeRaceRecordList() { raceRecordPicker().close(); }
 
 void runHonourRaceRecords() {
     std::vector<RaceKey> found(kPriorityRaceCount + 1, kNoRaceKey);
-    const std::uint32_t count = findPlanRacesByFlags(0xFE000000u, found.data());
+    const std::uint32_t count = findPlanRacesByFlags(kEveryPlanList, found.data());
     // The list's rows are the keys' words.
     auto* keys = reinterpret_cast<std::uint16_t*>(TempMem.data() + kHonourRaceKeysOffset);
     for (std::uint32_t i = 0; i <= count; ++i) keys[i] = found[i].word();
     for (;;) {
-        const std::int32_t row = runRaceRecordList(keys, 254, 0x0180, 2, 0xFFFF);
+        const std::int32_t row = runRaceRecordList(keys, 254, kListChooseOnPress | kListCancelOutside, 2, 0xFFFF);
         if (static_cast<std::uint32_t>(row) >= count) break;
         const std::uint32_t race = raceOfKey(found[static_cast<std::size_t>(row)]);
         if (isHonourRace(race)) {

@@ -21,15 +21,13 @@ using namespace plat::literals;
 namespace {
 
 constexpr MainWindowKey kFeaturedBackground = pic::mainwin::FeaturedHorse;
-constexpr std::uint32_t kFeaturedPrevious = 0x4;
-constexpr std::uint32_t kFeaturedNext = 0x8;
 constexpr std::uint32_t kFeaturedEntries = 2;
 
 constexpr std::array<CardButtonSpec, 4> kFeaturedButtons = {{
     {256, 376, 16, pic::CancelButton, pic::CancelButtonPressed, 0x1, kCardClose, false},
-    {257, 376, 16, pic::CloseButton, pic::CloseButtonPressed, 0x2, kCardClose, false},
-    {258, 262, 16, pic::PreviousButton, pic::PreviousButtonPressed, kFeaturedPrevious, kCardPrevious, true},
-    {259, 318, 16, pic::NextButton, pic::NextButtonPressed, kFeaturedNext, kCardNext, true},
+    {257, 376, 16, pic::CloseButton, pic::CloseButtonPressed, kFeaturedPanelClose, kCardClose, false},
+    {258, 262, 16, pic::PreviousButton, pic::PreviousButtonPressed, kFeaturedPanelPrevious, kCardPrevious, true},
+    {259, 318, 16, pic::NextButton, pic::NextButtonPressed, kFeaturedPanelNext, kCardNext, true},
 }};
 
 }  // namespace
@@ -53,9 +51,9 @@ void FeaturedHorsePanelWindow::paint() {
 }
 
 std::uint32_t featuredPanelFlags(std::uint32_t entry, std::uint32_t count, std::uint32_t flags) {
-    if (count <= 1) return flags & ~(kFeaturedPrevious | kFeaturedNext);
-    if ((flags & (kFeaturedPrevious | kFeaturedNext)) == 0) return flags;
-    return entry == 0 ? flags & ~kFeaturedPrevious : flags & ~kFeaturedNext;
+    if (count <= 1) return flags & ~(kFeaturedPanelPrevious | kFeaturedPanelNext);
+    if ((flags & (kFeaturedPanelPrevious | kFeaturedPanelNext)) == 0) return flags;
+    return entry == 0 ? flags & ~kFeaturedPanelPrevious : flags & ~kFeaturedPanelNext;
 }
 
 int browseEastWestPanels(std::uint32_t count, std::uint32_t* index, const std::uint32_t* entries, std::uint32_t flags) {

@@ -73,30 +73,30 @@ struct HorseCardButtonSpec {
 
 // Buttons 256-263, both cards. 263 moves to (728, 88) on the player's horses.
 constexpr HorseCardButtonSpec kBaseButtons[8] = {
-    {256, 16, 400, pic::FirstPageButton, pic::FirstPageButtonPressed, 0x1},
-    {257, 16, 424, pic::PedigreeButton, pic::PedigreeButtonPressed, 0x2},
-    {258, 728, 16, pic::CancelButton, pic::CancelButtonPressed, 0x4},
-    {259, 728, 16, pic::CloseButton, pic::CloseButtonPressed, 0x8},
-    {260, 672, 136, pic::PreviousButton, pic::PreviousButtonPressed, 0x10},
-    {261, 728, 136, pic::NextButton, pic::NextButtonPressed, 0x20},
-    {262, 672, 16, pic::WatchButton, pic::WatchButtonPressed, 0x40},
-    {263, 728, 40, pic::TalkButton, pic::TalkButtonPressed, 0x80},
+    {256, 16, 400, pic::FirstPageButton, pic::FirstPageButtonPressed, kHorseCardFirstPage},
+    {257, 16, 424, pic::PedigreeButton, pic::PedigreeButtonPressed, kHorseCardPedigree},
+    {258, 728, 16, pic::CancelButton, pic::CancelButtonPressed, kHorseCardCancel},
+    {259, 728, 16, pic::CloseButton, pic::CloseButtonPressed, kHorseCardClose},
+    {260, 672, 136, pic::PreviousButton, pic::PreviousButtonPressed, kHorseCardPrevious},
+    {261, 728, 136, pic::NextButton, pic::NextButtonPressed, kHorseCardNext},
+    {262, 672, 16, pic::WatchButton, pic::WatchButtonPressed, kHorseCardWatch},
+    {263, 728, 40, pic::TalkButton, pic::TalkButtonPressed, kHorseCardTalk},
 };
 
 // Buttons 264-275, the active card's talks with the trainer and the caller's own codes.
 constexpr HorseCardButtonSpec kStableButtons[12] = {
-    {264, 672, 40, pic::RotationButton, pic::RotationButtonPressed, 0x100},
-    {265, 728, 64, pic::PastureButton, pic::PastureButtonPressed, 0x200},
-    {266, 672, 64, pic::NextRaceButton, pic::NextRaceButtonPressed, 0x400},
-    {267, 672, 88, pic::JockeyButton, pic::JockeyButtonPressed, 0x800},
-    {268, 16, 472, pic::MemoButton, pic::MemoButtonPressed, 0x1000},
-    {269, 16, 448, pic::ScheduleButton, pic::ScheduleButtonPressed, 0x2000},
-    {270, 672, 16, pic::RetireButton, pic::RetireButtonPressed, 0x4000},
-    {271, 672, 16, pic::RegularJockeyButton, pic::RegularJockeyButtonPressed, 0x8000},
-    {272, 728, 40, pic::GearButton, pic::GearButtonPressed, 0x10000},
-    {273, 672, 16, pic::ChooseButton, pic::ChooseButtonPressed, 0x20000},
-    {274, 728, 64, pic::PastureButton, pic::PastureButtonPressed, 0x40000},
-    {275, 672, 16, pic::RetireButton, pic::RetireButtonPressed, 0x80000},
+    {264, 672, 40, pic::RotationButton, pic::RotationButtonPressed, kHorseCardRotation},
+    {265, 728, 64, pic::PastureButton, pic::PastureButtonPressed, kHorseCardPasture},
+    {266, 672, 64, pic::NextRaceButton, pic::NextRaceButtonPressed, kHorseCardNextRace},
+    {267, 672, 88, pic::JockeyButton, pic::JockeyButtonPressed, kHorseCardJockey},
+    {268, 16, 472, pic::MemoButton, pic::MemoButtonPressed, kHorseCardMemo},
+    {269, 16, 448, pic::ScheduleButton, pic::ScheduleButtonPressed, kHorseCardSchedule},
+    {270, 672, 16, pic::RetireButton, pic::RetireButtonPressed, kHorseCardRetire},
+    {271, 672, 16, pic::RegularJockeyButton, pic::RegularJockeyButtonPressed, kHorseCardRegularJockey},
+    {272, 728, 40, pic::GearButton, pic::GearButtonPressed, kHorseCardGear},
+    {273, 672, 16, pic::ChooseButton, pic::ChooseButtonPressed, kHorseCardChoose},
+    {274, 728, 64, pic::PastureButton, pic::PastureButtonPressed, kHorseCardPastureCode},
+    {275, 672, 16, pic::RetireButton, pic::RetireButtonPressed, kHorseCardRetireCode},
 };
 
 constexpr MainWindowKey kActiveBackground[2] = {pic::mainwin::ActiveHorseCard, pic::mainwin::ActiveHorseCard + 1};

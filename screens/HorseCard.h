@@ -18,6 +18,33 @@
 
 namespace qv {
 
+// The horse cards' buttons, as the bits of the flags their openers pass (HorseCard.cpp's
+// tables of buttons 256-275); the retirement card's second pasture and retire buttons end it
+// with the caller's own codes.
+inline constexpr std::uint32_t kHorseCardFirstPage = 0x1;
+inline constexpr std::uint32_t kHorseCardPedigree = 0x2;
+inline constexpr std::uint32_t kHorseCardCancel = 0x4;
+inline constexpr std::uint32_t kHorseCardClose = 0x8;
+inline constexpr std::uint32_t kHorseCardPrevious = 0x10;
+inline constexpr std::uint32_t kHorseCardNext = 0x20;
+inline constexpr std::uint32_t kHorseCardWatch = 0x40;
+inline constexpr std::uint32_t kHorseCardTalk = 0x80;
+inline constexpr std::uint32_t kHorseCardRotation = 0x100;
+inline constexpr std::uint32_t kHorseCardPasture = 0x200;
+inline constexpr std::uint32_t kHorseCardNextRace = 0x400;
+inline constexpr std::uint32_t kHorseCardJockey = 0x800;
+inline constexpr std::uint32_t kHorseCardMemo = 0x1000;
+inline constexpr std::uint32_t kHorseCardSchedule = 0x2000;
+inline constexpr std::uint32_t kHorseCardRetire = 0x4000;
+inline constexpr std::uint32_t kHorseCardRegularJockey = 0x8000;
+inline constexpr std::uint32_t kHorseCardGear = 0x10000;
+inline constexpr std::uint32_t kHorseCardChoose = 0x20000;
+inline constexpr std::uint32_t kHorseCardPastureCode = 0x40000;
+inline constexpr std::uint32_t kHorseCardRetireCode = 0x80000;
+// A card to look at: its pages, close and the paging buttons.
+inline constexpr std::uint32_t kHorseCardViewing =
+    kHorseCardFirstPage | kHorseCardPedigree | kHorseCardClose | kHorseCardPrevious | kHorseCardNext;
+
 inline constexpr std::uint16_t kHorseCardWindowId = 240;
 inline constexpr std::uint32_t kPlannedRaceSlots = 10;
 

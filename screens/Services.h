@@ -112,6 +112,10 @@ int browseBreeders(std::uint32_t count, std::uint32_t* index, const std::uint16_
 // The featured panel of the lead horses over the entries (0 the East, 1 the West) from *index;
 // a larger entry ends it. 14 when closed, with *index at the page shown last.
 int browseEastWestPanels(std::uint32_t count, std::uint32_t* index, const std::uint32_t* entries, std::uint32_t flags);
+// Its flags: close and the paging buttons.
+inline constexpr std::uint32_t kFeaturedPanelClose = 0x2;
+inline constexpr std::uint32_t kFeaturedPanelPrevious = 0x4;
+inline constexpr std::uint32_t kFeaturedPanelNext = 0x8;
 // One card: the card's result (5 a visit for trainers and farms, 14 closed).
 int showStallionCard(std::uint32_t sire, std::uint32_t cardFlags);
 int showMareCard(std::uint32_t mare, std::uint32_t cardFlags);

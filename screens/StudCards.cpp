@@ -541,9 +541,9 @@ std::uint32_t bestFarm(FindFlags flags, FinderFilter filter) {
 
 // The farm with the fewest stallions takes the player's stallion.
 std::uint32_t stallionBuyer() {
-    return bestFarm(0x80040001u, [](std::uint32_t farm) -> std::uint32_t {
+    return bestFarm(kJapaneseFarms | kNotPlayersFarm | kKeepBestPick, [](std::uint32_t farm) -> std::uint32_t {
         if (farm == 2) return 0;
-        const std::uint32_t n = farmSireCount(farm, 0x80000000u);
+        const std::uint32_t n = farmSireCount(farm, kJapaneseFarms);
         return n == 0 ? 0 : ~n;
     });
 }
@@ -552,7 +552,7 @@ std::uint32_t stallionBuyer() {
 // else one of another region.
 std::uint32_t chooseMareBuyerInRegion() {
     scratchRegion = breederRegion(kPlayerFarm);
-    return bestFarm(0x81840001u, [](std::uint32_t farm) -> std::uint32_t {
+    return bestFarm(kJapaneseFarms | kRanchFarms | kFarmFarms | kNotPlayersFarm | kKeepBestPick, [](std::uint32_t farm) -> std::uint32_t {
         if (breederRegion(farm) != scratchRegion) return 0;
         const std::uint32_t n = farmMareCount(farm);
         return n < kFarmMareLimit ? ~n : 0;
@@ -561,7 +561,7 @@ std::uint32_t chooseMareBuyerInRegion() {
 
 std::uint32_t chooseMareBuyerElsewhere() {
     scratchRegion = breederRegion(kPlayerFarm);
-    return bestFarm(0x81840001u, [](std::uint32_t farm) -> std::uint32_t {
+    return bestFarm(kJapaneseFarms | kRanchFarms | kFarmFarms | kNotPlayersFarm | kKeepBestPick, [](std::uint32_t farm) -> std::uint32_t {
         return breederRegion(farm) != scratchRegion ? ~farmMareCount(farm) : 0;
     });
 }

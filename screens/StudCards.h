@@ -26,6 +26,26 @@ inline constexpr int kCardMareRefresh = 7;
 inline constexpr int kCardMareOwn = 8;
 inline constexpr int kCardDecided = 13;
 
+// The stud cards' buttons, as the bits of the flags their openers pass (StudCards.cpp's tables);
+// the buttons after 264 are each card's own.
+inline constexpr std::uint32_t kStudCardCancel = 0x1;
+inline constexpr std::uint32_t kStudCardClose = 0x2;
+inline constexpr std::uint32_t kStudCardDecide = 0x4;
+inline constexpr std::uint32_t kStudCardPrevious = 0x8;
+inline constexpr std::uint32_t kStudCardNext = 0x10;
+inline constexpr std::uint32_t kStudCardWatch = 0x20;
+inline constexpr std::uint32_t kStudCardTalk = 0x40;
+inline constexpr std::uint32_t kStudCardSell = 0x80;
+inline constexpr std::uint32_t kStudCardChoose = 0x100;
+inline constexpr std::uint32_t kStallionCardTalk265 = 0x200;
+inline constexpr std::uint32_t kStallionCardSell266 = 0x400;
+inline constexpr std::uint32_t kMareCardChoose265 = 0x200;
+inline constexpr std::uint32_t kMareCardSell266 = 0x400;
+inline constexpr std::uint32_t kMareCardChoose267 = 0x800;
+inline constexpr std::uint32_t kMareCardTalk268 = 0x1000;
+// A card to look at: close and the paging buttons.
+inline constexpr std::uint32_t kStudCardViewing = kStudCardClose | kStudCardPrevious | kStudCardNext;
+
 // A card button: its id, place, pictures and the flag that shows it.
 struct StudCardButton {
     std::uint16_t id;

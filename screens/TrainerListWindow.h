@@ -21,6 +21,9 @@ enum TrainerListColumn : std::int32_t {
     kTrainerColumnPolicy = 7,
 };
 
+// The callers' column mask: every column after the name (bit n shows column n).
+inline constexpr std::uint32_t kTrainerColumnsAll = 0xFE;
+
 class TrainerListWindow : public PickerListWindow {
 public:
     TrainerListWindow(std::uint16_t* rowIds, ListRowColourCallback colour);

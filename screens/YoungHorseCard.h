@@ -17,6 +17,12 @@ namespace qv {
 inline constexpr std::uint16_t kYoungHorseCardWindowId = 245;
 inline constexpr std::uint16_t kCandidateCardWindowId = 246;
 
+// The young-horse card's buttons that its openers ask for by name, as bits of its flags
+// (YoungHorseCard.cpp's table).
+inline constexpr std::uint32_t kYoungHorseCardClose = 0x2;
+inline constexpr std::uint32_t kYoungHorseCardMemo = 0x200;
+inline constexpr std::uint32_t kYoungHorseCardTalk270 = 0x4000;
+
 class YoungHorseCardWindow : public PopupWindow, public InfoCard {
 public:
     static constexpr std::size_t kButtonCount = 15;

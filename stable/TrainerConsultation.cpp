@@ -218,7 +218,7 @@ void changeEntryJockey(HorseCardView& card) {
     jockeyFilter.dayPhase = isDaylessRaceKey(race) ? 0 : race.day() + 1;
     jockeyFilter.leaveOut = booked;
     std::uint16_t list[kNoJockey + 1];
-    findJockeys(0xF0800000u, entryJockeyFilter, list);
+    findJockeys(kHomeRegionPeople | kJockeysInJapan, entryJockeyFilter, list);
     const std::uint32_t chosen = pickJockey(list);
     openTalk(face);
     if (isValidJockeyId(chosen)) {

@@ -161,7 +161,7 @@ void consultTrainerHorses(std::uint32_t trainer) {
         return;
     }
     showWithFace(trainerFaceId(trainer), msg::TrainerVisitPickHorseToRetire);
-    talkPicker(list, older, 0x403B, retirementComment);
+    talkPicker(list, older, kHorseCardViewing | kHorseCardRetire, retirementComment);
 }
 
 void consultTrainerJockeys(std::uint32_t trainer) {
@@ -178,7 +178,7 @@ void consultTrainerJockeys(std::uint32_t trainer) {
         return;
     }
     showWithFace(trainerFaceId(trainer), msg::TrainerVisitPickHorseForJockey);
-    talkPicker(list, ridden, 0x803B, jockeyComment);
+    talkPicker(list, ridden, kHorseCardViewing | kHorseCardRegularJockey, jockeyComment);
 }
 
 void visitTrainer(std::uint32_t trainer) {

@@ -34,7 +34,6 @@ constexpr int kPanelY = 96;
 constexpr int kNameX = 640;
 constexpr int kFirstRowY = 104;
 constexpr int kWatchRowHeight = 24;
-constexpr FindFlags kWatchNotPlayersFarm = 0x40000;
 constexpr std::uint32_t kWatchVisibleRows = 10;
 
 // One kind's card: help context, flags and the extra flag's condition.
@@ -89,7 +88,7 @@ std::uint32_t watchPickPony(std::uint16_t* ids) {
     return choosePony({.ids = ids, .columnMask = kPonyColumnsAll, .sortColumn = kPonyColumnOwner});
 }
 std::uint32_t watchPickJockey(std::uint16_t* ids) { return chooseJockey({.ids = ids, .columnMask = kJockeyColumnsAll}); }
-std::uint32_t pickTrainer(std::uint16_t* ids) { return chooseTrainer(ids, 0xFE, 0); }
+std::uint32_t pickTrainer(std::uint16_t* ids) { return chooseTrainer(ids, kTrainerColumnsAll, 0); }
 std::uint32_t pickOwner(std::uint16_t* ids) { return chooseOwner(ids); }
 std::uint32_t pickBreeder(std::uint16_t* ids) { return chooseBreeder(ids); }
 
@@ -99,16 +98,16 @@ const RegisterRow kRegisterRows[11] = {
      HelpContext::Racehorses},
     {"競走馬"_sj.c_str(), kWatchHorse, [](std::uint16_t* o) { return findHorsesByFlags(kHomeRegionHorses, o); },
      kNoMessage, pickHorse, HelpContext::Racehorses},
-    {"種牡馬"_sj.c_str(), kWatchStallion, [](std::uint16_t* o) { return findSiresByFlags(0x80000000u, o); }, kNoMessage,
+    {"種牡馬"_sj.c_str(), kWatchStallion, [](std::uint16_t* o) { return findSiresByFlags(kJapaneseFarms, o); }, kNoMessage,
      pickSire, HelpContext::Stallions},
-    {"繁殖牝馬"_sj.c_str(), kWatchMare, [](std::uint16_t* o) { return findMaresByFlags(0x80000000u, o); }, kNoMessage,
+    {"繁殖牝馬"_sj.c_str(), kWatchMare, [](std::uint16_t* o) { return findMaresByFlags(kJapaneseFarms, o); }, kNoMessage,
      pickMare, HelpContext::Broodmares},
     {"所有繁殖牝馬"_sj.c_str(), kWatchMare,
-     [](std::uint16_t* o) { return findFarmMaresByFlags(0x80000000u, kPlayerFarm, o); }, msg::NoMaresOwned, pickMare,
+     [](std::uint16_t* o) { return findFarmMaresByFlags(kJapaneseFarms, kPlayerFarm, o); }, msg::NoMaresOwned, pickMare,
      HelpContext::Broodmares},
-    {"幼駒"_sj.c_str(), kWatchFoal, [](std::uint16_t* o) { return findPoniesByFlags(0x80000000u, o); }, kNoMessage,
+    {"幼駒"_sj.c_str(), kWatchFoal, [](std::uint16_t* o) { return findPoniesByFlags(kJapaneseFarms, o); }, kNoMessage,
      watchPickPony, HelpContext::YoungHorses},
-    {"所有幼駒"_sj.c_str(), kWatchFoal, [](std::uint16_t* o) { return findOwnerPoniesByFlags(0x80000000u, 38, o); },
+    {"所有幼駒"_sj.c_str(), kWatchFoal, [](std::uint16_t* o) { return findOwnerPoniesByFlags(kJapaneseFarms, 38, o); },
      msg::NoFoalsOwned, watchPickPony, HelpContext::YoungHorses},
     {"騎手"_sj.c_str(), kWatchJockey, [](std::uint16_t* o) { return findJockeysByFlags(kHomeRegionPeople, o); },
      kNoMessage, watchPickJockey, HelpContext::Jockeys},
@@ -117,7 +116,7 @@ const RegisterRow kRegisterRows[11] = {
     {"馬主"_sj.c_str(), kWatchOwner, [](std::uint16_t* o) { return findOwnersByFlags(kHomeRegionPeople, o); },
      kNoMessage, pickOwner, HelpContext::Owners},
     {"牧場長"_sj.c_str(), kWatchFarm,
-     [](std::uint16_t* o) { return findBreedersByFlags(0x80000000u | (isEarlyWeek(8) ? kWatchNotPlayersFarm : 0), o); },
+     [](std::uint16_t* o) { return findBreedersByFlags(kJapaneseFarms | (isEarlyWeek(8) ? kNotPlayersFarm : 0), o); },
      kNoMessage, pickBreeder, HelpContext::Farms},
 };
 

@@ -491,8 +491,7 @@ std::uint32_t findPlanRaces(FindFlags flags, RaceFilter filter, RaceKey* out) {
     using namespace finder_detail;
     static constexpr std::uint32_t kListEnds[12] = {20, 93, 140, 145, 178, 298,
                                                     344, 353, 417, 523, 602, 622};
-    constexpr FindFlags kLists = 0xFE000000u;
-    if ((flags & kLists) == 0) flags |= kLists;
+    if ((flags & kEveryPlanList) == 0) flags |= kEveryPlanList;
     RaceFinderRun run(flags, out, kNoRaceKey);
     const std::uint8_t* keys = memoryBlockPointer(RacePlanMem, 0);
     const std::uint32_t available = keys == nullptr ? 0 : RacePlanMem.size() / 2;

@@ -62,6 +62,9 @@ inline constexpr FindFlags kEuropeanHorses = 1u << 28;
 inline constexpr FindFlags kOceaniaHorses = 1u << 27;
 inline constexpr FindFlags kLocalTrackHorses = 1u << 26;
 inline constexpr FindFlags kHomeRegionHorses = kKantoHorses | kKansaiHorses;  // the main table
+inline constexpr FindFlags kHorsesOfAgeThree = 1u << 23;
+inline constexpr FindFlags kHorsesOfAgeFour = 1u << 22;
+inline constexpr FindFlags kHorsesOfAgeFiveAndOlder = 1u << 21;
 // The class group's bit of a class 0-6 (6 the open class).
 inline constexpr FindFlags horseClassFlag(std::uint32_t horseClass) { return 1u << (11 + horseClass); }
 std::uint32_t findHorsesBy(FindFlags flags, std::uint32_t farm, std::uint32_t owner,
@@ -138,6 +141,7 @@ std::uint32_t findMemorialHorsesByFlags(FindFlags flags, std::uint16_t* out);
 inline constexpr FindFlags kHomeRegionPeople = (1u << 31) | (1u << 30);
 
 // Jockeys not retired. Bits 31-26 region, 25-24 sex, 23 riding in Japan (also sets 29, 28).
+inline constexpr FindFlags kJockeysInJapan = 1u << 23;
 std::uint32_t findJockeys(FindFlags flags, FinderFilter filter, std::uint16_t* out);
 std::uint32_t findJockeysByFlags(FindFlags flags, std::uint16_t* out);
 
@@ -150,15 +154,21 @@ std::uint32_t findTrainersByFlags(FindFlags flags, std::uint16_t* out);
 
 // Farms. Bits 31-29 region, 28-25 size class, 24-21 kind, 20-19 manager's sex, 18 not the
 // player's farm.
+inline constexpr FindFlags kRanchFarms = 1u << 24;     // 牧場
+inline constexpr FindFlags kFarmFarms = 1u << 23;      // ファーム
+inline constexpr FindFlags kNotPlayersFarm = 1u << 18;
 std::uint32_t findBreeders(FindFlags flags, FinderFilter filter, std::uint16_t* out);
 std::uint32_t findBreedersByFlags(FindFlags flags, std::uint16_t* out);
 
 // Owners. Bits 31-28 region, 27-26 sex, 25 shown as a person, 24 as a company, 23 not the
 // player, 22 not the club owner; the club owner only while the club is in play.
+inline constexpr FindFlags kOwnersShownAsPersons = 1u << 25;
+inline constexpr FindFlags kOwnersNotThePlayer = 1u << 23;
 std::uint32_t findOwners(FindFlags flags, FinderFilter filter, std::uint16_t* out);
 std::uint32_t findOwnersByFlags(FindFlags flags, std::uint16_t* out);
 
 // Friends. Bits 31-30 sex, 29 met, 28 not yet met.
+inline constexpr FindFlags kFriendsMet = 1u << 29;
 std::uint32_t findFriends(FindFlags flags, FinderFilter filter, std::uint16_t* out);
 std::uint32_t findFriendsByFlags(FindFlags flags, std::uint16_t* out);
 
@@ -170,6 +180,7 @@ std::uint32_t findRacesByFlags(FindFlags flags, RaceKey* out);
 // The graded races of the twelve plan lists, as keys. Bits 31-28 areas (home, USA, Europe,
 // local), 27-25 grades (G1, G2, G3); a list is walked when its area bit or its grade bit is
 // set (none set means all).
+inline constexpr FindFlags kEveryPlanList = 0xFE000000u;
 std::uint32_t findPlanRaces(FindFlags flags, RaceFilter filter, RaceKey* out);
 std::uint32_t findPlanRacesByFlags(FindFlags flags, RaceKey* out);
 

@@ -267,7 +267,7 @@ std::uint32_t pickFriendlyOwnerAtCourse(std::uint32_t minimum) {
 
 std::uint32_t pickStoryFriend() {
     std::uint16_t friends[64];
-    const std::uint32_t n = findFriendsByFlags(0x20000000u, friends);
+    const std::uint32_t n = findFriendsByFlags(kFriendsMet, friends);
     shuffleIds16(friends, n, 10);
     for (std::uint32_t k = 0; k < n; ++k) {
         if (friendStage(friends[k]) == 3) return friends[k];

@@ -141,7 +141,7 @@ void choosePartnerAutomatically(TrainingRecord& record) {
         return;
     }
     setPartnerSearch(record.horse);
-    findHorses(0xC0000001u, automaticPartnerFilter, nullptr);
+    findHorses(kHomeRegionHorses | kKeepBestPick, automaticPartnerFilter, nullptr);
     setTrainingPartner(record, lastFoundHorse);
 }
 
