@@ -161,12 +161,11 @@ std::uint32_t pickSireForMare(MatingDialogue& d, std::uint32_t mare) {
 bool pickMareForMating(MatingDialogue& d) {
     const auto count = static_cast<std::uint32_t>(d.mares.size() - 1);
     for (;;) {
-        const std::int32_t chosen =
-            chooseMareIndex({.ids = d.mares.data(),
-                             .columnMask = kMareColumnsAll,
-                             .flags = kListChooseOnPress | kListCancelOutside,
-                             .sortColumn = kMareColumnPrice,
-                             .scrollRow = d.marePosition});
+        const std::int32_t chosen = chooseMareIndex({.ids = d.mares.data(),
+                                                     .columnMask = kMareColumnsAll,
+                                                     .flags = kListChooseOnPress | kListCancelOutside,
+                                                     .sortColumn = kMareColumnPrice,
+                                                     .scrollRow = d.marePosition});
         closeMareList();
         if (chosen < 0 || static_cast<std::uint32_t>(chosen) >= count) return false;
         const auto p = static_cast<std::uint32_t>(chosen);

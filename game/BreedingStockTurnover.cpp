@@ -75,12 +75,14 @@ void showRetiredBroodmares(const std::vector<std::uint16_t>& mares) {
     std::vector<std::uint16_t> list = terminatedTurnoverList(mares, kNoMare);
     showMessageOnce(turnoverSecretary(), messageText(msg::RetiringMaresIntro), turnoverScreen());
     for (;;) {
-        const std::int32_t row =
-            chooseMareIndex({.ids = list.data(), .columnMask = kMareColumnsAll, .flags = kListChooseOnPress,
-                             .sortColumn = kMareColumnFarm});
+        const std::int32_t row = chooseMareIndex({.ids = list.data(),
+                                                  .columnMask = kMareColumnsAll,
+                                                  .flags = kListChooseOnPress,
+                                                  .sortColumn = kMareColumnFarm});
         if (row >= 0) {
             std::uint32_t index = static_cast<std::uint32_t>(row);
-            browseMares(static_cast<std::uint32_t>(mares.size()), &index, list.data(), kStudCardViewing, onShowRetiredBroodmare);
+            browseMares(static_cast<std::uint32_t>(mares.size()), &index, list.data(), kStudCardViewing,
+                        onShowRetiredBroodmare);
             continue;
         }
         if (askDone("引退繁殖牝馬"_sj.c_str())) return;
@@ -104,12 +106,14 @@ void showRetiredStallions(const std::vector<std::uint16_t>& sires) {
     std::vector<std::uint16_t> list = terminatedTurnoverList(sires, kNoSire);
     showMessageOnce(turnoverSecretary(), messageText(msg::RetiringStallionsIntro), turnoverScreen());
     for (;;) {
-        const std::int32_t row =
-            chooseSireIndex({.ids = list.data(), .columnMask = kSireMaskPlainFee, .flags = kListChooseOnPress,
-                             .sortColumn = kSireColumnFarm});
+        const std::int32_t row = chooseSireIndex({.ids = list.data(),
+                                                  .columnMask = kSireMaskPlainFee,
+                                                  .flags = kListChooseOnPress,
+                                                  .sortColumn = kSireColumnFarm});
         if (row >= 0) {
             std::uint32_t index = static_cast<std::uint32_t>(row);
-            browseStallions(static_cast<std::uint32_t>(sires.size()), &index, list.data(), kStudCardViewing, onShowRetiredStallion);
+            browseStallions(static_cast<std::uint32_t>(sires.size()), &index, list.data(), kStudCardViewing,
+                            onShowRetiredStallion);
             continue;
         }
         if (askDone("引退種牡馬"_sj.c_str())) return;
@@ -129,8 +133,10 @@ void showRetiringPlayerHorses(std::vector<std::uint16_t> horses) {
     std::vector<std::uint16_t> list = terminatedTurnoverList(horses, kNoHorse);
     showMessageOnce(turnoverSecretary(), messageText(msg::RetiringHorsesIntro), turnoverScreen());
     for (;;) {
-        const std::int32_t row = chooseHorseIndex(
-            {.ids = list.data(), .columnMask = kHorseColumnsAll, .flags = kListChooseOnPress, .sortColumn = kHorseColumnClass});
+        const std::int32_t row = chooseHorseIndex({.ids = list.data(),
+                                                   .columnMask = kHorseColumnsAll,
+                                                   .flags = kListChooseOnPress,
+                                                   .sortColumn = kHorseColumnClass});
         if (row >= 0 && static_cast<std::size_t>(row) < horses.size()) {
             const std::uint32_t horse = list[static_cast<std::size_t>(row)];
             showHorseCard(horse, kHorseCardViewing, 0);
@@ -149,8 +155,11 @@ std::vector<std::uint16_t> chooseHorsesToRetire(std::vector<std::uint16_t> horse
     showMessageOnce(turnoverSecretary(), messageText(msg::AskMoreRetirements), turnoverScreen());
     std::uint32_t flags = kListChooseOnPress;
     for (;;) {
-        const int result = openHorsePicker(
-            {.ids = list.data(), .limit = n, .columnMask = kHorseColumnsAll, .flags = flags, .sortColumn = kHorseColumnClass});
+        const int result = openHorsePicker({.ids = list.data(),
+                                            .limit = n,
+                                            .columnMask = kHorseColumnsAll,
+                                            .flags = flags,
+                                            .sortColumn = kHorseColumnClass});
         flags = kListChooseOnPress | kListRestore;
         if (result >= kListResultRowBase) {
             const std::uint32_t row = static_cast<std::uint32_t>(result - kListResultRowBase);

@@ -256,7 +256,8 @@ void rookieJockeyComment(std::uint32_t jockey) {
         showMessageOnce(jockeyFaceId(jockey), messageText(msg::RookieJockeyGreeting), newYearScreen());
         return;
     }
-    findOwners(kHomeRegionPeople | kOwnersShownAsPersons | kOwnersNotThePlayer | kKeepBestPick, famousOwnerScore, nullptr);
+    findOwners(kHomeRegionPeople | kOwnersShownAsPersons | kOwnersNotThePlayer | kKeepBestPick, famousOwnerScore,
+               nullptr);
     setMessageOwner(lastFoundOwner, 0);
     showMessageOnce(newYearSecretary(), messageText(msg::RookieJockeyNews), newYearScreen());
 }
@@ -274,7 +275,8 @@ void showJockeyList(const JockeyList& jockeys, const JockeyListKind& kind) {
     list.push_back(static_cast<std::uint16_t>(kNoJockey));
     showMessageOnce(newYearSecretary(), messageText(kind.opening), newYearScreen());
     for (;;) {
-        const int chosen = chooseJockeyIndex({.ids = list.data(), .columnMask = kJockeyColumnsAll, .flags = kListChooseOnPress});
+        const int chosen =
+            chooseJockeyIndex({.ids = list.data(), .columnMask = kJockeyColumnsAll, .flags = kListChooseOnPress});
         if (chosen >= 0) {
             std::uint32_t index = static_cast<std::uint32_t>(chosen);
             browseJockeys(static_cast<std::uint32_t>(jockeys.size()), &index, list.data(), kind.cardFlags,

@@ -129,7 +129,8 @@ struct KeyTable {
     std::array<std::uint64_t, 65536 / 64> bits{};
     KeyTable() {
         for (std::uint32_t k = 0; k < 65536; ++k) {
-            if (isKeyNoneOrRestAtAll(RaceKey::fromData(static_cast<std::uint16_t>(k)))) bits[k >> 6] |= std::uint64_t{1} << (k & 63);
+            if (isKeyNoneOrRestAtAll(RaceKey::fromData(static_cast<std::uint16_t>(k))))
+                bits[k >> 6] |= std::uint64_t{1} << (k & 63);
         }
     }
     bool has(RaceKey key) const { return ((bits[key.word() >> 6] >> (key.word() & 63)) & 1) != 0; }
@@ -172,7 +173,8 @@ template <class Table, class NextRace, class LatestResult>
 bool areTableKeysValid(const KeyTable& keys) {
     const MemoryBlock& block = Table::block();
     if (!block.isAllocated() || block.size() < Table::blockSize) {
-        return keys.has(RaceKey::fromData(getWord16<NextRace>(0))) && keys.has(RaceKey::fromData(getWord16<LatestResult>(0)));
+        return keys.has(RaceKey::fromData(getWord16<NextRace>(0))) &&
+               keys.has(RaceKey::fromData(getWord16<LatestResult>(0)));
     }
     const std::uint8_t* record = Table::record(0);
     for (std::uint32_t i = 0; i < Table::count; ++i, record += Table::recordSize) {

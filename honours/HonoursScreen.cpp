@@ -151,7 +151,10 @@ public:
 
 Picker& raceRecordPicker() {
     static Picker picker(
-        kNoRaceKey.word(), [](std::uint32_t key) { return key <= 0xFFFFu && isValidRaceKey(RaceKey::fromData(static_cast<std::uint16_t>(key))); },
+        kNoRaceKey.word(),
+        [](std::uint32_t key) {
+            return key <= 0xFFFFu && isValidRaceKey(RaceKey::fromData(static_cast<std::uint16_t>(key)));
+        },
         kRaceRecordColumnCount,
         [](std::uint16_t* ids, ListRowColourCallback colour) -> PickerListWindow* {
             return new HonourRaceListWindow(ids, colour);

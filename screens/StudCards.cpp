@@ -552,18 +552,20 @@ std::uint32_t stallionBuyer() {
 // else one of another region.
 std::uint32_t chooseMareBuyerInRegion() {
     scratchRegion = breederRegion(kPlayerFarm);
-    return bestFarm(kJapaneseFarms | kRanchFarms | kFarmFarms | kNotPlayersFarm | kKeepBestPick, [](std::uint32_t farm) -> std::uint32_t {
-        if (breederRegion(farm) != scratchRegion) return 0;
-        const std::uint32_t n = farmMareCount(farm);
-        return n < kFarmMareLimit ? ~n : 0;
-    });
+    return bestFarm(kJapaneseFarms | kRanchFarms | kFarmFarms | kNotPlayersFarm | kKeepBestPick,
+                    [](std::uint32_t farm) -> std::uint32_t {
+                        if (breederRegion(farm) != scratchRegion) return 0;
+                        const std::uint32_t n = farmMareCount(farm);
+                        return n < kFarmMareLimit ? ~n : 0;
+                    });
 }
 
 std::uint32_t chooseMareBuyerElsewhere() {
     scratchRegion = breederRegion(kPlayerFarm);
-    return bestFarm(kJapaneseFarms | kRanchFarms | kFarmFarms | kNotPlayersFarm | kKeepBestPick, [](std::uint32_t farm) -> std::uint32_t {
-        return breederRegion(farm) != scratchRegion ? ~farmMareCount(farm) : 0;
-    });
+    return bestFarm(kJapaneseFarms | kRanchFarms | kFarmFarms | kNotPlayersFarm | kKeepBestPick,
+                    [](std::uint32_t farm) -> std::uint32_t {
+                        return breederRegion(farm) != scratchRegion ? ~farmMareCount(farm) : 0;
+                    });
 }
 
 std::uint32_t playerFarmFace() { return breederFaceId(kPlayerFarm); }

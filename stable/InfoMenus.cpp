@@ -80,26 +80,33 @@ void leadPonies(std::uint32_t, const std::uint16_t*, std::uint32_t) {
 
 const HorseListItem kHorseItems[11] = {
     {"誘導馬"_sj.c_str(), HelpContext::LeadPonies, nullptr, kNoMessage, leadPonies, 0},
-    {"主な海外繁殖牝馬"_sj.c_str(), HelpContext::Broodmares, [](std::uint16_t* o) { return findMaresByFlags(kUsaFarms | kEuropeanFarms, o); }, kNoMessage,
-     pickAndBrowseMares, 26},
-    {"主な海外種牡馬"_sj.c_str(), HelpContext::Stallions, [](std::uint16_t* o) { return findSiresByFlags(kUsaFarms | kEuropeanFarms, o); }, kNoMessage,
-     pickAndBrowseSires, 26},
-    {"海外競走馬"_sj.c_str(), HelpContext::OverseasHorses, [](std::uint16_t* o) { return findHorsesByFlags(kUsaHorses | kEuropeanHorses | kHorsesOfAgeFour | kHorsesOfAgeFiveAndOlder, o); }, kNoMessage,
-     pickAndViewHorses, 59},
-    {"繁殖牝馬"_sj.c_str(), HelpContext::Broodmares, [](std::uint16_t* o) { return findMaresByFlags(kJapaneseFarms, o); }, kNoMessage,
-     pickAndBrowseMares, 506},
-    {"種牡馬"_sj.c_str(), HelpContext::Stallions, [](std::uint16_t* o) { return findSiresByFlags(kJapaneseFarms, o); }, kNoMessage,
-     pickAndBrowseSires, 250},
-    {"幼駒"_sj.c_str(), HelpContext::YoungHorses, [](std::uint16_t* o) { return findPoniesByFlags(kJapaneseFarms, o); }, kNoMessage,
-     pickAndBrowseFoals, 1790},
-    {"競走馬"_sj.c_str(), HelpContext::Racehorses, [](std::uint16_t* o) { return findHorsesByFlags(kHomeRegionHorses, o); }, kNoMessage,
-     pickAndBrowseHorses, 0x13FFB},
-    {"所有繁殖牝馬"_sj.c_str(), HelpContext::Broodmares, [](std::uint16_t* o) { return findFarmMaresByFlags(kJapaneseFarms, kPlayerFarm, o); },
-     msg::NoMaresOwned, pickAndBrowseMares, 250},
-    {"所有幼駒"_sj.c_str(), HelpContext::YoungHorses, [](std::uint16_t* o) { return findOwnerPoniesByFlags(0, 38, o); }, msg::NoFoalsOwned,
-     pickAndBrowseFoals, 1662},
-    {"所有馬"_sj.c_str(), HelpContext::Racehorses, [](std::uint16_t* o) { return findStableHorsesByFlags(0, o); }, msg::NoHorsesOwned,
-     pickAndBrowseHorses, 0x13FFB},
+    {"主な海外繁殖牝馬"_sj.c_str(), HelpContext::Broodmares,
+     [](std::uint16_t* o) { return findMaresByFlags(kUsaFarms | kEuropeanFarms, o); }, kNoMessage, pickAndBrowseMares,
+     26},
+    {"主な海外種牡馬"_sj.c_str(), HelpContext::Stallions,
+     [](std::uint16_t* o) { return findSiresByFlags(kUsaFarms | kEuropeanFarms, o); }, kNoMessage, pickAndBrowseSires,
+     26},
+    {"海外競走馬"_sj.c_str(), HelpContext::OverseasHorses,
+     [](std::uint16_t* o) {
+         return findHorsesByFlags(kUsaHorses | kEuropeanHorses | kHorsesOfAgeFour | kHorsesOfAgeFiveAndOlder, o);
+     },
+     kNoMessage, pickAndViewHorses, 59},
+    {"繁殖牝馬"_sj.c_str(), HelpContext::Broodmares,
+     [](std::uint16_t* o) { return findMaresByFlags(kJapaneseFarms, o); }, kNoMessage, pickAndBrowseMares, 506},
+    {"種牡馬"_sj.c_str(), HelpContext::Stallions, [](std::uint16_t* o) { return findSiresByFlags(kJapaneseFarms, o); },
+     kNoMessage, pickAndBrowseSires, 250},
+    {"幼駒"_sj.c_str(), HelpContext::YoungHorses, [](std::uint16_t* o) { return findPoniesByFlags(kJapaneseFarms, o); },
+     kNoMessage, pickAndBrowseFoals, 1790},
+    {"競走馬"_sj.c_str(), HelpContext::Racehorses,
+     [](std::uint16_t* o) { return findHorsesByFlags(kHomeRegionHorses, o); }, kNoMessage, pickAndBrowseHorses,
+     0x13FFB},
+    {"所有繁殖牝馬"_sj.c_str(), HelpContext::Broodmares,
+     [](std::uint16_t* o) { return findFarmMaresByFlags(kJapaneseFarms, kPlayerFarm, o); }, msg::NoMaresOwned,
+     pickAndBrowseMares, 250},
+    {"所有幼駒"_sj.c_str(), HelpContext::YoungHorses, [](std::uint16_t* o) { return findOwnerPoniesByFlags(0, 38, o); },
+     msg::NoFoalsOwned, pickAndBrowseFoals, 1662},
+    {"所有馬"_sj.c_str(), HelpContext::Racehorses, [](std::uint16_t* o) { return findStableHorsesByFlags(0, o); },
+     msg::NoHorsesOwned, pickAndBrowseHorses, 0x13FFB},
 };
 
 // One people list: its finder, picker, card browser and the visit it may ask for.
@@ -122,7 +129,8 @@ std::uint32_t pickJockeys(std::uint16_t* ids, std::uint32_t start) {
 }
 
 const PeopleItem kPeopleItems[4] = {
-    {"騎手"_sj.c_str(), HelpContext::Jockeys, [](std::uint16_t* o) { return findJockeysByFlags(kHomeRegionPeople | kJockeysInJapan, o); }, pickJockeys,
+    {"騎手"_sj.c_str(), HelpContext::Jockeys,
+     [](std::uint16_t* o) { return findJockeysByFlags(kHomeRegionPeople | kJockeysInJapan, o); }, pickJockeys,
      [](std::uint32_t n, std::uint32_t* k, const std::uint16_t* ids) { return browseJockeys(n, k, ids, 30, nullptr); },
      closeJockeyPicker, 0},
     {"調教師"_sj.c_str(), HelpContext::Trainers,

@@ -102,8 +102,8 @@ void offerOwnMares(MareAuction& a) {
                                    .message = messageText(msg::MarkLotsToOffer)});
         if (k >= kListResultRowBase) {
             // A row's card: taking her (8) marks the row the card ended on.
-            browseLotCard(list, count, static_cast<std::uint32_t>(k - kListResultRowBase), kStudCardViewing | kMareCardSell266,
-                          kCardMareOwn);
+            browseLotCard(list, count, static_cast<std::uint32_t>(k - kListResultRowBase),
+                          kStudCardViewing | kMareCardSell266, kCardMareOwn);
             continue;
         }
         if (k <= 0) {

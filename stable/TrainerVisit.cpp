@@ -68,10 +68,10 @@ void talkPicker(std::uint16_t* list, std::uint32_t count, std::uint32_t cardFlag
     std::uint32_t start = 0xFFFF;
     for (;;) {
         const auto g = static_cast<std::uint32_t>(chooseHorseIndex({.ids = list,
-                                                                   .columnMask = kHorseColumnsOfOneTrainer,
-                                                                   .flags = kListChooseOnPress | kListCancelOutside,
-                                                                   .sortColumn = kHorseColumnClass,
-                                                                   .scrollRow = start}));
+                                                                    .columnMask = kHorseColumnsOfOneTrainer,
+                                                                    .flags = kListChooseOnPress | kListCancelOutside,
+                                                                    .sortColumn = kHorseColumnClass,
+                                                                    .scrollRow = start}));
         if (g >= count) return;
         std::uint32_t i = g;
         if (browseHorses(count, &i, list, cardFlags, comment) == kCardDone) {

@@ -407,7 +407,8 @@ void trainingCommand() {
     }
     rows[n] = static_cast<std::uint16_t>(kStableSlotCount);
     for (;;) {
-        const int chosen = chooseFromTrainingList(rows, 126, kListOkMinusTwo | kListSingleChoice | kListChooseOnPress, 0);
+        const int chosen =
+            chooseFromTrainingList(rows, 126, kListOkMinusTwo | kListSingleChoice | kListChooseOnPress, 0);
         if (chosen == -2) {
             runWorkouts(n, rows);
             return;

@@ -79,7 +79,9 @@ struct RegisterRow {
 
 std::uint16_t scratch[4096];
 
-std::uint32_t pickHorse(std::uint16_t* ids) { return chooseHorse({.ids = ids, .columnMask = kHorseColumnsAll, .sortColumn = kHorseColumnClass}); }
+std::uint32_t pickHorse(std::uint16_t* ids) {
+    return chooseHorse({.ids = ids, .columnMask = kHorseColumnsAll, .sortColumn = kHorseColumnClass});
+}
 std::uint32_t pickSire(std::uint16_t* ids) { return chooseSire(ids); }
 std::uint32_t pickMare(std::uint16_t* ids) {
     return chooseMareOrNone({.ids = ids, .columnMask = kMareColumnsAll, .sortColumn = kMareColumnFarm});
@@ -87,7 +89,9 @@ std::uint32_t pickMare(std::uint16_t* ids) {
 std::uint32_t watchPickPony(std::uint16_t* ids) {
     return choosePony({.ids = ids, .columnMask = kPonyColumnsAll, .sortColumn = kPonyColumnOwner});
 }
-std::uint32_t watchPickJockey(std::uint16_t* ids) { return chooseJockey({.ids = ids, .columnMask = kJockeyColumnsAll}); }
+std::uint32_t watchPickJockey(std::uint16_t* ids) {
+    return chooseJockey({.ids = ids, .columnMask = kJockeyColumnsAll});
+}
 std::uint32_t pickTrainer(std::uint16_t* ids) { return chooseTrainer(ids, kTrainerColumnsAll, 0); }
 std::uint32_t pickOwner(std::uint16_t* ids) { return chooseOwner(ids); }
 std::uint32_t pickBreeder(std::uint16_t* ids) { return chooseBreeder(ids); }
@@ -98,10 +102,10 @@ const RegisterRow kRegisterRows[11] = {
      HelpContext::Racehorses},
     {"競走馬"_sj.c_str(), kWatchHorse, [](std::uint16_t* o) { return findHorsesByFlags(kHomeRegionHorses, o); },
      kNoMessage, pickHorse, HelpContext::Racehorses},
-    {"種牡馬"_sj.c_str(), kWatchStallion, [](std::uint16_t* o) { return findSiresByFlags(kJapaneseFarms, o); }, kNoMessage,
-     pickSire, HelpContext::Stallions},
-    {"繁殖牝馬"_sj.c_str(), kWatchMare, [](std::uint16_t* o) { return findMaresByFlags(kJapaneseFarms, o); }, kNoMessage,
-     pickMare, HelpContext::Broodmares},
+    {"種牡馬"_sj.c_str(), kWatchStallion, [](std::uint16_t* o) { return findSiresByFlags(kJapaneseFarms, o); },
+     kNoMessage, pickSire, HelpContext::Stallions},
+    {"繁殖牝馬"_sj.c_str(), kWatchMare, [](std::uint16_t* o) { return findMaresByFlags(kJapaneseFarms, o); },
+     kNoMessage, pickMare, HelpContext::Broodmares},
     {"所有繁殖牝馬"_sj.c_str(), kWatchMare,
      [](std::uint16_t* o) { return findFarmMaresByFlags(kJapaneseFarms, kPlayerFarm, o); }, msg::NoMaresOwned, pickMare,
      HelpContext::Broodmares},

@@ -311,7 +311,8 @@ void VersusWindow::onRunnersEvent(int command) {
         ids[0] = static_cast<std::uint16_t>(kGenericExtraJockey);
         const std::uint32_t n = findJockeysByFlags(kKantoHorses | kKansaiHorses, ids + 1);
         ids[1 + n] = 0xFFFF;
-        const std::int32_t at = chooseJockeyIndex({.ids = ids, .columnMask = kJockeyColumnsRiding, .sortColumn = -1, .scrollRow = 0});
+        const std::int32_t at =
+            chooseJockeyIndex({.ids = ids, .columnMask = kJockeyColumnsRiding, .sortColumn = -1, .scrollRow = 0});
         if (at >= 0 && at <= static_cast<std::int32_t>(n)) roster.setJockey(rowOf(kFirstJockey), ids[at]);
     } else if (command >= kFirstWeight && command < kFirstWeight + 16 && rowOf(kFirstWeight) < count) {
         const int kg = askNumber(48, 79, 1, mainWindowHandle());

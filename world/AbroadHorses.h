@@ -102,7 +102,9 @@ inline void setAbroadHorseRetired(std::uint32_t i, std::uint32_t v) { AbroadHors
 inline std::uint32_t abroadHorseBestGrade(std::uint32_t i) { return AbroadHorseRecord::BestGrade::get(i); }
 inline void setAbroadHorseBestGrade(std::uint32_t i, std::uint32_t v) { AbroadHorseRecord::BestGrade::set(i, v); }
 
-inline RaceKey abroadHorseNextRace(std::uint32_t i) { return RaceKey::fromData(getWord16<AbroadHorseRecord::NextRace>(i)); }
+inline RaceKey abroadHorseNextRace(std::uint32_t i) {
+    return RaceKey::fromData(getWord16<AbroadHorseRecord::NextRace>(i));
+}
 // Leaves the old career race; keeps a new career race only when it lies in a later week.
 void setAbroadHorseNextRace(std::uint32_t i, RaceKey key);
 inline void clearAbroadHorseNextRace(std::uint32_t i) { setAbroadHorseNextRace(i, kNoRaceKey); }

@@ -154,8 +154,8 @@ std::uint32_t findTrainersByFlags(FindFlags flags, std::uint16_t* out);
 
 // Farms. Bits 31-29 region, 28-25 size class, 24-21 kind, 20-19 manager's sex, 18 not the
 // player's farm.
-inline constexpr FindFlags kRanchFarms = 1u << 24;     // 牧場
-inline constexpr FindFlags kFarmFarms = 1u << 23;      // ファーム
+inline constexpr FindFlags kRanchFarms = 1u << 24;  // 牧場
+inline constexpr FindFlags kFarmFarms = 1u << 23;   // ファーム
 inline constexpr FindFlags kNotPlayersFarm = 1u << 18;
 std::uint32_t findBreeders(FindFlags flags, FinderFilter filter, std::uint16_t* out);
 std::uint32_t findBreedersByFlags(FindFlags flags, std::uint16_t* out);

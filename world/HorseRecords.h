@@ -338,7 +338,9 @@ inline RaceKey horseNextRace(std::uint32_t id) { return RaceKey::fromData(getWor
 std::uint32_t setHorseNextRace(std::uint32_t id, RaceKey key, std::uint32_t allowThisWeek);
 inline void clearHorseNextRace(std::uint32_t id) { setHorseNextRace(id, kNoRaceKey, 0); }
 RaceKey horseNextRaceWithoutYear(std::uint32_t id);
-inline RaceKey horseLatestResult(std::uint32_t id) { return RaceKey::fromData(getWord16<horse_columns::LatestResult>(id)); }
+inline RaceKey horseLatestResult(std::uint32_t id) {
+    return RaceKey::fromData(getWord16<horse_columns::LatestResult>(id));
+}
 inline void setHorseLatestResult(std::uint32_t id, RaceKey key) { horse_columns::LatestResult::set(id, key.word()); }
 inline void clearHorseLatestResult(std::uint32_t id) { setHorseLatestResult(id, kNoRaceKey); }
 

@@ -59,7 +59,9 @@ inline std::uint32_t oceaniaHorseJockey(std::uint32_t i) { return OceaniaHorseRe
 inline void setOceaniaHorseJockey(std::uint32_t i, std::uint32_t v) { OceaniaHorseRecord::Jockey::set(i, v); }
 inline void clearOceaniaHorseJockey(std::uint32_t i) { setOceaniaHorseJockey(i, kNoJockey); }
 
-inline RaceKey oceaniaHorseNextRace(std::uint32_t i) { return RaceKey::fromData(getWord16<OceaniaHorseRecord::NextRace>(i)); }
+inline RaceKey oceaniaHorseNextRace(std::uint32_t i) {
+    return RaceKey::fromData(getWord16<OceaniaHorseRecord::NextRace>(i));
+}
 void setOceaniaHorseNextRace(std::uint32_t i, RaceKey key);
 inline void clearOceaniaHorseNextRace(std::uint32_t i) { setOceaniaHorseNextRace(i, kNoRaceKey); }
 

@@ -73,7 +73,9 @@ inline std::uint32_t publicHorseJockey(std::uint32_t i) { return PublicHorseReco
 inline void setPublicHorseJockey(std::uint32_t i, std::uint32_t v) { PublicHorseRecord::Jockey::set(i, v); }
 inline void clearPublicHorseJockey(std::uint32_t i) { setPublicHorseJockey(i, kNoJockey); }
 
-inline RaceKey publicHorseNextRace(std::uint32_t i) { return RaceKey::fromData(getWord16<PublicHorseRecord::NextRace>(i)); }
+inline RaceKey publicHorseNextRace(std::uint32_t i) {
+    return RaceKey::fromData(getWord16<PublicHorseRecord::NextRace>(i));
+}
 void setPublicHorseNextRace(std::uint32_t i, RaceKey key);
 inline void clearPublicHorseNextRace(std::uint32_t i) { setPublicHorseNextRace(i, kNoRaceKey); }
 

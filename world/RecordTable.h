@@ -151,10 +151,12 @@ struct Column {
     }
 };
 
-// A column's value as the 16-bit word it is stored in (a race key's field), for a column whose
-// every answer fits 16 bits, so that nothing is cut.
+// A column whose every answer fits 16 bits (a race key's field): getWord16 reads it as the word
+// it is stored in, so that nothing is cut.
 template <class C>
-    requires(C::largest() <= 0xFFFFu)
+concept WordColumn = C::largest()
+<= 0xFFFFu;
+template <WordColumn C>
 std::uint16_t getWord16(std::uint32_t index) {
     return static_cast<std::uint16_t>(C::get(index));
 }

@@ -20,8 +20,8 @@ void newGameState() {
         std::uint16_t value;
     };
     static constexpr Preset kPresets[] = {
-        {196, 3840}, {198, 2300}, {200, 360}, {204, 240},    {206, 50},
-        {208, 90},   {212, 1562}, {214, 0xFFFF}, {216, 0}, {246, kNoHorse},
+        {196, 3840}, {198, 2300}, {200, 360},    {204, 240}, {206, 50},
+        {208, 90},   {212, 1562}, {214, 0xFFFF}, {216, 0},   {246, kNoHorse},
     };
     for (const Preset& preset : kPresets) Field16<0>::set(record + preset.offset, preset.value);
     std::memset(record + GameStateLayout::kTopicIds, 0xFF, 2 * GameStateLayout::kTopicIdCount);

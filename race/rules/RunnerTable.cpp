@@ -549,9 +549,7 @@ std::uint32_t ProgrammeRunnerTable::runnerStressPenalty(std::uint32_t i) {
     }
 }
 
-std::uint32_t ProgrammeRunnerTable::runnerHorse(std::uint32_t i) const {
-    return inField(i) ? horses_[i] : kNoHorse;
-}
+std::uint32_t ProgrammeRunnerTable::runnerHorse(std::uint32_t i) const { return inField(i) ? horses_[i] : kNoHorse; }
 std::uint32_t ProgrammeRunnerTable::runnerIsOceania(std::uint32_t i) const { return isOceaniaHorseId(runnerHorse(i)) ? 1 : 0; }
 std::uint32_t ProgrammeRunnerTable::runnerIsAbroad(std::uint32_t i) const { return isAbroadHorseId(runnerHorse(i)) ? 1 : 0; }
 std::uint32_t ProgrammeRunnerTable::runnerIsMainHorse(std::uint32_t i) const { return isMainHorseId(runnerHorse(i)) ? 1 : 0; }

@@ -58,9 +58,9 @@ TEST(RecordChanges, RaceKeysShowTheirFields) {
     EXPECT_EQ(qv::test::showRaceKey(qv::kNoRaceKey), "none");
     EXPECT_EQ(qv::test::showRaceKey(qv::kPastureRestKey), "rest");
     // month 4, week 2, day 1, number 3, area 5, year 6: the raw bits, whatever the area
-    EXPECT_EQ(
-        qv::test::showRaceKey(qv::RaceKey::fromData(std::uint16_t{(4u << 12) | (2u << 10) | (1u << 9) | (3u << 6) | (5u << 3) | 6u})),
-        "m4 w2 d1 a5 n3 y6");
+    EXPECT_EQ(qv::test::showRaceKey(qv::RaceKey::fromData(
+                  std::uint16_t{(4u << 12) | (2u << 10) | (1u << 9) | (3u << 6) | (5u << 3) | 6u})),
+              "m4 w2 d1 a5 n3 y6");
 }
 
 }  // namespace

@@ -38,14 +38,17 @@ TEST(RaceKeyLiterals, EachLineThatWritesAKeyAsANumberIsFound) {
     const Case cases[] = {
         {"a key made of a hex literal", "programme/world/Plan.cpp", "return RaceKey::fromData(0x5F40);", true},
         {"a key made of a decimal literal", "news/rules/Topic.cpp", "f(RaceKey::fromData( 24384), 0);", true},
-        {"a key made of a braced literal", "stable/Pasture.cpp", "return RaceKey::fromData(std::uint16_t{0x5F40});", true},
-        {"a key made of a cast literal", "events/Scenes.cpp", "at(RaceKey::fromData(static_cast<std::uint16_t>(24384)));", true},
+        {"a key made of a braced literal", "stable/Pasture.cpp", "return RaceKey::fromData(std::uint16_t{0x5F40});",
+         true},
+        {"a key made of a cast literal", "events/Scenes.cpp",
+         "at(RaceKey::fromData(static_cast<std::uint16_t>(24384)));", true},
         {"a key's word compared with a literal", "stable/Pasture.cpp", "if (key.word() == 0x5F40) return;", true},
         {"a literal compared with a key's word", "events/Scenes.cpp", "if (0x6F48u != next.word()) return;", true},
         {"a key read from a record", "world/HorseRecords.h", "return RaceKey::fromData(NextRace::get(id));", false},
         {"a key's word stored", "world/StableSlots.cpp", "storeLittle<std::uint16_t>(at, key.word());", false},
         {"the kit's own tables", "tools/kit/RaceCalendarCheck.cpp", "at(RaceKey::fromData(0x5F40));", false},
-        {"the key's own header", "programme/world/RaceKey.h", "kNoRaceKey = RaceKey::fromData(std::uint16_t{0xFFFF});", false},
+        {"the key's own header", "programme/world/RaceKey.h", "kNoRaceKey = RaceKey::fromData(std::uint16_t{0xFFFF});",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -57,7 +57,9 @@ concept MadeIntoKeyFromData = requires(Word word) {
 };
 // Whether a record's column is read as the 16-bit word a key is made of.
 template <typename Column>
-concept ReadAsAWord = requires { qv::getWord16<Column>(0); };
+concept ReadAsAWord = requires {
+    qv::getWord16<Column>(0);
+};
 // Whether a key takes arithmetic as a number would: a key's neighbour is built of its fields.
 template <typename Key>
 concept TakesAnOffsetAsANumber = requires(Key key) {

@@ -162,7 +162,8 @@ TEST_F(PickerTest, JockeyCellsShowTheWinRateInThousandthsAndDashesForForeignJock
     ASSERT_EQ(jockeyWinRateThisYear(main), 47u);
 
     std::array<std::uint16_t, 3> ids = {main, foreign, static_cast<std::uint16_t>(kNoJockey)};
-    ASSERT_TRUE(play([&] { chooseJockey({.ids = ids.data(), .columnMask = kJockeyColumnsAll, .sortColumn = kJockeyColumnAge}); }));
+    ASSERT_TRUE(play(
+        [&] { chooseJockey({.ids = ids.data(), .columnMask = kJockeyColumnsAll, .sortColumn = kJockeyColumnAge}); }));
     // 降順 by age: the foreign jockey sorts as 0, after the main one.
     EXPECT_EQ(ids[0], main);
     EXPECT_EQ(ids[1], foreign);
@@ -186,8 +187,9 @@ TEST_F(PickerTest, ACancelledMareChoiceGivesNoMareAndAnUnmatedMareNamesNoSire) {
     std::array<std::uint16_t, 3> ids = {0, 1, static_cast<std::uint16_t>(kNoMare)};
     setMareMatingSire(1, kNoSire);
     std::uint16_t chosen = 0;
-    ASSERT_TRUE(
-        play([&] { chosen = chooseMareOrNone({.ids = ids.data(), .columnMask = kMareColumnsAll, .sortColumn = kMareColumnFarm}); }));
+    ASSERT_TRUE(play([&] {
+        chosen = chooseMareOrNone({.ids = ids.data(), .columnMask = kMareColumnsAll, .sortColumn = kMareColumnFarm});
+    }));
     EXPECT_EQ(chosen, kNoMare);
     MareListWindow window(ids.data(), nullptr);
     const std::int32_t order[] = {kMareColumnName, kMareColumnMatingSire, 255};

@@ -153,8 +153,7 @@ TEST_F(StudScreensTest, AFreshListSortsByFeeDearestFirstAndNamesInKanaOrder) {
     std::vector<std::uint16_t> byName = studStallions(40);
     std::int32_t chosen = 0;
     ASSERT_TRUE(play([&] {
-        chosen =
-            chooseSireIndex({.ids = byFee.data(), .columnMask = kSireMaskPlainFee, .sortColumn = kSireColumnFee});
+        chosen = chooseSireIndex({.ids = byFee.data(), .columnMask = kSireMaskPlainFee, .sortColumn = kSireColumnFee});
         chooseSireIndex({.ids = byName.data(), .columnMask = kSireMaskPlainFee, .sortColumn = kSireColumnName});
     }));
     EXPECT_EQ(chosen, -1);

@@ -241,8 +241,8 @@ std::string raceKeyHeaderText(const std::vector<NamedRaceKey>& names) {
     for (const NamedRaceKey& named : names) {
         char word[8];
         std::snprintf(word, sizeof word, "0x%04X", named.key);
-        out << "inline constexpr qv::RaceKey " << named.name << " = qv::RaceKey::fromData(std::uint16_t{" << word << "});  // race "
-            << named.race << "\n";
+        out << "inline constexpr qv::RaceKey " << named.name << " = qv::RaceKey::fromData(std::uint16_t{" << word
+            << "});  // race " << named.race << "\n";
     }
     out << "\n}  // namespace race_key\n";
     return out.str();
