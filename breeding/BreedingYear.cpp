@@ -46,7 +46,7 @@ constexpr MainWindowKey kFoalReportPicture = pic::mainwin::FoalReport;
 plat::WindowHandle breedingYearScreen() { return mainWindowHandle(); }
 // Questions and lists wait for the player; a run without a window keeps what he has.
 bool hasBreedingYearScreen() { return breedingYearScreen() != 0; }
-std::uint32_t breedingYearManager() { return breederFaceId(kPlayerFarm); }
+FaceKey breedingYearManager() { return breederFaceId(kPlayerFarm); }
 
 template <class... Args>
 char* breedingYearFormat(MessageNumber message, const Args&... args) {

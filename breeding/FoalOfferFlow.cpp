@@ -42,8 +42,8 @@ constexpr MainWindowKey kOfferBackdrop = pic::mainwin::FoalOfferBackdrop;
 constexpr std::uint32_t kOfferedFoalCardButtons = 0x510D;
 
 plat::WindowHandle offerScreen() { return mainWindowHandle(); }
-std::uint32_t offerFarmManager() { return breederFaceId(kPlayerFarm); }
-std::uint32_t offerSecretary() { return currentSecretaryPortrait(); }
+FaceKey offerFarmManager() { return breederFaceId(kPlayerFarm); }
+FaceKey offerSecretary() { return currentSecretaryPortrait(); }
 
 template <class... Args>
 const char* offerFormat(MessageNumber message, const Args&... args) {

@@ -54,7 +54,7 @@ void announceSireLine(std::uint32_t founder, std::uint32_t line) {
     setEventDone(kFlagNewLineExplained, 1);
     const plat::WindowHandle screen = mainWindowHandle();
     if (screen == 0) return;
-    const std::uint32_t face = otherSecretaryFace();
+    const FaceKey face = otherSecretaryFace();
     setMessageStallion(founder, 0);
     showMessageOnce(face, messageText(msg::NewSireLineNews), screen);
 

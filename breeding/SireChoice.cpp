@@ -40,7 +40,7 @@ constexpr EventId kMatingChoiceEvent{kSingleEvents, 2};
 
 plat::WindowHandle choiceScreen() { return mainWindowHandle(); }
 bool hasChoiceScreen() { return choiceScreen() != 0; }
-std::uint32_t choiceFarmManager() { return breederFaceId(kPlayerFarm); }
+FaceKey choiceFarmManager() { return breederFaceId(kPlayerFarm); }
 void managerSays(MessageNumber message) { showMessageOnce(choiceFarmManager(), messageText(message), choiceScreen()); }
 
 template <class... Args>

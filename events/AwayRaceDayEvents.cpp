@@ -110,7 +110,7 @@ int otherSecretaryVisitDue() {
     return due ? 1 : 0;
 }
 
-void playPaddockVisit(std::uint32_t v, std::uint32_t guest) {
+void playPaddockVisit(std::uint32_t v, FaceKey guest) {
     const MessageNumber* m = kPaddockMessages[v];
     RaceDayTalk talk(kConversationMusic);
     std::uint32_t runner = 0;
@@ -195,7 +195,7 @@ int celebrateOverseasG1Set() {
     return 1;
 }
 
-void playPaddockVisitFollowUp(std::uint32_t v, std::uint32_t guest) {
+void playPaddockVisitFollowUp(std::uint32_t v, FaceKey guest) {
     const std::uint32_t w = resultHorseAtPlace(0);
     const bool won = isPlayersHorse(w);
     const std::uint32_t visited = featuredHorse();

@@ -135,8 +135,8 @@ struct ClosestPeople {
 };
 
 void speakInTurn(const ClosestPeople& closest) {
-    const std::uint32_t secretary = currentSecretaryFace();
-    const std::uint32_t manager = breederFaceId(kPlayerFarm);
+    const FaceKey secretary = currentSecretaryFace();
+    const FaceKey manager = breederFaceId(kPlayerFarm);
     opensWith(otherSecretaryFace(), msg::FinaleOtherSecretary);
     says(secretary, msg::FinaleSecretaryRemembers);
     says(manager, msg::FinaleManager);

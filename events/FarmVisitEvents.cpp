@@ -163,8 +163,8 @@ int meetFirstFriend() {
     setFriendStage(kFirstFriend, 1);
     setEventDone(kFlagFirstFriendMetThisWeek, 1);
     if (!canShowScenes()) return 1;
-    const std::uint32_t s = secretaryFace();
-    const std::uint32_t f0 = friendFaceId(kFirstFriend);
+    const FaceKey s = secretaryFace();
+    const FaceKey f0 = friendFaceId(kFirstFriend);
     const SceneMusic music;
     {
         PicturePanel panel(friendScenePicture(kFirstFriend));
@@ -192,8 +192,8 @@ int tellFirstFriendStory() {
     if (race == kNoRaceKey) return 0;
     setFriendStage(kFirstFriend, 2);
     if (!canShowScenes()) return 1;
-    const std::uint32_t s = secretaryFace();
-    const std::uint32_t f0 = friendFaceId(kFirstFriend);
+    const FaceKey s = secretaryFace();
+    const FaceKey f0 = friendFaceId(kFirstFriend);
     const SceneMusic music;
     PicturePanel panel(friendScenePicture(kFirstFriend));
     opensWith(s, msg::FriendZeroStoryMeetAgain);
@@ -246,10 +246,10 @@ int friendFoalTip() {
 int meetSecondFriend() {
     setFriendStage(kSecondFriend, 1);
     if (!canShowScenes()) return 1;
-    const std::uint32_t s = secretaryFace();
-    const std::uint32_t f1 = friendFaceId(kSecondFriend);
-    const std::uint32_t f2 = friendFaceId(kThirdFriend);
-    const std::uint32_t manager = breederFaceId(visitedEventFarm());
+    const FaceKey s = secretaryFace();
+    const FaceKey f1 = friendFaceId(kSecondFriend);
+    const FaceKey f2 = friendFaceId(kThirdFriend);
+    const FaceKey manager = breederFaceId(visitedEventFarm());
     const SceneMusic music;
     openMessageWindow(s, nullptr, sceneWindow());
     printed(asksInWindow(msg::FriendOneMeetingAskGreet) ? msg::FriendOneMeetingCallManager
@@ -281,8 +281,8 @@ int meetSecondFriend() {
 
 int recommendMare() {
     if (!canShowScenes()) return 1;
-    const std::uint32_t f1 = friendFaceId(kSecondFriend);
-    const std::uint32_t s = secretaryFace();
+    const FaceKey f1 = friendFaceId(kSecondFriend);
+    const FaceKey s = secretaryFace();
     const SceneMusic music;
     opensWith(f1, msg::MareTipWelcome);
     says(s, msg::MareTipKeenToHear);
@@ -376,8 +376,8 @@ std::uint32_t isValuableYoungMare(std::uint32_t mare) { return marePrice(mare) >
 
 void playFriendFoalTip(std::uint32_t f) {
     if (!canShowScenes()) return;
-    const std::uint32_t s = secretaryFace();
-    const std::uint32_t face = friendFaceId(f);
+    const FaceKey s = secretaryFace();
+    const FaceKey face = friendFaceId(f);
     setMessageFriend(f, 0);
     PicturePanel panel(friendScenePicture(f));
     const SceneMusic music;

@@ -89,10 +89,10 @@ int foalVisit() {
 int promisingFoalScene() {
     setFriendStage(kHomeEventSecondFriend, 3);
     if (!canShowScenes()) return 1;
-    const std::uint32_t s = secretaryFace();
-    const std::uint32_t f0 = friendFaceId(kHomeEventFirstFriend);
-    const std::uint32_t f1 = friendFaceId(kHomeEventSecondFriend);
-    const std::uint32_t manager = breederFaceId(kPlayerFarm);
+    const FaceKey s = secretaryFace();
+    const FaceKey f0 = friendFaceId(kHomeEventFirstFriend);
+    const FaceKey f1 = friendFaceId(kHomeEventSecondFriend);
+    const FaceKey manager = breederFaceId(kPlayerFarm);
     const std::uint32_t pony = eventPonyParam(0);
     const SceneMusic music;
     {
@@ -135,8 +135,8 @@ std::uint32_t foalVisitThreshold(std::uint32_t month) { return 107 - 5 * month; 
 
 void friendFoalVisit(std::uint32_t f) {
     if (!canShowScenes()) return;
-    const std::uint32_t s = secretaryFace();
-    const std::uint32_t face = friendFaceId(f);
+    const FaceKey s = secretaryFace();
+    const FaceKey face = friendFaceId(f);
     setMessageFriend(f, 0);
     const SceneMusic music;
     PicturePanel panel(friendScenePicture(f));

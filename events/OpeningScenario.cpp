@@ -72,7 +72,7 @@ constexpr RegionChoice kRegionChoices[kRegionChoiceCount] = {
 // clang-format on
 
 plat::WindowHandle openingScreen() { return mainWindowHandle(); }
-std::uint32_t openingSecretary() { return currentSecretaryPortrait(); }
+FaceKey openingSecretary() { return currentSecretaryPortrait(); }
 
 template <class... Args>
 char* formatInOpening(MessageNumber message, const Args&... args) {
@@ -81,9 +81,9 @@ char* formatInOpening(MessageNumber message, const Args&... args) {
     return text;
 }
 
-void sayInOpening(std::uint32_t face, MessageNumber message) { sayWithFace(face, messageText(message), 1, 1); }
+void sayInOpening(FaceKey face, MessageNumber message) { sayWithFace(face, messageText(message), 1, 1); }
 void printInOpening(MessageNumber message) { printMessage(messageText(message), 1, 1); }
-void sayOnce(std::uint32_t face, const char* text) { showMessageOnce(face, text, openingScreen()); }
+void sayOnce(FaceKey face, const char* text) { showMessageOnce(face, text, openingScreen()); }
 
 // Every scene plays the opening's music and gives back what was playing; the headless runs
 // wait for a scene by its line in the log.
@@ -108,7 +108,7 @@ void showHomeAt(std::uint32_t base) {
 }
 void showHomeAtHomeBase() { showHomeAt(homeBase()); }
 
-std::uint32_t farmManagerFace(std::uint32_t farm) { return breederFaceId(farm); }
+FaceKey farmManagerFace(std::uint32_t farm) { return breederFaceId(farm); }
 
 // A card's previous and next buttons page through the offer, round; true when they did.
 bool pageCard(int result, std::size_t& i, std::size_t count) {
@@ -350,7 +350,7 @@ void chooseFirstBroodmare(std::uint32_t farm) {
     std::vector<std::uint16_t> mares = firstBroodmareCandidates();
     const std::size_t count = mares.size();
     mares.push_back(static_cast<std::uint16_t>(kNoMare));
-    const std::uint32_t manager = farmManagerFace(farm);
+    const FaceKey manager = farmManagerFace(farm);
     sayOnce(manager, messageText(msg::OpeningChooseMare));
     for (;;) {
         std::int32_t chosen = chooseMareIndex({.ids = mares.data()});

@@ -52,8 +52,8 @@ constexpr FindFlags kNotPlayersFarm = 1u << 18;
 constexpr FindFlags kPlanRacesOfTips = 0x88000000u;
 constexpr std::uint32_t kTitleOfTheYear = 0;
 
-std::uint32_t managerFace() { return breederFaceId(kPlayerFarm); }
-std::uint32_t clubFace() { return ownerFaceId(kClubOwnerId); }
+FaceKey managerFace() { return breederFaceId(kPlayerFarm); }
+FaceKey clubFace() { return ownerFaceId(kClubOwnerId); }
 
 // The frame of the week's conversations: their music, the window with the secretary, and her
 // call before her first words on the office's base.
@@ -218,7 +218,7 @@ int ownerBuysFoal() {
         addOwnerFriendship(owner, 3);
         return 0;
     }
-    const std::uint32_t face = ownerFaceId(owner);
+    const FaceKey face = ownerFaceId(owner);
     const SceneMusic music;
     opensWith(secretaryFace(), msg::OwnerDealVisitor);
     setMessageOwner(owner, 0);
@@ -264,7 +264,7 @@ int ownerBooksCover() {
     if (!isValidSireId(sire)) return 0;
     const std::uint32_t payment = 3 * sireFee(sire);
     if (canShowScenes()) {
-        const std::uint32_t face = ownerFaceId(owner);
+        const FaceKey face = ownerFaceId(owner);
         const SceneMusic music;
         opensWith(secretaryFace(), msg::OwnerDealVisitor);
         setMessageOwner(owner, 0);
@@ -375,12 +375,12 @@ std::uint32_t bestHorseOf(std::uint32_t owner, FinderFilter filter) {
 }
 
 // The birthday's lines, spoken where there is a window.
-void saysAtBirthday(std::uint32_t face, MessageNumber message) {
+void saysAtBirthday(FaceKey face, MessageNumber message) {
     if (canShowScenes()) says(face, message);
 }
 
 void farmBirthdayGreeting() {
-    const std::uint32_t manager = managerFace();
+    const FaceKey manager = managerFace();
     std::uint32_t h = bestHorseOf(kPlayerOwnerId, bredAtHomeGradedScore);
     if (isValidHorseId(h)) {
         setMessageHorse(h, 0);
@@ -433,7 +433,7 @@ std::uint32_t findClubRivalThisWeek() {
 }
 
 void clubBirthdayGreeting() {
-    const std::uint32_t club = clubFace();
+    const FaceKey club = clubFace();
     std::uint32_t h = findClubRivalThisWeek();
     if (isValidHorseId(h)) {
         const auto key = horseNextRace(h);

@@ -95,8 +95,8 @@ int groupTalkDue() {
 void sayPlayerRank(RaceDayTalk& talk) { talk.sayNumber(secretaryFace(), msg::RaceTalkRunnerRank, runnerParam[0] + 1); }
 
 int playTwoFriendTalk() {
-    const std::uint32_t f0 = friendFace(kFriendZero);
-    const std::uint32_t f2 = friendFace(kRaceDayFriendTwo);
+    const FaceKey f0 = friendFace(kFriendZero);
+    const FaceKey f2 = friendFace(kRaceDayFriendTwo);
     setMessageHorse(popularRunnerHorse(runnerParam[0]), 0);
     {
         RaceDayTalk talk(kConversationMusic);
@@ -115,7 +115,7 @@ int playTwoFriendTalk() {
 }
 
 void playFriendRaceTalk(std::uint32_t f) {
-    const std::uint32_t face = friendFace(f);
+    const FaceKey face = friendFace(f);
     setMessageFriend(f, 0);
     setMessageHorse(popularRunnerHorse(runnerParam[0]), 0);
     {
@@ -212,8 +212,8 @@ int centralG1SetDue() {
 int wagerDue() { return rivalPledgeFlag() != 0 ? 1 : 0; }
 
 int meetFriendTwo() {
-    const std::uint32_t f2 = friendFace(kRaceDayFriendTwo);
-    const std::uint32_t s = secretaryFace();
+    const FaceKey f2 = friendFace(kRaceDayFriendTwo);
+    const FaceKey s = secretaryFace();
     setMessageHorse(winnerParam, 0);
     {
         RaceDayTalk talk(kConversationMusic);
@@ -238,8 +238,8 @@ RaceOutcome outcomeOf(std::uint32_t horse) {
 std::int32_t musicOf(RaceOutcome outcome) { return outcome == RaceOutcome::kOther ? kDefeatMusic : kConversationMusic; }
 
 int afterTwoFriendTalk() {
-    const std::uint32_t f0 = friendFace(kFriendZero);
-    const std::uint32_t f2 = friendFace(kRaceDayFriendTwo);
+    const FaceKey f0 = friendFace(kFriendZero);
+    const FaceKey f2 = friendFace(kRaceDayFriendTwo);
     const RaceOutcome outcome = outcomeOf(winnerParam);
     setMessageHorse(winnerParam, 0);
     RaceDayTalk talk(musicOf(outcome));
@@ -270,7 +270,7 @@ int afterTwoFriendTalk() {
 }
 
 int afterFriendZeroTalk() {
-    const std::uint32_t f0 = friendFace(kFriendZero);
+    const FaceKey f0 = friendFace(kFriendZero);
     const RaceOutcome outcome = outcomeOf(winnerParam);
     setMessageHorse(winnerParam, 0);
     RaceDayTalk talk(musicOf(outcome));
@@ -291,7 +291,7 @@ int afterFriendZeroTalk() {
 }
 
 int afterFriendTwoTalk() {
-    const std::uint32_t f2 = friendFace(kRaceDayFriendTwo);
+    const FaceKey f2 = friendFace(kRaceDayFriendTwo);
     const RaceOutcome outcome = outcomeOf(winnerParam);
     setMessageHorse(winnerParam, 0);
     RaceDayTalk talk(musicOf(outcome));
@@ -328,7 +328,7 @@ int afterGroupTalk() {
     const std::uint32_t a = runnerParam[0];
     const std::uint32_t b = runnerParam[1];
     const std::uint32_t playersBest = resultHorseAtPlace(a);
-    const std::uint32_t s = secretaryFace();
+    const FaceKey s = secretaryFace();
     const RaceOutcome outcome = outcomeOf(winnerParam);
     const bool bredAtHome = outcome == RaceOutcome::kOther && horseBreeder(winnerParam) == kPlayerFarm;
     setMessageHorse(winnerParam, 0);
@@ -372,7 +372,7 @@ void congratulate(const Congratulation& c) {
     setMessageOwner(owner, 0);
     {
         RaceDayTalk talk(kKeepMusic);
-        const std::uint32_t face = ownerFaceId(owner);
+        const FaceKey face = ownerFaceId(owner);
         talk.play({{face, c.messages[0]},
                    {secretaryFace(), c.messages[1]},
                    {face, c.messages[2]},

@@ -12,9 +12,9 @@
 
 namespace qv {
 
-std::uint32_t friendFace(std::uint32_t friendIndex) { return friendFaceId(friendIndex); }
-std::uint32_t otherSecretaryPortrait() { return secretaryPortrait(otherSecretary()); }
-std::uint32_t clubFriendFace() { return friendFaceId(clubOwnerFriend()); }
+FaceKey friendFace(std::uint32_t friendIndex) { return friendFaceId(friendIndex); }
+FaceKey otherSecretaryPortrait() { return secretaryPortrait(otherSecretary()); }
+FaceKey clubFriendFace() { return friendFaceId(clubOwnerFriend()); }
 
 RaceDayTalk::RaceDayTalk(std::int32_t music) : saved_(music == kKeepMusic ? kKeepMusic : currentMusic()) {
     if (music != kKeepMusic) playMusic(music);
@@ -25,7 +25,7 @@ RaceDayTalk::~RaceDayTalk() {
     if (saved_ != kKeepMusic) playMusic(saved_);
 }
 
-void RaceDayTalk::open(std::uint32_t face, MessageNumber message) {
+void RaceDayTalk::open(FaceKey face, MessageNumber message) {
     // The back end's log names the talk by its first message (the headless runs wait for it).
     if (plat::hasBackend()) {
         char line[40];
@@ -35,15 +35,15 @@ void RaceDayTalk::open(std::uint32_t face, MessageNumber message) {
     openText(face, messageText(message));
 }
 
-void RaceDayTalk::openText(std::uint32_t face, const char* text) {
+void RaceDayTalk::openText(FaceKey face, const char* text) {
     if (!canShowScenes()) return;
     openMessageWindow(face, text, sceneWindow());
     waitForClick(sceneWindow());
 }
 
-void RaceDayTalk::say(std::uint32_t face, MessageNumber message) { sayText(face, messageText(message)); }
+void RaceDayTalk::say(FaceKey face, MessageNumber message) { sayText(face, messageText(message)); }
 
-void RaceDayTalk::sayText(std::uint32_t face, const char* text) {
+void RaceDayTalk::sayText(FaceKey face, const char* text) {
     if (canShowScenes()) sayWithFace(face, text, 1, 1);
 }
 
@@ -51,7 +51,7 @@ void RaceDayTalk::print(MessageNumber message) {
     if (canShowScenes()) printMessage(messageText(message), 1, 1);
 }
 
-void showOnce(std::uint32_t face, MessageNumber message) {
+void showOnce(FaceKey face, MessageNumber message) {
     if (canShowScenes()) showMessageOnce(face, messageText(message), sceneWindow());
 }
 
@@ -68,7 +68,7 @@ void RaceDayTalk::play(std::initializer_list<TalkLine> lines) {
     }
 }
 
-void RaceDayTalk::sayNumber(std::uint32_t face, MessageNumber message, std::uint32_t value) {
+void RaceDayTalk::sayNumber(FaceKey face, MessageNumber message, std::uint32_t value) {
     sayText(face, formatMessage(message, value));
 }
 

@@ -10,16 +10,16 @@
 
 namespace qv {
 
-std::uint32_t friendFace(std::uint32_t friendIndex);
-std::uint32_t otherSecretaryPortrait();
-std::uint32_t clubFriendFace();
+FaceKey friendFace(std::uint32_t friendIndex);
+FaceKey otherSecretaryPortrait();
+FaceKey clubFriendFace();
 // The message with the face in a window of its own, until a click.
-void showOnce(std::uint32_t face, MessageNumber message);
+void showOnce(FaceKey face, MessageNumber message);
 
 // A line of a talk: the face that says the message, or kPrinted for the face already shown.
-inline constexpr std::uint32_t kPrinted = 0xFFFFFFFFu;
+inline constexpr FaceKey kPrinted = kNoFace;
 struct TalkLine {
-    std::uint32_t face;
+    FaceKey face;
     MessageNumber message;
 };
 
@@ -37,17 +37,17 @@ public:
     RaceDayTalk& operator=(const RaceDayTalk&) = delete;
 
     // The window opens with the face and the message, and the click is awaited.
-    void open(std::uint32_t face, MessageNumber message);
-    void openText(std::uint32_t face, const char* text);
+    void open(FaceKey face, MessageNumber message);
+    void openText(FaceKey face, const char* text);
     // The face says the message (cleared first, the click awaited).
-    void say(std::uint32_t face, MessageNumber message);
-    void sayText(std::uint32_t face, const char* text);
+    void say(FaceKey face, MessageNumber message);
+    void sayText(FaceKey face, const char* text);
     // The message printed under the face already shown.
     void print(MessageNumber message);
     // The lines in order: the first opens the window, the others follow it.
     void play(std::initializer_list<TalkLine> lines);
     // The message used as a format with one integer.
-    void sayNumber(std::uint32_t face, MessageNumber message, std::uint32_t value);
+    void sayNumber(FaceKey face, MessageNumber message, std::uint32_t value);
 
 private:
     std::int32_t saved_;

@@ -11,7 +11,7 @@ namespace qv {
 
 plat::WindowHandle sceneWindow() { return mainWindowHandle(); }
 bool canShowScenes() { return sceneWindow() != 0; }
-std::uint32_t secretaryFace() { return currentSecretaryPortrait(); }
+FaceKey secretaryFace() { return currentSecretaryPortrait(); }
 
 void showSecretaryMessage(MessageNumber message) {
     if (canShowScenes()) showMessageOnce(secretaryFace(), messageText(message), sceneWindow());

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/Format.h"
+#include "engine/NumberedId.h"
 #include "platform/Platform.h"
 #include "programme/world/RaceKey.h"
 #include "ui/views/GameMessageReader.h"
@@ -16,7 +17,7 @@ plat::WindowHandle sceneWindow();
 // a scene or answer its questions, so each event changes the world as it does with a window
 // for a player who declines its questions, and shows nothing.
 bool canShowScenes();
-std::uint32_t secretaryFace();
+FaceKey secretaryFace();
 // The secretary says the message in a window of its own and the click is awaited.
 void showSecretaryMessage(MessageNumber message);
 // Prints into the open window, cleared first, and waits for the click.

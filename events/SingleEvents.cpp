@@ -157,8 +157,8 @@ int introduceOwner() {
         setMessageHorse(eventStateWord(0), 0);
         setMessageOwner(owner, 0);
         setMessageHorse(eventStateWord(1), 1);
-        const std::uint32_t s = secretaryFace();
-        const std::uint32_t face = ownerFaceId(owner);
+        const FaceKey s = secretaryFace();
+        const FaceKey face = ownerFaceId(owner);
         opensWith(face, msg::OwnerIntroductionHello);
         says(s, msg::OwnerIntroductionSecretary);
         says(face, msg::OwnerIntroductionPraisesRunner);
@@ -180,7 +180,7 @@ int ownerIntroducesOwner() {
         setMessageOwner(b, 1);
         setMessageHorse(eventStateWord(0), 0);
         setMessageHorse(eventStateWord(1), 1);
-        const std::uint32_t s = secretaryFace();
+        const FaceKey s = secretaryFace();
         opensWith(ownerFaceId(a), msg::OwnerIntroducesOwnerHello);
         says(s, msg::OwnerIntroducesOwnerGreeting);
         says(ownerFaceId(a), msg::OwnerIntroducesOwnerThisIs);
@@ -199,7 +199,7 @@ int ownerIntroducesOwner() {
 int proposeOwnerWager() {
     if (!canShowScenes()) return 0;
     const std::uint32_t owner = eventOwnerParam(0);
-    const std::uint32_t face = ownerFaceId(owner);
+    const FaceKey face = ownerFaceId(owner);
     setMessageOwner(owner, 0);
     setMessageHorse(eventStateWord(1), 1);
     setMessageHorse(eventStateWord(0), 0);
@@ -225,7 +225,7 @@ int offerWagersToOwners() {
         const std::uint32_t owner = pickPresentOwner(owners);
         if (!isValidOwnerId(owner)) break;
         const std::uint32_t his = ownersRunner(owner, nullptr);
-        const std::uint32_t face = ownerFaceId(owner);
+        const FaceKey face = ownerFaceId(owner);
         setMessageOwner(owner, 0);
         setMessageHorse(his, 0);
         opensWith(face, msg::WagerOfferGreeting);
@@ -436,8 +436,8 @@ int changeClubOwner() {
     }
     if (candidates.empty()) return 0;
     if (!canShowScenes()) return 0;  // nobody to answer: the club stays as it is
-    const std::uint32_t s = secretaryFace();
-    const std::uint32_t clubFace = ownerFaceId(kClubOwnerId);
+    const FaceKey s = secretaryFace();
+    const FaceKey clubFace = ownerFaceId(kClubOwnerId);
     opensWith(s, msg::ClubChangeConsult);
     if (asksInWindow(msg::ClubChangeAskKeep)) {
         printed(msg::ClubChangeKept);
@@ -491,7 +491,7 @@ int fourthFriendRemark() {
 
 int explainProgrammeButtons() {
     if (!canShowScenes()) return 1;
-    const std::uint32_t s = secretaryFace();
+    const FaceKey s = secretaryFace();
     opensWith(s, msg::ProgrammeHelpIntro);
     printed(msg::ProgrammeHelpButtons);
     closeMessageWindow();
@@ -581,7 +581,7 @@ void handClubToFriend(std::uint32_t chosen) {
     setClubOwnerFamilyNameId(kClubOwnerId, friendFamilyNameId(chosen));
     setClubOwnerGivenNameId(kClubOwnerId, friendGivenNameId(chosen));
     setOwnerSex(kClubOwnerId, friendSex(chosen));
-    setClubOwnerFaceId(kClubOwnerId, friendFaceId(chosen));
+    setClubOwnerFaceId(kClubOwnerId, friendFaceId(chosen).number());
     setClubOwnerFriend(chosen);
     setFriendStage(chosen, 3);
 }

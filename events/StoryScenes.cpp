@@ -29,23 +29,23 @@ void logConversation(MessageNumber message) {
 
 }  // namespace
 
-void opensWith(std::uint32_t face, MessageNumber message) {
+void opensWith(FaceKey face, MessageNumber message) {
     logConversation(message);
     opensWithText(face, messageText(message));
 }
 
-void opensWithText(std::uint32_t face, const char* text) {
+void opensWithText(FaceKey face, const char* text) {
     openMessageWindow(face, text, sceneWindow());
     waitForClick(sceneWindow());
 }
 
-void says(std::uint32_t face, MessageNumber message) { sayWithFace(face, messageText(message), 1, 1); }
-void saysText(std::uint32_t face, const char* text) { sayWithFace(face, text, 1, 1); }
+void says(FaceKey face, MessageNumber message) { sayWithFace(face, messageText(message), 1, 1); }
+void saysText(FaceKey face, const char* text) { sayWithFace(face, text, 1, 1); }
 void printed(MessageNumber message) { printMessage(messageText(message), 1, 1); }
 void printedText(const char* text) { printMessage(text, 1, 1); }
 bool asksInWindow(MessageNumber message) { return askInMessageWindow(messageText(message), 1) != 0; }
 
-FriendArrival friendArrives(std::uint32_t secretary, std::uint32_t friendFace) {
+FriendArrival friendArrives(FaceKey secretary, FaceKey friendFace) {
     if (chancePercent(60)) {
         opensWith(friendFace, msg::FriendArrivesHello);
         says(secretary, msg::FriendArrivesWelcome);

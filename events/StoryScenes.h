@@ -11,12 +11,12 @@
 namespace qv {
 
 // The window opens with the face and the message; the click is awaited.
-void opensWith(std::uint32_t face, MessageNumber message);
+void opensWith(FaceKey face, MessageNumber message);
 // The same with a text of our own (a formatted message).
-void opensWithText(std::uint32_t face, const char* text);
+void opensWithText(FaceKey face, const char* text);
 // The face changes and the message is shown; the click is awaited.
-void says(std::uint32_t face, MessageNumber message);
-void saysText(std::uint32_t face, const char* text);
+void says(FaceKey face, MessageNumber message);
+void saysText(FaceKey face, const char* text);
 // The message under the face shown last; the click is awaited.
 void printed(MessageNumber message);
 void printedText(const char* text);
@@ -29,7 +29,7 @@ enum class FriendArrival { CameIn, Announced, SentAway };
 // Opens the dialogue window with the arrival; on SentAway the player would not see her and the
 // window is closed again. The face shown last is the secretary's when the friend came in, the
 // friend's when she was announced.
-FriendArrival friendArrives(std::uint32_t secretary, std::uint32_t friendFace);
+FriendArrival friendArrives(FaceKey secretary, FaceKey friendFace);
 
 // The group picture of the main window that the friend's scenes stand in front of (the first
 // friend's for an index past the friends).

@@ -92,8 +92,8 @@ int fourthFriendAtStable() {
     setFriendStage(kTrainerVisitFourthFriend, 2);
     if (!canShowScenes()) return 1;
     const std::uint32_t trainer = eventTrainerSubject();
-    const std::uint32_t f3 = friendFaceId(kTrainerVisitFourthFriend);
-    const std::uint32_t s = secretaryFace();
+    const FaceKey f3 = friendFaceId(kTrainerVisitFourthFriend);
+    const FaceKey s = secretaryFace();
     setMessageTrainer(trainer, 0);
     const SceneMusic music;
     opensWith(f3, msg::FriendThreeStableMeets);
@@ -113,8 +113,8 @@ int introduceYoungJockey() {
     const std::uint32_t j = eventJockeyParam(0);
     if (!isValidJockeyId(j)) return 1;
     if (canShowScenes()) {
-        const std::uint32_t f2 = friendFaceId(kTrainerVisitSecondFriend);
-        const std::uint32_t s = secretaryFace();
+        const FaceKey f2 = friendFaceId(kTrainerVisitSecondFriend);
+        const FaceKey s = secretaryFace();
         setMessageJockey(j, 0);
         const SceneMusic music;
         PicturePanel panel(friendScenePicture(kTrainerVisitSecondFriend));
@@ -141,7 +141,7 @@ int recommendJockeyForDebut() {
     const std::uint32_t h = eventStateWord(0);
     if (!isValidJockeyId(j) || !isValidHorseId(h) || !canShowScenes()) return 1;
     const std::uint32_t trainer = horseTrainer(h);
-    const std::uint32_t f2 = friendFaceId(kTrainerVisitSecondFriend);
+    const FaceKey f2 = friendFaceId(kTrainerVisitSecondFriend);
     auto setSlots = [&] {
         setMessageHorse(h, 0);
         setMessageJockey(j, 0);

@@ -52,7 +52,7 @@ constexpr std::uint32_t kExpansionPrice = 50000;
 constexpr std::uint32_t kExpandedSize = 3;
 constexpr std::uint32_t kNoRival = kNoOwner;
 
-std::uint32_t afterEntriesManagerFace() { return breederFaceId(kPlayerFarm); }
+FaceKey afterEntriesManagerFace() { return breederFaceId(kPlayerFarm); }
 
 // Switches the home screen to the farm for a scene and back to the player's base afterwards.
 class FarmBaseForScene {
@@ -368,7 +368,7 @@ int secondFriendVisit() {
         beginDraw(panel);
         mainWindowGroup.drawGroupPicture(friendScenePicture(kAfterEntriesSecondFriend), 0, 0, kRasterCopy, panel);
         endDraw(panel);
-        const std::uint32_t friendFace = friendFaceId(kAfterEntriesSecondFriend);
+        const FaceKey friendFace = friendFaceId(kAfterEntriesSecondFriend);
         setMessageFriend(kAfterEntriesSecondFriend, 0);
         openMessageWindow(friendFace, messageText(msg::FriendOneVisitHello), sceneWindow());
         waitForMessageClick();

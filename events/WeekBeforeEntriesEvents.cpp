@@ -262,7 +262,7 @@ int friendTwoHomeVisit() {
     const std::uint32_t base = homeBase();
     openMessageWindow(secretaryFace(), messageText(msg::FriendTwoHomeVisitor), sceneWindow());
     waitForClick(sceneWindow());
-    const std::uint32_t friendFace = friendFaceId(kBeforeEntriesFriendTwo);
+    const FaceKey friendFace = friendFaceId(kBeforeEntriesFriendTwo);
     sayWithFace(friendFace, messageText(msg::FriendTwoHomeHello), 1, 1);
     if (base == kBeforeEntriesFarmBase) {
         printSceneMessage(msg::FriendTwoHomeAtFarm);
@@ -325,7 +325,7 @@ int reviewRookieJockeys() {
     endDraw(panel);
     const SceneMusic music;
     const RookieReview review = scoreRookieJockeys();
-    const std::uint32_t friendFace = friendFaceId(kBeforeEntriesFriendTwo);
+    const FaceKey friendFace = friendFaceId(kBeforeEntriesFriendTwo);
     openMessageWindow(friendFace, messageText(msg::RookieReviewNewYear), sceneWindow());
     waitForClick(sceneWindow());
     sayWithFace(secretaryFace(), messageText(msg::RookieReviewSecretaryGreets), 1, 1);

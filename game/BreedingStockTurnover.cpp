@@ -40,8 +40,8 @@ namespace {
 
 plat::WindowHandle turnoverScreen() { return mainWindowHandle(); }
 bool hasTurnoverScreen() { return turnoverScreen() != 0; }
-std::uint32_t turnoverSecretary() { return currentSecretaryPortrait(); }
-std::uint32_t farmManager() { return breederFaceId(kPlayerFarm); }
+FaceKey turnoverSecretary() { return currentSecretaryPortrait(); }
+FaceKey farmManager() { return breederFaceId(kPlayerFarm); }
 
 template <class... Args>
 const char* formatForTurnover(MessageNumber message, const Args&... args) {
@@ -304,8 +304,10 @@ std::vector<std::uint16_t> chooseStudToRelease(const StudKind& kind, std::vector
             std::uint32_t row = static_cast<std::uint32_t>(result - kListResultRowBase);
             if (row >= c) continue;
             ListMarks[row] = 0;
-            const int card = browseStudForTurnover(kind, c, &row, list.data(), kind.mares ? kStudCardViewing | kMareCardSell266 : kStudCardViewing | kStallionCardTalk265,
-                                                   kind.mares ? onShowMareToRelease : onShowStallionToRelease);
+            const int card = browseStudForTurnover(
+                kind, c, &row, list.data(),
+                kind.mares ? kStudCardViewing | kMareCardSell266 : kStudCardViewing | kStallionCardTalk265,
+                kind.mares ? onShowMareToRelease : onShowStallionToRelease);
             if (card != kCardClosed && row < c) ListMarks[row] = 1;
             if (kind.mares) {
                 reselectMareRow(static_cast<int>(row));
@@ -446,8 +448,10 @@ std::vector<std::uint16_t> chooseImports(const StudKind& kind, const std::vector
             if (row >= c) continue;
             ListMarks[row] = 0;
             const int card =
-                browseStudForTurnover(kind, c, &row, list.data(), kind.mares ? kStudCardViewing | kMareCardChoose267 | kMareCardTalk268
-                                                                     : kStudCardViewing | kStudCardChoose | kStallionCardTalk265, describeImport);
+                browseStudForTurnover(kind, c, &row, list.data(),
+                                      kind.mares ? kStudCardViewing | kMareCardChoose267 | kMareCardTalk268
+                                                 : kStudCardViewing | kStudCardChoose | kStallionCardTalk265,
+                                      describeImport);
             if (card == kCardClosed || row >= c) continue;
             const std::uint32_t price = importPrice(kind, list[row]);
             if (!canAfford(price)) {
@@ -533,8 +537,10 @@ void offerImports(const StudKind& kind, const std::vector<std::uint16_t>& import
                 const std::int32_t row = chooseStud(kind, list.data());
                 if (row >= 0) {
                     std::uint32_t index = static_cast<std::uint32_t>(row);
-                    browseStudForTurnover(kind, static_cast<std::uint32_t>(imports.size()), &index, list.data(),
-                                          kind.mares ? kStudCardViewing | kMareCardTalk268 : kStudCardViewing | kStallionCardTalk265, describeImport);
+                    browseStudForTurnover(
+                        kind, static_cast<std::uint32_t>(imports.size()), &index, list.data(),
+                        kind.mares ? kStudCardViewing | kMareCardTalk268 : kStudCardViewing | kStallionCardTalk265,
+                        describeImport);
                     continue;
                 }
                 if (askDone(title)) break;

@@ -45,7 +45,7 @@ constexpr std::uint32_t kMonthEndCardMode = 2;
 plat::WindowHandle screenWindow() { return mainWindowHandle(); }
 
 // The one-shot box over a list, and the list run modally while it is shown.
-void showListWithMessage(MonthResultList& list, std::uint32_t face, MessageNumber message) {
+void showListWithMessage(MonthResultList& list, FaceKey face, MessageNumber message) {
     MergeSorter<std::uint32_t, std::uint16_t, RaceKey>::sort(0, list.count, compareUnsigned, list.values, list.horses,
                                                              list.keys);
     MonthResultsWindow window;

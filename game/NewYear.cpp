@@ -53,7 +53,7 @@ plat::WindowHandle newYearScreen() { return mainWindowHandle(); }
 // The lists and questions wait for the player's answer; without a screen (a run without a
 // window) nobody could give one, so those steps keep what the player has and go on.
 bool hasNewYearScreen() { return newYearScreen() != 0; }
-std::uint32_t newYearSecretary() { return currentSecretaryPortrait(); }
+FaceKey newYearSecretary() { return currentSecretaryPortrait(); }
 
 template <class... Args>
 char* formatForNewYear(MessageNumber message, const Args&... args) {

@@ -142,7 +142,7 @@ Message formattedForProfile(MessageNumber n, const Args&... args) {
 void printForProfile(const Message& m) { dialogue().printMessage(m.text, 1, 0); }
 void sayForProfile(const Message& m) { dialogue().printMessage(m.text, 1, 1); }
 int askForProfile(const Message& m) { return dialogue().askInMessageWindow(m.text, 1); }
-std::uint32_t friendFace() { return friendFaceId(0); }
+FaceKey friendFace() { return friendFaceId(0); }
 
 // A row of the texts, centred, without a cancel row; -1 when none was chosen.
 template <std::size_t N>
@@ -421,7 +421,7 @@ public:
     }
     // A new face in the dialogue window: the picture, opened after it, steps aside and comes
     // back, with the screen held so that the change shows at once.
-    void sayWithFace(std::uint32_t face, const Message& m, int waitClick) {
+    void sayWithFace(FaceKey face, const Message& m, int waitClick) {
         beginDraw(MainCanvas);
         const bool shown = panel_ != nullptr;
         if (shown) panel_->hidePopup();

@@ -20,7 +20,7 @@ namespace qv {
 using namespace plat::literals;
 
 namespace {
-constexpr std::uint32_t kLoadFace = 403;
+constexpr FaceKey kLoadFace = FaceKey::fromData(403);
 constexpr std::uint32_t kSlotListRows = 10;
 
 // Copies a name text of at most capacity - 1 bytes, stopping at its terminator, so that a

@@ -41,7 +41,7 @@ constexpr std::uint32_t kTitleTextBytes = 51;
 constexpr std::uint32_t kFlagMemorialInUse = 1u << 31;
 
 plat::WindowHandle yearEndScreen() { return mainWindowHandle(); }
-std::uint32_t yearEndSecretary() { return currentSecretaryPortrait(); }
+FaceKey yearEndSecretary() { return currentSecretaryPortrait(); }
 
 template <class... Args>
 const char* formatForYearEnd(MessageNumber message, const Args&... args) {

@@ -109,9 +109,9 @@ const char* ownerShownName(std::uint32_t owner) {
     return name.c_str();
 }
 
-void faceOnPlate(TextCanvas& c, int x, int y, std::uint32_t face) {
+void faceOnPlate(TextCanvas& c, int x, int y, FaceKey face) {
     c.fillRect(x, y, 240, 240, kFillSolid, kRasterCopy, kRoyalBlue);
-    drawFace(c, x, y, FaceKey::fromData(face));
+    drawFace(c, x, y, face);
 }
 
 std::uint32_t stableTrainerOf(std::uint32_t jockey) { return jockeyStableTrainer(jockey); }
@@ -381,7 +381,7 @@ struct TitleColumns {
     int titleX[3];
     int figureY;
     bool (*valid)(std::uint32_t);
-    std::uint32_t (*face)(std::uint32_t);
+    FaceKey (*face)(std::uint32_t);
 };
 
 template <class Details>
@@ -404,8 +404,8 @@ void drawTitleColumns(TextCanvas& c, const TitleColumns& columns, const std::uin
 
 bool isTitledJockey(std::uint32_t id) { return isValidJockeyId(id); }
 bool isTitledTrainer(std::uint32_t id) { return isValidTrainerId(id); }
-std::uint32_t faceOfJockey(std::uint32_t id) { return jockeyFaceId(id); }
-std::uint32_t faceOfTrainer(std::uint32_t id) { return trainerFaceId(id); }
+FaceKey faceOfJockey(std::uint32_t id) { return jockeyFaceId(id); }
+FaceKey faceOfTrainer(std::uint32_t id) { return trainerFaceId(id); }
 
 }  // namespace
 
@@ -690,11 +690,9 @@ void showHorseAwardPanel(std::uint32_t a, std::uint32_t horseA, std::uint32_t b,
               [&](TextCanvas& c) { drawHorseAwardPanel(c, a, horseA, b, horseB); });
 }
 
-void sayAtAwards(std::uint32_t face, MessageNumber message) {
-    showMessageOnce(face, messageText(message), awardScreen());
-}
+void sayAtAwards(FaceKey face, MessageNumber message) { showMessageOnce(face, messageText(message), awardScreen()); }
 
-void sayTwo(std::uint32_t face, MessageNumber first, MessageNumber second) {
+void sayTwo(FaceKey face, MessageNumber first, MessageNumber second) {
     openMessageWindow(face, messageText(first), awardScreen());
     waitForClick(awardScreen());
     printMessage(messageText(second), 1, 1);
@@ -727,7 +725,7 @@ void runCeremony(const AwardResults& r) {
     endDraw(backdrop);
     const MusicNumber music = currentMusic();
     playMusic(kAwardCeremonyMusic, 1);
-    const std::uint32_t face = secretaryFace(otherSecretary());
+    const FaceKey face = secretaryFace(otherSecretary());
 
     sayTwo(face, msg::AwardsOpening, msg::AwardsThreeYearOlds);
     showHorseAwardPanel(kAwardThreeYearColt, r.horses[1], kAwardThreeYearFilly, r.horses[2]);

@@ -236,8 +236,8 @@ void NewspaperWindow::paintRaceResultArticle(const PageStyle& s) {
         drawHorseRecordPanel(256, 152, t.winner, t.starts, t.wins, t.prizeTotal, 28575, s.body);
     char name[64];
     formatString(name, "%s騎手"_sj.c_str(), jockeyName(t.winnerJockey));
-    if (jockeyFaceId(t.winnerJockey) < kFaceless) {
-        drawFace(*this, 544, 128, FaceKey::fromData(jockeyFaceId(t.winnerJockey)));
+    if (jockeyFaceId(t.winnerJockey).number() < kFaceless) {
+        drawFace(*this, 544, 128, jockeyFaceId(t.winnerJockey));
         pen.text(544, 376, s.body, name);
         printArticle(Rect{544, 400, 240, 100}, s.body, topicClosingText(topics(), kBigRaceResult));
     } else {
@@ -254,9 +254,9 @@ void NewspaperWindow::paintRacePreviewArticle(const PageStyle& s) {
     drawHorsePortrait(*this, 560, 80, horse, 5);
     pen.text(560, 236, s.headline, horseName(horse), 18);
     const std::uint32_t trainer = horseTrainer(horse);
-    if (isValidTrainerId(trainer) && trainerFaceId(trainer) < kFaceless) {
+    if (isValidTrainerId(trainer) && trainerFaceId(trainer).number() < kFaceless) {
         pen.at(16, 480, s.body, "%64s", topicClosingText(topics(), kBigRacePreview));
-        drawFace(*this, 544, 256, FaceKey::fromData(trainerFaceId(trainer)));
+        drawFace(*this, 544, 256, trainerFaceId(trainer));
     }
 }
 
@@ -316,7 +316,7 @@ void NewspaperWindow::paintFeaturePanelArticle(std::uint32_t kind, const PageSty
             const std::uint32_t jockeys[2] = {t.firstJockey, t.secondJockey};
             for (int i = 0; i < 2; ++i) {
                 if (!isValidJockeyId(jockeys[i])) continue;
-                drawFace(*this, i == 0 ? 144 : 416, 256, FaceKey::fromData(jockeyFaceId(jockeys[i])));
+                drawFace(*this, i == 0 ? 144 : 416, 256, jockeyFaceId(jockeys[i]));
                 char name[64];
                 formatString(name, "%s騎手"_sj.c_str(), jockeyName(jockeys[i]));
                 const int x = i == 0 ? 208 : 496;
@@ -353,7 +353,7 @@ void NewspaperWindow::paintFeaturePanelArticle(std::uint32_t kind, const PageSty
         default: {  // kJockeyMilestone
             const std::uint32_t jockey = topics().jockeyMilestone.jockey;
             printArticle(Rect{144, 144, 496, 96}, s.body, topicBodyText(topics(), kind));
-            drawFace(*this, 144, 256, FaceKey::fromData(jockeyFaceId(jockey)));
+            drawFace(*this, 144, 256, jockeyFaceId(jockey));
             drawJockeyPanel(*this, 400, 344, jockey, kPanelLabel, s.value);
             return;
         }
@@ -413,7 +413,7 @@ void NewspaperWindow::paintLeaderTableArticle(std::uint32_t kind, const PageStyl
             const std::uint32_t jockey = jockeys[r];
             if (!isValidJockeyId(jockey)) continue;
             if (r == 0) {
-                drawFace(*this, 16, 112, FaceKey::fromData(jockeyFaceId(jockey)));
+                drawFace(*this, 16, 112, jockeyFaceId(jockey));
                 drawJockeyPanel(*this, 16, 360, jockey, s.value, s.body);
                 continue;
             }
@@ -438,7 +438,7 @@ void NewspaperWindow::paintLeaderTableArticle(std::uint32_t kind, const PageStyl
             const std::uint32_t best = t.bestHorses[r];
             const char* bestName = noneOr(horseName(best), best, isValidHorseId(best));
             if (r == 0) {
-                drawFace(*this, 16, 112, FaceKey::fromData(ownerFaceId(owner)));
+                drawFace(*this, 16, 112, ownerFaceId(owner));
                 drawOwnerName(pen, 16, 360, s.body, owner, company);
                 pen.at(136, 384, s.body, "%k円"_sj.c_str(), ownerPrizeMoney(owner));
                 pen.text(104, 408, s.body, bestName);
@@ -498,15 +498,15 @@ void NewspaperWindow::paintGreetingArticle(const PageStyle& s) {
     const char* name = "";
     switch (y % 3) {
         case 0:
-            face = FaceKey::fromData(trainerFaceId(kTrainers[i]));
+            face = trainerFaceId(kTrainers[i]);
             name = trainerFullName(kTrainers[i]);
             break;
         case 1:
-            face = FaceKey::fromData(ownerFaceId(kOwners[i]));
+            face = ownerFaceId(kOwners[i]);
             name = ownerPersonName(kOwners[i]);
             break;
         default:
-            face = FaceKey::fromData(breederFaceId(kBreeders[i]));
+            face = breederFaceId(kBreeders[i]);
             name = breederManagerName(kBreeders[i]);
             break;
     }
@@ -627,7 +627,7 @@ void paintJockeyRanking(TextCanvas& page, NewspaperWorkArea& work, const PageSty
         const std::uint32_t jockey = work.jockeyTable[r];
         if (!isValidJockeyId(jockey)) continue;
         if (r < 3) {
-            if (r == 0) drawFace(page, 16, 112, FaceKey::fromData(jockeyFaceId(jockey)));
+            if (r == 0) drawFace(page, 16, 112, jockeyFaceId(jockey));
             drawJockeyPanel(page, kRankPanelX[r], r == 0 ? 360 : 112, jockey, s.body, s.value);
             continue;
         }
@@ -646,20 +646,20 @@ struct RankedPerson {
 
 RankedPerson rankedOwner(const NewspaperWorkArea& work, std::uint32_t r) {
     const RankedOwner& e = work.ownerTable[r];
-    return {isValidOwnerId(e.owner), e.bestHorse, ownerPrizeMoney(e.owner), FaceKey::fromData(ownerFaceId(e.owner)),
+    return {isValidOwnerId(e.owner), e.bestHorse, ownerPrizeMoney(e.owner), ownerFaceId(e.owner),
             isCompanyOwner(e.owner) ? ownerCompanyName(e.owner) : ownerPersonName(e.owner)};
 }
 
 RankedPerson rankedTrainer(const NewspaperWorkArea& work, std::uint32_t r) {
     const RankedTrainer& e = work.trainerTable[r];
-    return {isValidTrainerId(e.trainer), e.bestHorse, trainerEarnings(e.trainer),
-            FaceKey::fromData(trainerFaceId(e.trainer)), trainerFullName(e.trainer)};
+    return {isValidTrainerId(e.trainer), e.bestHorse, trainerEarnings(e.trainer), trainerFaceId(e.trainer),
+            trainerFullName(e.trainer)};
 }
 
 RankedPerson rankedBreeder(const NewspaperWorkArea& work, std::uint32_t r) {
     const RankedBreeder& e = work.breederTable[r];
-    return {isValidBreederId(e.breeder), e.bestHorse, breederPrizeMoney(e.breeder),
-            FaceKey::fromData(breederFaceId(e.breeder)), breederNameHalfWidth(e.breeder)};
+    return {isValidBreederId(e.breeder), e.bestHorse, breederPrizeMoney(e.breeder), breederFaceId(e.breeder),
+            breederNameHalfWidth(e.breeder)};
 }
 
 // The labels of a leader's panel and the three figures after the earnings and the best horse.

@@ -478,7 +478,7 @@ void EntryConfirmWindow::showHorseCardWithRemark(std::uint32_t i) {
 void EntryConfirmWindow::changeJockey(std::uint32_t i) {
     const std::uint32_t horse = horses_[i];
     const std::uint32_t trainer = horseTrainer(horse);
-    const std::uint32_t face = trainerFaceId(trainer);
+    const FaceKey face = trainerFaceId(trainer);
     const std::uint32_t current = tables_.jockeys[positions_[i]];
     const RaceKey k = nextRaceOf(horse);
     setMessageTrainer(trainer, 0);

@@ -169,7 +169,7 @@ std::int32_t EntryRegistrationWindow::moneyLeft() const {
 
 void EntryRegistrationWindow::commentOnRegistration() {
     const std::uint32_t fee = feeTotal();
-    const std::uint32_t face = currentSecretaryPortrait();
+    const FaceKey face = currentSecretaryPortrait();
     if (fee == 0) {
         showMessageOnce(face, messageText(msg::NoneSentAbroad), mainWindowHandle());
         return;

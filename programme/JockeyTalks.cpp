@@ -50,7 +50,7 @@ std::uint32_t otherRunnerOf(const WeeklyRunners& runners, std::uint32_t slot, st
 // A call's ring and chime hold the game until they end (a click cuts them short): the caller's
 // window opens as his call begins, so that the screen shows whose call the player hears instead
 // of standing still through the sounds.
-void openCall(std::uint32_t face) {
+void openCall(FaceKey face) {
     openMessageWindow(face, nullptr, mainWindowHandle());
     playTalkStartSound1();
     playTalkStartSound2();

@@ -57,7 +57,7 @@ constexpr ButtonPlace kCommandButtons[4] = {
 };
 
 // The horse and its trainer in the message slots; the trainer's face.
-std::uint32_t setTalkSlots(std::uint32_t horse) {
+FaceKey setTalkSlots(std::uint32_t horse) {
     const std::uint32_t trainer = horseTrainer(horse);
     setMessageHorse(horse, 0);
     setMessageTrainer(trainer, 0);
@@ -278,9 +278,9 @@ void RotationWindow::noteTalk(MessageNumber message) {
     if (talkLength_ < talk_.size()) talk_[talkLength_++] = static_cast<std::uint16_t>(message.number());
 }
 
-std::uint32_t RotationWindow::openTalk() {
+FaceKey RotationWindow::openTalk() {
     talkLength_ = 0;
-    const std::uint32_t face = setTalkSlots(horse_);
+    const FaceKey face = setTalkSlots(horse_);
     openMessageWindow(face, nullptr, mainWindowHandle());
     return face;
 }
@@ -289,7 +289,7 @@ std::int32_t RotationWindow::weeksAhead(RaceKey key) const { return weeksToRaceK
 
 void RotationWindow::onAddRace() {
     if (plan_.count >= kPlanPositions) {
-        const std::uint32_t face = setTalkSlots(horse_);
+        const FaceKey face = setTalkSlots(horse_);
         char text[600];
         formatString(text, messageText(msg::RotationFull), "レース"_sj.c_str());
         showMessageOnce(face, text, mainWindowHandle());
@@ -308,7 +308,7 @@ void RotationWindow::onAddRace() {
 void RotationWindow::onAddRest() {
     talkLength_ = 0;
     copyRacePlan(scratch_, plan_);
-    const std::uint32_t face = setTalkSlots(horse_);
+    const FaceKey face = setTalkSlots(horse_);
     // The race to rest after.
     std::int32_t chosen = -1;
     if (plan_.count == 0) {
@@ -414,7 +414,7 @@ void RotationWindow::onCancel() {
 std::uint32_t RotationWindow::talkRacePlanChange(RaceKey key) {
     changed_ = false;
     talkLength_ = 0;
-    const std::uint32_t face = setTalkSlots(horse_);
+    const FaceKey face = setTalkSlots(horse_);
     setMessageRace(raceOfKey(key), 0);
     openMessageWindow(face, nullptr, mainWindowHandle());
     copyRacePlan(scratch_, plan_);

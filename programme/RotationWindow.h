@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/NumberedId.h"
 #include "programme/world/RacePlan.h"
 #include "ui/Button.h"
 #include "ui/Popup.h"
@@ -60,7 +61,7 @@ private:
     void redrawRotationWindow();
     void drawPlanRow(std::uint32_t i);
     void drawPlanIntervals();
-    std::uint32_t openTalk();
+    FaceKey openTalk();
     void say(MessageNumber message);
     bool ask(MessageNumber message);
     bool askWithWeight(MessageNumber message, std::uint32_t weight);

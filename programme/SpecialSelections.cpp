@@ -252,7 +252,7 @@ void secretarySaysRank(MessageNumber message, std::uint32_t rank) {
     formatString(text, messageText(message), rank);
     showMessageOnce(currentSecretaryPortrait(), text, mainWindowHandle());
 }
-std::uint32_t setHorseSlots(std::uint32_t horse) {
+FaceKey setHorseSlots(std::uint32_t horse) {
     const std::uint32_t trainer = horseTrainer(horse);
     setMessageHorse(horse, 0);
     setMessageTrainer(trainer, 0);
@@ -650,7 +650,7 @@ void runOverseasCupSelection() {
         bool held = false;
         for (std::uint32_t i = 0; i < 4 && isPlayersHorse(chosenList[i]); ++i) {
             const std::uint32_t h = chosenList[i];
-            const std::uint32_t face = setHorseSlots(h);
+            const FaceKey face = setHorseSlots(h);
             ActiveHorseCardWindow card;
             card.openActiveHorseCard(h, kSelectionCardButtons, kSelectionCardMode);
             openMessageWindow(face, nullptr, mainWindowHandle());
@@ -710,7 +710,7 @@ void runOverseasCupSelection() {
         if (inRaceRightList3(h) != 0) continue;
         if (std::find(declined.begin(), declined.end(), h) != declined.end()) continue;
         if (nextRaceWithoutYear(h) != race_key::OverseasCup) continue;
-        const std::uint32_t face = setHorseSlots(h);
+        const FaceKey face = setHorseSlots(h);
         showMessageOnce(face, messageText(msg::NotSelectedForIntlRace), mainWindowHandle());
     }
     replanUnselectedHorses(race_key::OverseasCup);
@@ -718,7 +718,7 @@ void runOverseasCupSelection() {
 
 std::uint32_t askPlayerAboutSpecialRace(std::uint32_t horse, std::uint32_t raceId, RaceKey& cancelKey,
                                         std::uint32_t advice, RaceKey raceKey, std::uint32_t rank) {
-    const std::uint32_t face = setHorseSlots(horse);
+    const FaceKey face = setHorseSlots(horse);
     setMessageRace(raceId, 0);
     ActiveHorseCardWindow card;
     card.openActiveHorseCard(horse, kSelectionCardButtons, kSelectionCardMode);

@@ -140,7 +140,7 @@ void replaceDecemberJockeys() {
         const std::uint32_t away = ownHorseEntryJockey(slot);
         if (!isJockeyAwayInDecember(away)) continue;
         const std::uint32_t trainer = horseTrainer(horse);
-        const std::uint32_t face = trainerFaceId(trainer);
+        const FaceKey face = trainerFaceId(trainer);
         ActiveHorseCardWindow card;
         card.openActiveHorseCard(horse, kWeeklyCardButtons, kWeeklyCardMode);
         setMessageHorse(horse, 0);

@@ -14,7 +14,7 @@ namespace qv {
 
 namespace {
 
-void windowFace(std::uint32_t face) {
+void windowFace(FaceKey face) {
     if (gameMessageWindow().isMessageWindowOpen()) setMessageFace(face);
     else openMessageWindow(face, nullptr, mainWindowHandle());
 }
@@ -30,7 +30,7 @@ void windowSay(MessageNumber number, const char* text, int waitClick) {
     logTalk(number);
     printMessage(text, 1, waitClick);
 }
-int windowAskOnce(std::uint32_t face, MessageNumber number) {
+int windowAskOnce(FaceKey face, MessageNumber number) {
     logTalk(number);
     return askYesNoOnce(face, messageText(number), mainWindowHandle()) != 0 ? 1 : 0;
 }
@@ -51,19 +51,20 @@ char buffer[1024];
 
 void setAfterRaceVoice(const AfterRaceVoice* v) { voice = v != nullptr ? v : &kWindowVoice; }
 
-void setMessageSpeaker(std::int32_t face) {
-    if (face != -1) {
-        voice->face(static_cast<std::uint32_t>(face));
+void setTalkFace(FaceKey face) {
+    if (face != kNoFace) {
+        voice->face(face);
     } else if (voice->isOpen == nullptr || voice->isOpen()) {
         voice->close();
     }
 }
-void openTalk(std::uint32_t face) { setMessageSpeaker(static_cast<std::int32_t>(face)); }
-void setTalkFace(std::uint32_t face) { setMessageSpeaker(static_cast<std::int32_t>(face)); }
-void closeTalk() { setMessageSpeaker(-1); }
+// -1 is none's number.
+void setMessageSpeaker(std::int32_t face) { setTalkFace(FaceKey::fromData(face)); }
+void openTalk(FaceKey face) { setTalkFace(face); }
+void closeTalk() { setTalkFace(kNoFace); }
 int askTalk() { return voice->ask(); }
 void pauseForMemo() { voice->pauseForMemo(); }
-int askTalkOnce(std::uint32_t face, MessageNumber number) { return voice->askOnce(face, number); }
+int askTalkOnce(FaceKey face, MessageNumber number) { return voice->askOnce(face, number); }
 std::uint32_t chooseTalkRow(std::uint32_t count, const ChoiceRowText& rowText, int cancelButton) {
     return voice->choose(count, rowText, cancelButton);
 }

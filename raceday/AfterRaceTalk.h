@@ -14,7 +14,7 @@ namespace qv {
 
 struct AfterRaceVoice {
     // Opens the window with the face, or changes the face of the open window.
-    void (*face)(std::uint32_t face) = nullptr;
+    void (*face)(FaceKey face) = nullptr;
     void (*close)() = nullptr;
     // A line: its message (kNoMessage for a plain text), the text, and whether to wait.
     void (*say)(MessageNumber number, const char* text, int waitClick) = nullptr;
@@ -23,7 +23,7 @@ struct AfterRaceVoice {
     // The modal loop that the memo dialog ends, after each of a jockey's remarks.
     void (*pauseForMemo)() = nullptr;
     // The message in a window of its own under the face, asked Yes/No: 1 for Yes.
-    int (*askOnce)(std::uint32_t face, MessageNumber number) = nullptr;
+    int (*askOnce)(FaceKey face, MessageNumber number) = nullptr;
     // A choice among count rows (at most 10 visible), with a cancel entry when asked: the row,
     // or count or more when left.
     std::uint32_t (*choose)(std::uint32_t count, const ChoiceRowText& rowText, int cancelButton) = nullptr;
@@ -36,12 +36,12 @@ void setAfterRaceVoice(const AfterRaceVoice* voice);
 // The speaker of the after-race screens: face -1 closes an open window (and leaves a closed
 // one closed); any other face opens the window with no text, or becomes the open window's face.
 void setMessageSpeaker(std::int32_t face);
-void openTalk(std::uint32_t face);
-void setTalkFace(std::uint32_t face);
+void openTalk(FaceKey face);
+void setTalkFace(FaceKey face);
 void closeTalk();
 int askTalk();
 void pauseForMemo();
-int askTalkOnce(std::uint32_t face, MessageNumber number);
+int askTalkOnce(FaceKey face, MessageNumber number);
 std::uint32_t chooseTalkRow(std::uint32_t count, const ChoiceRowText& rowText, int cancelButton = 1);
 
 void sayText(const char* text, int waitClick);

@@ -389,7 +389,7 @@ void PaddockView::paddockComment(std::uint32_t r) {
     facts.runners = paddockFieldSize();
     facts.mood = runnerPaddockMood(r);
     const PaddockCommentChoice choice = choosePaddockComment(facts);
-    std::uint32_t face = currentSecretaryPortrait();
+    FaceKey face = currentSecretaryPortrait();
     if (choice.speaker == PaddockSpeaker::Trainer) {
         const std::uint32_t trainer = horseTrainer(horse);
         setMessageTrainer(trainer, 0);
@@ -409,7 +409,7 @@ void PaddockView::paddockComment(std::uint32_t r) {
     showPaddockComment(face, text);
 }
 
-void PaddockView::showPaddockComment(std::uint32_t face, const char* text) {
+void PaddockView::showPaddockComment(FaceKey face, const char* text) {
     if (gameMessageWindow().isMessageWindowOpen()) return;
     const plat::WindowHandle window = mainWindowHandle();
     openMessageWindow(face, "", window);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/HelpContexts.h"
+#include "engine/NumberedId.h"
 #include "programme/world/RaceKey.h"
 #include "raceday/rules/OddsBoardCells.h"
 #include "raceday/rules/PaddockRules.h"
@@ -105,7 +106,7 @@ private:
     void animatePaddock(std::uint32_t t);
     void playPaddockAmbience();
     void paddockComment(std::uint32_t runner);
-    void showPaddockComment(std::uint32_t face, const char* text);
+    void showPaddockComment(FaceKey face, const char* text);
 
     std::array<CaptionButton*, 16> runnerButtons_{};
     std::array<CaptionButton*, 16> markerButtons_{};

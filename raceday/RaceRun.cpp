@@ -145,7 +145,7 @@ void runMemorialCeremony(std::uint32_t memorial, std::uint32_t jockey, std::uint
 
 std::uint32_t legendCeremonyJockey() {
     std::uint32_t j = 0;
-    while (isValidJockeyId(j) && !(isMainJockeyId(j) && jockeyFaceId(j) == kLegendJockeyFace)) ++j;
+    while (isValidJockeyId(j) && !(isMainJockeyId(j) && jockeyFaceId(j).number() == kLegendJockeyFace)) ++j;
     return j;
 }
 

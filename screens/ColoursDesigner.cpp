@@ -190,7 +190,7 @@ bool ColoursDesign::usesFourColours() const {
 
 // ---- The window ----
 
-std::uint32_t ColoursDesignerWindow::secretaryPicture() const {
+FaceKey ColoursDesignerWindow::secretaryPicture() const {
     return variant_ == 0 ? currentSecretaryFace() : currentSecretaryPortrait();
 }
 
@@ -306,7 +306,7 @@ void ColoursDesignerWindow::paintColoursDesigner() {
 }
 
 bool ColoursDesignerWindow::confirmDesign() {
-    const std::uint32_t face = secretaryPicture();
+    const FaceKey face = secretaryPicture();
     const std::uint32_t owner = design_.findOwnerWithColours(variant_);
     if (!isUnset(owner)) {
         if (variant_ == 0) {

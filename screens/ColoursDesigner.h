@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Geometry.h"
+#include "engine/NumberedId.h"
 #include "screens/RacingColours.h"
 #include "ui/Button.h"
 #include "ui/Popup.h"
@@ -89,7 +90,7 @@ private:
     void pressAllButtons();
     void refreshPatternColourRows();
     void drawColoursPreview();
-    std::uint32_t secretaryPicture() const;
+    FaceKey secretaryPicture() const;
     std::uint32_t designedOwner() const;
 
     int variant_ = 0;

@@ -116,7 +116,7 @@ void JockeyCardWindow::printRecord(int rateY, int placingsY, int prizeY, int mar
 void JockeyCardWindow::paintMainLayout() {
     const std::uint32_t j = id_;
     mainWindowGroup.drawGroupPicture(kMainBackground, 0, 0, kRasterCopy, *this);
-    drawFace(*this, 16, 64, FaceKey::fromData(jockeyFaceId(j)));
+    drawFace(*this, 16, 64, jockeyFaceId(j));
     useCardText();
     printName(16, 16, jockeyName(j));
     printAt(184, 32, "%2d歳"_sj, jockeyAge(j));
@@ -137,7 +137,7 @@ void JockeyCardWindow::paintMainLayout() {
 void JockeyCardWindow::paintForeignLayout() {
     const std::uint32_t j = id_;
     mainWindowGroup.drawGroupPicture(kForeignBackground, 0, 0, kRasterCopy, *this);
-    drawFace(*this, 16, 64, FaceKey::fromData(jockeyFaceId(j)));
+    drawFace(*this, 16, 64, jockeyFaceId(j));
     useCardText();
     printName(16, 16, jockeyName(j));
     printAt(224, 32, "%s", jockeySexName(j));

@@ -121,7 +121,7 @@ void OwnerCardWindow::printCrownNames(int y, const char* (*name)(std::uint32_t o
 void OwnerCardWindow::paintPlayer() {
     const std::uint32_t o = id_;
     mainWindowGroup.drawGroupPicture(kPlayerBackground, 0, 0, kRasterCopy, *this);
-    drawFace(*this, 16, 16, FaceKey::fromData(secretaryFace(currentSecretary())));
+    drawFace(*this, 16, 16, secretaryFace(currentSecretary()));
     drawRacingColours(*this, 624, 256, o);
     useCardText();
     printName(288, 16, ownerPersonName(o));
@@ -145,7 +145,7 @@ void OwnerCardWindow::paintOther() {
     const bool company = isCompanyOwner(o);
     mainWindowGroup.drawGroupPicture(company ? kCompanyBackground : kPersonBackground, 0, 0, kRasterCopy, *this);
     drawRacingColours(*this, 624, 256, o);
-    drawFace(*this, 16, 16, FaceKey::fromData(ownerFaceId(o)));
+    drawFace(*this, 16, 16, ownerFaceId(o));
     if (company) {
         setTextColour(4, kPlayersRed, 0);
         printName(288, 16, ownerCompanyName(o));

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "engine/Format.h"
+#include "engine/NumberedId.h"
 #include "engine/Surface.h"
 #include "ui/ListWindow.h"
 
@@ -85,7 +86,7 @@ struct PickerCall {
     std::uint32_t scrollRow = 0xFFFF;
     // A message shown over the list when it is freshly built (a trainer speaking, say).
     bool showMessage = false;
-    std::uint32_t face = 0;
+    FaceKey face = kNoFace;
     const char* message = nullptr;
 };
 

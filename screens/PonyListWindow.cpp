@@ -160,7 +160,7 @@ void bitsToIndexList(std::uint32_t mask, std::int32_t* out) {
 
 int runPonyList(std::uint16_t* ids, std::uint32_t limit, std::uint32_t columnMask, std::uint32_t flags,
                 std::int32_t sortColumn, ListRowColourCallback colour, std::uint32_t scrollRow) {
-    return ponyPicker().run({ids, limit, columnMask, flags, sortColumn, colour, scrollRow, false, 0, nullptr});
+    return ponyPicker().run({ids, limit, columnMask, flags, sortColumn, colour, scrollRow});
 }
 
 void closePonyList() { ponyPicker().close(); }

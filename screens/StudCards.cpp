@@ -568,7 +568,7 @@ std::uint32_t chooseMareBuyerElsewhere() {
                     });
 }
 
-std::uint32_t playerFarmFace() { return breederFaceId(kPlayerFarm); }
+FaceKey playerFarmFace() { return breederFaceId(kPlayerFarm); }
 
 // Ends a talk that came to nothing: the message, a click, the window closed.
 bool declined(MessageNumber message) {

@@ -70,7 +70,7 @@ bool TrainerCardWindow::isButtonShown(const CardButtonSpec& button) const {
 void TrainerCardWindow::paint() {
     const std::uint32_t t = id_;
     mainWindowGroup.drawGroupPicture(kTrainerCardBackground, 0, 0, kRasterCopy, *this);
-    drawFace(*this, 16, 16, FaceKey::fromData(trainerFaceId(t)));
+    drawFace(*this, 16, 16, trainerFaceId(t));
     useCardText();
     printName(272, 16, trainerFullName(t));
     printAt(480, 32, "%s", trainerSexName(t));

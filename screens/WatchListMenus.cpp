@@ -53,7 +53,7 @@ const char* ownerName(std::uint32_t owner) {
     return isCompanyOwner(owner) ? ownerCompanyName(owner) : ownerPersonName(owner);
 }
 
-void showFormatted(std::uint32_t face, MessageNumber message, const char* name) {
+void showFormatted(FaceKey face, MessageNumber message, const char* name) {
     char text[600];
     formatString(text, messageText(message), name);
     showMessageOnce(face, text, mainWindowHandle());
@@ -78,7 +78,7 @@ const char* watchListEntityName(std::uint32_t kind, std::uint32_t id) {
 
 std::uint32_t askAddToWatchList(std::uint32_t kind, std::uint32_t id) {
     const char* name = watchListEntityName(kind, id);
-    const std::uint32_t face = currentSecretaryPortrait();
+    const FaceKey face = currentSecretaryPortrait();
     if (firstFreeWatchListSlot() >= kWatchListSlots) {
         showMessageOnce(face, messageText(msg::WatchListFull), mainWindowHandle());
         return 12120;

@@ -318,7 +318,7 @@ void YoungHorseCardWindow::onEvent(EventRecord& event) {
 
 bool YoungHorseCardWindow::sellShownPony() {
     const std::uint32_t pony = pony_;
-    const std::uint32_t face = breederFaceId(kPlayerFarm);
+    const FaceKey face = breederFaceId(kPlayerFarm);
     salePony = pony;
     saleAge = ponyAge(pony);
     saleRicherCount = 0;

@@ -50,7 +50,7 @@ constexpr AdviserLines kLines[4] = {
     {msg::ManagerLotAlreadyPicked, msg::ManagerPickTaken, msg::ManagerAskDropPick, msg::ManagerPickDropped},
 };
 
-std::uint32_t faceOf(Adviser adviser) {
+FaceKey faceOf(Adviser adviser) {
     switch (adviser) {
         case Adviser::FarmManager: return breederFaceId(kPlayerFarm);
         case Adviser::Secretary: return currentSecretaryPortrait();

@@ -37,7 +37,7 @@ namespace {
 constexpr EffectNumber kBiddingEffect = 19;
 constexpr EffectNumber kKnockDownEffect = 20;
 
-std::uint32_t clubOwner() { return ownerFaceId(kClubOwnerId); }
+FaceKey clubOwner() { return ownerFaceId(kClubOwnerId); }
 
 struct Bidding {
     std::array<std::uint16_t, kMaxBidders + 1> bidders{};
@@ -92,7 +92,7 @@ void collectBids(Bidding& b, const std::uint16_t* bidders, std::uint16_t player,
 
 // Who announces the result for a choice: the secretary also for a cancelled menu.
 struct Announcer {
-    std::uint32_t face;
+    FaceKey face;
     std::uint32_t offset;  // 0 secretary, 1 club owner, 2 farm manager
 };
 Announcer announcer(std::uint32_t choice) {

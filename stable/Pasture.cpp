@@ -51,7 +51,7 @@ std::uint32_t finisherAt(RaceKey key, std::uint32_t place) { return resultHorseA
 void proposeRestOnCard(ActiveHorseCardWindow& card, std::uint32_t horse, MessageNumber message) {
     card.openActiveHorseCard(horse, kProposalCardOptions, 2);
     const std::uint32_t trainer = horseTrainer(horse);
-    const std::uint32_t face = trainerFaceId(trainer);
+    const FaceKey face = trainerFaceId(trainer);
     setMessageHorse(horse, 0);
     setMessageTrainer(trainer, 0);
     setMessageBreeder(horseRestFarm(horse), 0);

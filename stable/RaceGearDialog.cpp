@@ -36,7 +36,7 @@ constexpr std::uint16_t kValueId = 1024;
 constexpr std::uint16_t kAdviceId = 1280;
 constexpr std::uint32_t kWornValue = 9;
 
-std::uint32_t trainerFaceOf(std::uint32_t horse) { return trainerFaceId(horseTrainer(horse)); }
+FaceKey trainerFaceOf(std::uint32_t horse) { return trainerFaceId(horseTrainer(horse)); }
 
 class RaceGearDialog : public PopupWindow {
 public:
@@ -200,7 +200,7 @@ public:
         const GearAdvice advice = qv::raceGearAdvice(category_, value_[category_], horseTemperament(horse_),
                                                      horseTraitA(horse_), horseTravelTolerance(horse_),
                                                      tallyHorseResults(horse_, nullptr, nullptr, nullptr, nullptr, nullptr));
-        const std::uint32_t face = trainerFaceOf(horse_);
+        const FaceKey face = trainerFaceOf(horse_);
         if (advice.second == kNoMessage) {
             showMessageOnce(face, messageText(advice.first), mainWindowHandle());
             return;
@@ -227,7 +227,7 @@ void consultRaceGear(std::uint32_t horse) {
     const std::uint32_t trainer = horseTrainer(horse);
     setMessageHorse(horse, 0);
     setMessageTrainer(trainer, 0);
-    const std::uint32_t face = trainerFaceId(trainer);
+    const FaceKey face = trainerFaceId(trainer);
     showMessageOnce(face, messageText(msg::RaceGearIntro), mainWindowHandle());
     RaceGearDialog dialog;
     dialog.openRaceGearDialog(horse);

@@ -9,6 +9,7 @@
 #include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
+#include "engine/NumberedId.h"
 #include "ui/ListWindow.h"
 #include "ui/MessageWindow.h"
 #include "ui/views/GameMessageReader.h"
@@ -18,8 +19,8 @@
 namespace qv::sale_talk {
 
 inline plat::WindowHandle screen() { return mainWindowHandle(); }
-inline std::uint32_t farmManager() { return breederFaceId(kPlayerFarm); }
-inline std::uint32_t secretary() { return currentSecretaryPortrait(); }
+inline FaceKey farmManager() { return breederFaceId(kPlayerFarm); }
+inline FaceKey secretary() { return currentSecretaryPortrait(); }
 
 // The message formatted into a buffer that the next call reuses.
 template <class... Args>

@@ -38,14 +38,14 @@ namespace {
 plat::WindowHandle consultationMainWindow() { return mainWindowHandle(); }
 
 // The horse and its trainer in the message slots, and the trainer's face.
-std::uint32_t setConsultationTalkSlots(std::uint32_t horse) {
+FaceKey setConsultationTalkSlots(std::uint32_t horse) {
     const std::uint32_t trainer = horseTrainer(horse);
     setMessageHorse(horse, 0);
     setMessageTrainer(trainer, 0);
     return trainerFaceId(trainer);
 }
 
-void openTalk(std::uint32_t face) { openMessageWindow(face, nullptr, consultationMainWindow()); }
+void openTalk(FaceKey face) { openMessageWindow(face, nullptr, consultationMainWindow()); }
 void printInConsultation(MessageNumber message) { printMessage(messageText(message), 1, 1); }
 bool askInConsultation(MessageNumber message) { return askInMessageWindow(messageText(message), 1) != 0; }
 bool askFormatted(const char* format, std::uint32_t a, std::uint32_t b) {
@@ -101,7 +101,7 @@ std::uint32_t pickJockey(const std::uint16_t* list) {
 }
 
 void consultRotation(HorseCardView& card) {
-    const std::uint32_t face = setConsultationTalkSlots(card.horse);
+    const FaceKey face = setConsultationTalkSlots(card.horse);
     if (isHorseResting(card.horse)) {
         showMessageOnce(face, messageText(msg::RacePlanHorseResting), consultationMainWindow());
         return;
@@ -116,7 +116,7 @@ void consultRotation(HorseCardView& card) {
 
 void talkRestAtFarm(HorseCardView& card) {
     const std::uint32_t horse = card.horse;
-    const std::uint32_t face = setConsultationTalkSlots(horse);
+    const FaceKey face = setConsultationTalkSlots(horse);
     const std::uint32_t m4 = (currentMonth() + 1) % 12 + 1;
     const std::uint32_t m8 = (currentMonth() + 2) % 12 + 1;
     const std::uint32_t w = currentWeek() + 1;
@@ -156,7 +156,7 @@ void talkRestAtFarm(HorseCardView& card) {
 
 void talkConditionPlan(HorseCardView& card) {
     const std::uint32_t horse = card.horse;
-    const std::uint32_t face = setConsultationTalkSlots(horse);
+    const FaceKey face = setConsultationTalkSlots(horse);
     openTalk(face);
     if (const MessageNumber refusal = conditionTalkRefusal(horse); refusal != kNoMessage) {
         printInConsultation(refusal);
@@ -203,7 +203,7 @@ void changeEntryJockey(HorseCardView& card) {
     const std::uint32_t horse = card.horse;
     const RaceKey race = horseNextRace(horse);
     const std::uint32_t booked = entrantJockeyOfHorse(horse);
-    const std::uint32_t face = setConsultationTalkSlots(horse);
+    const FaceKey face = setConsultationTalkSlots(horse);
     setMessageJockey(booked, 0);
     setMessageRace(raceOfKey(race), 0);
     openTalk(face);
@@ -259,7 +259,7 @@ int retireHorseTalk(HorseCardView& card) {
 
 int changeRegularJockey(HorseCardView& card) {
     const std::uint32_t horse = card.horse;
-    const std::uint32_t face = setConsultationTalkSlots(horse);
+    const FaceKey face = setConsultationTalkSlots(horse);
     showMessageOnce(face, messageText(msg::PickRegularJockey), consultationMainWindow());
     std::uint16_t list[kNoJockey + 1];
     careerJockeyList(horse, list);

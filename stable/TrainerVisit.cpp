@@ -40,7 +40,7 @@ constexpr VisitButton kTrainerVisitButtons[3] = {
 
 std::uint32_t talkTrainer = kNoTrainer;
 
-void showWithFace(std::uint32_t face, MessageNumber message) {
+void showWithFace(FaceKey face, MessageNumber message) {
     showMessageOnce(face, messageText(message), mainWindowHandle());
 }
 

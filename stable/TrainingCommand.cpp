@@ -240,12 +240,12 @@ private:
         endDraw(*this);
     }
 
-    std::uint32_t openTalk() {
+    FaceKey openTalk() {
         const std::uint32_t horse = edited().horse;
         const std::uint32_t trainer = horseTrainer(horse);
         setMessageHorse(horse, 0);
         setMessageTrainer(trainer, 0);
-        const std::uint32_t face = trainerFaceId(trainer);
+        const FaceKey face = trainerFaceId(trainer);
         openMessageWindow(face, nullptr, trainingMainWindow());
         return face;
     }
@@ -347,8 +347,9 @@ private:
         // that the player sees which of this week's runners suits his horse.
         static std::uint16_t candidates[kNoHorse + 1];
         findHorses(kHomeRegionHorses, manualPartnerFilter, candidates);
-        const std::uint32_t chosen = chooseHorse({.ids = candidates, .columnMask = kHorseColumnsAll, .sortColumn = kHorseColumnClass});
-        const std::uint32_t face = trainerFaceId(horseTrainer(r.horse));
+        const std::uint32_t chosen =
+            chooseHorse({.ids = candidates, .columnMask = kHorseColumnsAll, .sortColumn = kHorseColumnClass});
+        const FaceKey face = trainerFaceId(horseTrainer(r.horse));
         if (isValidHorseId(chosen)) {
             setMessageHorse(chosen, 1);
             setMessageTrainer(horseTrainer(chosen), 1);
@@ -385,7 +386,7 @@ std::uint32_t racesThisWeekAtHome(std::uint32_t horse) {
 }  // namespace
 
 void trainingCommand() {
-    const std::uint32_t face = currentSecretaryPortrait();
+    const FaceKey face = currentSecretaryPortrait();
     if (playerWeeklyFlag() != 0) {
         showMessageOnce(face, messageText(msg::WorkoutAlreadyDone), trainingMainWindow());
         return;

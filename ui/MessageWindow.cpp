@@ -56,22 +56,22 @@ void MessageWindow::paint() {
     endDraw(*this);
 }
 
-void MessageWindow::drawFaceInPanel(std::uint32_t face) {
+void MessageWindow::drawFaceInPanel(FaceKey face) {
     // A new face on the open panel goes over what the panel saved, put back in its place: the
     // panel closed and opened again there would save the very pixels it had just put back.
     if (facePanel_.isWindowOpen()) {
         beginDraw(facePanel_);
         const bool restored = facePanel_.restorePixelsUnder();
-        if (restored) drawFace(facePanel_, 0, 0, FaceKey::fromData(face));
+        if (restored) drawFace(facePanel_, 0, 0, face);
         endDraw(facePanel_);
         if (restored) return;
     }
     facePanel_.hidePopup();
     facePanel_.openPanel(0, 272, 240, 240, 0, 0, mainWindowHandle());
-    drawFace(facePanel_, 0, 0, FaceKey::fromData(face));
+    drawFace(facePanel_, 0, 0, face);
 }
 
-void MessageWindow::openMessageWindow(std::uint32_t face, const char* text, plat::WindowHandle hwnd) {
+void MessageWindow::openMessageWindow(FaceKey face, const char* text, plat::WindowHandle hwnd) {
     if (isWindowOpen()) return;
     owner_ = hwnd;
     placePopupRect(hwnd, kMessageWindowId, kMessageWindowPlace);
@@ -102,7 +102,7 @@ void MessageWindow::closeMessageWindow() {
     owner_ = 0;
 }
 
-void MessageWindow::setMessageFace(std::uint32_t face) {
+void MessageWindow::setMessageFace(FaceKey face) {
     if (!facePanel_.isWindowOpen()) return;
     if (textArea_ != nullptr) textArea_->clearContinuation();
     drawFaceInPanel(face);
@@ -131,14 +131,14 @@ int MessageWindow::askInMessageWindow(const char* text, int clear) {
     return askYesNo(nullptr, 0, window) != 0 ? 1 : 0;
 }
 
-void MessageWindow::sayWithFace(std::uint32_t face, const char* text, int clear, int waitClick) {
+void MessageWindow::sayWithFace(FaceKey face, const char* text, int clear, int waitClick) {
     if (!isWindowOpen() && !facePanel_.isWindowOpen()) return;
     if (facePanel_.isWindowOpen()) drawFaceInPanel(face);
     writeMessageText(text, clear, 1);
     if (waitClick != 0) waitForClick(owner_ != 0 ? owner_ : mainWindowHandle());
 }
 
-int MessageWindow::askWithFace(std::uint32_t face, const char* text, int clear) {
+int MessageWindow::askWithFace(FaceKey face, const char* text, int clear) {
     if (!isWindowOpen() && !facePanel_.isWindowOpen()) return 0;
     sayWithFace(face, text, clear, 0);
     const plat::WindowHandle window = owner_ != 0 ? owner_ : mainWindowHandle();
@@ -150,14 +150,14 @@ MessageWindow& gameMessageWindow() {
     return window;
 }
 
-void showMessageOnce(std::uint32_t face, const char* text, plat::WindowHandle hwnd) {
+void showMessageOnce(FaceKey face, const char* text, plat::WindowHandle hwnd) {
     MessageWindow window;
     window.openMessageWindow(face, text, hwnd);
     waitForClick(hwnd);
     window.closeMessageWindow();
 }
 
-int askYesNoOnce(std::uint32_t face, const char* text, plat::WindowHandle hwnd) {
+int askYesNoOnce(FaceKey face, const char* text, plat::WindowHandle hwnd) {
     MessageWindow window;
     waitRelease(mainWindowHandle());
     window.openMessageWindow(face, text, hwnd);
@@ -168,21 +168,17 @@ int askYesNoOnce(std::uint32_t face, const char* text, plat::WindowHandle hwnd) 
 
 void installMessageWindowHooks() {
     MessageWindowHooks hooks;
-    hooks.openMessageWindow = [](std::uint32_t face) { openMessageWindow(face, nullptr, mainWindowHandle()); };
+    hooks.openMessageWindow = [](FaceKey face) { openMessageWindow(face, nullptr, mainWindowHandle()); };
     hooks.closeMessageWindow = [] { closeMessageWindow(); };
     hooks.printMessage = [](const char* text) { printMessage(text, 1, 1); };
     hooks.clearMessageText = [] { clearMessageText(); };
-    hooks.showMessageOnce = [](std::uint32_t face, const char* text) {
-        showMessageOnce(face, text, mainWindowHandle());
-    };
+    hooks.showMessageOnce = [](FaceKey face, const char* text) { showMessageOnce(face, text, mainWindowHandle()); };
     hooks.waitSecondsOrInput = [](std::uint32_t seconds) {
         // A script's number is outside input: a day is more than any scene waits.
         waitSecondsOrInput(static_cast<int>(seconds < kLongestWait ? seconds : kLongestWait), mainWindowHandle());
     };
     hooks.askInMessageWindow = [](const char* text) { return askInMessageWindow(text, 1); };
-    hooks.askYesNoOnce = [](std::uint32_t face, const char* text) {
-        return askYesNoOnce(face, text, mainWindowHandle());
-    };
+    hooks.askYesNoOnce = [](FaceKey face, const char* text) { return askYesNoOnce(face, text, mainWindowHandle()); };
     setMessageWindowHooks(hooks);
 }
 

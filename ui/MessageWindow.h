@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "engine/NumberedId.h"
 #include "platform/Platform.h"
 #include "ui/Panel.h"
 #include "ui/Popup.h"
@@ -38,11 +39,11 @@ public:
 
     // Opens the window and the face panel on hwnd and prints text when one is given; an open
     // window stays as it is.
-    void openMessageWindow(std::uint32_t face, const char* text, plat::WindowHandle hwnd);
+    void openMessageWindow(FaceKey face, const char* text, plat::WindowHandle hwnd);
     // Hides the face panel and the window, and forgets the text area and the owner.
     void closeMessageWindow();
     // A new face; the next full box waits for a click again.
-    void setMessageFace(std::uint32_t face);
+    void setMessageFace(FaceKey face);
     void clearMessageText();
     // Prints with charDelay frames after each character, clearing the box first when asked.
     void writeMessageText(const char* text, int clear, int charDelay);
@@ -50,8 +51,8 @@ public:
     // Prints the text (when the window is open) and asks Yes/No under the mouse: 1 for Yes.
     int askInMessageWindow(const char* text, int clear);
     // The face, then the text; nothing when neither the window nor the panel is open.
-    void sayWithFace(std::uint32_t face, const char* text, int clear, int waitClick);
-    int askWithFace(std::uint32_t face, const char* text, int clear);
+    void sayWithFace(FaceKey face, const char* text, int clear, int waitClick);
+    int askWithFace(FaceKey face, const char* text, int clear);
 
     // The whole panel.
     void paintMessageWindow();
@@ -63,7 +64,7 @@ public:
     PanelWindow& facePanel() { return facePanel_; }
 
 private:
-    void drawFaceInPanel(std::uint32_t face);
+    void drawFaceInPanel(FaceKey face);
 
     PanelWindow facePanel_;
     MessageTextArea* textArea_ = nullptr;
@@ -74,16 +75,16 @@ private:
 MessageWindow& gameMessageWindow();
 
 // A window of its own with the face and text that waits for a click and closes.
-void showMessageOnce(std::uint32_t face, const char* text, plat::WindowHandle hwnd);
+void showMessageOnce(FaceKey face, const char* text, plat::WindowHandle hwnd);
 // A window of its own with the face and text that asks Yes/No: 1 for Yes.
-int askYesNoOnce(std::uint32_t face, const char* text, plat::WindowHandle hwnd);
+int askYesNoOnce(FaceKey face, const char* text, plat::WindowHandle hwnd);
 
 // The operations on the game's window, as the game's screens and events call them.
-inline void openMessageWindow(std::uint32_t face, const char* text, plat::WindowHandle hwnd) {
+inline void openMessageWindow(FaceKey face, const char* text, plat::WindowHandle hwnd) {
     gameMessageWindow().openMessageWindow(face, text, hwnd);
 }
 inline void closeMessageWindow() { gameMessageWindow().closeMessageWindow(); }
-inline void setMessageFace(std::uint32_t face) { gameMessageWindow().setMessageFace(face); }
+inline void setMessageFace(FaceKey face) { gameMessageWindow().setMessageFace(face); }
 inline void clearMessageText() { gameMessageWindow().clearMessageText(); }
 inline void printMessage(const char* text, int clear, int waitClick) {
     gameMessageWindow().printMessage(text, clear, waitClick);
@@ -91,10 +92,10 @@ inline void printMessage(const char* text, int clear, int waitClick) {
 inline int askInMessageWindow(const char* text, int clear) {
     return gameMessageWindow().askInMessageWindow(text, clear);
 }
-inline void sayWithFace(std::uint32_t face, const char* text, int clear, int waitClick) {
+inline void sayWithFace(FaceKey face, const char* text, int clear, int waitClick) {
     gameMessageWindow().sayWithFace(face, text, clear, waitClick);
 }
-inline int askWithFace(std::uint32_t face, const char* text, int clear) {
+inline int askWithFace(FaceKey face, const char* text, int clear) {
     return gameMessageWindow().askWithFace(face, text, clear);
 }
 

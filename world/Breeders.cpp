@@ -42,11 +42,11 @@ std::uint32_t breederNamePartId(std::uint32_t id, std::uint32_t i) {
     return i == 0 ? bc::NameWord0::get(id) : bc::NameWord1::get(id);
 }
 
-std::uint32_t breederFaceId(std::uint32_t id) {
+FaceKey breederFaceId(std::uint32_t id) {
     const std::uint32_t face = bc::Face::get(id);
-    if (!isPlayerFarm(id)) return face;
-    if (isShiftedSeasonPortraits() != 0) return face + kAtFarmFaceVariant;
-    return face + kPlayerFarmFaceVariant[currentSeason() & 3];
+    if (!isPlayerFarm(id)) return FaceKey::fromData(face);
+    if (isShiftedSeasonPortraits() != 0) return FaceKey::fromData(face + kAtFarmFaceVariant);
+    return FaceKey::fromData(face + kPlayerFarmFaceVariant[currentSeason() & 3]);
 }
 
 const char* breederRegionName(std::uint32_t id) { return farmRegionName(breederRegion(id)); }

@@ -6,6 +6,7 @@
 
 #include "engine/BitFields.h"
 #include "engine/GlobalBlocks.h"
+#include "engine/NumberedId.h"
 #include "world/HumanNames.h"
 #include "world/IdTests.h"
 #include "world/RecordTable.h"
@@ -69,7 +70,7 @@ std::uint32_t breederNamePartId(std::uint32_t id, std::uint32_t i);
 inline std::uint32_t breederPrizeMoney(std::uint32_t id) { return breeder_columns::PrizeMoney::get(id); }
 // The player's farm adds its seasonal variant: 3 while he is at the farm, else spring 0,
 // summer 1, autumn 0, winter 3.
-std::uint32_t breederFaceId(std::uint32_t id);
+FaceKey breederFaceId(std::uint32_t id);
 inline std::uint32_t breederRating(std::uint32_t id) { return breeder_columns::Rating::get(id); }
 inline std::uint32_t breederRegion(std::uint32_t id) { return breeder_columns::Region::get(id); }
 inline std::uint32_t breederSizeClass(std::uint32_t id) { return breeder_columns::SizeClass::get(id); }

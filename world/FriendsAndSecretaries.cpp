@@ -103,7 +103,7 @@ std::uint32_t friendFamilyNameId(std::uint32_t index) {
 std::uint32_t friendGivenNameId(std::uint32_t index) {
     return friendField<ff::GivenName>(index, humanNameCount());
 }
-std::uint32_t friendFaceId(std::uint32_t index) { return friendField<ff::Face>(index, 0); }
+FaceKey friendFaceId(std::uint32_t index) { return FaceKey::fromData(friendField<ff::Face>(index, 0)); }
 std::uint32_t friendSex(std::uint32_t index) { return friendField<ff::Sex>(index, 0); }
 bool isFemaleFriend(std::uint32_t index) { return friendSex(index) == 1; }
 std::uint32_t friendStage(std::uint32_t index) { return friendField<ff::Stage>(index, 0); }
@@ -149,16 +149,16 @@ const char* secretaryName(std::uint32_t index) {
                          ring.capacity);
 }
 
-std::uint32_t secretaryPortrait(std::uint32_t index) {
-    if (!isValidSecretaryIndex(index)) return 0;
+FaceKey secretaryPortrait(std::uint32_t index) {
+    if (!isValidSecretaryIndex(index)) return FaceKey::fromData(0);
     const std::uint32_t season =
         (isShiftedSeasonPortraits() != 0 ? currentSeasonShifted() : currentSeason()) & 3;
-    return secretaryField<sf::PictureBase>(index, 0) + kPortraitOffset[idBits(index)][season];
+    return FaceKey::fromData(secretaryField<sf::PictureBase>(index, 0) + kPortraitOffset[idBits(index)][season]);
 }
 
-std::uint32_t secretaryFace(std::uint32_t index) {
-    if (!isValidSecretaryIndex(index)) return 0;
-    return secretaryField<sf::PictureBase>(index, 0) + kFaceOffset[idBits(index)];
+FaceKey secretaryFace(std::uint32_t index) {
+    if (!isValidSecretaryIndex(index)) return FaceKey::fromData(0);
+    return FaceKey::fromData(secretaryField<sf::PictureBase>(index, 0) + kFaceOffset[idBits(index)]);
 }
 
 std::uint32_t secretaryFlag(std::uint32_t index) { return secretaryField<sf::Flag>(index, 0); }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/BitFields.h"
+#include "engine/NumberedId.h"
 #include "world/IdTests.h"
 #include "world/RecordTable.h"
 
@@ -49,7 +50,7 @@ bool loadSecretaryFile(const char* name = "SCDATA.QVL");
 
 std::uint32_t friendFamilyNameId(std::uint32_t index);
 std::uint32_t friendGivenNameId(std::uint32_t index);
-std::uint32_t friendFaceId(std::uint32_t index);
+FaceKey friendFaceId(std::uint32_t index);
 std::uint32_t friendSex(std::uint32_t index);
 bool isFemaleFriend(std::uint32_t index);
 std::uint32_t friendStage(std::uint32_t index);
@@ -59,7 +60,7 @@ const char* friendFamilyName(std::uint32_t index);
 const char* friendGivenName(std::uint32_t index);
 const char* friendName(std::uint32_t index);
 // The face several friend scenes open the message window with.
-inline std::uint32_t friendSceneFaceId() { return kFriendSceneFace; }
+inline FaceKey friendSceneFaceId() { return FaceKey::fromData(kFriendSceneFace); }
 
 // --- Secretaries -----------------------------------------------------------------------
 
@@ -70,8 +71,8 @@ const char* secretaryFamilyName(std::uint32_t index);
 const char* secretaryGivenName(std::uint32_t index);
 const char* secretaryName(std::uint32_t index);
 // The portrait of the season (the shifted season while the player is at his farm).
-std::uint32_t secretaryPortrait(std::uint32_t index);
-std::uint32_t secretaryFace(std::uint32_t index);
+FaceKey secretaryPortrait(std::uint32_t index);
+FaceKey secretaryFace(std::uint32_t index);
 std::uint32_t secretaryFlag(std::uint32_t index);
 inline bool isSecretaryFlagSet(std::uint32_t index) { return secretaryFlag(index) == 1; }
 

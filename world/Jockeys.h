@@ -9,6 +9,7 @@
 
 #include "engine/BitFields.h"
 #include "engine/GlobalBlocks.h"
+#include "engine/NumberedId.h"
 #include "world/ExtraJockeys.h"
 #include "world/HorseId.h"
 #include "world/HumanNames.h"
@@ -243,7 +244,7 @@ inline std::uint32_t hasJockeyTalent2(std::uint32_t id) { return jockey_routes::
 inline std::uint32_t hasJockeyTalent3(std::uint32_t id) { return jockey_routes::Talent<3>::get(id); }
 inline std::uint32_t hasJockeyTalent4(std::uint32_t id) { return jockey_routes::Talent<4>::get(id); }
 inline std::uint32_t hasJockeyTalent5(std::uint32_t id) { return jockey_routes::Talent<5>::get(id); }
-inline std::uint32_t jockeyFaceId(std::uint32_t id) { return jockey_routes::Face::get(id); }
+inline FaceKey jockeyFaceId(std::uint32_t id) { return FaceKey::fromData(jockey_routes::Face::get(id)); }
 inline std::uint32_t jockeyNameSortKey(std::uint32_t id) { return jockey_routes::SortKey::get(id); }
 inline std::uint32_t jockeyShowsInitial(std::uint32_t id) { return jockey_routes::Initial::get(id); }
 inline std::uint32_t hasJockeyWinMilestone(std::uint32_t id) { return jockey_routes::WinMilestone::get(id); }
@@ -280,7 +281,7 @@ const char* jockeyMiddleMarkText(std::uint32_t id);
 const char* jockeyRearMarkText(std::uint32_t id);
 const char* jockeyRegionName(std::uint32_t id);
 const char* jockeySexName(std::uint32_t id);
-inline bool hasJockeyFace(std::uint32_t id) { return jockeyFaceId(id) < kFacelessFrom; }
+inline bool hasJockeyFace(std::uint32_t id) { return jockeyFaceId(id).number() < kFacelessFrom; }
 // The lowest trainer id whose stable jockey he is; 90 when none.
 std::uint32_t jockeyStableTrainer(std::uint32_t id);
 // Main id of the i-th of the four jockeys who debuted at the last new year (i of 4 or more

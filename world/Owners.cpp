@@ -102,10 +102,10 @@ std::uint32_t ownerCompanyNameId(std::uint32_t id, std::uint32_t i) {
     return i == 0 ? oc::CompanyName0::get(id) : oc::CompanyName1::get(id);
 }
 
-std::uint32_t ownerFaceId(std::uint32_t id) {
+FaceKey ownerFaceId(std::uint32_t id) {
     if (isPlayerOwner(id)) return secretaryPortrait(currentSecretary());
     if (isClubOwner(id)) return friendFaceId(clubOwnerFriend());
-    return oc::Face::get(id);
+    return FaceKey::fromData(oc::Face::get(id));
 }
 
 std::uint32_t ownerTrainer(std::uint32_t id, std::uint32_t i) {

@@ -7,6 +7,7 @@
 
 #include "engine/BitFields.h"
 #include "engine/GlobalBlocks.h"
+#include "engine/NumberedId.h"
 #include "world/HumanNames.h"
 #include "world/IdTests.h"
 #include "world/RecordTable.h"
@@ -113,7 +114,7 @@ inline std::uint32_t ownerPrizeMoney(std::uint32_t id) { return owner_columns::P
 inline std::uint32_t ownerFame(std::uint32_t id) { return owner_columns::Fame::get(id); }
 // Owner 38 wears the current secretary's portrait, owner 39 the face of the friend who runs
 // the club.
-std::uint32_t ownerFaceId(std::uint32_t id);
+FaceKey ownerFaceId(std::uint32_t id);
 inline std::uint32_t ownerFriendship(std::uint32_t id) { return owner_columns::Friendship::get(id); }
 inline std::uint32_t ownerSex(std::uint32_t id) { return owner_columns::Sex::get(id); }
 inline std::uint32_t ownerRegion(std::uint32_t id) { return owner_columns::Region::get(id); }

@@ -98,9 +98,9 @@ void setCurrentSecretary(std::uint32_t i) {
     if (isValidSecretaryIndex(i)) PlayerL::Secretary::set(bytes(), i);
 }
 std::uint32_t otherSecretary() { return currentSecretary() == 0 ? 1 : 0; }
-std::uint32_t currentSecretaryPortrait() { return secretaryPortrait(currentSecretary()); }
-std::uint32_t currentSecretaryFace() { return secretaryFace(currentSecretary()); }
-std::uint32_t otherSecretaryFace() { return secretaryFace(otherSecretary()); }
+FaceKey currentSecretaryPortrait() { return secretaryPortrait(currentSecretary()); }
+FaceKey currentSecretaryFace() { return secretaryFace(currentSecretary()); }
+FaceKey otherSecretaryFace() { return secretaryFace(otherSecretary()); }
 
 std::uint32_t playerMoney() { return PlayerL::Money::get(bytes()); }
 void setPlayerMoney(std::uint32_t money) {

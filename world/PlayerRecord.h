@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/BitFields.h"
+#include "engine/NumberedId.h"
 
 namespace qv {
 
@@ -78,9 +79,9 @@ void setPlayerBirthDay(std::uint32_t day);
 std::uint32_t currentSecretary();
 void setCurrentSecretary(std::uint32_t i);
 std::uint32_t otherSecretary();
-std::uint32_t currentSecretaryPortrait();
-std::uint32_t currentSecretaryFace();
-std::uint32_t otherSecretaryFace();
+FaceKey currentSecretaryPortrait();
+FaceKey currentSecretaryFace();
+FaceKey otherSecretaryFace();
 
 // Money, in units of 10,000 yen, 0 to 99,999,999.
 std::uint32_t playerMoney();

@@ -55,14 +55,14 @@ const char* trainerRacePolicyText(std::uint32_t id) { return trainerRacePolicyNa
 const char* trainerSexName(std::uint32_t id) { return personSexName(trainerSex(id)); }
 
 std::uint32_t trainerGear1Variant(std::uint32_t id) {
-    return trainerGearVariant(id, trainerSpecialty(id) + trainerRacePolicy(id) + trainerFaceId(id));
+    return trainerGearVariant(id, trainerSpecialty(id) + trainerRacePolicy(id) + trainerFaceId(id).number());
 }
 std::uint32_t trainerGear2Variant(std::uint32_t id) {
-    return trainerGearVariant(id, trainerSpecialty(id) + trainerFaceId(id));
+    return trainerGearVariant(id, trainerSpecialty(id) + trainerFaceId(id).number());
 }
-std::uint32_t trainerGear3Variant(std::uint32_t id) { return trainerGearVariant(id, trainerFaceId(id)); }
+std::uint32_t trainerGear3Variant(std::uint32_t id) { return trainerGearVariant(id, trainerFaceId(id).number()); }
 std::uint32_t trainerGear4Variant(std::uint32_t id) {
-    return trainerGearVariant(id, trainerRacePolicy(id) + trainerFaceId(id));
+    return trainerGearVariant(id, trainerRacePolicy(id) + trainerFaceId(id).number());
 }
 
 void setTrainerPlaceCount(std::uint32_t id, std::uint32_t i, std::uint32_t v) {

@@ -7,6 +7,7 @@
 
 #include "engine/BitFields.h"
 #include "engine/GlobalBlocks.h"
+#include "engine/NumberedId.h"
 #include "world/HumanNames.h"
 #include "world/IdTests.h"
 #include "world/RecordTable.h"
@@ -74,7 +75,7 @@ inline std::uint32_t trainerGivenNameId(std::uint32_t id) { return trainer_colum
 // Finishes of his runners this year: i = 0 wins, 1 seconds, 2 thirds, 3 worse; 0 for i > 3.
 std::uint32_t trainerPlaceCount(std::uint32_t id, std::uint32_t i);
 inline std::uint32_t trainerEarnings(std::uint32_t id) { return trainer_columns::Earnings::get(id); }
-inline std::uint32_t trainerFaceId(std::uint32_t id) { return trainer_columns::Face::get(id); }
+inline FaceKey trainerFaceId(std::uint32_t id) { return FaceKey::fromData(trainer_columns::Face::get(id)); }
 inline std::uint32_t trainerTrust(std::uint32_t id) { return trainer_columns::Trust::get(id); }
 inline std::uint32_t trainerSkill(std::uint32_t id) { return trainer_columns::Skill::get(id); }
 inline std::uint32_t trainerSpecialty(std::uint32_t id) { return trainer_columns::Specialty::get(id); }

@@ -417,7 +417,7 @@ std::uint32_t jockeyVoiceIndex(std::uint32_t jockey) {
         {75, 14},  {80, 15},  {93, 15},  {94, 15},  {216, 16}, {199, 17}, {78, 18},  {79, 19},
         {99, 19},
     };
-    const std::uint32_t face = jockeyFaceId(jockey);
+    const std::uint32_t face = jockeyFaceId(jockey).number();
     for (const FaceVoice& v : kVoices) {
         if (v.face == face) return v.voice;
     }

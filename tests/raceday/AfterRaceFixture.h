@@ -40,14 +40,14 @@ protected:
         answers().clear();
         choices().clear();
         static const AfterRaceVoice kRecorder{
-            [](std::uint32_t) {},
+            [](FaceKey) {},
             [] {},
             [](MessageNumber n, const char* text, int) {
                 said().push_back({n, text});
             },
             [] { return next(answers(), 0); },
             [] {},
-            [](std::uint32_t, MessageNumber n) {
+            [](FaceKey, MessageNumber n) {
                 said().push_back({n, ""});
                 return next(answers(), 0);
             },

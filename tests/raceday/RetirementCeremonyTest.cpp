@@ -111,11 +111,12 @@ TEST_F(RetirementCeremonyTest, TheLegendIsRiddenByTheFirstMainJockeyOfFace82) {
     start("wait 1000\n");
     ASSERT_TRUE(play([&] {
         std::uint32_t expected = 0;
-        while (isValidJockeyId(expected) && !(isMainJockeyId(expected) && jockeyFaceId(expected) == 82)) ++expected;
+        while (isValidJockeyId(expected) && !(isMainJockeyId(expected) && jockeyFaceId(expected).number() == 82))
+            ++expected;
         EXPECT_EQ(legendCeremonyJockey(), expected);
         // Without such a jockey the search ends at the first invalid id.
         for (std::uint32_t j = 0; isValidJockeyId(j); ++j) {
-            if (jockeyFaceId(j) == 82) setJockeyFaceId(j, 81);
+            if (jockeyFaceId(j).number() == 82) setJockeyFaceId(j, 81);
         }
         EXPECT_FALSE(isValidJockeyId(legendCeremonyJockey()));
     }));

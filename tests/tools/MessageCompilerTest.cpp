@@ -149,20 +149,20 @@ TEST_F(MessageCompilerTest, WindowCommandsAndQuestions) {
     static std::vector<std::string> log;
     log.clear();
     qv::MessageWindowHooks hooks;
-    hooks.openMessageWindow = [](std::uint32_t face) { log.push_back("open " + std::to_string(face)); };
+    hooks.openMessageWindow = [](qv::FaceKey face) { log.push_back("open " + std::to_string(face.number())); };
     hooks.closeMessageWindow = []() { log.push_back("close"); };
     hooks.printMessage = [](const char* t) { log.push_back(std::string("print ") + t); };
     hooks.clearMessageText = []() { log.push_back("clear"); };
-    hooks.showMessageOnce = [](std::uint32_t face, const char* t) {
-        log.push_back("once " + std::to_string(face) + " " + t);
+    hooks.showMessageOnce = [](qv::FaceKey face, const char* t) {
+        log.push_back("once " + std::to_string(face.number()) + " " + t);
     };
     hooks.waitSecondsOrInput = [](std::uint32_t s) { log.push_back("wait " + std::to_string(s)); };
     hooks.askInMessageWindow = [](const char* t) {
         log.push_back(std::string("ask ") + t);
         return 1;
     };
-    hooks.askYesNoOnce = [](std::uint32_t face, const char* t) {
-        log.push_back("askOnce " + std::to_string(face) + " " + t);
+    hooks.askYesNoOnce = [](qv::FaceKey face, const char* t) {
+        log.push_back("askOnce " + std::to_string(face.number()) + " " + t);
         return 0;
     };
     qv::setMessageWindowHooks(hooks);

@@ -279,7 +279,7 @@ TEST_F(WorldGeneratorTest, TheTablesStartFullAsTheYearlyRulesKeepThem) {
     EXPECT_EQ(horseSex(288), 0u);
     EXPECT_EQ(horseCoatColour(288), 1u);
     EXPECT_EQ(horseOwner(288), 15u);
-    EXPECT_EQ(jockeyFaceId(horseJockey(288)), 82u);
+    EXPECT_EQ(jockeyFaceId(horseJockey(288)).number(), 82u);
     EXPECT_EQ(horseAge(2399), 3u);
     EXPECT_EQ(horseSex(2399), 1u);
     EXPECT_FALSE(isForeignBreeder(horseBreeder(2399)));

@@ -239,20 +239,20 @@ int answer = 0;
 void installRecordingHooks() {
     windowLog.clear();
     MessageWindowHooks hooks;
-    hooks.openMessageWindow = [](std::uint32_t face) { windowLog.push_back("open " + std::to_string(face)); };
+    hooks.openMessageWindow = [](qv::FaceKey face) { windowLog.push_back("open " + std::to_string(face.number())); };
     hooks.closeMessageWindow = []() { windowLog.push_back("close"); };
     hooks.printMessage = [](const char* t) { windowLog.push_back(std::string("print ") + t); };
     hooks.clearMessageText = []() { windowLog.push_back("clear"); };
-    hooks.showMessageOnce = [](std::uint32_t face, const char* t) {
-        windowLog.push_back("once " + std::to_string(face) + " " + t);
+    hooks.showMessageOnce = [](qv::FaceKey face, const char* t) {
+        windowLog.push_back("once " + std::to_string(face.number()) + " " + t);
     };
     hooks.waitSecondsOrInput = [](std::uint32_t s) { windowLog.push_back("wait " + std::to_string(s)); };
     hooks.askInMessageWindow = [](const char* t) {
         windowLog.push_back(std::string("ask ") + t);
         return answer;
     };
-    hooks.askYesNoOnce = [](std::uint32_t face, const char* t) {
-        windowLog.push_back("askOnce " + std::to_string(face) + " " + t);
+    hooks.askYesNoOnce = [](qv::FaceKey face, const char* t) {
+        windowLog.push_back("askOnce " + std::to_string(face.number()) + " " + t);
         return answer;
     };
     setMessageWindowHooks(hooks);

@@ -16,8 +16,15 @@
 #include "engine/PictureCache.h"
 #include "engine/TextCanvas.h"
 #include "ui/Button.h"
+#include "ui/MessageWindow.h"
 #include "ui/Portraits.h"
 #include "ui/views/GameMessageReader.h"
+#include "world/Breeders.h"
+#include "world/FriendsAndSecretaries.h"
+#include "world/Jockeys.h"
+#include "world/Owners.h"
+#include "world/PlayerRecord.h"
+#include "world/Trainers.h"
 
 namespace {
 
@@ -38,6 +45,8 @@ template <typename Id>
 concept TakenAsIdFace = requires(Id id, qv::TextCanvas& canvas) {
     qv::drawCacheEntry(qv::facePictureCache, id, 0, 0, 0, canvas);
     qv::drawFace(canvas, 0, 0, id);
+    qv::sayWithFace(id, "", 0, 0);
+    qv::showMessageOnce(id, "", 0);
 };
 template <typename Id>
 concept TakenAsIdMainWindowKey = requires(Id id, qv::TextCanvas& canvas) {
@@ -110,6 +119,14 @@ static_assert(!TakenAsIdFace<int>);
 static_assert(!TakenAsIdFace<std::uint32_t>);
 static_assert(!TakenAsIdFace<qv::PictureId>);
 static_assert(!TakenAsIdFace<qv::MainWindowKey>);
+// The people's faces come typed from the world's accessors.
+static_assert(std::same_as<decltype(qv::jockeyFaceId(0)), qv::FaceKey>);
+static_assert(std::same_as<decltype(qv::trainerFaceId(0)), qv::FaceKey>);
+static_assert(std::same_as<decltype(qv::ownerFaceId(0)), qv::FaceKey>);
+static_assert(std::same_as<decltype(qv::breederFaceId(0)), qv::FaceKey>);
+static_assert(std::same_as<decltype(qv::friendFaceId(0)), qv::FaceKey>);
+static_assert(std::same_as<decltype(qv::secretaryFace(0)), qv::FaceKey>);
+static_assert(std::same_as<decltype(qv::currentSecretaryPortrait()), qv::FaceKey>);
 
 // Each group file takes its own keys, not another file's.
 static_assert(TakenAsIdMainWindowKey<qv::MainWindowKey>);

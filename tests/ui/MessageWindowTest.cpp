@@ -212,7 +212,7 @@ TEST_F(MessageWindowTest, OpeningShowsFaceAndPaperAndClosingPutsTheScreenBack) {
     loadFaces();
     const std::vector<Colour> before = snapshot();
     MessageWindow window;
-    window.openMessageWindow(1, nullptr, mainWindow());
+    window.openMessageWindow(FaceKey::fromData(1), nullptr, mainWindow());
     ASSERT_TRUE(window.isMessageWindowOpen());
     EXPECT_TRUE(window.isFacePanelOpen());
     EXPECT_EQ(pixel(kFaceX, kFaceY), kFaceColours[1]);
@@ -234,12 +234,12 @@ TEST_F(MessageWindowTest, ReopeningKeepsTheFaceAndSetMessageFaceChangesIt) {
     startScreen();
     loadFaces();
     MessageWindow window;
-    window.openMessageWindow(1, nullptr, mainWindow());
-    window.openMessageWindow(2, nullptr, mainWindow());
+    window.openMessageWindow(FaceKey::fromData(1), nullptr, mainWindow());
+    window.openMessageWindow(FaceKey::fromData(2), nullptr, mainWindow());
     EXPECT_EQ(pixel(kFaceX, kFaceY), kFaceColours[1]);
-    window.setMessageFace(3);
+    window.setMessageFace(FaceKey::fromData(3));
     EXPECT_EQ(pixel(kFaceX, kFaceY), kFaceColours[3]);
-    window.sayWithFace(2, sj("はい").c_str(), 1, 0);
+    window.sayWithFace(FaceKey::fromData(2), sj("はい").c_str(), 1, 0);
     EXPECT_EQ(pixel(kFaceX, kFaceY), kFaceColours[2]);
     window.closeMessageWindow();
 }
@@ -268,15 +268,15 @@ TEST_F(MessageWindowTest, ANewFaceOnTheOpenPanelLooksAsTheWindowOpenedWithIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         MessageWindow window;
-        window.openMessageWindow(c.first, nullptr, mainWindow());
-        window.setMessageFace(c.second);
+        window.openMessageWindow(FaceKey::fromData(c.first), nullptr, mainWindow());
+        window.setMessageFace(FaceKey::fromData(c.second));
         const std::vector<Colour> changed = snapshot();
         window.closeMessageWindow();
         EXPECT_EQ(snapshot(), before);
         EXPECT_EQ(popupSaveTop(), 0u);
 
         MessageWindow opened;
-        opened.openMessageWindow(c.second, nullptr, mainWindow());
+        opened.openMessageWindow(FaceKey::fromData(c.second), nullptr, mainWindow());
         EXPECT_EQ(snapshot(), changed);
         opened.closeMessageWindow();
     }
@@ -288,9 +288,9 @@ TEST_F(MessageWindowTest, AClosedWindowIgnoresEverythingButTheQuestion) {
     MessageWindow window;
     window.printMessage(sj("こんにちは").c_str(), 1, 1);
     window.clearMessageText();
-    window.setMessageFace(2);
-    window.sayWithFace(2, sj("はい").c_str(), 1, 1);
-    EXPECT_EQ(window.askWithFace(2, sj("はい").c_str(), 1), 0);
+    window.setMessageFace(FaceKey::fromData(2));
+    window.sayWithFace(FaceKey::fromData(2), sj("はい").c_str(), 1, 1);
+    EXPECT_EQ(window.askWithFace(FaceKey::fromData(2), sj("はい").c_str(), 1), 0);
     EXPECT_LT(now(), 500u) << "none of them waited";
     EXPECT_EQ(snapshot(), before);
     // The question is still asked (the box's Yes takes Enter).
@@ -301,7 +301,7 @@ TEST_F(MessageWindowTest, AClosedWindowIgnoresEverythingButTheQuestion) {
 TEST_F(MessageWindowTest, PrintMessageWaitsForAClickWhenAsked) {
     startScreen("wait 800\nclick 600 300\n");
     MessageWindow window;
-    window.openMessageWindow(1, nullptr, mainWindow());
+    window.openMessageWindow(FaceKey::fromData(1), nullptr, mainWindow());
     window.printMessage(sj("はい").c_str(), 1, 1);
     EXPECT_GE(now(), 800u);
     window.closeMessageWindow();
@@ -314,7 +314,7 @@ TEST_F(MessageWindowTest, AClickAWhileAfterTheLineIsOutPagesWhateverItsMomentInT
     const std::string line = sj("社長、土曜日の番組です。観戦するレースを選んでください。");
     startScreen();
     MessageWindow measuring;
-    measuring.openMessageWindow(1, nullptr, mainWindow());
+    measuring.openMessageWindow(FaceKey::fromData(1), nullptr, mainWindow());
     measuring.printMessage(line.c_str(), 1, 0);
     const std::uint64_t lineOut = now();
     measuring.closeMessageWindow();
@@ -323,7 +323,7 @@ TEST_F(MessageWindowTest, AClickAWhileAfterTheLineIsOutPagesWhateverItsMomentInT
         SCOPED_TRACE("click at " + std::to_string(clickAt));
         startScreen("wait " + std::to_string(clickAt) + "\nclick 600 450\n");
         MessageWindow window;
-        window.openMessageWindow(1, nullptr, mainWindow());
+        window.openMessageWindow(FaceKey::fromData(1), nullptr, mainWindow());
         EXPECT_FALSE(runUntilExit([&] { window.printMessage(line.c_str(), 1, 1); }).has_value())
             << "the click did not end the wait";
         EXPECT_GE(now(), clickAt + plat::kHeadlessClickHold);
@@ -382,7 +382,7 @@ TEST_F(MessageWindowPanelTest, ThePanelAndThePaperLookTheSameHoweverTheWindowIsP
         startBoxes();
         ASSERT_EQ(copyCachedPicture(mainPictureCache, pic::MessageWindowPanel, panel.data(), panel.size() * 2), 1);
         MessageWindow window;
-        window.openMessageWindow(0, nullptr, mainWindow());
+        window.openMessageWindow(FaceKey::fromData(0), nullptr, mainWindow());
         if (c.over) {
             RecordingWindow cover(kOverColour);
             cover.placeWindow(mainWindow(), 7, 0, kOver.x, kOver.y, kOver.w, kOver.h);

@@ -84,11 +84,11 @@ TEST_F(Breeders, ThePlayersManagerChangesWithTheSeason) {
     for (const Case& c : cases) {
         setCurrentDate(c.month, 0, 0);
         setShiftedSeasonPortraits(c.atFarm ? 1 : 0);
-        EXPECT_EQ(breederFaceId(kPlayerFarm), c.face) << c.month << c.atFarm;
+        EXPECT_EQ(breederFaceId(kPlayerFarm).number(), c.face) << c.month << c.atFarm;
     }
     setShiftedSeasonPortraits(0);
     breeder_fields::Face::set(breederRecord(5), 300);
-    EXPECT_EQ(breederFaceId(5), 300u);
+    EXPECT_EQ(breederFaceId(5).number(), 300u);
 }
 
 TEST_F(Breeders, RegionsAndPictures) {

@@ -42,7 +42,7 @@ protected:
 
 TEST_F(FriendsAndSecretaries, InvalidIndexesReadDefaultsAndTouchNothing) {
     const std::vector<std::uint8_t> before(FriendMem.data(), FriendMem.data() + kFriendMemSize);
-    EXPECT_EQ(friendFaceId(4), 0u);
+    EXPECT_EQ(friendFaceId(4).number(), 0u);
     EXPECT_EQ(friendStage(4), 0u);
     setFriendStage(4, 1);
     setFriendStage(0xFFFF, 1);
@@ -50,8 +50,8 @@ TEST_F(FriendsAndSecretaries, InvalidIndexesReadDefaultsAndTouchNothing) {
     EXPECT_EQ(friendFamilyNameId(4), humanNameCount());
     EXPECT_STREQ(friendFamilyName(4), "－－－"_sj);
     EXPECT_STREQ(friendName(4), "");
-    EXPECT_EQ(secretaryFace(2), 0u);
-    EXPECT_EQ(secretaryPortrait(2), 0u);
+    EXPECT_EQ(secretaryFace(2).number(), 0u);
+    EXPECT_EQ(secretaryPortrait(2).number(), 0u);
     EXPECT_STREQ(secretaryName(2), "");
     EXPECT_FALSE(isSecretaryFlagSet(2));
 }
@@ -64,10 +64,10 @@ TEST_F(FriendsAndSecretaries, StoryStages) {
     EXPECT_TRUE(hasMetFriend(3));
     setFriendStage(3, 3);
     EXPECT_EQ(friendStage(3), 3u);
-    EXPECT_EQ(friendFaceId(3), 363u);  // the stage leaves the face and sex alone
+    EXPECT_EQ(friendFaceId(3).number(), 363u);  // the stage leaves the face and sex alone
     EXPECT_TRUE(isFemaleFriend(3));
     EXPECT_STREQ(friendName(3), "相沢美咲"_sj);
-    EXPECT_EQ(friendSceneFaceId(), 407u);
+    EXPECT_EQ(friendSceneFaceId().number(), 407u);
 }
 
 TEST_F(FriendsAndSecretaries, PortraitsChangeWithTheSeason) {
@@ -88,11 +88,11 @@ TEST_F(FriendsAndSecretaries, PortraitsChangeWithTheSeason) {
     for (const Case& c : cases) {
         setCurrentDate(c.month, 0, 0);
         setShiftedSeasonPortraits(c.atFarm ? 1 : 0);
-        EXPECT_EQ(secretaryPortrait(c.secretary), c.portrait) << c.month << " " << c.atFarm;
+        EXPECT_EQ(secretaryPortrait(c.secretary).number(), c.portrait) << c.month << " " << c.atFarm;
     }
     setShiftedSeasonPortraits(0);
-    EXPECT_EQ(secretaryFace(0), 364u);
-    EXPECT_EQ(secretaryFace(1), 370u);
+    EXPECT_EQ(secretaryFace(0).number(), 364u);
+    EXPECT_EQ(secretaryFace(1).number(), 370u);
     EXPECT_TRUE(isSecretaryFlagSet(0));
     EXPECT_FALSE(isSecretaryFlagSet(1));
     EXPECT_STREQ(secretaryName(0), "桜井恵"_sj);
@@ -154,10 +154,10 @@ TEST_F(FriendsAndSecretaries, SecretariesTheGameCannotUseAreRefusedWhole) {
 TEST_F(FriendsAndSecretaries, FilesOfAnotherSizeAreRefused) {
     ASSERT_TRUE(folder_.write("FRDATA.QVL", std::vector<std::uint8_t>(30, 0xFF)));
     EXPECT_FALSE(loadFriendFile());
-    EXPECT_EQ(friendFaceId(3), 363u);
+    EXPECT_EQ(friendFaceId(3).number(), 363u);
     folder_.remove("SCDATA.QVL");
     EXPECT_FALSE(loadSecretaryFile());
-    EXPECT_EQ(secretaryFace(0), 364u);
+    EXPECT_EQ(secretaryFace(0).number(), 364u);
 }
 
 }  // namespace

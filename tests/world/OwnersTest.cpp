@@ -192,9 +192,9 @@ TEST_F(Owners, ThePlayerIsNamedAndFacedFromHisRecord) {
     ASSERT_TRUE(loadSecretaryFile());
     ASSERT_TRUE(loadFriendFile());
     setCurrentDate(6, 0, 0);  // July: summer, base + 1
-    EXPECT_EQ(ownerFaceId(kPlayerOwnerId), 365u);
+    EXPECT_EQ(ownerFaceId(kPlayerOwnerId).number(), 365u);
     setClubOwnerFriend(2);
-    EXPECT_EQ(ownerFaceId(kClubOwnerId), 362u);
+    EXPECT_EQ(ownerFaceId(kClubOwnerId).number(), 362u);
 }
 
 TEST_F(Owners, RangesAndPatternTables) {

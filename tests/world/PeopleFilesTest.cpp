@@ -73,7 +73,7 @@ TEST_F(PeopleFiles, FixturesLoadAndWriteBackByteForByte) {
     expectWrittenBack<OwnerTable>(owners);
     expectWrittenBack<BreederTable>(breeders);
 
-    EXPECT_EQ(jockeyFaceId(48), 82u);
+    EXPECT_EQ(jockeyFaceId(48).number(), 82u);
     EXPECT_EQ(jockeyCareerWins(48), 812u);
     EXPECT_EQ(hasJockeyTalent4(48), 1u);
     EXPECT_EQ(jockeyRearSkill(48), 175u);

@@ -380,9 +380,10 @@ void censusJockeys(Out& out) {
     out.line("%zu active main jockeys; the leading ones:", jockeys.size());
     for (std::size_t i = 0; i < jockeys.size() && i < 12; ++i) {
         const std::uint32_t j = jockeys[i];
-        out.line("  %-14s %2u years  %s  %4u wins, %3u GI, prestige %2u, face %u", personName(jockeyFamilyNameId(j), jockeyGivenNameId(j)).c_str(),
-                 jockeyAge(j), jockeyRegion(j) == 0 ? "関東" : "関西", jockeyCareerWins(j), jockeyCareerG1Wins(j),
-                 jockeyPrestige(j), jockeyFaceId(j));
+        out.line("  %-14s %2u years  %s  %4u wins, %3u GI, prestige %2u, face %u",
+                 personName(jockeyFamilyNameId(j), jockeyGivenNameId(j)).c_str(), jockeyAge(j),
+                 jockeyRegion(j) == 0 ? "関東" : "関西", jockeyCareerWins(j), jockeyCareerG1Wins(j), jockeyPrestige(j),
+                 jockeyFaceId(j).number());
     }
 }
 

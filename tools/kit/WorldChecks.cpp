@@ -956,7 +956,7 @@ bool checkJockeys(const WorldCheckContext& context, std::string& detail) {
         const std::uint32_t g = j / kJockeysPerYear;
         if (j < firstActive) {
             if (isJockeyRetired(j) == 0) return fail(detail, "jockey slot %u must be vacant at a new game", j);
-            if (jockeyFaceId(j) == 82) return fail(detail, "vacant slot %u wears face 82", j);
+            if (jockeyFaceId(j).number() == 82) return fail(detail, "vacant slot %u wears face 82", j);
             continue;
         }
         if (isJockeyRetired(j) != 0) return fail(detail, "jockey %u of age group %u is retired", j, g);
@@ -964,7 +964,7 @@ bool checkJockeys(const WorldCheckContext& context, std::string& detail) {
             return fail(detail, "jockey %u is %u, his age group makes him %u", j, jockeyAge(j),
                         kRookieAge + youngestGroup - g);
         }
-        if (jockeyFaceId(j) == 82) {
+        if (jockeyFaceId(j).number() == 82) {
             ++face82;
             if (j < firstActive + kJockeysPerYear)
                 return fail(detail, "the face-82 jockey %u retires at the end of the first year", j);
@@ -1078,7 +1078,8 @@ bool checkTrainers(const WorldCheckContext&, std::string& detail) {
     if (centres[0] != 40 || centres[1] != 40) return fail(detail, "%u 関東 and %u 関西 trainers, 40 each expected", centres[0], centres[1]);
     if (withStable > 40) return fail(detail, "%u trainers keep a stable jockey, at most 40 leave room for rookies", withStable);
     for (std::uint32_t t : {65u, 66u, 42u, 13u, 34u, 75u, 51u, 59u}) {
-        if (trainerFaceId(t) >= kFacelessFrom) return fail(detail, "trainer %u speaks in the story and needs a face", t);
+        if (trainerFaceId(t).number() >= kFacelessFrom)
+            return fail(detail, "trainer %u speaks in the story and needs a face", t);
     }
     // Each trainer took at most his limit of this year's new horses, but for the fallbacks.
     std::vector<std::uint32_t> young(kTrainerCount, 0);
@@ -1167,7 +1168,8 @@ bool checkOwners(const WorldCheckContext&, std::string& detail) {
         return fail(detail, "the rivals' fames %u, %u, %u, %u must rise", ownerFame(16), ownerFame(21), ownerFame(15), ownerFame(23));
     }
     for (std::uint32_t o : {36u, 0u, 19u, 7u, 23u, 21u, 8u}) {
-        if (isCompanyOwner(o) || ownerFaceId(o) >= kFacelessFrom) return fail(detail, "greeting owner %u needs a person's name and a face", o);
+        if (isCompanyOwner(o) || ownerFaceId(o).number() >= kFacelessFrom)
+            return fail(detail, "greeting owner %u needs a person's name and a face", o);
     }
     return true;
 }
@@ -1185,7 +1187,8 @@ bool checkFarms(const WorldCheckContext&, std::string& detail) {
         if (f < 40 && breederRegion(f) > 7) return fail(detail, "farm %u is in region %u", f, breederRegion(f));
         auto it = kRegions.find(f);
         if (it != kRegions.end() && breederRegion(f) != it->second) return fail(detail, "farm %u lies in region %u, %u expected", f, breederRegion(f), it->second);
-        if (breederFaceId(f) >= kFacelessFrom && f != kPlayerFarm) return fail(detail, "the manager of farm %u has no face", f);
+        if (breederFaceId(f).number() >= kFacelessFrom && f != kPlayerFarm)
+            return fail(detail, "the manager of farm %u has no face", f);
         if (breederRating(f) != 0) return fail(detail, "farm %u starts with a rating", f);
         if (f < kPlayerFarm && kind <= 1 && breederSizeClass(f) >= 2) ++large;
         // word1 + word2 + suffix in 20 bytes.
@@ -1209,7 +1212,7 @@ bool checkFriendsAndSecretaries(const WorldCheckContext&, std::string& detail) {
     using namespace qv;
     for (std::uint32_t i = 0; i < kFriendCount; ++i) {
         if (friendStage(i) != 0) return fail(detail, "friend %u starts at stage %u", i, friendStage(i));
-        if (friendFaceId(i) >= kFacelessFrom) return fail(detail, "friend %u has no face", i);
+        if (friendFaceId(i).number() >= kFacelessFrom) return fail(detail, "friend %u has no face", i);
     }
     if (friendSex(2) != 1) return fail(detail, "friend 2 must be a woman");
     if (friendFamilyNameId(1) != ownerFamilyNameId(2)) return fail(detail, "friend 1 is not of owner 2's family");
@@ -1278,7 +1281,8 @@ bool checkOpening(const WorldCheckContext&, std::string& detail) {
         std::sort(abilities.rbegin(), abilities.rend());
         for (std::uint32_t i = 0; i < 2; ++i) {
             const std::uint32_t trainer = ownerTrainer(owner, i);
-            if (trainerFaceId(trainer) >= kFacelessFrom) return fail(detail, "partner owner %u's trainer %u has no face", owner, trainer);
+            if (trainerFaceId(trainer).number() >= kFacelessFrom)
+                return fail(detail, "partner owner %u's trainer %u has no face", owner, trainer);
             auto offerable = [&](std::uint32_t h) {
                 const std::uint32_t age = horseAge(h);
                 return age >= 4 && horseTrainer(h) == trainer && horseGrowthType(h) != 0 && horseClass(h) != 6 &&

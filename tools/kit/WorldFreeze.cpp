@@ -309,7 +309,7 @@ void WorldHistory::stampRequirements() {
         setHorseClass(288, 6);
         if (trainerRegion(horseTrainer(288)) != 0) setHorseTrainer(288, ownerTrainer(15, 0));
         for (std::uint32_t j = 0; j < kMainJockeyCount; ++j) {
-            if (jockeyFaceId(j) == 82) {
+            if (jockeyFaceId(j).number() == 82) {
                 setHorseJockey(288, j);
                 break;
             }

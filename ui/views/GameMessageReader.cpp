@@ -147,7 +147,7 @@ std::uint32_t GameMessageReader::scriptFunction(std::uint32_t selector) {
             return window.askInMessageWindow(text) == 1 ? 1 : 0;
         }
         case 103: {
-            const std::uint32_t face = evaluateScriptExpression(nullptr);
+            const auto face = FaceKey::fromData(evaluateScriptExpression(nullptr));
             const char* text = runMessageScript();
             if (scriptErrorRaised() || window.askYesNoOnce == nullptr) return 0;
             return window.askYesNoOnce(face, text) == 1 ? 1 : 0;
@@ -177,7 +177,7 @@ void GameMessageReader::messageWindowCommand() {
     // A runaway script's text is thrown away whole, so nothing of it is shown either.
     switch (nextScriptByte()) {
         case 1: {
-            const std::uint32_t face = evaluateScriptExpression(nullptr);
+            const auto face = FaceKey::fromData(evaluateScriptExpression(nullptr));
             if (!scriptErrorRaised() && window.openMessageWindow != nullptr) {
                 window.openMessageWindow(face);
             }
@@ -195,7 +195,7 @@ void GameMessageReader::messageWindowCommand() {
             if (window.clearMessageText != nullptr) window.clearMessageText();
             break;
         case 5: {
-            const std::uint32_t face = evaluateScriptExpression(nullptr);
+            const auto face = FaceKey::fromData(evaluateScriptExpression(nullptr));
             const char* text = runMessageScript();
             if (!scriptErrorRaised() && window.showMessageOnce != nullptr) {
                 window.showMessageOnce(face, text);

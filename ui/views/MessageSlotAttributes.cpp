@@ -1,6 +1,8 @@
 #include "ui/views/MessageSlotAttributes.h"
 
 #include <array>
+#include <cstdint>
+#include <type_traits>
 
 #include "game/world/GameState.h"
 #include "honours/world/Memorial.h"
@@ -28,9 +30,14 @@ namespace qv {
 namespace {
 
 // One column of a table, from any accessor of one id.
+// A face goes to the script as its number, which the script gives back to the window.
 template <auto F>
 std::uint32_t number(std::uint32_t id) {
-    return static_cast<std::uint32_t>(F(id));
+    if constexpr (std::is_same_v<decltype(F(id)), FaceKey>) {
+        return F(id).number();
+    } else {
+        return static_cast<std::uint32_t>(F(id));
+    }
 }
 template <auto F>
 const char* text(std::uint32_t id) {
