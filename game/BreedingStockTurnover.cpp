@@ -239,6 +239,19 @@ std::int32_t chooseStud(const StudKind& kind, std::uint16_t* list) {
         {.ids = list, .columnMask = kSireMaskPlainFee, .flags = kListChooseOnPress, .sortColumn = kSireColumnFarm});
 }
 
+// The list of up to limit marks, sorted by farm.
+int runStudList(const StudKind& kind, std::uint16_t* list, std::uint32_t limit, std::uint32_t flags) {
+    if (kind.mares) {
+        return runMareList({.ids = list,
+                            .limit = limit,
+                            .columnMask = kMareColumnsAll,
+                            .flags = flags,
+                            .sortColumn = kMareColumnFarm});
+    }
+    return runSireList(
+        {.ids = list, .limit = limit, .columnMask = kSireMaskPlainFee, .flags = flags, .sortColumn = kSireColumnFarm});
+}
+
 int browseStudForTurnover(const StudKind& kind, std::uint32_t count, std::uint32_t* index, const std::uint16_t* list,
                           std::uint32_t flags, StudCardComment comment) {
     return kind.mares ? browseMares(count, index, list, flags, comment)
@@ -289,16 +302,7 @@ std::vector<std::uint16_t> chooseStudToRelease(const StudKind& kind, std::vector
     showMessageOnce(farmManager(), formatForTurnover(kind.releaseOpening, c, c - kind.limit), turnoverScreen());
     std::uint32_t flags = kListChooseOnPress | kListNoCancel;
     for (;;) {
-        const int result = kind.mares ? runMareList({.ids = list.data(),
-                                                     .limit = c,
-                                                     .columnMask = kMareColumnsAll,
-                                                     .flags = flags,
-                                                     .sortColumn = kMareColumnFarm})
-                                      : runSireList({.ids = list.data(),
-                                                     .limit = c,
-                                                     .columnMask = kSireMaskPlainFee,
-                                                     .flags = flags,
-                                                     .sortColumn = kSireColumnFarm});
+        const int result = runStudList(kind, list.data(), c, flags);
         flags = kListChooseOnPress | kListRestore | kListNoCancel;
         if (result >= kListResultRowBase) {
             std::uint32_t row = static_cast<std::uint32_t>(result - kListResultRowBase);
@@ -432,16 +436,7 @@ std::vector<std::uint16_t> chooseImports(const StudKind& kind, const std::vector
     describedKind = &kind;
     std::uint32_t flags = kListChooseOnPress;
     for (;;) {
-        const int result = kind.mares ? runMareList({.ids = list.data(),
-                                                     .limit = c,
-                                                     .columnMask = kMareColumnsAll,
-                                                     .flags = flags,
-                                                     .sortColumn = kMareColumnFarm})
-                                      : runSireList({.ids = list.data(),
-                                                     .limit = c,
-                                                     .columnMask = kSireMaskPlainFee,
-                                                     .flags = flags,
-                                                     .sortColumn = kSireColumnFarm});
+        const int result = runStudList(kind, list.data(), c, flags);
         flags = kListChooseOnPress | kListRestore;
         if (result >= kListResultRowBase) {
             std::uint32_t row = static_cast<std::uint32_t>(result - kListResultRowBase);
