@@ -52,11 +52,12 @@ constexpr std::uint16_t kFirstWeightUp = 155;
 constexpr std::uint16_t kFirstMarkDown = 171;
 constexpr std::uint16_t kFirstMarkUp = 187;
 
-constexpr PictureId kGroupPictures[5][2] = {{pic::KantoButton, pic::KantoButtonPressed},
-                                            {pic::KansaiButton, pic::KansaiButtonPressed},
+// The track groups in order: the ten central tracks, the local tracks, America, Europe, Dubai.
+constexpr PictureId kGroupPictures[5][2] = {{pic::CentralTracksButton, pic::CentralTracksButtonPressed},
                                             {pic::LocalTracksButton, pic::LocalTracksButtonPressed},
-                                            {pic::OverseasButton, pic::OverseasButtonPressed},
-                                            {pic::OtherTracksButton, pic::OtherTracksButtonPressed}};
+                                            {pic::AmericanTracksButton, pic::AmericanTracksButtonPressed},
+                                            {pic::EuropeanTracksButton, pic::EuropeanTracksButtonPressed},
+                                            {pic::DubaiTrackButton, pic::DubaiTrackButtonPressed}};
 constexpr PictureId kSurfacePictures[2][3] = {{pic::TurfButton, pic::TurfButtonPressed, pic::TurfDisabled},
                                               {pic::DirtButton, pic::DirtButtonPressed, pic::DirtDisabled}};
 constexpr int kIdentificationColours[14] = {119, 121, 123, 125, 127, 129, 145, 133, 131, 135, 137, 139, 141, 143};

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
+#include <string>
 
 #include "MessageIds.h"
+#include "PictureIds.h"
 #include "engine/Random.h"
 #include "programme/world/RaceData.h"
 #include "programme/world/RaceTracks.h"
@@ -15,8 +18,10 @@
 #include "race/rules/RaceSimulator.h"
 #include "race/rules/RunnerTable.h"
 #include "tests/versus/VersusFixture.h"
+#include "tools/kit/DataReader.h"
 #include "versus/VersusWindow.h"
 #include "versus/rules/VersusRaces.h"
+#include "world/EnumerationNames.h"
 
 namespace qv::test {
 namespace {
@@ -71,6 +76,51 @@ TEST_F(VersusTest, WeatherAndGoingFollowTheirChances) {
     setupCustomRace(roster, course, kRandomWeatherChoice, "テスト");
     EXPECT_EQ(currentRaceWeather(), weather);
     EXPECT_EQ(currentRaceGoing(), going);
+}
+
+// The course screen's group buttons say where their tracks are. The kit draws each button's
+// caption from its row of buttons.tsv.
+TEST_F(VersusTest, EachTrackGroupsButtonSaysWhereItsTracksAre) {
+    kit::DataTable buttons;
+    std::string error;
+    ASSERT_TRUE(buttons.read(std::string(QV_SOURCE_DIR) + "/data/pictures/buttons.tsv", error)) << error;
+    const auto captionOf = [&](PictureId normal) {
+        for (const kit::DataTable::Row& row : buttons.rows()) {
+            if (row.cells[buttons.columnIndex("normal")] == std::to_string(normal.number())) {
+                return row.cells[buttons.columnIndex("caption")];
+            }
+        }
+        return std::string("(no row)");
+    };
+    // The local tracks are the homes of the local regions, which are named after them.
+    const auto isLocal = [](std::uint32_t track) {
+        for (std::int64_t region = 8; region < 22; ++region) {
+            if (std::string(regionName(region)) == trackName(track)) return true;
+        }
+        return false;
+    };
+    const auto inCountries = [](std::set<std::uint32_t> countries) {
+        return [countries](std::uint32_t track) { return countries.count(trackCountry(track)) != 0; };
+    };
+    const struct {
+        std::uint32_t group;
+        PictureId button;
+        const char* caption;
+        std::function<bool(std::uint32_t)> holds;
+    } groups[] = {
+        {0, pic::CentralTracksButton, "中央", [&](std::uint32_t t) { return trackCountry(t) == 0 && !isLocal(t); }},
+        {1, pic::LocalTracksButton, "地方", [&](std::uint32_t t) { return trackCountry(t) == 0 && isLocal(t); }},
+        {2, pic::AmericanTracksButton, "米国", inCountries({1})},
+        {3, pic::EuropeanTracksButton, "欧州", inCountries({3, 4, 7})},  // Ireland, Britain, France
+        {4, pic::DubaiTrackButton, "ドバイ", inCountries({10})},
+    };
+    for (const auto& g : groups) {
+        SCOPED_TRACE(g.caption);
+        EXPECT_EQ(captionOf(g.button), g.caption);
+        for (std::uint32_t i = 0; i < trackGroupSize(g.group); ++i) {
+            EXPECT_TRUE(g.holds(trackGroupFirstId(g.group) + i)) << trackName(trackGroupFirstId(g.group) + i);
+        }
+    }
 }
 
 TEST_F(VersusTest, TheCourseChoiceAlwaysEndsOnARealCourse) {
