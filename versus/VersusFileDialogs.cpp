@@ -92,8 +92,10 @@ public:
                            pic::ArrowRightDisabled, 0));
         for (std::uint32_t r = 0; r < kChooserRows; ++r) {
             auto* b = new CaptionButton(static_cast<std::uint16_t>(kFirstRow + r), 12, 72 + 24 * static_cast<int>(r), 376, 24, "");
+            // The look of the game's other choices: a chosen row stays pressed, the others do not.
             b->setFrameStyle(10);
-            b->setCaptionColours(kWhite);
+            b->setCaptionColours(kWhite | (kVersusChosenCaption << 16));
+            b->setCaptionOutline(kVersusTextOutline);
             rows_[r] = b;
             add(b);
         }
@@ -184,7 +186,7 @@ private:
             rows_[r]->setButtonEnabled(used ? 1 : 0);
             rows_[r]->setControlVisible(used ? 1 : 0);
             const bool marked = used && (save_ ? names_[i] == saveName_ : marks_[i] != 0);
-            rows_[r]->setFillColour(marked ? kAmber : kRoyalBlue);
+            rows_[r]->setPressed(marked ? 1 : 0);
         }
         if (rename_ != nullptr) {
             saveCaption_ = printableName(saveName_);
