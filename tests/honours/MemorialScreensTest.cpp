@@ -3,6 +3,7 @@
 // kit's world.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "PictureIds.h"
 #include "engine/EventRecord.h"
 #include "engine/GlobalBlocks.h"
+#include "engine/GroupPictureFile.h"
 #include "engine/TextCanvas.h"
 #include "honours/FamousHorseDialog.h"
 #include "honours/HonoursBoard.h"
@@ -20,6 +22,7 @@
 #include "platform/SjisLiteral.h"
 #include "programme/world/RaceKey.h"
 #include "tests/game/GameUiFixture.h"
+#include "tests/support/GoldenPng.h"
 #include "ui/ScrollBar.h"
 #include "world/Finders.h"
 #include "world/PlayerRecord.h"
@@ -31,6 +34,12 @@ using namespace plat::literals;
 
 class MemorialScreens : public qvtest::GameUiFixture {
 protected:
+    // A test that paints the hall opens the window pictures over the pack memory the fixture
+    // frees.
+    void TearDown() override {
+        mainWindowGroup.closeGroupFile();
+        qvtest::GameUiFixture::TearDown();
+    }
     static void useSlots(std::uint32_t count) {
         clearAllMemorialRecords();
         // Not packed at the front while there is room: the pages skip the free slots.
@@ -93,6 +102,54 @@ TEST_F(MemorialScreens, PagesWrapAroundAndStatuesAnswerTheMouse) {
         EXPECT_EQ(medalPicture(1), pic::MemorialSilverStatue);
         EXPECT_EQ(medalPicture(2), pic::MemorialGoldStatue);
         EXPECT_EQ(medalPicture(3), pic::MemorialBronzeStatue);
+    }));
+}
+
+// A name of nine characters and a title of eight, the longest there are, lie on the face of
+// their statue's pedestal with a margin all round.
+TEST_F(MemorialScreens, TheLongestNameAndTitleLieOnTheirPedestal) {
+    start("");
+    ASSERT_TRUE(play([] {
+        clearAllMemorialRecords();
+        for (std::uint32_t i = 0; i < 3; ++i) {
+            setMemorialSlotUsed(i, 1);
+            setMemorialMedal(i, i);
+            setMemorialHorseName(i, "カイトシャムロック"_sj);
+            setMemorialTitleNumber(i, 3);  // 世界を制した英雄
+        }
+        ASSERT_EQ(std::string(memorialHorseName(0)).size(), 18u);
+        mainWindowGroup.openGroupFile("MAINWIN.QVL", PackMem.data(), PackMem.size());
+        MemorialHallWindow hall;
+        hall.show();
+        const Surface& surface = *MainCanvas.surface();
+        // The mean of each channel over a few pixels of a row (the pictures are dithered).
+        const auto mean = [&](std::initializer_list<int> xs, int y) {
+            std::array<double, 3> m{};
+            for (const int x : xs) {
+                const Colour v = *surface.surfacePixelAddress(x, y);
+                m[0] += ((v >> 10) & 31) / double(xs.size());
+                m[1] += ((v >> 5) & 31) / double(xs.size());
+                m[2] += (v & 31) / double(xs.size());
+            }
+            return m;
+        };
+        for (std::uint32_t c = 0; c < kHallColumns; ++c) {
+            SCOPED_TRACE(c);
+            // The name's 144 pixels centred on the statue from y 380, the title's from 404.
+            const int centre = hallSlotX(c) + 68;
+            const int left = centre - 72;
+            const int right = centre + 72;
+            // Above the name, between the two and below the title, the face beside the name's
+            // ends looks as it does in the middle.
+            for (const int y : {377, 400, 423}) {
+                const auto middle = mean({centre - 3, centre - 2, centre - 1, centre, centre + 1, centre + 2}, y);
+                const auto ends = mean({left - 3, left - 2, left - 1, right + 1, right + 2, right + 3}, y);
+                for (int k = 0; k < 3; ++k) EXPECT_NEAR(ends[k], middle[k], 0.6) << "row " << y << ", channel " << k;
+            }
+        }
+        EXPECT_TRUE(qvtest::matchesGolden("honours", "memorial-pedestals",
+                                          qvtest::imageFromSurface(surface, 60, 350, 680, 90)));
+        hall.hide();
     }));
 }
 

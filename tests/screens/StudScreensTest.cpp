@@ -48,6 +48,9 @@ constexpr const char* kStudYes = "wait 3500\nkey enter\n";
 class StudScreensTest : public qvtest::GameUiFixture {
 protected:
     void TearDown() override {
+        // A test that draws the cards opens the window pictures over the pack memory the
+        // fixture frees.
+        mainWindowGroup.closeGroupFile();
         closeSireList();
         closeMareList();
         sirePicker().state = ListWindowState{};
@@ -430,6 +433,62 @@ TEST_F(StudScreensTest, APurchaseWithExactlyThePriceAndThreeThousandTakesTheMare
     EXPECT_TRUE(isPlayerFarm(mareFarm(mare)));
     EXPECT_EQ(playerMoney(), 3000u);
     EXPECT_EQ(breederRating(seller), 10u) << "a farm rated below 10 gains 2";
+}
+
+// The stallion card prints the stud fee in the large font inside its field, and the field
+// leaves the caption beside it whole.
+TEST_F(StudScreensTest, TheStudFeeAndItsCaptionKeepToTheirPlaces) {
+    start("");
+    mainWindowGroup.openGroupFile("MAINWIN.QVL", PackMem.data(), PackMem.size());
+    const std::uint16_t sire = studStallions(1)[0];
+    // Between the caption and the fee's field; a point of the field the fee never reaches.
+    constexpr Rect kCaptionGap{66, 180, 9, 28};
+    constexpr Point kBareField{262, 192};
+    const struct {
+        const char* what;
+        std::uint32_t units, bookFull;
+    } fees[] = {{"the dearest fee", 127, 0}, {"a full book", 30, 1}};
+    for (const auto& f : fees) {
+        SCOPED_TRACE(f.what);
+        setSireFeeUnits(sire, f.units);
+        setSireBookFull(sire, f.bookFull);
+        StallionCardWindow card;
+        card.openStallionCard(sire, 0x2);
+        const Surface& surface = screenOfWindow(mainWindowHandle())->surface();
+        const auto at = [&](int x, int y) { return *surface.surfacePixelAddress(x, y); };
+        // The boxes of the field's paper and of the fee's ink, from the portrait's foot down
+        // to the banner below, left of the main wins.
+        const Colour paper = at(kBareField.x, kBareField.y);
+        struct Box {
+            int left = 800, top = 512, right = -1, bottom = -1;
+            void take(int x, int y) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+        } field, fee;
+        for (int y = 176; y < 222; ++y) {
+            for (int x = 60; x < 268; ++x) {
+                if (at(x, y) == paper) field.take(x, y);
+                if (at(x, y) == kNearBlack) fee.take(x, y);
+            }
+        }
+        ASSERT_GE(fee.right, 0) << "the fee is printed";
+        EXPECT_LT(field.left, fee.left);
+        EXPECT_LT(field.top, fee.top);
+        EXPECT_GT(field.right, fee.right) << "the fee runs out of its field at the right";
+        EXPECT_GT(field.bottom, fee.bottom) << "the fee runs out of its field below";
+        int ink = 0;
+        for (int y = kCaptionGap.y; y < kCaptionGap.y + kCaptionGap.h; ++y) {
+            for (int x = kCaptionGap.x; x < kCaptionGap.x + kCaptionGap.w; ++x) {
+                const Colour v = at(x, y);
+                ink += ((v >> 10) & 31) + ((v >> 5) & 31) + (v & 31) < 45 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(ink, 0) << "the caption runs into the field";
+        card.closeStallionCard();
+    }
 }
 
 TEST_F(StudScreensTest, TheCardsShowTheirTradingButtonsByTheFarm) {

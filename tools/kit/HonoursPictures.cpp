@@ -143,16 +143,14 @@ KitPicture raceCup(int id) {
 
 // ---- The memorial ----
 
-// A horse statue standing on its pedestal, in the medal's metal; the pedestal's dark face takes
-// the name and the title the hall prints (from 160 below the statue's top).
+// A horse statue on a plinth of the medal's metal. It stands on the dark pedestal of its
+// alcove in the hall's backdrop, which takes the name and the title the hall prints (from 160
+// below the statue's top): the pedestal is wider than the statue, for a name of nine
+// characters, so the statue leaves the rows below its plinth clear.
 KitPicture statue(const Metal& m) {
     Raster r(135, 199);
     const Paint metal = metalPaint(m, 20, 120);
-    // The pedestal: a plinth of dark marble with a rim of the metal.
     r.fill(roundedRect(6, 140, 123, 10, 2), metalPaint(m, 6, 129));
-    r.fill(roundedRect(2, 150, 131, 49, 3), verticalPaint(150, rgb(54, 50, 58), 199, rgb(22, 20, 26)));
-    r.fill(roundedRect(2, 150, 131, 2, 1), solid(shade(m.light, -0.1)), 0.8);
-    r.fill(roundedRect(2, 196, 131, 3, 1), solid(m.dark));
     // The horse, in profile facing left: legs, body, neck, head, tail.
     for (const auto& leg : std::vector<std::vector<Point2>>{{{36, 96}, {32, 118}, {30, 138}},
                                                             {{46, 98}, {46, 120}, {44, 138}},
@@ -254,6 +252,12 @@ KitPicture memorialHall() {
         r.fill(grown(arch, 6), metalPaint(kGold, x - 24, x + 160), 0.9);
         r.fill(arch, radialPaint(cx, 210, 200, rgb(150, 140, 170), rgb(40, 36, 56)));
         r.glow(cx, 120, 90, 70, rgb(255, 240, 200), 0.35);
+        // The pedestal of dark marble under the statue's plinth (which ends at 370), centred on
+        // the name: 160 wide for nine characters of 16 pixels, down to the floor below the title.
+        const double name = x + 68;
+        r.fill(roundedRect(name - 80, 370, 160, 62, 3), verticalPaint(370, rgb(54, 50, 58), 432, rgb(22, 20, 26)));
+        r.fill(roundedRect(name - 80, 370, 160, 2, 1), solid(rgb(150, 140, 160)), 0.6);
+        r.fill(roundedRect(name - 80, 429, 160, 3, 1), solid(rgb(12, 10, 14)));
     }
     // The title: the hall's name in gold on the wall.
     framed(r, 24, 12, 240, 56, 8, verticalPaint(12, rgb(40, 20, 18), 68, rgb(20, 8, 8)));
@@ -291,9 +295,11 @@ KitPicture famousHorseCard() {
     field(460, 150, 324);
     field(460, 174, 324);
     const Colourf caption = rgb(236, 210, 140);
-    honoursText(r, "総賞金", 256, 74, 1.0, caption, qv::kFontGothic12);
-    honoursText(r, "収得賞金", 256, 98, 1.0, caption, qv::kFontGothic12);
-    honoursText(r, "成績", 256, 130, 1.0, caption, qv::kFontGothic12);
+    // The portrait (239 wide from 17) covers the card up to 256; the figures print from 312.
+    constexpr double kFigureLabelX = 262;
+    honoursText(r, "総賞金", kFigureLabelX, 74, 1.0, caption, qv::kFontGothic12);
+    honoursText(r, "収得賞金", kFigureLabelX, 98, 1.0, caption, qv::kFontGothic12);
+    honoursText(r, "成績", kFigureLabelX, 130, 1.0, caption, qv::kFontGothic12);
     honoursText(r, "調教師", 464, 74, 1.0, caption, qv::kFontGothic12);
     honoursText(r, "生産者", 464, 98, 1.0, caption, qv::kFontGothic12);
     honoursText(r, "馬主", 464, 52, 1.0, caption, qv::kFontGothic12);
@@ -593,7 +599,7 @@ KitPicture chronicleBook() {
         return shade(blend(rgb(84, 46, 30), rgb(40, 20, 12), y / 512.0), grain);
     });
     // The title plate and the page's frame.
-    framed(r, 20, 12, 200, 42, 6, verticalPaint(12, rgb(40, 20, 14), 54, rgb(18, 8, 6)));
+    framed(r, 20, 12, 220, 42, 6, verticalPaint(12, rgb(40, 20, 14), 54, rgb(18, 8, 6)));
     honoursText(r, "年表", 36, 17, 1.0, rgb(248, 222, 140), qv::kFontMincho32);
     honoursText(r, "これまでの歩み", 112, 30, 1.0, kCream, qv::kFontMincho16);
     r.fill(roundedRect(10, 58, 780, 444, 4), metalPaint(kGold, 10, 790));

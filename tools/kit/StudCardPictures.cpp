@@ -81,9 +81,10 @@ KitPicture stallionCardPicture() {
     Art art(kStudWidth, kStudHeight);
     drawCard(art, 125);
     studHeader(art, kStallionAccent, false);
-    // The stud fee, printed large.
-    cardCaption(art, 16, 182, "種付け料");
-    cardField(art, 78, 174, 200, 28);
+    // The stud fee, printed large (32 pixels high from 176, from x 80): the caption in the
+    // small font left of the field, the field below the portrait and as high as the figures.
+    cardCaption(art, 16, 188, "種付け料", 12);
+    cardField(art, 76, 177, 202, 35);
     cardBanner(art, 10, 222, 560, "代表産駒", kStallionAccent);
     cardField(art, 30, 246, 522);
     cardCaption(art, 16, 296, "産駒獲得賞金", 12);
