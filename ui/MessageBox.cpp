@@ -10,6 +10,7 @@
 #include "engine/SoundManager.h"
 #include "platform/SjisLiteral.h"
 #include "ui/DrawingFunctions.h"
+#include "ui/MessageWindow.h"
 
 namespace qv {
 
@@ -48,6 +49,20 @@ Point underPointer(const TextBlock& b, int buttonWidth, plat::WindowHandle windo
     return Point{std::max(p.x - (offset + buttonWidth / 2), 0), std::max(p.y - (kBoxLineHeight * b.lines + 24), 0)};
 }
 
+Point boxSize(const TextBlock& b, int boxMode) {
+    return Point{8 * b.widest < 48 ? 64 : 8 * b.widest + 16,
+                 std::max(kBoxLineHeight * b.lines - 4, 0) + 16 + (boxMode == kMessageBoxYesNo ? 56 : 32)};
+}
+
+// A box with no text of its own answers the question the dialogue window shows. The player
+// often points into that window, having clicked through the text, and a box under the
+// pointer would hide the question's end: the box then stands right above the window.
+Point clearOfDialogueWindow(Point at, Point size) {
+    const Rect box = intersectionOfRects(Rect{at.x, at.y, size.x, size.y}, kMessageWindowPlace);
+    if (box.w <= 0 || box.h <= 0) return at;
+    return Point{at.x, std::max(kMessageWindowPlace.y - size.y, 0)};
+}
+
 }  // namespace
 
 MessageBoxWindow::~MessageBoxWindow() { hideMessageBox(); }
@@ -56,8 +71,9 @@ void MessageBoxWindow::layoutMessageBox(int x, int y, const char* text, int boxM
     if (isWindowOpen()) return;
     mode = boxMode;
     const TextBlock b = measure(text);
-    const int w = 8 * b.widest < 48 ? 64 : 8 * b.widest + 16;
-    const int h = std::max(kBoxLineHeight * b.lines - 4, 0) + 16 + (mode == kMessageBoxYesNo ? 56 : 32);
+    const Point size = boxSize(b, mode);
+    const int w = size.x;
+    const int h = size.y;
     Screen* screen = screenOfWindow(window);
     const Point client = screen != nullptr ? screen->screenClientSize() : Point{800, 512};
     placePopup(window, kMessageBoxWindowId, fitSpan(x, w, client.x), fitSpan(y, h, client.y), w, h);
@@ -138,7 +154,8 @@ void showMessage(const char* text, plat::WindowHandle window) {
 
 int askYesNo(const char* text, int, plat::WindowHandle window) {
     const TextBlock b = measure(text);
-    const Point at = underPointer(b, 48, window);
+    Point at = underPointer(b, 48, window);
+    if (text == nullptr) at = clearOfDialogueWindow(at, boxSize(b, kMessageBoxYesNo));
     MessageBoxWindow box;
     box.layoutMessageBox(at.x, at.y, text, kMessageBoxYesNo, window);
     const int r = runModal(window);

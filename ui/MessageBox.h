@@ -1,7 +1,7 @@
 // The game's own message boxes: a text on the standard panel with an OK button, or with Yes
 // above No. Each box is built on its run function's stack, laid out, shown, run modally,
-// hidden and destroyed; a box that answers a question of the dialogue window is placed so that
-// its answer button lies under the mouse pointer.
+// hidden and destroyed; a box is placed so that its answer button lies under the mouse pointer,
+// but one that answers a question of the dialogue window never covers that window.
 #pragma once
 
 #include <cstdint>
@@ -51,6 +51,8 @@ public:
 // An OK box whose OK button comes under the pointer, run modally. text may be null.
 void showMessage(const char* text, plat::WindowHandle window);
 // A Yes/No box whose Yes button comes under the pointer: 1 for Yes, 0 for No or a cancel.
+// Without a text the box answers the question in the dialogue window: where it would lie over
+// that window it stands right above it instead, still under the pointer's x.
 int askYesNo(const char* text, int ignored, plat::WindowHandle window);
 
 // What a stand-in that the player can reach shows: the feature is not there yet. The back

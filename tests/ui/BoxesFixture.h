@@ -44,9 +44,10 @@ protected:
         ToolkitFixture::TearDown();
     }
 
-    // Opens the main window with the script and fills it with the backdrop.
-    void startBoxes(std::string_view script = "") {
-        startScreen(script);
+    // Opens the main window with the script and fills it with the backdrop. With writeFiles
+    // the script's frames go to outDir().
+    void startBoxes(std::string_view script = "", bool writeFiles = false) {
+        startScreen(script, writeFiles);
         qv::Surface& s = screen().surface();
         for (int y = 0; y < s.height(); ++y) {
             for (int x = 0; x < s.width(); ++x) *s.surfacePixelAddress(x, y) = kBackdrop;

@@ -9,6 +9,7 @@
 #include "platform/SjisLiteral.h"
 #include "tests/ui/BoxesFixture.h"
 #include "ui/MessageBox.h"
+#include "ui/MessageWindow.h"
 
 namespace {
 
@@ -166,6 +167,50 @@ TEST_F(MessageBoxTest, YesNoAnswersByButtonKeyAndRightClick) {
         EXPECT_FALSE(exit.has_value());
         EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(popupSaveTop(), 0u);
+        restart();
+    }
+}
+
+// The question of the dialogue window stays in sight while its Yes/No box is up: a box that
+// would lie over the window stands right above it, its Yes still under the pointer's x.
+TEST_F(MessageBoxTest, AQuestionOfTheDialogueWindowStaysInSightWhileItsBoxIsUp) {
+    const PointerCase cases[] = {
+        {"pointer on the question", nullptr, {600, 450}, {600, 352}},
+        {"pointer on the window's top edge", nullptr, {300, 405}, {300, 352}},
+        {"box would reach down into the window", nullptr, {500, 380}, {500, 352}},
+        {"pointer at the screen's corner", nullptr, {790, 500}, {768, 352}},
+        {"pointer above the window", nullptr, {400, 300}, {400, 300}},
+        {"pointer on the face beside the window", nullptr, {120, 450}, {120, 450}},
+    };
+    // Three lines, the last one running to the window's right edge.
+    std::string question("一行目の文です。\n二行目の文です。\n"_sj);
+    question += std::string(60, 'x');
+    question += "？"_sj.c_str();
+    for (const PointerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        startBoxes("move " + std::to_string(c.pointer.x) + " " + std::to_string(c.pointer.y) +
+                       "\nwait 3000\nframe asked\nclick " + std::to_string(c.click.x) + " " +
+                       std::to_string(c.click.y) + "\n",
+                   true);
+        MessageWindow window;
+        window.openMessageWindow(FaceKey::fromData(0), nullptr, mainWindow());
+        int answer = -1;
+        const auto exit = runUntilExit([&] { answer = window.askInMessageWindow(question.c_str(), 1); });
+        EXPECT_FALSE(exit.has_value()) << "the click missed the Yes button";
+        EXPECT_EQ(answer, 1);
+        // The window as the box left it against the frame taken while the box was up.
+        const qvtest::Rgb555Image after = shot(kMessageWindowPlace);
+        qvtest::Rgb555Image frame;
+        ASSERT_TRUE(qvtest::readRgb555Png(outDir() + "/asked.png", frame));
+        int covered = 0;
+        for (int y = 0; y < kMessageWindowPlace.h; ++y) {
+            for (int x = 0; x < kMessageWindowPlace.w; ++x) {
+                // The frame has the menu bar above the client area.
+                covered += frame.at(kMessageWindowPlace.x + x, 20 + kMessageWindowPlace.y + y) != after.at(x, y);
+            }
+        }
+        EXPECT_EQ(covered, 0) << "pixels of the dialogue window were hidden by the box";
+        window.closeMessageWindow();
         restart();
     }
 }
