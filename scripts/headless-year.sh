@@ -6,10 +6,11 @@
 # first week of every month from April on. Every race is run and none is watched. A run that
 # stops short of year 2, or that watched a race, fails and prints no figure. Beside the time it
 # prints the run's processor time against its floor, the simulation of the races it ran (the
-# driver times each as the game runs it): the goal is at most 8 times. OUT (default
-# build/year-run) keeps log.txt and the frames; COMPARE=DIR checks that they are the same as
-# those of an earlier run in DIR (after a change meant to make the run faster): the same log,
-# byte for byte, and the same pictures. Uses the release tree's driver and frame comparer
+# driver runs each race the game booked again at the end and times it): the goal is at most 8
+# times. A run whose floor simulated none, or not every race the game booked, fails. OUT
+# (default build/year-run) keeps log.txt and the frames; COMPARE=DIR checks that they are the
+# same as those of an earlier run in DIR (after a change meant to make the run faster): the same
+# log, byte for byte, and the same pictures. Uses the release tree's driver and frame comparer
 # (scripts/build.sh release first).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -41,6 +42,12 @@ fi
 watched=$(grep -c '^\[[0-9]*\] race scene start$' "$out/log.txt" || true)
 if [ "$watched" != 0 ]; then
   echo "the run watched $watched race(s) (race scene start in $out/log.txt): the week's round no longer declines them" >&2
+  exit 1
+fi
+# Every race the game booked is in the floor, run once.
+read -r booked races < <(awk '{ v[$1] = $2 } END { print v["booked"] + 0, v["races"] + 0 }' "$out/race-times.txt")
+if [ "$races" = 0 ] || [ "$races" != "$booked" ]; then
+  echo "the floor simulated $races race(s) of the $booked the game booked: see $out/race-times.txt" >&2
   exit 1
 fi
 awk -v s="$start" -v e="$end" 'BEGIN { printf "a year headless: %.2f s\n", e - s }'

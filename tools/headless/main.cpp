@@ -1,10 +1,11 @@
 // quorvel-headless --script FILE --out DIR [--data DIR] [--display WxHxBPP] [--runtime DIR]
 //                  [--time-races FILE]
 // Runs the game on the headless back end: input from the script, frames and log.txt in DIR.
-// --time-races times every race the game simulates and writes at the end the races, the
-// processor time of their simulation and the run's whole processor time, for the measure of
+// --time-races writes at the end the run's whole processor time and the processor time of the
+// simulation of the races it ran, each run again from its booked result, for the measure of
 // scripts/headless-year.sh.
 // A line `include FILE` of a script stands for the lines of FILE.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -15,9 +16,18 @@
 
 #include "engine/ProcessStart.h"
 #include "game/Services.h"
+#include "game/world/GameState.h"
 #include "platform/Files.h"
 #include "platform/Headless.h"
 #include "platform/Instance.h"
+#include "programme/world/RaceKey.h"
+#include "programme/world/ResultHistory.h"
+#include "programme/world/WeeklyRaceSlots.h"
+#include "race/rules/LastRaceResult.h"
+#include "race/rules/RaceConditions.h"
+#include "race/rules/RaceSimulator.h"
+#include "race/rules/RunnerTable.h"
+#include "world/IdTests.h"
 
 namespace {
 
@@ -81,46 +91,82 @@ bool readScript(const std::string& path, int depth, std::string& text, std::stri
     return true;
 }
 
-struct RaceTimes {
-    std::string path;  // empty: races are not timed
-    std::uint64_t races = 0;
+// --time-races: the path of the figures; empty when races are not timed.
+std::string& raceTimesPath() {
+    static std::string path;
+    return path;
+}
+
+// The floor of --time-races: every race the run booked (the results of the seasons from the new
+// game to the run's end) run again through the race rules as an unwatched race runs, set up from
+// its result (the race of its key, its going and weather, its horses at their gates with their
+// jockeys) and simulated whole. The driver calls what the race day calls and hooks nothing of the
+// game's. Counts the results booked and the races simulated, and sums the processor time of the
+// simulations alone.
+struct RaceRerun {
+    std::uint64_t booked = 0;
+    std::uint64_t simulated = 0;
     std::clock_t simulation = 0;
 };
 
-RaceTimes& raceTimes() {
-    static RaceTimes times;
-    return times;
+bool setUpBookedRace(qv::RaceKey key, std::uint32_t yearsAgo, std::uint32_t runners) {
+    qv::ProgrammeRaceConditions& race = qv::programmeRaceConditions();
+    race.setRaceFromKey(key);
+    race.setRaceWeather(qv::resultWeather(key, yearsAgo));
+    race.setRaceGoing(qv::resultGoing(key, yearsAgo));
+    race.setRaceNumber(key.number());
+    qv::ProgrammeRunnerTable& table = qv::programmeRunnerTable();
+    qv::setRunnerCount(runners, &race);
+    std::uint32_t gates = 0;  // a bit for each gate taken
+    for (std::uint32_t place = 0; place < runners; ++place) {
+        const std::uint32_t horse = qv::resultHorseAt(key, place, yearsAgo);
+        const std::uint32_t gate = qv::resultHorseNumberAt(key, place, yearsAgo);
+        if (!qv::isValidHorseId(horse) || gate >= runners || (gates & (1u << gate)) != 0) return false;
+        gates |= 1u << gate;
+        table.placeProgrammeRunner(gate, horse);
+        qv::setRunnerJockey(gate, qv::resultJockeyAt(key, place, yearsAgo));
+    }
+    table.prepareRunners();
+    return true;
+}
+
+RaceRerun rerunBookedRaces() {
+    RaceRerun rerun;
+    const std::uint32_t seasons = std::min<std::uint32_t>(qv::currentYear(), qv::kResultPlaneCount - 1);
+    for (std::uint32_t yearsAgo = seasons + 1; yearsAgo-- > 0;) {
+        for (std::uint32_t month = 0; month < 12; ++month) {
+            for (std::uint32_t week = 0; week < 4; ++week) {
+                for (std::uint32_t slot = 0; slot < qv::kWeeklySlotCount; ++slot) {
+                    const qv::RaceKey key = qv::makeRaceKey(month, week, qv::weeklySlotDay(slot),
+                                                            qv::weeklySlotArea(slot), qv::weeklySlotNumber(slot), 0);
+                    const std::uint32_t runners = qv::resultRunnerCount(key, yearsAgo);
+                    if (!qv::isValidRaceKey(key) || runners == 0) continue;
+                    ++rerun.booked;
+                    if (!setUpBookedRace(key, yearsAgo, runners)) continue;
+                    const std::clock_t start = std::clock();
+                    qv::raceSimulator().simulateRace(qv::programmeRunnerTable());
+                    rerun.simulation += std::clock() - start;
+                    ++rerun.simulated;
+                }
+            }
+        }
+    }
+    return rerun;
 }
 
 void writeRaceTimes() {
-    const RaceTimes& times = raceTimes();
     const double whole = static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
-    const double simulation = static_cast<double>(times.simulation) / CLOCKS_PER_SEC;
-    if (std::FILE* f = std::fopen(times.path.c_str(), "w")) {
-        std::fprintf(f, "races %llu\nsimulation_s %.4f\nrun_s %.4f\n", static_cast<unsigned long long>(times.races),
+    const RaceRerun rerun = rerunBookedRaces();
+    const double simulation = static_cast<double>(rerun.simulation) / CLOCKS_PER_SEC;
+    if (std::FILE* f = std::fopen(raceTimesPath().c_str(), "w")) {
+        std::fprintf(f, "booked %llu\nraces %llu\nsimulation_s %.4f\nrun_s %.4f\n",
+                     static_cast<unsigned long long>(rerun.booked), static_cast<unsigned long long>(rerun.simulated),
                      simulation, whole);
         std::fclose(f);
     }
 }
 
 }  // namespace
-
-// The game's calls of qv::RaceSimulator::simulateRace(qv::RunnerTable&) come here: the driver is
-// linked with --wrap for that function (CMakeLists.txt), so that --time-races times the races as
-// the game runs them, while the game and its race rules know nothing of it. __real_ is the
-// simulator's own function; both take the simulator and the table, as the member function does.
-extern "C" void __real__ZN2qv13RaceSimulator12simulateRaceERNS_11RunnerTableE(void* simulator, void* table);
-extern "C" void __wrap__ZN2qv13RaceSimulator12simulateRaceERNS_11RunnerTableE(void* simulator, void* table) {
-    RaceTimes& times = raceTimes();
-    if (times.path.empty()) {
-        __real__ZN2qv13RaceSimulator12simulateRaceERNS_11RunnerTableE(simulator, table);
-        return;
-    }
-    const std::clock_t start = std::clock();
-    __real__ZN2qv13RaceSimulator12simulateRaceERNS_11RunnerTableE(simulator, table);
-    times.simulation += std::clock() - start;
-    ++times.races;
-}
 
 int main(int argc, char** argv) {
     std::string scriptPath, out, data, runtime, display;
@@ -131,7 +177,7 @@ int main(int argc, char** argv) {
                               : arg == "--data"       ? &data
                               : arg == "--display"    ? &display
                               : arg == "--runtime"    ? &runtime
-                              : arg == "--time-races" ? &raceTimes().path
+                              : arg == "--time-races" ? &raceTimesPath()
                                                       : nullptr;
         if (target == nullptr) return usage(("unknown argument " + std::string(arg)).c_str());
         if (i + 1 >= argc) return usage((std::string(arg) + " needs a value").c_str());
@@ -161,7 +207,15 @@ int main(int argc, char** argv) {
     backend->log("run on a display of " + std::to_string(options.displayWidth) + "x" +
                  std::to_string(options.displayHeight) + "x" + std::to_string(options.displayBits));
     plat::setBackend(std::move(backend));
-    if (!raceTimes().path.empty()) std::atexit(&writeRaceTimes);
+    if (!raceTimesPath().empty()) {
+        // What the measure uses is made before its handler is registered, so that the process's
+        // end destroys it only after the handler has run.
+        qv::raceSimulator();
+        qv::programmeRunnerTable();
+        qv::programmeRaceConditions();
+        qv::lastRaceResult();
+        std::atexit(&writeRaceTimes);
+    }
     qv::registerGame();
     const int code = qv::winMain();
     plat::backend().exitProcess(code);
