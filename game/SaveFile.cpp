@@ -194,63 +194,17 @@ bool areHorseKeysValid() {
            areTableKeysValid<AbroadHorseTable, AbroadHorseRecord::NextRace, AbroadHorseRecord::LatestResult>(keys);
 }
 
-// The sweep over the result history: 16-bit lanes tested side by side, branch-free, so that
-// the compiler turns it into vector code. A record's runners are its first 16 words and its
-// links the 16 after them.
-namespace result_sweep {
-
-static_assert(kNoHorse == kHorseIdCount, "a runner is sound exactly when it is at most kNoHorse");
-static_assert(result_fields::Horse::offset == 0 && result_fields::Horse::mask == 0xFFFF);
-static_assert(result_fields::PreviousRace::offset == 32 && result_fields::PreviousRace::mask == 0xFFFF);
-
-using Words = std::uint16_t __attribute__((vector_size(16)));
-constexpr std::size_t kLanes = sizeof(Words) / sizeof(std::uint16_t);
-static_assert(kResultPlaces % kLanes == 0);
-
-inline Words loadWords(const std::uint8_t* at) {
-    Words w;
-    std::memcpy(&w, at, sizeof w);
-    return w;
-}
-
-// All ones in the lanes that hold a race key (isValidRaceKey), none or rest, spelt out on the
-// key's fields: a month below 12; areas 0-4 with a race number below 7, areas 3 and 4 also with
-// number 7 on day 0 (their numbers run to 13), area 5 with number 0.
-inline Words soundLinks(Words key) {
-    const Words area = key & 0x0038;
-    const Words fields = key & 0x03F8;
-    Words race = (area <= 0x0020) & ((key & 0x01C0) != 0x01C0);
-    race |= (fields == 0x01D8) | (fields == 0x01E0) | ((key & 0x01F8) == 0x0028);
-    return (race & (key < 0xC000)) | (key >= kPastureRestKey.word());
-}
-
-bool areRecordsSound(const std::uint8_t* records, std::size_t count) {
-    Words runners{};  // nonzero lanes: a runner above none
-    Words links = ~Words{};  // zero lanes: a link that is no key
+// The fault of the first record at fault, place by place: the first place that holds a runner
+// that is no horse or a link that is no key.
+SaveFault resultRecordsFault(const std::uint8_t* records, std::size_t count) {
+    const KeyTable& keys = keyTable();
     for (std::size_t record = 0; record < count; ++record) {
         const std::uint8_t* r = records + record * kResultRecordSize;
-        for (std::size_t lane = 0; lane < kResultPlaces; lane += kLanes) {
-            runners |= loadWords(r + 2 * lane) > static_cast<std::uint16_t>(kNoHorse);
-            links &= soundLinks(loadWords(r + 32 + 2 * lane));
-        }
-    }
-    const Words faults = runners | ~links;
-    std::uint64_t words[sizeof(Words) / 8];
-    std::memcpy(words, &faults, sizeof words);
-    std::uint64_t any = 0;
-    for (std::uint64_t w : words) any |= w;
-    return any == 0;
-}
-
-}  // namespace result_sweep
-
-// The fault of one record, place by place: the first place that holds a runner that is no horse
-// or a link that is no key.
-SaveFault resultRecordFault(const std::uint8_t* r) {
-    for (std::uint32_t place = 0; place < kResultPlaces; ++place) {
-        if (!isHorseOrNone(result_fields::Horse::get(r + 2 * place))) return SaveFault::ResultRunner;
-        if (!isKeyNoneOrRest(RaceKey::fromData(result_fields::PreviousRace::get(r + 2 * place)))) {
-            return SaveFault::ResultLink;
+        for (std::uint32_t place = 0; place < kResultPlaces; ++place) {
+            if (!isHorseOrNone(result_fields::Horse::get(r + 2 * place))) return SaveFault::ResultRunner;
+            if (!keys.has(RaceKey::fromData(result_fields::PreviousRace::get(r + 2 * place)))) {
+                return SaveFault::ResultLink;
+            }
         }
     }
     return SaveFault::None;
@@ -258,14 +212,7 @@ SaveFault resultRecordFault(const std::uint8_t* r) {
 
 SaveFault checkResultHistory() {
     if (!ResultMem.isAllocated() || ResultMem.size() < kResultMemSize) return SaveFault::None;
-    constexpr std::uint32_t kRecords = kResultPlaneCount * kRaceSlotCount;
-    if (areResultRecordsSound(ResultMem.data(), kRecords)) return SaveFault::None;
-    // Only a damaged save comes here: the first record at fault names it.
-    for (std::uint32_t record = 0; record < kRecords; ++record) {
-        const SaveFault fault = resultRecordFault(ResultMem.data() + record * kResultRecordSize);
-        if (fault != SaveFault::None) return fault;
-    }
-    return SaveFault::None;
+    return resultRecordsFault(ResultMem.data(), kResultPlaneCount * kRaceSlotCount);
 }
 
 // --- Files ---------------------------------------------------------------------------
@@ -842,11 +789,7 @@ bool isSaveImageSound(const SaveImage& image) {
 }
 
 bool areResultRecordsSound(const std::uint8_t* records, std::size_t count) {
-    if constexpr (std::endian::native == std::endian::little) return result_sweep::areRecordsSound(records, count);
-    for (std::size_t record = 0; record < count; ++record) {
-        if (resultRecordFault(records + record * kResultRecordSize) != SaveFault::None) return false;
-    }
-    return true;
+    return resultRecordsFault(records, count) == SaveFault::None;
 }
 
 SaveFault checkLoadedGame() {

@@ -80,8 +80,7 @@ enum class SaveFault {
 };
 
 // Whether count result records (kResultRecordSize bytes each) are sound as a load requires:
-// every runner a horse or none and every link a race key, none or rest. The load's test of the
-// whole result history, in one sweep.
+// every runner a horse or none and every link a race key, none or rest.
 bool areResultRecordsSound(const std::uint8_t* records, std::size_t count);
 
 // The validity tests, run on the running game (a load applies the staged image, tests it

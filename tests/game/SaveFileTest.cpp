@@ -546,10 +546,9 @@ TEST_F(SaveFileTest, ALoadReadsTheSlotAsItsListingDoes) {
     }
 }
 
-// The load tests the whole result history in one sweep of 16-bit lanes: it must take every
-// runner and link word exactly as the tests of horse ids and race keys do, at every place of
-// every record it is given.
-TEST(ResultHistorySweepTest, TakesEveryRunnerAndLinkWordAsTheIdAndKeyTestsDo) {
+// The load's test of the result history must take every runner and link word exactly as the
+// tests of horse ids and race keys do, at every place of every record it is given.
+TEST(ResultHistoryCheckTest, TakesEveryRunnerAndLinkWordAsTheIdAndKeyTestsDo) {
     constexpr std::uint32_t kRecords = 3;
     std::vector<std::uint8_t> records(kRecords * kResultRecordSize);
     for (std::uint32_t r = 0; r < kRecords; ++r) clearResultRecordBytes(records.data() + r * kResultRecordSize);
