@@ -809,29 +809,9 @@ int isNameUsed(const char* text) {
         if (indexSorted && high > sum) break;
         if (high == sum && sameCode(indexedName(area, keys[i] & 0xFFFFu), code)) return 1;
     }
-    // The names given in the pass are not in order: their keys are compared sixteen at a
-    // time, four lanes at once, and only a block holding the sum is looked at name by name.
+    // The names given in the pass are not in order.
     const std::uint32_t* added = newKeys(area);
-    using Keys = std::uint32_t __attribute__((vector_size(16)));
-    constexpr std::uint32_t kLanes = 4;
-    constexpr std::uint32_t kBlock = 4 * kLanes;
-    const Keys wanted = {sum, sum, sum, sum};
-    std::uint32_t j = 0;
-    for (; j + kBlock <= newCount; j += kBlock) {
-        Keys hit = {};
-        for (std::uint32_t q = 0; q < kBlock; q += kLanes) {
-            Keys lanes;
-            std::memcpy(&lanes, added + j + q, sizeof lanes);
-            hit |= lanes == wanted;
-        }
-        std::uint64_t halves[2];
-        std::memcpy(halves, &hit, sizeof halves);
-        if ((halves[0] | halves[1]) == 0) continue;
-        for (std::uint32_t k = 0; k < kBlock; ++k) {
-            if (added[j + k] == sum && sameCode(newName(area, j + k), code)) return 1;
-        }
-    }
-    for (; j < newCount; ++j) {
+    for (std::uint32_t j = 0; j < newCount; ++j) {
         if (added[j] == sum && sameCode(newName(area, j), code)) return 1;
     }
     return 0;
