@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Configures and builds one tree: scripts/build.sh [release|asan|tsan] [--configure] ; the data
-# kit runs as part of the build and fills the tree's bin/ folder. --configure only configures.
+# Configures and builds one tree: scripts/build.sh [release|play|asan|tsan] [--configure] ; the
+# data kit runs as part of the build and fills the tree's bin/ folder. --configure only
+# configures. play is the release tree with only what playing needs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:-release}
@@ -13,7 +14,12 @@ case "$kind" in
   # The benchmarks are built with the release tree, so that they keep building; scripts/bench.sh
   # runs them. Line tables (-g1) give backtraces and profiles their functions and lines; full
   # debug information (variables, types) makes the optimised compiles a third slower.
-  release) dir="$root/build"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DQV_BENCH=ON) ;;
+  release|play)
+    dir="$root/build"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DQV_BENCH=ON)
+    # Playing builds the game, the data kit and the data files, and no test, benchmark or check
+    # of the headers; the release tree is configured the same, so the test command goes on from
+    # what playing built.
+    if [ "$kind" = play ]; then targets=(--target quorvel kit); fi ;;
   # The sanitizer tree is built with Clang, the compiler of scripts/fuzz.sh, and builds the
   # fuzz programs too, so that they keep linking (its tests run each over its seeds) without a
   # third tree; its goldens then also show that both compilers make the same worlds. It takes
