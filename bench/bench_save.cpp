@@ -1,12 +1,15 @@
 // Saving the running game into a slot and loading it back, each beside its floor: saving
 // against the crash-safe floor of the same bytes (each part written to a file of its own,
-// flushed and renamed into place, then one sync of the folder), loading against a plain read
-// of the three part files into buffers that are already there.
+// flushed and renamed into place, then one sync of the folder), loading against reading the
+// three part files into buffers that are already there and summing each, as any load that
+// checks its parts against the slot's commit mark must.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
+#include <bit>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -58,6 +61,28 @@ bool readWhole(const std::string& path, std::vector<std::uint8_t>& bytes) {
     return done == bytes.size();
 }
 
+// A sum of the bytes as dear as the load's own: four lanes, each word multiplied and rotated in.
+std::uint64_t sumOf(const std::vector<std::uint8_t>& bytes) {
+    constexpr std::uint64_t kPrimeA = 0x9E3779B185EBCA87ULL;
+    constexpr std::uint64_t kPrimeB = 0xC2B2AE3D27D4EB4FULL;
+    const auto step = [&](std::uint64_t lane, std::size_t at) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + at, sizeof word);
+        return std::rotl(lane + word * kPrimeB, 31) * kPrimeA;
+    };
+    std::uint64_t a = kPrimeA, b = kPrimeB, c = 0, d = 0 - kPrimeA;
+    std::size_t at = 0;
+    for (; at + 32 <= bytes.size(); at += 32) {
+        a = step(a, at);
+        b = step(b, at + 8);
+        c = step(c, at + 16);
+        d = step(d, at + 24);
+    }
+    std::uint64_t sum = a ^ b ^ c ^ d;
+    for (; at < bytes.size(); ++at) sum = std::rotl(sum ^ bytes[at], 11) * kPrimeA;
+    return sum;
+}
+
 void BM_SaveSlot(benchmark::State& state) {
     const std::string folder = plat::resolveGamePath("SAVEDATA", true);
     qv::SaveImage image;
@@ -86,7 +111,8 @@ void BM_LoadSlot(benchmark::State& state) {
         paths[part] = plat::resolveGamePath(qv::saveFileName(1, part), false);
         buffers[part].resize(qv::savePartSize(part));
     }
-    qvbench::PairTimer timer("load", "read");
+    qvbench::PairTimer timer("load", "floor");
+    std::uint64_t sums = 0;
     for (auto _ : state) {
         timer.subject([&] {
             if (qv::loadSlot(1) != 1) state.SkipWithError("the slot was not read");
@@ -94,9 +120,11 @@ void BM_LoadSlot(benchmark::State& state) {
         timer.peer([&] {
             for (std::uint32_t part = 0; part < qv::kSavePartCount; ++part) {
                 if (!readWhole(paths[part], buffers[part])) state.SkipWithError("a part was not read");
+                sums += sumOf(buffers[part]);
             }
         });
     }
+    benchmark::DoNotOptimize(sums);
     timer.report(state);
 }
 BENCHMARK(BM_LoadSlot)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Prints the README's table of benchmarks from the rows of bench/table.txt and the JSON that the
-benchmark programs wrote (one file per program, named PROGRAM.json, in the folder given), and
-exits 1 when a row's ratio misses its goal or its benchmark gave no figure."""
+benchmark programs wrote (one file per program, named PROGRAM.json, in the folder given). Each
+row whose ratio misses its goal, or whose benchmark gave no figure, is named on standard error,
+and then alone the exit status is 1."""
 import json
 import os
 import sys
@@ -61,7 +62,7 @@ def main():
     table, folder = sys.argv[1], sys.argv[2]
     rows = read_rows(table)
     runs = {}
-    status = 0
+    missed = []
     print("| Benchmark | What | Figure | Ratio | Goal |")
     print("|---|---|---|---|---|")
     for row in rows:
@@ -70,7 +71,7 @@ def main():
         run = runs[row["program"]].get(row["benchmark"])
         if run is None or run.get("error_occurred"):
             print(f"| `{row['benchmark']}` | {row['what']} | no figure | | (missed) |")
-            status = 1
+            missed.append(f"{row['benchmark']}: no figure" + (f" ({run.get('error_message', '')})" if run else ""))
             continue
         if row["counter"] == "time":
             figure = run["real_time"]
@@ -85,15 +86,17 @@ def main():
         ratio = run.get(row["ratio"])
         if figure is None or ratio is None:
             print(f"| `{row['benchmark']}` | {row['what']} | no figure | | (missed) |")
-            status = 1
+            missed.append(f"{row['benchmark']}: no figure")
             continue
         met = ratio <= row["limit"] if row["op"] == "<=" else ratio >= row["limit"]
-        status |= 0 if met else 1
-        mark = "" if met else " (missed)"
         goal = ("≤ " if row["op"] == "<=" else "≥ ") + f"{row['limit']:g}"
+        if not met:
+            missed.append(f"{row['benchmark']}: {row['ratio']} {ratio:.2f}, goal {goal}")
         print(f"| `{row['benchmark']}` | {row['what']} | {number(figure)} {row['unit']} | "
-              f"{row['ratio']} {ratio:.2f} | {goal}{mark} |")
-    return status
+              f"{row['ratio']} {ratio:.2f} | {goal}{'' if met else ' (missed)'} |")
+    for line in missed:
+        print(f"missed {line}", file=sys.stderr)
+    return 1 if missed else 0
 
 
 if __name__ == "__main__":
