@@ -13,7 +13,9 @@ Screen* inputMainScreen() { return plat::hasBackend() ? screenOfWindow(mainWindo
 int mainButtonDown() {
     pumpOneMessage();
     Screen* screen = inputMainScreen();
-    return screen != nullptr && (screen->mouse().leftDown != 0 || screen->mouse().rightDown != 0) ? 1 : 0;
+    if (screen == nullptr) return 0;
+    const MouseButtons buttons = screen->takeRecordedButtons();
+    return buttons.left != 0 || buttons.right != 0 ? 1 : 0;
 }
 
 void waitMainRelease() {
@@ -33,7 +35,9 @@ namespace {
 // Whether the main Screen has a button down on record (read without pumping).
 bool mainButtonOnRecord() {
     Screen* screen = inputMainScreen();
-    return screen != nullptr && (screen->mouse().leftDown != 0 || screen->mouse().rightDown != 0);
+    if (screen == nullptr) return false;
+    const MouseButtons buttons = screen->recordedButtons();
+    return buttons.left != 0 || buttons.right != 0;
 }
 
 // A click counts once it is let go, or at once when both buttons are pressed: 1 when a button
@@ -42,7 +46,9 @@ int takeMainClick() {
     if (mainButtonDown() == 0) return 0;
     while (mainButtonDown() != 0) {
         Screen* screen = inputMainScreen();
-        if (screen == nullptr || (screen->mouse().leftDown != 0 && screen->mouse().rightDown != 0)) break;
+        if (screen == nullptr) break;
+        const MouseButtons buttons = screen->recordedButtons();
+        if (buttons.left != 0 && buttons.right != 0) break;
     }
     return 1;
 }

@@ -130,7 +130,9 @@ bool movieKeyTaken() {
 bool movieButtonDown() {
     pumpMovieMessage();
     Screen* screen = plat::hasBackend() ? screenOfWindow(mainWindowHandle()) : nullptr;
-    return screen != nullptr && (screen->mouse().leftDown != 0 || screen->mouse().rightDown != 0);
+    if (screen == nullptr) return false;
+    const MouseButtons buttons = screen->takeRecordedButtons();
+    return buttons.left != 0 || buttons.right != 0;
 }
 
 }  // namespace

@@ -38,9 +38,17 @@ Screen::~Screen() = default;
 
 void Screen::screenMouseMessage(std::uint32_t message) {
     switch (message) {
-        case plat::WM_LBUTTONDOWN: mouse_.leftDown = 1; break;
+        case plat::WM_LBUTTONDOWN:
+            mouse_.leftDown = 1;
+            ++mouse_.leftPresses.came;
+            mouse_.leftPresses.lastTick = currentTickCount();
+            break;
         case plat::WM_LBUTTONUP: mouse_.leftDown = 0; break;
-        case plat::WM_RBUTTONDOWN: mouse_.rightDown = 1; break;
+        case plat::WM_RBUTTONDOWN:
+            mouse_.rightDown = 1;
+            ++mouse_.rightPresses.came;
+            mouse_.rightPresses.lastTick = currentTickCount();
+            break;
         case plat::WM_RBUTTONUP: mouse_.rightDown = 0; break;
         case plat::WM_MOUSEWHEEL: mouse_.wheelPending = 1; break;
         default: break;
@@ -68,6 +76,43 @@ void Screen::flushInputQueues() {
 
 // ---- Pointer and buttons ----
 
+namespace {
+
+// The presses up to count have been read.
+void markPressesRead(PressCount& presses, std::uint32_t count) {
+    if (static_cast<std::int32_t>(count - presses.read) > 0) presses.read = count;
+}
+
+bool hasUnreadPress(const PressCount& presses) {
+    return presses.came != presses.read && currentTickCount() - presses.lastTick < kUnreadPressLimitMs;
+}
+
+}  // namespace
+
+MouseButtons Screen::recordedButtons() const {
+    return {mouse_.leftDown != 0 || hasUnreadPress(mouse_.leftPresses) ? 1 : 0,
+            mouse_.rightDown != 0 || hasUnreadPress(mouse_.rightPresses) ? 1 : 0};
+}
+
+MouseButtons Screen::takeRecordedButtons() {
+    const MouseButtons buttons = recordedButtons();
+    mouse_.leftPresses.read = mouse_.leftPresses.came;
+    mouse_.rightPresses.read = mouse_.rightPresses.came;
+    return buttons;
+}
+
+int Screen::takeLeft() {
+    const int down = recordedButtons().left;
+    mouse_.leftPresses.read = mouse_.leftPresses.came;
+    return down;
+}
+
+int Screen::takeRight() {
+    const int down = recordedButtons().right;
+    mouse_.rightPresses.read = mouse_.rightPresses.came;
+    return down;
+}
+
 bool Screen::pumpForQuery() {
     pumpOneMessage();
     return inputEnabled_ != 0;
@@ -78,8 +123,7 @@ Point Screen::cursorPosition() {
     if (!plat::hasBackend() || !plat::backend().cursorClientPosition(window_, x, y)) x = y = -1;
     if (x < 0 || y < 0 || x >= clientWidth_ || y >= clientHeight_) {
         // A button held while the pointer leaves reads as let go until its next press.
-        mouse_.leftDown = 0;
-        mouse_.rightDown = 0;
+        clearMouseButtons();
         mouse_.wheelPending = 0;
         mouse_.wheelDelta = 0;
         return {-1, -1};
@@ -90,13 +134,13 @@ Point Screen::cursorPosition() {
 int Screen::isLeftButtonDown() {
     if (!pumpForQuery()) return 0;
     cursorPosition();
-    return mouse_.leftDown;
+    return takeLeft();
 }
 
 int Screen::isRightButtonDown() {
     if (!pumpForQuery()) return 0;
     cursorPosition();
-    return mouse_.rightDown;
+    return takeRight();
 }
 
 int Screen::isWheelPending() {
@@ -108,7 +152,8 @@ int Screen::isWheelPending() {
 int Screen::screenIsButtonDown() {
     if (!pumpForQuery()) return 0;
     cursorPosition();
-    return mouse_.leftDown != 0 || mouse_.rightDown != 0 ? 1 : 0;
+    const MouseButtons buttons = takeRecordedButtons();
+    return buttons.left != 0 || buttons.right != 0 ? 1 : 0;
 }
 
 Point Screen::rawMousePosition() {
@@ -119,7 +164,8 @@ Point Screen::rawMousePosition() {
 MouseReading Screen::mouseStateRaw() {
     if (!pumpForQuery()) return {};
     const Point p = cursorPosition();
-    return {p, mouse_.leftDown, mouse_.rightDown};
+    const MouseButtons buttons = takeRecordedButtons();
+    return {p, buttons.left, buttons.right};
 }
 
 Point Screen::localMousePosition() {
@@ -131,18 +177,21 @@ Point Screen::localMousePosition() {
 MouseReading Screen::localMouseState() {
     if (!pumpForQuery()) return {};
     const Point p = cursorPosition();
-    return {{p.x - mouse_.originX, p.y - mouse_.originY}, mouse_.leftDown, mouse_.rightDown};
+    const MouseButtons buttons = takeRecordedButtons();
+    return {{p.x - mouse_.originX, p.y - mouse_.originY}, buttons.left, buttons.right};
 }
 
 MouseButtons Screen::mouseButtons() {
     if (!pumpForQuery()) return {};
     cursorPosition();
-    return {mouse_.leftDown, mouse_.rightDown};
+    return takeRecordedButtons();
 }
 
 void Screen::clearMouseButtons() {
     mouse_.leftDown = 0;
     mouse_.rightDown = 0;
+    mouse_.leftPresses.read = mouse_.leftPresses.came;
+    mouse_.rightPresses.read = mouse_.rightPresses.came;
 }
 
 void Screen::clearWheel() { mouse_.wheelPending = 0; }
@@ -458,7 +507,15 @@ int Screen::pollScreen(EventRecord& event) {
 
 int Screen::pollMouse(EventRecord& event) {
     event.code = 0xFFFF;
-    const MouseButtons buttons = mouseButtons();
+    // The buttons are looked at, not read: the window that takes a press reads it as it tracks
+    // it, and finds it down once even when it was let go already.
+    MouseButtons buttons;
+    if (pumpForQuery()) {
+        cursorPosition();
+        buttons = recordedButtons();
+    }
+    const std::uint32_t leftOffered = mouse_.leftPresses.came;
+    const std::uint32_t rightOffered = mouse_.rightPresses.came;
     const int wheel = isWheelPending();
     if (buttons.left == 0 && buttons.right == 0 && wheel == 0) return 0;
     const Point p = rawMousePosition();
@@ -492,6 +549,9 @@ int Screen::pollMouse(EventRecord& event) {
         }
         if ((w->windowFlags() & kWindowModal) != 0) break;
     }
+    // The presses offered are not offered again: a button still held is, as a level.
+    if (buttons.left != 0) markPressesRead(mouse_.leftPresses, leftOffered);
+    if (buttons.right != 0) markPressesRead(mouse_.rightPresses, rightOffered);
     if (taker == nullptr) {
         // A notch nobody took is dropped; a held button is offered again next time.
         mouse_.wheelPending = 0;

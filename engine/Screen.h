@@ -27,13 +27,30 @@ struct KeyQueue {
     void clear() { *this = KeyQueue{}; }
 };
 
-// Level states, not counts: a button reads down from its down message to its up message.
+// How long a press let go before anyone looked at the buttons still reads down: longer than an
+// attentive reader takes between two looks (a frame, a tick), short enough that a click made
+// while nothing listened is not taken up later by something else.
+constexpr std::uint32_t kUnreadPressLimitMs = 250;
+
+// The presses of one button as they come, how many of them a reading has found, and when the
+// last came.
+struct PressCount {
+    std::uint32_t came = 0;
+    std::uint32_t read = 0;
+    std::uint32_t lastTick = 0;
+};
+
+// Level states: a button reads down from its down message to its up message. Besides, a press
+// whose release came before anyone looked (a touchpad's tap, a quick click right after a move)
+// still reads down once, so that a click counts however short it was.
 struct MouseState {
     std::int32_t originX = 0, originY = 0;  // corner of the window being handled
     std::int32_t leftDown = 0;
     std::int32_t rightDown = 0;
     std::int32_t wheelPending = 0;
     std::int16_t wheelDelta = 0;  // 120 a notch, signed
+    PressCount leftPresses;
+    PressCount rightPresses;
 };
 
 struct MouseButtons {
@@ -100,6 +117,10 @@ public:
     Point localMousePosition();
     MouseReading localMouseState();
     MouseButtons mouseButtons();
+    // The buttons on record, without pumping: down, or pressed since the last reading.
+    // recordedButtons only looks; takeRecordedButtons is a reading (the press has been seen).
+    MouseButtons recordedButtons() const;
+    MouseButtons takeRecordedButtons();
     void clearMouseButtons();
     void clearWheel();
 
@@ -156,6 +177,8 @@ private:
     int pollTimer(EventRecord& event);
     // Pumps one message; false (with no pointer and no button to report) while input is off.
     bool pumpForQuery();
+    int takeLeft();
+    int takeRight();
     void sendActivation(ScreenWindow* window, int type);
     // Links window in right below the last topmost window.
     void insertBelowTopmost(ScreenWindow* window);

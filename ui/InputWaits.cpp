@@ -49,7 +49,9 @@ int takeInputClick(plat::WindowHandle window) {
 // Whether the Screen has a button down on record (read without pumping).
 bool inputButtonOnRecord(plat::WindowHandle window) {
     Screen* screen = screenOfWindow(window);
-    return screen != nullptr && (screen->mouse().leftDown != 0 || screen->mouse().rightDown != 0);
+    if (screen == nullptr) return false;
+    const MouseButtons buttons = screen->recordedButtons();
+    return buttons.left != 0 || buttons.right != 0;
 }
 
 }  // namespace

@@ -607,9 +607,10 @@ void ListWindow::markRows() {
     int previous = -1;
     int chosen = -1;
     const bool eachRowPassed = (listFlags & kListDragMarks) != 0;
-    while (screen != nullptr) {
+    // The press is the first step, also when its button was let go before this first look.
+    for (bool first = true; screen != nullptr; first = false) {
         const MouseReading m = screen->localMouseState();
-        if (m.left == 0) break;
+        if (m.left == 0 && !first) break;
         int cur = rowAt(m.position);
         if (cur >= 0 && isRowSelectable(cur) == 0) cur = -1;
         if (cur != previous) {
@@ -643,6 +644,7 @@ void ListWindow::markRows() {
             }
         }
         screen = screenOfWindow(screenWindow);  // the pump inside may close it
+        if (m.left == 0) break;
     }
     if (selectionLimit == 1 && markCount == 1 && (listFlags & kListSingleChoice) != 0) {
         markCount = 0;

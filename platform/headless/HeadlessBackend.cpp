@@ -468,7 +468,7 @@ void HeadlessBackend::execute(const ScriptCommand& c) {
         return;
     }
     const int bar = w->barHeight();
-    if (c.kind == Kind::Click || c.kind == Kind::RightClick || c.kind == Kind::Press ||
+    if (c.kind == Kind::Click || c.kind == Kind::RightClick || c.kind == Kind::Tap || c.kind == Kind::Press ||
         c.kind == Kind::Release || c.kind == Kind::Move) {
         pointerWindow_ = w->handle;
         pointerX_ = c.x;
@@ -483,6 +483,12 @@ void HeadlessBackend::execute(const ScriptCommand& c) {
             click_ = {true, w->handle, button, c.x, c.y + bar, now_ + kHeadlessClickHold};
             break;
         }
+        case Kind::Tap:
+            // Press and release in one step, as a touchpad's tap sends them.
+            inputMouseMove(*w, c.x, c.y + bar);
+            inputMouseButton(*w, 0, true, c.x, c.y + bar);
+            inputMouseButton(*w, 0, false, c.x, c.y + bar);
+            break;
         case Kind::Press:
             inputMouseMove(*w, c.x, c.y + bar);
             inputMouseButton(*w, 0, true, c.x, c.y + bar);

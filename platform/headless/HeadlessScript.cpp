@@ -253,7 +253,7 @@ bool readUntilCommand(const ScriptLine& line, ScriptReader& reader, ScriptComman
     return true;
 }
 
-// click, rclick, press, release and move: X Y.
+// click, rclick, tap, press, release and move: X Y.
 bool readPointCommand(const ScriptLine& line, ScriptReader&, ScriptCommand& c, std::string& why) {
     long long x = 0, y = 0;
     if (line.args != 2 || !line.number(1, -32768, 32767, x) || !line.number(2, -32768, 32767, y))
@@ -352,6 +352,7 @@ constexpr ScriptVerb kScriptVerbs[] = {
     {"until", Kind::Until, readUntilCommand},
     {"click", Kind::Click, readPointCommand},
     {"rclick", Kind::RightClick, readPointCommand},
+    {"tap", Kind::Tap, readPointCommand},
     {"press", Kind::Press, readPointCommand},
     {"release", Kind::Release, readPointCommand},
     {"move", Kind::Move, readPointCommand},

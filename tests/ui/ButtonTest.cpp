@@ -91,12 +91,21 @@ TEST_F(ButtonTest, ThePressedLookFollowsThePointerAndOnlyAReleaseOverTheButtonCo
     const TrackCase cases[] = {
         {"a click", "click 148 132\n", {kButtonId}, {1, 0}},
         {"let go outside", "press 148 132\nwait 20\nmove 300 250\nwait 20\nrelease 300 250\n", {kHostId}, {1, 0}},
-        {"out and back in", "press 148 132\nwait 20\nmove 300 250\nwait 20\nmove 150 130\nwait 20\nrelease 150 130\n",
-         {kButtonId}, {1, 0, 1, 0}},
-        {"pressed beside it, let go on it", "press 200 200\nwait 20\nmove 148 132\nwait 20\nrelease 148 132\n",
-         {kHostId}, {}},
-        {"the corner pixels belong to it", "click 120 120\nwait 50\nclick 175 143\nwait 50\nclick 176 143\n",
-         {kButtonId, kButtonId, kHostId}, {1, 0, 1, 0}},
+        {"out and back in",
+         "press 148 132\nwait 20\nmove 300 250\nwait 20\nmove 150 130\nwait 20\nrelease 150 130\n",
+         {kButtonId},
+         {1, 0, 1, 0}},
+        {"pressed beside it, let go on it",
+         "press 200 200\nwait 20\nmove 148 132\nwait 20\nrelease 148 132\n",
+         {kHostId},
+         {}},
+        {"the corner pixels belong to it",
+         "click 120 120\nwait 50\nclick 175 143\nwait 50\nclick 176 143\n",
+         {kButtonId, kButtonId, kHostId},
+         {1, 0, 1, 0}},
+        // A press whose release comes right behind it, in the same step as the move onto it.
+        {"a tap right after a move", "move 300 250\nwait 20\ntap 148 132\n", {kButtonId}, {1, 0}},
+        {"two taps", "tap 148 132\nwait 20\ntap 150 130\n", {kButtonId, kButtonId}, {1, 0, 1, 0}},
     };
     for (const TrackCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,6 +202,7 @@ TEST_F(ButtonTest, ARadioButtonStaysPressedAndIgnoresFurtherClicks) {
         {"chosen", false, "click 148 132\n", {kButtonId}, true},
         {"already chosen", true, "click 148 132\n", {kHostId}, true},
         {"let go outside", false, "press 148 132\nwait 20\nmove 300 250\nwait 20\nrelease 300 250\n", {kHostId}, false},
+        {"a tap right after a move", false, "move 300 250\nwait 20\ntap 148 132\n", {kButtonId}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -197,6 +197,8 @@ struct ChoiceFlowCase {
 TEST_F(ChoiceListTest, ModalFlowsOfTheMouseForm) {
     const ChoiceFlowCase cases[] = {
         {"click a row", 0, 0, "click 392 240\n", 1},
+        {"a tap on a row right after a move", 0, 0, "move 600 100\nwait 20\ntap 392 240\n", 1},
+        {"a tap on the cancel button", 1, 0, "move 600 100\nwait 20\ntap 400 192\n", -1},
         {"drag over the rows, let go on another", 0, 0,
          "press 392 208\nwait 20\nmove 392 240\nwait 20\nmove 392 272\nwait 20\nrelease 392 272\n", 2},
         {"let go over no row, then choose", 0, 0,

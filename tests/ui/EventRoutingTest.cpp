@@ -71,6 +71,44 @@ TEST_F(EventRoutingTest, AHeldButtonGivesOneEventAPollUntilItIsLetGo) {
     }
 }
 
+// A control that takes every press on it and reads the left button twice while it does, as a
+// button reads it while it tracks the press.
+struct ReadingControl : Control {
+    ReadingControl() : Control(0x77, 0, 0, 200, 200) {}
+    int onLeftButton(EventRecord& event) override {
+        if (Control::onLeftButton(event) == 0) return 0;
+        Screen* s = screenOfWindow(mainWindowHandle());
+        readings.push_back(s->isLeftButtonDown());
+        readings.push_back(s->isLeftButtonDown());
+        return 1;
+    }
+    std::vector<int> readings;
+};
+
+TEST_F(EventRoutingTest, APressLetGoBeforeAnyLookIsOfferedOnceAndReadsDownOnceToItsTaker) {
+    // Each tap brings its release in the same step as its press: when a poll looks, the button
+    // is up again. The first lands beside every window, the other two on the control.
+    startScreen("wait 10\ntap 500 400\nwait 40\ntap 100 100\nwait 40\ntap 120 90\n");
+    RecordingWindow w;
+    w.placeWindow(mainWindow(), 1, 0, 50, 60, 200, 200);
+    ReadingControl control;
+    w.addChild(&control);
+    w.show();
+    w.seen.clear();
+    int pollsWithClick = 0;
+    while (now() < 150) {
+        EventRecord e;
+        if (screen().pollScreenWithState(e) != 0 && e.type == kEventLeftButton) ++pollsWithClick;
+    }
+    EXPECT_EQ(pollsWithClick, 2) << "each tap on the control once, the one beside it not offered again";
+    const auto clicks = w.ofType(kEventLeftButton);
+    ASSERT_EQ(clicks.size(), 2u);
+    EXPECT_EQ(clicks[0].code, 0x77);
+    EXPECT_EQ(control.readings, (std::vector<int>{1, 0, 1, 0})) << "down once, then let go";
+    EXPECT_EQ(screen().isLeftButtonDown(), 0);
+    w.removeChild(&control);
+}
+
 TEST_F(EventRoutingTest, AModalTopWindowRefusesClicksOutsideItAndShieldsTheWindowsBelow) {
     startScreen("press 100 100\n");
     RecordingWindow below;

@@ -328,6 +328,14 @@ TEST_F(MarkingTest, WithALimitOfOneDraggingFromTheMarkedRowMovesTheMark) {
     EXPECT_EQ(markedRows(), Rows{3});
 }
 
+TEST_F(MarkingTest, ATapRightAfterAMoveMarksItsRowAndATapOnOKEndsTheRun) {
+    // Each press comes with its release in the same step, as a touchpad's tap sends them.
+    startScreen("wait 20\nmove 600 300\nwait 20\ntap 60 130\nwait 60\nmove 600 300\nwait 20\ntap 190 20\n");
+    openList(5, kThreeColumns, 5, 0);
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(markedRows(), Rows{2});
+}
+
 TEST_F(MarkingTest, AnUnselectableRowCannotBeMarked) {
     startScreen("wait 20\n" + clickAt(row(1)) + clickAt(row(2)) + clickAt(kOk));
     HorseList& l = openList(5, kThreeColumns, 5, 0);

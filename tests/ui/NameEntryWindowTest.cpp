@@ -277,6 +277,35 @@ TEST_F(NameEntryTest, APasswordThatDoesNotDecodeIsRefusedWithItsMessage) {
     EXPECT_TRUE(qvtest::matchesGolden("name_entry", "password_refused", frameArea("refused", Rect{100, 120, 600, 180})));
 }
 
+// The one password the check below takes.
+std::string gTakenPassword;
+
+// A full field (the 72 bytes of a horse password): a tap on 決定 right after the pointer came to
+// it counts. The password window is 600 x 80, centred at (100, 216): 決定 at (572, 224).
+TEST_F(NameEntryTest, AFullPasswordIsEditedFromItsEndAndATapOnOKCounts) {
+    std::string first;
+    for (int i = 0; i < 35; ++i) first += "ア";
+    const struct {
+        const char* what;
+        std::string script;
+        std::string taken;
+    } cases[] = {
+        {"a tap on 決定 right after a move",
+         "text \"" + first + "イ\"\nwait 100\nmove 100 100\nwait 100\ntap 600 236\n", first + "イ"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        start("wait 100\n" + c.script);
+        gTakenPassword = sj(c.taken.c_str());
+        char text[73] = {};
+        const PasswordCheck isTaken = [](const char* typed) { return typed == gTakenPassword; };
+        EXPECT_EQ(run([&] { return enterPasswordText(text, isTaken); }), 1);
+        EXPECT_EQ(std::string(text), gTakenPassword);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(NameEntryTest, SuggestionsUseTheCrownNamesTheTogglesLeavePressed) {
     // The horse-name window is 320 x 80, centred at (240, 216): the suggestion button at
     // (248, 40), the crown toggles at (16, 16) and (128, 16).

@@ -56,13 +56,15 @@ constexpr std::uint64_t kHeadlessIdleLimit = 10000;
 constexpr std::uint64_t kHeadlessClickHold = 30;
 
 struct ScriptCommand {
+    // clang-format off
     enum class Kind {
-        Click, RightClick, Press, Release, Move, Wheel, Key, Text, Compose, Answer, Menu, Close, Frame,
+        Click, RightClick, Tap, Press, Release, Move, Wheel, Key, Text, Compose, Answer, Menu, Close, Frame,
         Quit, Minimise, Restore, Display, Activate,
         // The steps that order the others: a wait, a block run again, the end of a block, and
         // a wait for a log line.
         Wait, Repeat, End, Until,
     };
+    // clang-format on
     Kind kind = Kind::Quit;
     std::uint64_t ms = 0;    // a wait's milliseconds; how long an until waits at most
     std::uint32_t rounds = 0;  // repeat: how many times at most
