@@ -95,8 +95,13 @@ void showEntryCaret() {
     if (!field.caretCreated || field.caretShown || field.buffer == nullptr) return;
     field.caretShown = true;
     const bool wide = field.caretIndex <= field.limit && isLead(field.buffer[field.caretIndex]);
-    const plat::PixelRect cell{field.originX + field.caretIndex * field.characterWidth, field.originY,
-                               field.characterWidth * (wide ? 2 : 1), field.characterHeight};
+    // After a full text the caret stands in the text box's margin: half a cell keeps it inside.
+    const bool afterFull = field.caretIndex > field.limit;
+    const int width = wide        ? 2 * field.characterWidth
+                      : afterFull ? std::max(field.characterWidth / 2, 1)
+                                  : field.characterWidth;
+    const plat::PixelRect cell{field.originX + field.caretIndex * field.characterWidth, field.originY, width,
+                               field.characterHeight};
     if (hasSystem()) plat::backend().setCaret(mainWindowHandle(), cell);
 }
 
@@ -163,9 +168,11 @@ void caretRight() {
     const char* data = field.buffer;
     const int c = field.caretIndex;
     if (data == nullptr || c > field.limit || data[c] == 0) return;
+    // As far as the terminator's place after a full text: the last character typed stands
+    // before the caret, where Backspace takes it.
     if (!isLead(data[c])) {
-        field.caretIndex = std::min(c + 1, field.limit);
-    } else if (c + 1 != field.limit) {
+        field.caretIndex = c + 1;
+    } else if (c + 1 <= field.limit) {
         field.caretIndex = c + 2;
     }
 }
@@ -194,7 +201,7 @@ void entryKeyDown(plat::WindowHandle window, int virtualKey) {
         case kHome: c = 0; break;
         case kEnd: {
             int end = 0;
-            while (end < field.limit && data[end] != 0) ++end;
+            while (end <= field.limit && data[end] != 0) ++end;
             c = end;
             if (isInsideDoubleByte(data, c)) --c;
             break;

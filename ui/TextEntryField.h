@@ -9,6 +9,8 @@
 // Text rules: editing writes only the bytes up to capacity - 2, so a text holds at most
 // capacity - 1 bytes and the last byte of the buffer stays its terminator; a full-width
 // character is two bytes, a half-width one one byte, and one byte is 8 pixels wide on screen.
+// The caret goes as far as the end of the text, also of a full one (capacity - 1, the
+// terminator's place): Backspace right after typing takes the last character typed.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +22,7 @@ namespace qv {
 struct TextEntryField {
     std::int32_t characterWidth = 8;   // the caret cell
     std::int32_t characterHeight = 16;
-    std::int32_t caretIndex = 0;       // a byte index into the text
+    std::int32_t caretIndex = 0;       // a byte index into the text, at most capacity - 1
     std::int32_t originX = 0;          // client coordinates of the first character
     std::int32_t originY = 0;
     char* buffer = nullptr;            // the caller's text, zero-terminated

@@ -280,11 +280,15 @@ TEST_F(NameEntryTest, APasswordThatDoesNotDecodeIsRefusedWithItsMessage) {
 // The one password the check below takes.
 std::string gTakenPassword;
 
-// A full field (the 72 bytes of a horse password): a tap on 決定 right after the pointer came to
-// it counts. The password window is 600 x 80, centred at (100, 216): 決定 at (572, 224).
+// A full field (the 72 bytes of a horse password): Backspace takes the character last typed,
+// forty of them clear it, and a tap on 決定 right after the pointer came to it counts. The
+// password window is 600 x 80, centred at (100, 216): 決定 at (572, 224).
 TEST_F(NameEntryTest, AFullPasswordIsEditedFromItsEndAndATapOnOKCounts) {
-    std::string first;
-    for (int i = 0; i < 35; ++i) first += "ア";
+    std::string first, second;
+    for (int i = 0; i < 35; ++i) {
+        first += "ア";
+        second += "カ";
+    }
     const struct {
         const char* what;
         std::string script;
@@ -292,6 +296,15 @@ TEST_F(NameEntryTest, AFullPasswordIsEditedFromItsEndAndATapOnOKCounts) {
     } cases[] = {
         {"a tap on 決定 right after a move",
          "text \"" + first + "イ\"\nwait 100\nmove 100 100\nwait 100\ntap 600 236\n", first + "イ"},
+        {"Backspace takes the last character typed",
+         "text \"" + first +
+             "イ\"\nwait 100\nkey backspace\nwait 100\n"
+             "text \"ウ\"\nwait 100\nkey enter\n",
+         first + "ウ"},
+        {"forty quick Backspaces clear the field",
+         "text \"" + first + "イ\"\nwait 100\nrepeat 40\nkey backspace\nend\nwait 100\ntext \"" + second +
+             "キ\"\nwait 100\nkey enter\n",
+         second + "キ"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -71,9 +71,14 @@ TEST(TextEntryField, EditingKeysStepOverWholeCharacters) {
         {"Delete at the end does nothing", 19, "ab", 2, 0x2E, "ab", 2},
         {"Home", 19, sj("アイ"), 4, 0x24, sj("アイ"), 0},
         {"End", 19, sj("アイ"), 0, 0x23, sj("アイ"), 4},
-        {"End of a full buffer stops before the last character", 19, sj("アイウエオカキクケ"), 0, 0x23,
-         sj("アイウエオカキクケ"), 16},
-        {"End of a full half-width buffer stops at the limit", 7, "abcdef", 0, 0x23, "abcdef", 5},
+        {"End of a full buffer goes after its last character", 19, sj("アイウエオカキクケ"), 0, 0x23,
+         sj("アイウエオカキクケ"), 18},
+        {"End of a full half-width buffer goes after its last byte", 7, "abcdef", 0, 0x23, "abcdef", 6},
+        {"Backspace after the last character of a full buffer takes it", 19, sj("アイウエオカキクケ"), 18, 0x08,
+         sj("アイウエオカキク"), 16},
+        {"Backspace after the last byte of a full buffer takes it", 7, "abcdef", 6, 0x08, "abcde", 5},
+        {"Delete after the end of a full buffer does nothing", 19, sj("アイウエオカキクケ"), 18, 0x2E,
+         sj("アイウエオカキクケ"), 18},
         {"Left from after a full-width character", 19, sj("アイ"), 4, 0x25, sj("アイ"), 2},
         {"Left from after a half-width byte", 19, sj("a"), 1, 0x25, "a", 0},
         {"Left over a trail byte that looks like a lead", 19, sj("メメ"), 4, 0x25, sj("メメ"), 2},
@@ -81,8 +86,10 @@ TEST(TextEntryField, EditingKeysStepOverWholeCharacters) {
         {"Right over a full-width character", 19, sj("アイ"), 0, 0x27, sj("アイ"), 2},
         {"Right over a half-width byte", 19, "ab", 0, 0x27, "ab", 1},
         {"Right at the end of the text stays", 19, "ab", 2, 0x27, "ab", 2},
-        {"Right over a character that ends at the limit stays", 19, "abcdefghijklmnop" + sj("ア"), 16, 0x27,
-         "abcdefghijklmnop" + sj("ア"), 16},
+        {"Right over a character that ends at the limit goes after it", 19, "abcdefghijklmnop" + sj("ア"), 16, 0x27,
+         "abcdefghijklmnop" + sj("ア"), 18},
+        {"Right at the end of a full buffer stays", 19, "abcdefghijklmnop" + sj("ア"), 18, 0x27,
+         "abcdefghijklmnop" + sj("ア"), 18},
         {"Up is no editing key", 19, "ab", 1, 0x26, "ab", 1},
     };
     for (const auto& c : cases) {
@@ -96,14 +103,14 @@ TEST(TextEntryField, EditingKeysStepOverWholeCharacters) {
 
 TEST(TextEntryField, TypingStopsAtTheLimitWithoutSplittingACharacter) {
     {
-        SCOPED_TRACE("ten katakana into a capacity of 19 keep nine, the caret before the ninth");
+        SCOPED_TRACE("ten katakana into a capacity of 19 keep nine, the caret after the ninth");
         Field field(19, "", 0);
         const std::string kana = sj("アイウエオカキクケコ");
         for (std::size_t i = 0; i < kana.size(); i += 2) {
             insertDoubleByte(static_cast<std::uint8_t>(kana[i]), static_cast<std::uint8_t>(kana[i + 1]));
         }
         EXPECT_EQ(field.text(), sj("アイウエオカキクケ"));
-        EXPECT_EQ(field.caret(), 16);
+        EXPECT_EQ(field.caret(), 18);
         EXPECT_TRUE(field.tidy());
     }
     const struct {
@@ -116,14 +123,15 @@ TEST(TextEntryField, TypingStopsAtTheLimitWithoutSplittingACharacter) {
         int expectedCaret;
     } cases[] = {
         {"a byte at the limit of a full buffer is refused", 7, "abcdef", 5, "x", "abcdef", 5},
-        {"a byte fills the last place", 7, "abcde", 5, "x", "abcdex", 5},
+        {"a byte after the end of a full buffer is refused", 7, "abcdef", 6, "x", "abcdef", 6},
+        {"a full-width character after the end of a full buffer is refused", 7, "abcdef", 6, sj("ア"), "abcdef", 6},
+        {"a byte fills the last place", 7, "abcde", 5, "x", "abcdex", 6},
         {"a byte in front pushes the last byte out", 7, "abcdef", 0, "x", "xabcde", 1},
-        {"a byte in front cuts a full-width character pushed to the limit", 7, "abcd" + sj("ア"), 0, "x",
-         "xabcd", 1},
+        {"a byte in front cuts a full-width character pushed to the limit", 7, "abcd" + sj("ア"), 0, "x", "xabcd", 1},
         {"a byte before a full-width character at the limit is refused", 7, "abcd" + sj("ア"), 4, "x",
          "abcd" + sj("ア"), 4},
         {"a full-width character at the limit is refused", 7, "abcde", 5, sj("ア"), "abcde", 5},
-        {"a full-width character fills the last two places", 7, "abcd", 4, sj("ア"), "abcd" + sj("ア"), 4},
+        {"a full-width character fills the last two places", 7, "abcd", 4, sj("ア"), "abcd" + sj("ア"), 6},
         {"a full-width character before a byte at the limit is refused", 7, "abcdef", 4, sj("ア"), "abcdef", 4},
         {"a full-width character in front pushes one out", 7, sj("アイウ"), 0, sj("エ"), sj("エアイ"), 2},
         {"a full-width character in front cuts a character at the limit", 7, "a" + sj("アイ") + "b", 0, sj("エ"),
