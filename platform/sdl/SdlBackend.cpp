@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "SdlAudio.h"
@@ -826,6 +828,30 @@ private:
     bool down_ = false;
 };
 
+// Where no display answers, SDL falls back on a driver that draws into memory alone: the game
+// would run on with no window anybody could see. Only one the user names himself is taken.
+bool showsNoWindow(const char* driver) {
+    return driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
+
+bool isSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != 0;
+}
+
+// Why the player would get no window, for standard error.
+std::string noDisplayReason() {
+    if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY"))
+        return "no display is set (DISPLAY and WAYLAND_DISPLAY are empty)";
+    std::string shown;
+    if (isSet("DISPLAY")) shown = std::string("the display ") + std::getenv("DISPLAY");
+    if (isSet("WAYLAND_DISPLAY")) {
+        shown += shown.empty() ? "the Wayland display " : " and the Wayland display ";
+        shown += std::getenv("WAYLAND_DISPLAY");
+    }
+    return shown + " cannot be opened";
+}
+
 }  // namespace
 
 std::unique_ptr<Backend> makeSdlBackend() {
@@ -841,6 +867,11 @@ std::unique_ptr<Backend> makeSdlBackend() {
 #endif
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "quorvel: cannot start SDL: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    if (!isSet("SDL_VIDEODRIVER") && showsNoWindow(SDL_GetCurrentVideoDriver())) {
+        std::fprintf(stderr, "quorvel: cannot open a window: %s\n", noDisplayReason().c_str());
+        SDL_Quit();
         return nullptr;
     }
     // Typed text comes from key presses until a name field switches text input on.

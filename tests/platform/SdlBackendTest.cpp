@@ -2,7 +2,16 @@
 
 #include <SDL.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "engine/DataFile.h"
 #include "platform/Headless.h"
@@ -350,6 +359,53 @@ TEST_F(SdlBackendTest, APressOnAnInactiveWindowActivatesItBeforeThePressArrives)
     }
     backend().destroyWindow(ticket);
     backend().destroyWindow(main);
+}
+
+// The game started where no display answers (none set, or a server that has gone): SDL would
+// fall back on a driver that draws into memory, and the game ran on with no window and never
+// ended. It says why on standard error and ends at once with 1.
+TEST(SdlStartTest, WithNoDisplayToShowItsWindowOnTheGameEndsAtOnceWithOne) {
+    const std::filesystem::path game = std::filesystem::path(QV_PROGRAM_DIR) / "quorvel";
+    if (!std::filesystem::exists(game)) GTEST_SKIP() << "no game built beside the tests";
+    // A console's display (KMS) would show the game after all.
+    if (std::filesystem::exists("/dev/dri")) GTEST_SKIP() << "a console display is there";
+    int gone = 90;
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(gone)) ||
+           std::filesystem::exists("/tmp/.X" + std::to_string(gone) + "-lock")) {
+        ++gone;
+    }
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("qv-nodisplay-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const struct {
+        const char* what;
+        std::string display;  // empty: unset
+        const char* says;
+    } cases[] = {
+        {"DISPLAY unset", "", "quorvel: cannot open a window: no display is set"},
+        {"a server that has gone", ":" + std::to_string(gone),
+         "quorvel: cannot open a window: the display :" /* the number follows */},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path err = folder / "stderr.txt";
+        const std::string command = "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY " +
+                                    (c.display.empty() ? std::string("-u DISPLAY") : "DISPLAY=" + c.display) +
+                                    " XDG_RUNTIME_DIR=" + folder.string() + " XDG_DATA_HOME=" + folder.string() +
+                                    " SDL_AUDIODRIVER=dummy timeout 60 " + game.string() + " 2>" + err.string() +
+                                    " >/dev/null";
+        const auto start = std::chrono::steady_clock::now();
+        const int status = std::system(command.c_str());
+        const auto took = std::chrono::steady_clock::now() - start;
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_LT(took, std::chrono::seconds(20)) << "it ends at once, not at the timeout";
+        std::ifstream in(err);
+        const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        EXPECT_EQ(said.find("Cursors"), std::string::npos) << "nothing of a game started without a window";
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
