@@ -16,6 +16,7 @@
 #include "platform/SjisLiteral.h"
 #include "stable/HomeScreen.h"
 #include "tests/game/SeasonFixture.h"
+#include "tests/support/GoldenPng.h"
 #include "ui/views/GameMessageReader.h"
 
 namespace qv::test {
@@ -212,6 +213,44 @@ TEST_F(HomeScreenTest, ARightClickAsksToEndTheWeekAndOnlyYesEndsIt) {
         }
         closeHomeScreen(0);
     }
+}
+
+// The label of 厩 (its rectangle at (716, 52), 40 x 24: white, outlined in black) while the
+// pointer rests on the button, after a list over it is closed with its キャンセル, which lies over
+// 厩, after the pointer moved away, and after a menu opened and closed again: it shows while the
+// pointer is on 厩 and at no other time.
+TEST_F(HomeScreenTest, TheStablesLabelShowsOnlyWhileThePointerRestsOnItsButton) {
+    startScreen(
+        "wait 3000\nmove 728 32\nwait 300\nframe label\n"
+        // 馬情報, 競走馬: the list; its キャンセル.
+        "click 128 484\nwait 1500\nclick 128 352\nwait 2500\nclick 730 20\nwait 1000\n"
+        "frame closed\nmove 400 300\nwait 500\nframe moved\n"
+        // 馬情報 again, its menu closed by a right click.
+        "click 128 484\nwait 1500\nframe menu\nrclick 400 300\nwait 1500\nframe menu_closed\n"
+        "rclick 400 300\nwait 1500\nkey enter\n",
+        true);
+    setYear(1);
+    setCurrentDate(3, 1, 0);
+    setPlayerWeeklyFlag(0);
+    setResumedThisWeek(1);
+    EXPECT_FALSE(runUntilExit([] { homeLoop(); }).has_value());
+    closeHomeScreen(0);
+    const auto labelShown = [this](const char* frame) {
+        qvtest::Rgb555Image image;
+        EXPECT_TRUE(qvtest::readRgb555Png(outDir() + "/" + frame + ".png", image)) << frame;
+        int white = 0;
+        for (int y = 53; y < 75; ++y) {
+            for (int x = 717; x < 755; ++x) {
+                if (x < image.width && y + 20 < image.height && image.at(x, y + 20) == kWhite) ++white;
+            }
+        }
+        return white > 38 * 22 / 2;  // the label's white face, its black text on it
+    };
+    EXPECT_TRUE(labelShown("label"));
+    EXPECT_TRUE(labelShown("closed")) << "the pointer rests on 厩 again";
+    EXPECT_FALSE(labelShown("moved"));
+    EXPECT_FALSE(labelShown("menu"));
+    EXPECT_FALSE(labelShown("menu_closed"));
 }
 
 TEST_F(HomeScreenTest, AnEntityAlreadyOnTheWatchListIsRefusedWithItsName) {
