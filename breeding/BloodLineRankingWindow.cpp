@@ -8,10 +8,11 @@
 #include "engine/Application.h"
 #include "engine/CursorManager.h"
 #include "engine/Fonts.h"
+#include "engine/Palette.h"
 #include "engine/PictureCache.h"
 #include "engine/Screen.h"
-#include "engine/SurfacePrimitives.h"
 #include "engine/SoundManager.h"
+#include "engine/SurfacePrimitives.h"
 #include "platform/SjisLiteral.h"
 #include "ui/DrawingFunctions.h"
 #include "ui/InputWaits.h"
@@ -33,8 +34,9 @@ constexpr std::uint16_t kFirstRegionId = 2739;
 constexpr PictureId kPaperTile = pic::PaperTile;
 constexpr PictureId kRankingTitle = pic::BloodLineRankingTitle;
 constexpr PictureId kPaperMasthead = pic::PaperMasthead;
-constexpr Colour kGridColour = 0x28C2;
-constexpr Colour kHeaderColour = 0x3081;
+// The grid and the headers read on the deep walnut of the paper, as the rankings' tables do.
+constexpr Colour kGridColour = 0x49A7;
+constexpr Colour kHeaderColour = kAmber;
 constexpr int kEffectPress = 21;
 constexpr int kEffectBack = 22;
 constexpr int kRankingRowHeight = 24;

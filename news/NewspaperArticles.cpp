@@ -37,7 +37,8 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr Colour kPanelLabel = 9642;
+// The labels of the horse panels, light for the deep papers of the overseas and news pages.
+constexpr Colour kPanelLabel = kLightGreen;
 constexpr std::uint32_t kFaceless = 408;
 
 int byteLength(const char* text) { return static_cast<int>(std::strlen(text)); }
@@ -399,7 +400,7 @@ void NewspaperWindow::paintPictureRowArticle(std::uint32_t kind, const PageStyle
 void NewspaperWindow::paintLeaderTableArticle(std::uint32_t kind, const PageStyle& s) {
     printArticle(Rect{288, 144, 464, 96}, s.body, topicBodyText(topics(), kind));
     PagePen pen(*this);
-    pen.text(16, 88, kPlayersRed, "１位"_sj.c_str());
+    pen.text(16, 88, s.rank, "１位"_sj.c_str());
     if (kind == kJockeyRanking || kind == kJockeyWinsRanking) {
         const std::uint16_t* jockeys =
             kind == kJockeyRanking ? topics().jockeyRanking.jockeys : topics().jockeyWinsRanking.jockeys;
@@ -541,9 +542,9 @@ void drawRankingFrame(TextCanvas& page, const PageStyle& s, std::initializer_lis
     }
     page.drawLine(784, 304, 784, 496, 0xFFFF, kRasterCopy, s.grid);
     for (int i = 0; i < 7; ++i) pen.at(left + 8, 332 + 24 * i, kAmber, "%y", 4 + i);
-    pen.text(16, 88, kPlayersRed, "１位"_sj.c_str());
-    pen.text(288, 88, kPlayersRed, "２位"_sj.c_str());
-    pen.text(544, 88, kPlayersRed, "３位"_sj.c_str());
+    pen.text(16, 88, s.rank, "１位"_sj.c_str());
+    pen.text(288, 88, s.rank, "２位"_sj.c_str());
+    pen.text(544, 88, s.rank, "３位"_sj.c_str());
 }
 
 // All horses, the colts, the fillies and the older horses: the young ones without the age

@@ -170,7 +170,8 @@ void NewspaperWindow::drawFortuneResult() {
     drawCachedPicture(mainPictureCache, pic::FortuneSlip, 224, 209, kRasterTransparent, *this);
     drawCachedPicture(mainPictureCache, kResultPictures[fortune], 368, 256, kRasterTransparent, *this);
     setMessageNumber(fortune, 0);
-    printArticle(Rect{368, 320, 288, 96}, 0, messageText(msg::NewYearFortuneReading));
+    // In the body colour of the page, which reads on its paper.
+    printArticle(Rect{368, 320, 288, 96}, pageStyle(kNewYearFortune).body, messageText(msg::NewYearFortuneReading));
     endDraw(*this);
 }
 

@@ -54,14 +54,22 @@ constexpr Colour kRaceText = 14798;
 constexpr int kOutOfUse = 0x7FFFFFFF;
 
 // The colour schemes of the page backgrounds: headline, body and labels, values, grid lines,
-// names under pictures.
-constexpr Colour kPageColours[10][5] = {
-    {0x7BE6, 0x7BDF, kWhite, kWhite, kWhite}, {0x4BEC, 0x7BDB, 0x77FA, kWhite, kWhite},
-    {0x4BEC, 0x7FFC, 0x50C1, 0x54CB, 0x48B2}, {0x0D1F, 0x20F0, 0x447F, 0x50DA, 0x6FFE},
-    {0x4920, 0x61E4, 0x5988, 0x5224, kWhite}, {0x7FE7, kWhite, 0x7FE7, kGold, 0x7FB7},
-    {0x73E3, 0x7FF9, 0x29C7, 0x1904, 0x1904}, {0x77A0, 0x2C81, 0x7B9B, 0x28A2, kWhite},
-    {0x7FEE, 0x1C75, 0x7F9F, 0x4757, kWhite}, {kWhite, kWhite, kWhite, kWhite, kWhite},
+// names under pictures, and the leaders' ranks (１位 to ３位). Every colour reads on its paper:
+// the deep papers take light lettering, the summer sky and the plain paper dark lettering.
+// clang-format off
+constexpr Colour kPageColours[10][6] = {
+    {0x7BE6, 0x7BDF, kWhite, kWhite, kWhite, kLightRed},  // big races, deep green
+    {0x4BEC, 0x7BDB, 0x77FA, kWhite, kWhite, kLightRed},  // overseas, navy
+    {0x4BEC, 0x7FFC, 0x7E91, 0x54CB, 0x76BD, kLightRed},  // spring, plum
+    {0x0890, 0x20F0, 0x447F, 0x50DA, 0x094C, kPlayersRed},  // summer, pale sky
+    {0x7F2A, 0x61E4, 0x768F, 0x5224, kWhite, kLightRed},  // autumn, deep brown
+    {0x7FE7, kWhite, 0x7FE7, kGold, 0x7FB7, kLightRed},  // winter, night blue
+    {0x73E3, 0x7FF9, 0x77B5, 0x2E29, 0x6FD7, kLightRed},  // news, deep green
+    {0x77A0, 0x7312, 0x7B9B, 0x49A7, kWhite, kLightRed},  // horse rankings, walnut
+    {0x7FEE, 0x5EFF, 0x7F9F, 0x4757, kWhite, kLightRed},  // people rankings, slate
+    {kWhite, kWhite, kWhite, kWhite, kWhite, kPlayersRed},  // plain paper
 };
+// clang-format on
 
 constexpr Rect kUnusedBox{kOutOfUse, kOutOfUse, kOutOfUse, kOutOfUse};
 
@@ -430,7 +438,7 @@ int NewspaperWindow::onWheel(EventRecord& event) {
 
 PageStyle NewspaperWindow::pageStyle(std::uint32_t code) const {
     const Colour* c = kPageColours[pageSchemeOfPicture(pageBackgroundPicture(code))];
-    return PageStyle{c[0], c[1], c[2], c[3], c[4]};
+    return PageStyle{c[0], c[1], c[2], c[3], c[4], c[5]};
 }
 
 void NewspaperWindow::drawPageTitle(std::uint32_t code) {
@@ -585,7 +593,8 @@ void NewspaperWindow::drawRaceList(const RaceList& list) {
     for (std::uint32_t i = 0; i < rows; ++i) {
         const std::uint32_t at = first + i;
         if (at >= kRaceListRoom || !isValidRaceKey(list.keys[at])) break;
-        const Colour colour = at == list.selected ? kPlayersRed : list.read[at] != 0 ? 0 : kDarkGreen;
+        // The chosen race in the deeper red of the lists, which reads on the list's fill.
+        const Colour colour = at == list.selected ? kMarkedRed : list.read[at] != 0 ? 0 : kDarkGreen;
         setTextColour(kRasterTransparent, colour, 0);
         printTextFitted(scrolled ? 576 : 584, 100 + 24 * static_cast<int>(i), raceShortNameOf(raceOfKey(list.keys[at])),
                         24);

@@ -60,7 +60,7 @@ std::uint32_t pageSchemeOfPicture(PictureId picture);
 PictureId pageTitlePicture(std::uint32_t code);
 
 struct PageStyle {
-    Colour headline, body, value, grid, caption;
+    Colour headline, body, value, grid, caption, rank;
 };
 
 class NewspaperWindow : public PopupWindow {

@@ -20,8 +20,15 @@ const Colourf kRed = rgb(178, 30, 36);
 const Colourf kDeepRed = rgb(120, 16, 22);
 const Colourf kNewspaperGold = rgb(222, 178, 70);
 const Colourf kWhite = rgb(255, 255, 250);
+// The plain paper of the result, forecast and horoscope pages, near white for their grey
+// lettering.
+const Colourf kPlainPaper = rgb(254, 253, 250);
 
 Shape newspaperRect(double x, double y, double w, double h) { return roundedRect(x, y, w, h, 0); }
+
+// A colour given by its levels 0-31 of the screen's colours: its pixels keep it exactly, which
+// the dither of an opaque picture would otherwise spread over two levels.
+Colourf screenLevels(int r, int g, int b) { return {r / 31.0, g / 31.0, b / 31.0}; }
 
 // Text laid with its top-left at (x, y).
 void newspaperText(Raster& r, const std::string& utf8, double x, double y, Colourf c, int font, double scale = 1.0,
@@ -74,14 +81,14 @@ double tileGrain(double x, double y, double period, std::uint32_t seed) {
     return v * 0.04 + ((fibre % 100) / 100.0 - 0.5) * 0.05;
 }
 
-// A sheet of paper in the colour, its grain repeating every period pixels.
-void paper(Raster& r, Colourf base, std::uint32_t seed, double period) {
-    r.wash([=](double x, double y) { return shade(base, tileGrain(x, y, period, seed)); });
+// A sheet of paper in the colour, its grain repeating every period pixels; grain scales it.
+void paper(Raster& r, Colourf base, std::uint32_t seed, double period, double grain = 1.0) {
+    r.wash([=](double x, double y) { return shade(base, grain * tileGrain(x, y, period, seed)); });
 }
 
-KitPicture paperTile(Colourf base, std::uint32_t seed) {
+KitPicture paperTile(Colourf base, std::uint32_t seed, double grain = 1.0) {
     Raster r(64, 64);
-    paper(r, base, seed, 64);
+    paper(r, base, seed, 64, grain);
     return r.opaquePicture();
 }
 
@@ -93,8 +100,10 @@ KitPicture masthead() {
     r.fill(roundedRect(1, 1, 318, 70, 5),
            [](double x, double y) { return shade(kNewspaperPaper, tileGrain(x, y, 64, 605)); });
     // A red seal with 週刊, the title in heavy Mincho, a rule and the English line below.
-    r.fill(roundedRect(2, 6, 56, 56, 4), solid(kRed));
-    r.fill(roundedRect(5, 9, 50, 50, 3), solid(kRed), 1.0);
+    // The seal a deep red, for its white characters.
+    const Colourf seal = rgb(150, 22, 30);
+    r.fill(roundedRect(2, 6, 56, 56, 4), solid(seal));
+    r.fill(roundedRect(5, 9, 50, 50, 3), solid(seal), 1.0);
     r.fill(stroke({{6, 10}, {54, 10}, {54, 58}, {6, 58}, {6, 10}}, 1.2), solid(rgb(250, 226, 210)));
     centred(r, "週", 6, 10, 48, 24, kWhite, qv::kFontMincho32, 0.7);
     centred(r, "刊", 6, 33, 48, 24, kWhite, qv::kFontMincho32, 0.7);
@@ -247,10 +256,11 @@ KitPicture pageTitle(const std::string& title, Colourf ribbon) {
 
 KitPicture localCover() {
     Raster r(128, 32);
-    r.fill(roundedRect(0, 0, 128, 32, 4), solid(rgb(150, 146, 138)));
+    // A slate deep enough for the pale lettering.
+    r.fill(roundedRect(0, 0, 128, 32, 4), solid(rgb(92, 88, 82)));
     for (int x = -32; x < 128; x += 8)
-        r.fill(stroke({{double(x), 32}, {double(x + 32), 0}}, 1.5), solid(rgb(120, 116, 110)));
-    centred(r, "地方競馬 休催", 0, 0, 128, 32, rgb(236, 234, 228), qv::kFontGothic12);
+        r.fill(stroke({{double(x), 32}, {double(x + 32), 0}}, 1.5), solid(rgb(74, 70, 66)));
+    centred(r, "地方競馬 休催", 0, 0, 128, 32, screenLevels(29, 29, 28), qv::kFontGothic12);
     return r.opaquePicture();
 }
 
@@ -275,7 +285,7 @@ KitPicture plateButton(int w, int h, const std::string& label, Colourf face, boo
     if (!pressed) r.fill(newspaperRect(5, 2, w - 10, 1), solid(kWhite), 0.45);
     const double dy = pressed ? 1 : 0;
     int tw = textWidthOf(label, font, scale), th = textHeightOf(label, font, scale);
-    outlined(r, label, (w - tw) / 2.0 + dy, (h - th) / 2.0 + dy, lit ? rgb(255, 250, 200) : kWhite, shade(face, -0.6),
+    outlined(r, label, (w - tw) / 2.0 + dy, (h - th) / 2.0 + dy, lit ? rgb(255, 250, 200) : kWhite, shade(face, -0.75),
              font, scale);
     return r.cutOutPicture();
 }
@@ -300,10 +310,10 @@ KitPicture signPicture(int sign) {
     const std::string name = kNames[sign];
     const double scale = name.size() > 3 ? 0.56 : 0.78;
     outlined(r, name, 28 - textWidthOf(name, qv::kFontMincho32, scale) / 2.0,
-             28 - textHeightOf(name, qv::kFontMincho32, scale) / 2.0, rgb(255, 226, 120), rgb(50, 34, 8),
+             28 - textHeightOf(name, qv::kFontMincho32, scale) / 2.0, screenLevels(31, 28, 15), rgb(50, 34, 8),
              qv::kFontMincho32, scale);
     // Drawn in copy mode: the corners take the page's paper.
-    return r.opaquePicture(rgb(238, 232, 214));
+    return r.opaquePicture(kPlainPaper);
 }
 
 // The weather signs: 1300 cloudy, 1301 rain, 1302 snow, 1303 fine; a sky-blue tile each.
@@ -362,27 +372,31 @@ KitPicture frontPage(int variant) {
     const Colourf accent[3] = {kRed, rgb(30, 70, 150), rgb(30, 110, 70)};
     paper(r, tints[variant], static_cast<std::uint32_t>(81 + variant), 800);
     const Colourf a = accent[variant];
+    // The lettering in the accent's deep tone, on a level of the screen's colours so that it
+    // keeps its colour whole.
+    const Colourf ink[3] = {screenLevels(16, 2, 3), screenLevels(2, 6, 13), screenLevels(2, 9, 5)};
     // The head: the date line and the ornament beside the masthead.
     r.fill(newspaperRect(16, 92, 768, 3), solid(kNewspaperInk));
     r.fill(newspaperRect(16, 97, 768, 1), solid(kNewspaperInk));
-    newspaperText(r, "毎週金曜日発行", 372, 72, kNewspaperInk, qv::kFontGothic12);
+    newspaperText(r, "毎週金曜日発行", 372, 72, screenLevels(3, 3, 2), qv::kFontGothic12);
     const char* motto[3] = {"本命も穴馬も、すべてはここから", "強い馬、速い馬、愛される馬", "一頭一頭の物語を届けます"};
-    newspaperText(r, motto[variant], 372, 44, a, qv::kFontMincho16);
+    newspaperText(r, motto[variant], 372, 44, ink[variant], qv::kFontMincho16);
     // The column of the headlines.
-    newspaperText(r, "今週の話題", 16, 104, a, qv::kFontGothic24, 0.67);
+    newspaperText(r, "今週の話題", 16, 104, ink[variant], qv::kFontGothic24, 0.67);
     r.fill(newspaperRect(110, 112, 460, 1), solid(a));
     r.fill(newspaperRect(578, 104, 1, 360), solid(rgb(140, 130, 116)));
     for (int p = 1; p < 6; ++p) r.fill(newspaperRect(16, 125 + 56 * p, 552, 1), solid(rgb(170, 160, 144)), 0.6);
     // The side column: its heading and the frame the buttons sit in.
-    r.fill(newspaperRect(586, 104, 188, 20), solid(a));
-    centred(r, "特集・ランキング", 586, 104, 188, 20, kWhite, qv::kFontGothic24, 0.6);
+    r.fill(newspaperRect(586, 104, 188, 20), solid(ink[variant]));
+    centred(r, "特集・ランキング", 586, 104, 188, 20, screenLevels(31, 31, 31), qv::kFontGothic24, 0.6);
     r.fill(newspaperRect(586, 124, 188, 328), solid(shade(tints[variant], -0.06)));
     r.fill(stroke({{586, 124}, {774, 124}, {774, 452}, {586, 452}, {586, 124}}, 1), solid(rgb(140, 130, 116)));
     // The foot: the five tabs.
     r.fill(newspaperRect(8, 462, 784, 2), solid(kNewspaperInk));
     static const char* const kTabs[5] = {"中央競馬成績", "地方競馬成績", "海外競馬成績", "天気予報", "星占い"};
-    static const Colourf kTabColours[5] = {rgb(40, 110, 60), rgb(140, 90, 30), rgb(40, 80, 160), rgb(40, 140, 190),
-                                           rgb(110, 60, 150)};
+    // Each deep enough under its lit top for the white lettering.
+    static const Colourf kTabColours[5] = {rgb(36, 100, 54), rgb(128, 80, 26), rgb(36, 72, 150), rgb(26, 104, 150),
+                                           rgb(100, 54, 140)};
     for (int k = 0; k < 5; ++k) {
         const double x = 16 + 160 * k;
         r.fill(roundedRect(x, 472, 128, 32, 6), solid(shade(kTabColours[k], -0.45)));
@@ -390,8 +404,8 @@ KitPicture frontPage(int variant) {
                verticalPaint(472, shade(kTabColours[k], 0.25), 504, kTabColours[k]));
         r.fill(newspaperRect(x + 6, 475, 116, 1), solid(kWhite), 0.4);
         const std::string label = kTabs[k];
-        outlined(r, label, x + 64 - textWidthOf(label, qv::kFontGothic24, 0.67) / 2.0, 480, kWhite,
-                 shade(kTabColours[k], -0.6), qv::kFontGothic24, 0.67);
+        outlined(r, label, x + 64 - textWidthOf(label, qv::kFontGothic24, 0.67) / 2.0, 480, screenLevels(31, 31, 31),
+                 shade(kTabColours[k], -0.8), qv::kFontGothic24, 0.67);
     }
     return r.opaquePicture();
 }
@@ -406,10 +420,11 @@ void addNewspaperPictures(std::map<int, KitPicture>& drawn) {
     for (int id = 614; id <= 621; ++id) drawn[id] = thinFramePiece(id);
     drawn[629] = fortuneSlip();
     drawn[634] = localCover();
+    // Each colour deep enough for the white label.
     const Category categories[5] = {{"レース結果", rgb(180, 30, 40)},
                                     {"レース展望", rgb(40, 100, 170)},
-                                    {"海外競馬", rgb(30, 130, 110)},
-                                    {"特集", rgb(200, 120, 20)},
+                                    {"海外競馬", rgb(20, 104, 86)},
+                                    {"特集", rgb(156, 84, 10)},
                                     {"ニュース", rgb(90, 90, 100)}};
     // Category 0 → 636, 1 → 637, 2 → 638, 3 → 640, 4 → 639.
     drawn[636] = categoryLabel(categories[0]);
@@ -437,24 +452,27 @@ void addNewspaperPictures(std::map<int, KitPicture>& drawn) {
     for (const Title& t : titles) drawn[t.id] = pageTitle(t.text, t.ribbon);
     drawn[661] = fortuneCaption();
     drawn[662] = fortuneResult("大吉", kRed);
-    drawn[663] = fortuneResult("中吉", rgb(200, 70, 30));
-    drawn[664] = fortuneResult("半吉", rgb(150, 110, 20));
-    drawn[665] = fortuneResult("小吉", rgb(150, 110, 20));
-    drawn[666] = fortuneResult("吉", rgb(60, 120, 60));
+    // Each ink deep enough to read inside its white outline.
+    drawn[663] = fortuneResult("中吉", rgb(176, 56, 20));
+    drawn[664] = fortuneResult("半吉", rgb(128, 90, 12));
+    drawn[665] = fortuneResult("小吉", rgb(128, 90, 12));
+    drawn[666] = fortuneResult("吉", rgb(50, 106, 50));
     drawn[667] = fortuneResult("末吉", rgb(40, 90, 150));
     drawn[668] = fortuneResult("凶", rgb(60, 60, 70));
-    // The page papers, each dark or light as its colour scheme needs.
+    // The page papers. The coloured ones are deep, for the light lettering of their pages,
+    // all but summer's pale sky, whose lettering is dark; the plain one is near white. Their
+    // grain stays faint where the lettering leaves little room.
     drawn[669] = paperTile(rgb(26, 52, 44), 669);
     drawn[670] = paperTile(rgb(24, 34, 70), 670);
-    drawn[671] = paperTile(rgb(196, 124, 142), 671);
-    drawn[672] = paperTile(rgb(204, 230, 246), 672);
-    drawn[673] = paperTile(rgb(242, 222, 182), 673);
+    drawn[671] = paperTile(rgb(72, 30, 50), 671);
+    drawn[672] = paperTile(rgb(232, 244, 252), 672, 0.5);
+    drawn[673] = paperTile(rgb(36, 24, 14), 673, 0.5);
     drawn[674] = paperTile(rgb(30, 38, 80), 674);
-    drawn[675] = paperTile(rgb(128, 178, 122), 675);
-    drawn[676] = paperTile(rgb(190, 128, 70), 676);
-    drawn[677] = paperTile(rgb(110, 148, 188), 677);
+    drawn[675] = paperTile(rgb(24, 58, 32), 675);
+    drawn[676] = paperTile(rgb(58, 38, 24), 676, 0.6);
+    drawn[677] = paperTile(rgb(28, 40, 66), 677);
     drawn[678] = titleStrip();
-    drawn[679] = paperTile(rgb(238, 232, 214), 679);
+    drawn[679] = paperTile(kPlainPaper, 679, 0.15);
 }
 
 void addNewspaperButtonPictures(std::map<int, KitPicture>& drawn) {
