@@ -127,6 +127,9 @@ void BloodLineRankingWindow::openBloodLineRanking(BloodLineRankingData* data) {
                                              regionCaption(i));
         regions_[i]->setCaptionColours(kRoyalBlue);
         regions_[i]->setFrameStyle(4);
+        // The region shown keeps its caption whole: its sunk face marks it, and a shaded caption
+        // would not read.
+        regions_[i]->radioFlag = 0;
         addChild(regions_[i]);
     }
     showPopup();

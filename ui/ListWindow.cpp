@@ -848,6 +848,10 @@ void ListWindow::addParts() {
     descendingButton =
         std::make_unique<CaptionRadioButton>(kListDescendingId, 24, 32, kSortOrderWidth, kButtonHeight, "降順"_sj);
     descendingButton->setFrameStyle(kSortOrderFrameStyle);
+    // The chosen order keeps its caption whole: its sunk face marks it, and a shaded caption
+    // would not read.
+    ascendingButton->radioFlag = 0;
+    descendingButton->radioFlag = 0;
     addChild(okButton.get());
     addChild(cancelButton.get());
     addChild(grip.get());

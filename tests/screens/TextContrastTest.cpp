@@ -56,6 +56,9 @@ struct ContrastLine {
     int x, y, w, h;     // the line's box on the frame (menu bar included for the e2e frames)
     std::uint16_t colour;
     const char* what;
+    // Measured as its colour alone even where it is drawn with half its pixels: the versus
+    // course's chosen caption, which that screen still shades.
+    bool shadingIgnored = false;
 };
 
 // clang-format off
@@ -145,14 +148,14 @@ constexpr ContrastLine kContrastLines[] = {
     {"e2e/versus_mode", "course", 98, 182, 380, 20, kContrastWhite, "track buttons row 4"},
     {"e2e/versus_mode", "course", 98, 206, 380, 20, kContrastWhite, "track buttons row 5"},
     {"e2e/versus_mode", "course", 290, 158, 188, 20, kContrastWhite, "track button 中山"},
-    {"e2e/versus_mode", "course", 98, 158, 188, 20, kContrastDeepRed, "the chosen track"},
+    {"e2e/versus_mode", "course", 98, 158, 188, 20, kContrastDeepRed, "the chosen track", true},
     {"e2e/versus_mode", "course", 354, 382, 60, 20, kContrastWhite, "distance button 1400m"},
     {"e2e/versus_mode", "course", 162, 406, 60, 20, kContrastWhite, "distance button 1600m"},
     {"e2e/versus_mode", "course", 290, 406, 60, 20, kContrastWhite, "distance button 1800m"},
     {"e2e/versus_mode", "course", 162, 430, 60, 20, kContrastWhite, "distance button 2000m"},
     {"e2e/versus_mode", "course", 98, 454, 60, 20, kContrastWhite, "distance button 2500m"},
     {"e2e/versus_mode", "course", 98, 478, 60, 20, kContrastWhite, "distance button 3200m"},
-    {"e2e/versus_mode", "course", 418, 430, 60, 20, kContrastDeepRed, "the chosen distance"},
+    {"e2e/versus_mode", "course", 418, 430, 60, 20, kContrastDeepRed, "the chosen distance", true},
     // The overseas registration on its light panel, and the overseas race in the entry
     // confirmation on the dark wood.
     {"e2e/overseas_trip", "registration", 80, 234, 620, 20, kContrastWhite, "registration headings"},
@@ -202,9 +205,9 @@ constexpr ContrastLine kContrastLines[] = {
     {"e2e/year_end_awards", "award_leading_sire", 14, 32, 772, 36, kContrastRoyalBlue, "award heading, the sire"},
     // The newspaper's pages that need a week of results (its other pages are painted below):
     // the front page's tab of a local result, the grand prix card on its deep green, the
-    // blood-line ranking on its deep walnut (its headers, the first, eleventh and last family;
-    // a family's page), and on the plain paper the result pages, the forecast and the
-    // horoscope.
+    // blood-line ranking on its deep walnut (its headers, the first, eleventh and last family,
+    // the chosen region's tab and another; a family's page), and on the plain paper the result
+    // pages, the forecast and the horoscope.
     {"e2e/newspaper", "front_page", 176, 492, 128, 32, 0x7FFF, "front page: tab 地方競馬成績"},
     {"news", "grand-prix-card", 16, 96, 768, 20, 0x1BDF, "grand prix card: headline"},
     {"news", "grand-prix-card", 16, 128, 768, 164, 0x7FDE, "grand prix card: article and race"},
@@ -214,6 +217,9 @@ constexpr ContrastLine kContrastLines[] = {
     {"e2e/newspaper", "blood_lines", 16, 156, 768, 24, 0x7BFE, "blood lines: rank 1"},
     {"e2e/newspaper", "blood_lines", 16, 396, 768, 24, 0x7B34, "blood lines: rank 11"},
     {"e2e/newspaper", "blood_lines", 16, 492, 768, 24, 0x7AD0, "blood lines: rank 15"},
+    {"e2e/newspaper", "blood_lines", 536, 108, 56, 22, kContrastRoyalBlue, "blood lines: the chosen tab 日本"},
+    {"e2e/newspaper", "blood_lines", 600, 108, 56, 22, kContrastRoyalBlue, "blood lines: the tab 米国"},
+    {"e2e/newspaper", "blood_lines_world", 728, 108, 56, 22, kContrastRoyalBlue, "blood lines: the chosen tab 全世界"},
     {"e2e/newspaper", "blood_line_family", 16, 104, 400, 36, kContrastAmber, "blood-line family: its name"},
     {"e2e/newspaper", "blood_line_family", 16, 148, 768, 24, kContrastAmber, "blood-line family: headers"},
     {"e2e/newspaper", "blood_line_family", 16, 172, 768, 24, 0x7B9B, "blood-line family: line 1"},
@@ -246,6 +252,9 @@ constexpr ContrastLine kContrastLines[] = {
     {"e2e/newspaper", "horoscope", 80, 148, 120, 20, kContrastRoyalBlue, "horoscope: 勝負 金銭 愛情"},
     {"e2e/newspaper", "horoscope", 80, 172, 120, 20, kContrastBlack, "horoscope: the marks"},
     {"e2e/newspaper", "horoscope", 88, 220, 104, 44, kContrastBlack, "horoscope: the lucky jockeys"},
+    // The lists' sort order: 昇順, and 降順 chosen, on its sunk face.
+    {"ui", "list-window", 72, 12, 40, 24, kContrastBlack, "list: 昇順"},
+    {"ui", "list-window", 72, 36, 40, 24, kContrastBlack, "list: the chosen 降順"},
 };
 // clang-format on
 
@@ -262,29 +271,34 @@ double relativeLuminance(std::uint16_t rgb555) {
 struct LineContrast {
     int textPixels = 0;
     double ratio = 0;
+    bool shaded = false;
 };
 
 // The line's colour against the mean luminance of the pixels that touch its strokes (their
-// outline or shadow, or the ground right beside them), inside the line's box.
-LineContrast measureLineIn(const qvtest::Rgb555Image& image, int x, int y, int w, int h, std::uint16_t colour) {
+// outline or shadow, or the ground right beside them), inside the line's box. A line drawn with
+// half its pixels (a chessboard, no two of its pixels side by side) reads as the mean of its
+// colour and that ground.
+LineContrast measureLineIn(const qvtest::Rgb555Image& image, int x, int y, int w, int h, std::uint16_t colour,
+                           bool shadingIgnored = false) {
     const int x0 = std::max(0, x), y0 = std::max(0, y);
     const int x1 = std::min(image.width, x + w), y1 = std::min(image.height, y + h);
-    const auto isText = [&](int px, int py) { return (image.at(px, py) & 0x7FFF) == colour; };
+    const auto isText = [&](int px, int py) {
+        return px >= x0 && px < x1 && py >= y0 && py < y1 && (image.at(px, py) & 0x7FFF) == colour;
+    };
     LineContrast out;
     double ground = 0;
     int groundPixels = 0;
+    int loose = 0;  // text pixels with no text pixel beside, above or below them
     for (int py = y0; py < y1; ++py) {
         for (int px = x0; px < x1; ++px) {
             if (isText(px, py)) {
                 ++out.textPixels;
+                if (!isText(px - 1, py) && !isText(px + 1, py) && !isText(px, py - 1) && !isText(px, py + 1)) ++loose;
                 continue;
             }
             bool touches = false;
             for (int dy = -1; dy <= 1 && !touches; ++dy) {
-                for (int dx = -1; dx <= 1 && !touches; ++dx) {
-                    const int nx = px + dx, ny = py + dy;
-                    touches = nx >= x0 && nx < x1 && ny >= y0 && ny < y1 && isText(nx, ny);
-                }
+                for (int dx = -1; dx <= 1 && !touches; ++dx) touches = isText(px + dx, py + dy);
             }
             if (!touches) continue;
             ground += relativeLuminance(image.at(px, py) & 0x7FFF);
@@ -292,13 +306,16 @@ LineContrast measureLineIn(const qvtest::Rgb555Image& image, int x, int y, int w
         }
     }
     if (groundPixels == 0) return out;
-    const double a = relativeLuminance(colour), b = ground / groundPixels;
+    const double b = ground / groundPixels;
+    double a = relativeLuminance(colour);
+    out.shaded = !shadingIgnored && loose * 10 >= out.textPixels * 9;
+    if (out.shaded) a = (a + b) / 2;
     out.ratio = (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
     return out;
 }
 
 LineContrast measureLine(const qvtest::Rgb555Image& image, const ContrastLine& line) {
-    return measureLineIn(image, line.x, line.y, line.w, line.h, line.colour);
+    return measureLineIn(image, line.x, line.y, line.w, line.h, line.colour, line.shadingIgnored);
 }
 
 TEST(TextContrast, EveryLineOfTheFixedScreensReadsAtLeastFourAndAHalfToOne) {
