@@ -160,6 +160,8 @@ constexpr std::uint16_t kIntensityButton = 258;
 constexpr std::uint16_t kKindButton = 259;
 constexpr std::uint16_t kPartnerButton = 260;
 constexpr int kTrainingPanelTheme = 9;
+// White, as on the message boxes that share the panel's deep green.
+constexpr Colour kSettingsText = kWhite;
 
 class WorkoutSettingsWindow : public PopupWindow {
 public:
@@ -216,7 +218,7 @@ private:
 
     void field(const Rect& r, int textX, int textY, const char* text, int n) {
         fillBackgroundRect(*this, r, kTrainingPanelTheme);
-        setTextColour(4, kNearBlack, 0);
+        setTextColour(4, kSettingsText, 0);
         if (n > 0) {
             drawTextAt(*this, textX, textY, text, static_cast<std::uint32_t>(n));
         } else {
@@ -228,7 +230,7 @@ private:
     void drawIntensityField() { field({160, 80, 48, 24}, 160, 84, workoutIntensityName(edited().intensity), 0); }
     void drawPartnerField() { field({160, 112, 144, 24}, 160, 116, partnerNameText(edited()), 18); }
     void drawFields() {
-        setTextColour(4, kNearBlack, 0);
+        setTextColour(4, kSettingsText, 0);
         drawTextAt(*this, 16, 16, horseName(edited().horse), 18);
         drawKindField();
         drawIntensityField();

@@ -255,6 +255,12 @@ constexpr ContrastLine kContrastLines[] = {
     // The lists' sort order: 昇順, and 降順 chosen, on its sunk face.
     {"ui", "list-window", 72, 12, 40, 24, kContrastBlack, "list: 昇順"},
     {"ui", "list-window", 72, 36, 40, 24, kContrastBlack, "list: the chosen 降順"},
+    // The workout settings on their deep green panel: the horse, the kind, the intensity and
+    // the partner.
+    {"e2e/workout_partner", "settings", 256, 232, 170, 20, kContrastWhite, "workout settings: the horse"},
+    {"e2e/workout_partner", "settings", 400, 268, 60, 20, kContrastWhite, "workout settings: 併せ馬"},
+    {"e2e/workout_partner", "settings", 400, 300, 60, 20, kContrastWhite, "workout settings: 強め"},
+    {"e2e/workout_partner", "settings", 400, 332, 150, 20, kContrastWhite, "workout settings: the partner"},
 };
 // clang-format on
 
