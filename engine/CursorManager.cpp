@@ -11,9 +11,6 @@ CursorManager cursorManager;
 
 namespace {
 
-const char* const kCursorFiles[kCursorKindCount] = {nullptr, "CURSOR1.CUR", "CURSOR2.ANI",
-                                                    "CURSOR3.CUR", "CURSOR4.CUR"};
-
 Screen* mainScreen() {
     const plat::WindowHandle window = mainWindowHandle();
     return window != 0 ? screenOfWindow(window) : nullptr;
@@ -64,7 +61,7 @@ void initCursorManager() {
     cursorManager.handles[kCursorArrow] = plat::kArrowCursor;
     for (int kind = 1; kind < kCursorKindCount; ++kind) {
         cursorManager.handles[static_cast<std::size_t>(kind)] =
-            plat::hasBackend() ? plat::backend().loadCursor(kCursorFiles[kind]) : 0;
+            plat::hasBackend() ? plat::backend().loadCursor(kCursorFileNames[kind]) : 0;
     }
     const std::int32_t arrow = kCursorArrow;
     const Rect client = clientRect();

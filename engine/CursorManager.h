@@ -20,6 +20,9 @@ enum CursorKind : std::int32_t {
     kCursorApple = 4,     // CURSOR4.CUR
 };
 constexpr int kCursorKindCount = 5;
+// The file of each kind's cursor in the program folder (none for the arrow).
+inline constexpr const char* kCursorFileNames[kCursorKindCount] = {nullptr, "CURSOR1.CUR", "CURSOR2.ANI", "CURSOR3.CUR",
+                                                                   "CURSOR4.CUR"};
 constexpr int kSavedCursorMapLimit = 10;
 
 struct CursorMap {

@@ -8,6 +8,7 @@
 
 #include "engine/DataFile.h"
 #include "engine/FatalError.h"
+#include "engine/GlobalBlocks.h"
 #include "game/PlayerProfile.h"
 #include "game/world/GameState.h"
 #include "honours/world/Chronicle.h"
@@ -15,6 +16,7 @@
 #include "honours/world/Memorial.h"
 #include "programme/world/NationalRecords.h"
 #include "programme/world/RaceRights.h"
+#include "programme/world/RaceTableFile.h"
 #include "programme/world/RaceTables.h"
 #include "world/AbroadHorses.h"
 #include "world/Ancestors.h"
@@ -74,56 +76,63 @@ const MasterFile kPeopleFiles[] = {
 };
 // clang-format on
 
-// What is wrong with a master file for a new game, if anything. A file of zeros alone holds no
-// world (the blocks of a file never written), whatever its table's check would pass.
-std::optional<FileFault> masterFileFault(const MasterFile& master) {
+// The tables a new game reads again besides the master files, all saved with a game.
+const DataFileCheck kNewGameTables[] = {
+    {kNationalRecordFileName, kJapanRecordDataMemSize, nullptr},
+    {kResultHistoryFileName, kResultMemSize, nullptr},
+    {kClassicWinnerFileName, kThreeAgeWinHorseMemSize, nullptr},
+};
+
+// No data file comes near this; a larger one is damaged, not something to read.
+constexpr std::int64_t kLargestDataFile = 16 * 1024 * 1024;
+
+// What is wrong with a data file, if anything. A file of zeros alone holds no world (the blocks
+// of a file never written), whatever its table's check would pass.
+std::optional<FileFault> dataFileFault(const DataFileCheck& data) {
     DataFile file;
-    if (!file.openFileForRead(master.name)) return FileFault::Missing;
-    if (file.dataFileSize() != static_cast<std::int64_t>(master.size)) return FileFault::WrongSize;
-    std::vector<std::uint8_t> image(master.size);
-    if (file.readDataFile(image.data(), master.size) != master.size) return FileFault::Unreadable;
+    if (!file.openFileForRead(data.name)) return FileFault::Missing;
+    const std::int64_t size = file.dataFileSize();
+    const bool sized = data.size != 0 ? size == static_cast<std::int64_t>(data.size) : size > 0;
+    if (!sized || size > kLargestDataFile) return FileFault::WrongSize;
+    const auto bytes = static_cast<std::uint32_t>(size);
+    std::vector<std::uint8_t> image(bytes);
+    if (file.readDataFile(image.data(), bytes) != bytes) return FileFault::Unreadable;
     const bool zeros = std::all_of(image.begin(), image.end(), [](std::uint8_t b) { return b == 0; });
-    if (zeros || (master.check != nullptr && !master.check(image.data()))) return FileFault::Damaged;
+    if (zeros || (data.check != nullptr && !data.check(image.data()))) return FileFault::Damaged;
     return std::nullopt;
 }
 
-bool dataFileOpens(const char* name) {
-    DataFile file;
-    if (!file.openFileForRead(name)) return false;
-    file.closeDataFile();
-    return true;
-}
-
-// The group's files in order; false when one cannot be opened (it and the later files of the
-// group are not read). The loaders refuse a file of any other size than its block, or whose
-// records the game cannot use, whole; such a file is damaged: the game ends with the fatal
-// file message rather than run a world made of it.
+// The group's files in order, each whole into its block. The loaders refuse a file of any
+// other size than its block, or whose records the game cannot use, whole; such a file is
+// damaged, and one that cannot be opened any more (the start-up saw it) is missing or
+// unreadable: either ends the game with the fatal file message rather than run a world made
+// of it or of the game played before.
 template <std::size_t N>
-bool loadMasterGroup(const MasterFile (&group)[N]) {
+void loadMasterGroup(const MasterFile (&group)[N]) {
     for (const MasterFile& master : group) {
-        if (master.load(master.name)) continue;
-        if (dataFileOpens(master.name)) fatalFileError(master.name, refusedFileFault(master.name, master.size));
-        return false;
+        if (!master.load(master.name)) fatalFileError(master.name, refusedFileFault(master.name, master.size));
     }
-    return true;
 }
 
 }  // namespace
 
 void loadMasterHorseFiles() {
-    // BLDATA.QVL, the last of the group, was read.
-    if (loadMasterGroup(kHorseFiles)) clearBloodRuleRates();
+    loadMasterGroup(kHorseFiles);
+    clearBloodRuleRates();
 }
 
 void loadMasterPeopleFiles() { loadMasterGroup(kPeopleFiles); }
 
+void checkDataFile(const DataFileCheck& data) {
+    if (const std::optional<FileFault> fault = dataFileFault(data)) fatalFileError(data.name, *fault);
+}
+
 void checkMasterFiles() {
     using Group = std::span<const MasterFile>;
     for (const Group group : {Group(kHorseFiles), Group(kPeopleFiles)}) {
-        for (const MasterFile& master : group) {
-            if (const std::optional<FileFault> fault = masterFileFault(master)) fatalFileError(master.name, *fault);
-        }
+        for (const MasterFile& master : group) checkDataFile({master.name, master.size, master.check});
     }
+    for (const DataFileCheck& table : kNewGameTables) checkDataFile(table);
 }
 
 void resetWorld() {
@@ -135,13 +144,13 @@ void resetWorld() {
     clearPlayerCrownNames();
     clearClubCrownNames();
     hideClubName();
-    // The records come with the master files, and one of another size is damaged as they are.
-    if (loadNationalRecords() == TableLoad::Refused) fatalFileError(kNationalRecordFileName, FileFault::WrongSize);
+    // The records, the result history and the classic winners afresh: all are saved with a
+    // game, so a game played before must not leave its own behind. One that cannot be read, or
+    // of another size, ends the game as a master file does.
+    if (loadNationalRecords() != TableLoad::Loaded) fatalFileError(kNationalRecordFileName, FileFault::WrongSize);
     clearAllMemorialRecords();
-    // The result history, and the classic winners of the tables afresh: both are saved with a
-    // game, so a game played before must not leave its own behind; a damaged one ends the game.
-    const char* refused = nullptr;
-    if (!loadNewGameRaceTables(&refused)) fatalFileError(refused, FileFault::WrongSize);
+    const char* failed = nullptr;
+    if (!loadNewGameRaceTables(&failed)) fatalFileError(failed, FileFault::WrongSize);
     newGameState();
     newGameInitPlayer();
     clearUserHorseNames();

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "engine/Application.h"
+#include "engine/CursorManager.h"
 #include "engine/DataFile.h"
 #include "engine/FatalError.h"
 #include "engine/Fonts.h"
@@ -105,6 +106,34 @@ void readSecretaries() {
     fatalFileError("SCDATA.QVL", whole ? FileFault::Damaged : FileFault::WrongSize);
 }
 
+// Every other file the start-up reads whole, looked at as the master files are. Their loaders
+// pass over a missing file (the glyphs' one over a short one too), which would leave blank
+// glyphs, no secretaries, no calendar or no rookies, and read a zero-filled one as it is:
+// either ends the game before the title instead. A size or content a loader refuses has ended
+// it already. The name attributes, read at every new year, are looked at here too, as the
+// rookies' file is: a fault of theirs ends the game now, not after a year of play.
+void checkStartupFiles() {
+    static constexpr DataFileCheck kStartupFiles[] = {
+        {"FONT.QVL", kFontFileSize, nullptr}, {"SCDATA.QVL", 0, nullptr},
+        {kRaceDataFileName, 0, nullptr},      {kRaceNameFileName, 0, nullptr},
+        {kRaceOpenFileName, 0, nullptr},      {kRacePriorityFileName, 0, nullptr},
+        {kClassicRaceFileName, 0, nullptr},   {kTrackNameFileName, 0, nullptr},
+        {kTrackDataFileName, 0, nullptr},     {"NJDATA.QVL", kNewJockeyFileBytes, nullptr},
+        {"HNATTR.QVL", 0, nullptr},
+    };
+    for (const DataFileCheck& file : kStartupFiles) checkDataFile(file);
+    FileFault fault = FileFault::Damaged;
+    if (!loadHorseNameAttributes("HNATTR.QVL", &fault)) fatalFileError("HNATTR.QVL", fault);
+    freeNameAttributes();
+    // The process start loaded the cursors; one that did not load would hide the pointer
+    // wherever its kind applies.
+    for (int kind = 1; kind < kCursorKindCount; ++kind) {
+        if (cursorManager.handles[static_cast<std::size_t>(kind)] == 0) {
+            fatalFileError(kCursorFileNames[kind], FileFault::Damaged);
+        }
+    }
+}
+
 // The pictures and texts of every screen: a file that cannot be opened or is not whole ends
 // the game (the fatal message tells the two apart), as none of its screens could be used.
 void openPicturesAndTexts() {
@@ -204,6 +233,7 @@ void startUp() {
     loadCustomGlyphs();
     installTextColours();
     loadStartupTables();
+    checkStartupFiles();
     checkMasterFiles();
     initHallOfFame();
     const plat::WindowHandle main = mainWindowHandle();

@@ -25,10 +25,10 @@ bool loadRaceTables() {
     return sound && isRaceKeyNone(firstRaceWithoutReferenceTime());
 }
 
-bool loadNewGameRaceTables(const char** refused) {
-    const bool history = loadResultHistory() != TableLoad::Refused;
-    const bool winners = resetClassicWinners() != TableLoad::Refused;
-    if (refused != nullptr) *refused = !history ? kResultHistoryFileName : !winners ? kClassicWinnerFileName : nullptr;
+bool loadNewGameRaceTables(const char** failed) {
+    const bool history = loadResultHistory() == TableLoad::Loaded;
+    const bool winners = resetClassicWinners() == TableLoad::Loaded;
+    if (failed != nullptr) *failed = !history ? kResultHistoryFileName : !winners ? kClassicWinnerFileName : nullptr;
     return history && winners;
 }
 

@@ -12,9 +12,10 @@ namespace qv {
 // the caller ends with the fatal file message.
 bool loadRaceTables();
 
-// A new game: Result.QVL, and the classic winners afresh. False when a file was refused, and
-// the first file refused in refused when asked.
-bool loadNewGameRaceTables(const char** refused = nullptr);
+// A new game: Result.QVL, and the classic winners afresh. False when a file was missing or
+// refused (its block then holds what it held, or no winners), and the first such file in failed
+// when asked: a new game must not run on the tables of the game played before.
+bool loadNewGameRaceTables(const char** failed = nullptr);
 
 // The first calendar key whose race is run on a course (the position's track, the race's
 // surface and distance) that has no reference time; 0xFFFF when every race has one.

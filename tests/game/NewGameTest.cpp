@@ -1,6 +1,6 @@
 // The world reset of a new game: the master blocks read whole from the kit's files, the saved
-// tables back to their new-game values, a missing master file ending its group, and a second
-// new game after one was played.
+// tables back to their new-game values, a file it reads that is gone or damaged ending the game,
+// and a second new game after one was played.
 #include "game/NewGame.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/Application.h"
@@ -16,6 +17,7 @@
 #include "game/SaveFile.h"
 #include "game/world/GameState.h"
 #include "platform/ExitCodes.h"
+#include "programme/world/ResultHistory.h"
 #include "tests/game/WorldFixture.h"
 #include "world/Ancestors.h"
 #include "world/HorseNames.h"
@@ -139,17 +141,34 @@ TEST_F(NewGameTest, OnlyRacehorsesNotAtStudLoseTheirGrowthAdjustment) {
     EXPECT_EQ(HorseMem.data()[6 * kHorseRecordSize + 27], 0);
 }
 
-TEST_F(NewGameTest, AMissingMasterFileEndsItsGroupOnly) {
-    for (MemoryBlock* b : {&PonyMem, &AncestorMem, &BloodMem, &BloodRuleRateMem}) std::memset(b->data(), 0x5A, b->size());
-    const fs::path program = programFolderWith({"PONY.QVL"}, {});
-    plat::setProgramFolder(program.string());
-    resetWorld();
-    for (MemoryBlock* b : {&PonyMem, &AncestorMem, &BloodMem, &BloodRuleRateMem}) {
-        EXPECT_EQ(blockBytes(*b), std::vector<std::uint8_t>(b->size(), 0x5A)) << "kept its former contents";
-    }
-    for (const Master& m : kMasters) {
-        if (m.block == &PonyMem || m.block == &AncestorMem || m.block == &BloodMem) continue;
-        EXPECT_TRUE(blockBytes(*m.block) == expectedBlock(m, program)) << m.file << " was read all the same";
+// A file a new game reads that is gone when a second new game starts (the start-up saw it) ends
+// the game with the fatal file message: the new game never runs on what the game given up left
+// in its block (its horses, its result history of five seasons, its classic winners).
+TEST_F(NewGameTest, AFileGoneSinceTheStartUpEndsTheNextNewGameRatherThanKeepTheGameGivenUp) {
+    const char* const files[] = {"PONY.QVL", "FRDATA.QVL", "JPRECORD.QVL", "Result.QVL", "RC3AGEHR.QVL"};
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        fs::remove_all(folder() / "program");
+        plat::setProgramFolder(QV_PROGRAM_DIR);
+        installHeadless("answer ok\n");
+        constructApplication();  // the fatal end of the case before marked it exiting
+        freeAllMemoryBlocks();
+        ASSERT_FALSE(runUntilExit([] {
+                         allocateMemoryBlocks();
+                         loadStartupTables();
+                         resetWorld();
+                     }).has_value());
+        // The game played: every season of the result history has results.
+        for (std::uint32_t plane = 0; plane < kResultPlaneCount; ++plane) {
+            ResultMem.data()[plane * (kResultMemSize / kResultPlaneCount) + 10] ^= 0xFF;
+        }
+        plat::setProgramFolder(programFolderWith({file}, {}).string());
+        testing::internal::CaptureStderr();
+        const std::optional<int> code = runUntilExit([] { resetWorld(); });
+        const std::string error = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, plat::kExitFailure);
+        EXPECT_NE(error.find(std::string("the data file ") + file + " is missing"), std::string::npos) << error;
+        EXPECT_FALSE(ResultMem.isAllocated()) << "every block freed";
     }
 }
 
@@ -207,6 +226,10 @@ TEST_F(NewGameTest, ASecondNewGamePutsEverySavedTableBack) {
     for (MemoryBlock* b : {&JockeyMem, &HorseMem, &PonyMem, &ResultMem, &JapanRecordDataMem, &BloodRuleRateMem,
                            &ThreeAgeWinHorseMem}) {
         b->data()[10] ^= 0xFF;
+    }
+    // Every season of the result history, those of parts B and C too.
+    for (std::uint32_t plane = 1; plane < kResultPlaneCount; ++plane) {
+        ResultMem.data()[plane * (kResultMemSize / kResultPlaneCount) + 10] ^= 0xFF;
     }
     setNewYearHonour(3, 4, 5);
 

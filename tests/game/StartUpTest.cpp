@@ -302,9 +302,11 @@ void playToTheCommentary() {
 
 // Each damaged file ends the game where it enters with the fatal box and exit status 1, and
 // standard error names that file and its fault; none is taken for another file's fault or for
-// a missing file, and none lets the game run on into a screen it cannot show. The master files
-// a new game reads are looked at before the title, whatever their fault: none waits for
-// 最初から, where a missing one would leave a world without its horses.
+// a missing file, and none lets the game run on into a screen it cannot show. The files a new
+// game reads (the master files, the records, the result history, the classic winners) are
+// looked at before the title, whatever their fault: none waits for 最初から, where a missing
+// one would leave a world without its horses or the tables of the game given up. So are the
+// start-up's own tables, whose loaders pass over a missing file.
 TEST_F(StartUpTest, EachDamagedDataFileEndsTheGameWithItsNameAndFault) {
     using D = KitFileDamage;
     constexpr const char* kDamaged = "is damaged";
@@ -320,6 +322,16 @@ TEST_F(StartUpTest, EachDamagedDataFileEndsTheGameWithItsNameAndFault) {
                                                            {D::Zeroed, kDamaged}};
     std::vector<std::pair<D, const char*>> checkedMaster = master;
     checkedMaster.emplace_back(D::Flipped, kDamaged);
+    // A start-up table whose loader refuses any other size (the calendar's and tracks' tables)
+    // but passed over a missing one and read a zero-filled one.
+    const std::vector<std::pair<D, const char*>> startupTable = {
+        {D::Missing, kMissing}, {D::Unreadable, kUnreadable}, {D::Zeroed, kDamaged}};
+    // A cursor, which the process start loads: any fault hid the pointer.
+    std::vector<std::pair<D, const char*>> cursor = startupTable;
+    cursor.insert(cursor.end(), {{D::Empty, kDamaged}, {D::FirstHalf, kDamaged}});
+    // What a new game reads after the start-up looked, as the player may change it meanwhile.
+    const std::vector<std::pair<D, const char*>> changedSince = {
+        {D::Missing, kMissing}, {D::Unreadable, kUnreadable}, {D::FirstHalf, kWrongSize}};
     const struct {
         const char* file;
         void (*play)();
@@ -338,8 +350,33 @@ TEST_F(StartUpTest, EachDamagedDataFileEndsTheGameWithItsNameAndFault) {
         {"HUNAME.QVL", playToTheStartUp, {{D::Empty, kWrongSize}, {D::FirstHalf, kWrongSize}, {D::Zeroed, kWrongSize}}},
         {"SCDATA.QVL",
          playToTheStartUp,
-         {{D::Empty, kWrongSize}, {D::FirstHalf, kWrongSize}, {D::Zeroed, kDamaged}, {D::Flipped, kDamaged}}},
-        {"NJDATA.QVL", playToTheStartUp, {{D::Empty, kWrongSize}, {D::FirstHalf, kWrongSize}, {D::Zeroed, kDamaged}}},
+         {{D::Missing, kMissing},
+          {D::Unreadable, kUnreadable},
+          {D::Empty, kWrongSize},
+          {D::FirstHalf, kWrongSize},
+          {D::Zeroed, kDamaged},
+          {D::Flipped, kDamaged}}},
+        {"NJDATA.QVL",
+         playToTheStartUp,
+         {{D::Missing, kMissing},
+          {D::Unreadable, kUnreadable},
+          {D::Empty, kWrongSize},
+          {D::FirstHalf, kWrongSize},
+          {D::Zeroed, kDamaged}}},
+        {"FONT.QVL", playToTheStartUp, master},
+        {"HNATTR.QVL", playToTheStartUp, master},
+        {"CURSOR1.CUR", playToTheStartUp, cursor},
+        {"CURSOR2.ANI", playToTheStartUp, cursor},
+        {"RCDATA.QVL", playToTheStartUp, startupTable},
+        {"RCNAME.QVL", playToTheStartUp, startupTable},
+        {"RCOPEN.QVL", playToTheStartUp, startupTable},
+        {"RCPRIO.QVL", playToTheStartUp, startupTable},
+        {"RC3AGE.QVL", playToTheStartUp, startupTable},
+        {"RcTkName.qvl", playToTheStartUp, startupTable},
+        {"RcTkData.qvl", playToTheStartUp, startupTable},
+        {"RC3AGEHR.QVL", playToTheStartUp, startupTable},
+        {"JPRECORD.QVL", playToTheStartUp, master},
+        {"Result.QVL", playToTheStartUp, master},
         {"BHORSE.QVL", playToTheStartUp, checkedMaster},
         {"HORSE.QVL", playToTheStartUp, checkedMaster},
         {"AHORSE.QVL", playToTheStartUp, master},
@@ -358,6 +395,11 @@ TEST_F(StartUpTest, EachDamagedDataFileEndsTheGameWithItsNameAndFault) {
         {"FRDATA.QVL", playToTheStartUp, master},
         // Changed while the game runs, after the start-up looked: 最初から still refuses it.
         {"OWDATA.QVL", playToANewGame, {{D::FirstHalf, kWrongSize}, {D::Zeroed, kDamaged}}},
+        {"PONY.QVL", playToANewGame, changedSince},
+        {"JPRECORD.QVL", playToANewGame, changedSince},
+        {"Result.QVL", playToANewGame, changedSince},
+        // (the start-up's own read refuses a short one first)
+        {"RC3AGEHR.QVL", playToANewGame, {{D::Missing, kMissing}, {D::Unreadable, kUnreadable}}},
         {"RACEGRP.QVL", playToTheRaceScene, {{D::Empty, kDamaged}, {D::FirstHalf, kDamaged}, {D::Zeroed, kDamaged}}},
         {"RACEMSG.QVL", playToTheCommentary, {{D::Empty, kDamaged}, {D::FirstHalf, kDamaged}, {D::Zeroed, kDamaged}}},
     };

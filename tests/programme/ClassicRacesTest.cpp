@@ -82,7 +82,10 @@ TEST_F(ClassicRaces, ANewGameStartsFromTheFilesWinners) {
     loadWinners({row});
     setClassicWinner(0, 3000);
     setClassicWinner(5, 3001);
-    ASSERT_TRUE(loadNewGameRaceTables());  // Result.QVL is missing: passed over
+    // Result.QVL is missing: the new game fails on it, and reads the winners all the same.
+    const char* failed = nullptr;
+    EXPECT_FALSE(loadNewGameRaceTables(&failed));
+    EXPECT_STREQ(failed, "Result.QVL");
     EXPECT_EQ(classicWinner(0, 0), kNoHorse);
     EXPECT_EQ(classicWinner(0, 1), 2450u);
     EXPECT_EQ(classicWinner(5, 0), kNoHorse);
