@@ -1120,6 +1120,35 @@ void exchangeStagedGame(StagedGame& staged) {
 
 static_assert(kSaveHeadBytes == GameStateRecord::kSize + PlayerRecord::kSize);
 
+int savesFolderError(bool report) {
+    const std::string& data = plat::userDataFolder();
+    if (data.empty()) return 0;
+    // Opened as the slots' reads open it: under its own spelling first.
+    std::string path = data + "/SAVEDATA";
+    plat::Folder saves;
+    int error = 0;
+    if (!saves.open(path)) {
+        error = plat::lastFileError();
+        const std::string found = plat::resolveGamePath("SAVEDATA", false);
+        if (plat::isMissingFileError(error) && !found.empty() && found != path) {
+            path = found;
+            if (!saves.open(path)) error = plat::lastFileError();
+        }
+    }
+    if (saves.isOpen()) {
+        const auto nothing = [](const char*, void*) {};
+        error = saves.listNames(nothing, nullptr) ? 0 : plat::lastFileError();
+    } else if (plat::isMissingFileError(error) && !fileExists(path)) {
+        error = 0;  // no folder, no saves
+    }
+    if (error != 0 && report) {
+        std::fprintf(stderr, "quorvel: the saves' folder %s cannot be read: %s\n", path.c_str(),
+                     plat::fileErrorText(error).c_str());
+        std::fflush(stderr);
+    }
+    return error;
+}
+
 SlotContent inspectSlot(std::uint32_t slot, std::uint8_t* head) {
     // A listing settles the slot whatever it holds, temporaries without a mark too.
     if (slot >= kSaveSlotCount) return SlotContent::Empty;

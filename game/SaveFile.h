@@ -104,6 +104,11 @@ enum class SlotContent { Empty, Damaged, Game, Unsettled };
 // The bytes of part A after its header that the slot list shows: the game state and the
 // player's record.
 inline constexpr std::size_t kSaveHeadBytes = 816 + 1046;
+// Whether the saves' folder can be read: 0 when it can be listed, or when there is none yet
+// (nothing is saved); else the system's number for why it cannot (no right to read it, a file
+// in its place). A folder that cannot be read is never taken for one without saves. With
+// report, standard error says which folder and the system's reason.
+int savesFolderError(bool report);
 // Reads the slot as a load does, into the copies a load stages, and runs the load's validity
 // tests on its game, leaving the running game as it was; head (kSaveHeadBytes) holds the first
 // bytes of its part A after the header when the slot holds a Game.

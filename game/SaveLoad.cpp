@@ -67,9 +67,14 @@ const char* drawSaveSlotRow(std::uint32_t slot) {
 
 std::uint32_t chooseSaveSlot() {
     // A row reads its slot whole and tests its game, so the rows are made once, not at every
-    // repaint of the list.
+    // repaint of the list. A folder that cannot be read says so on every row: its slots may
+    // hold saves that cannot be seen.
+    const bool unreadable = savesFolderError(true) != 0;
     std::array<std::string, kSaveSlotCount> rows;
-    for (std::uint32_t slot = 0; slot < kSaveSlotCount; ++slot) rows[slot] = drawSaveSlotRow(slot);
+    for (std::uint32_t slot = 0; slot < kSaveSlotCount; ++slot) {
+        rows[slot] =
+            unreadable ? formatString(slotRow, messageText(msg::UnreadableFolderRow), slot + 1) : drawSaveSlotRow(slot);
+    }
     const int chosen = runChoiceList(
         kSaveSlotCount, [&rows](std::uint32_t i) { return rows[i].c_str(); }, 1, mainWindowHandle(), 0, kSlotListRows,
         0);
@@ -81,6 +86,12 @@ int saveCommand() {
         const std::uint32_t slot = chooseSaveSlot();
         if (slot >= kSaveSlotCount) return kSaveCancelled;
         openMessageWindow(currentSecretaryPortrait(), nullptr, mainWindowHandle());
+        // A save needs the folder's list (the commit marks of the slot): none is written blind.
+        if (savesFolderError(false) != 0) {
+            printMessage(messageText(msg::UnreadableFolderSaveNotice), 1, 1);
+            closeMessageWindow();
+            return kSaveFailed;
+        }
         const MessageNumber question = slotExists(slot) != 0 ? msg::AskOverwrite : msg::AskSaveEmpty;
         if (askInMessageWindow(messageText(question), 1) == 0) {
             closeMessageWindow();
@@ -113,6 +124,10 @@ std::uint32_t chooseLoadSlot() {
     char text[128];
     for (;;) {
         const std::uint32_t slot = chooseSaveSlot();
+        if (slot < kSaveSlotCount && savesFolderError(false) != 0) {
+            showMessageOnce(kLoadFace, messageText(msg::UnreadableFolderLoadNotice), mainWindowHandle());
+            continue;
+        }
         if (slotExists(slot) != 0) {
             formatString(text, "%w番セーブファイルをロードします。\nよろしいですか？"_sj.c_str(), slot + 1);
             if (askYesNoOnce(kLoadFace, text, mainWindowHandle()) != 0) return slot;

@@ -2,13 +2,18 @@
 // new game's world: the slot list and its questions, a save that fails and says so, 中断 with
 // and without its save (a failed save keeps the game), the menu's rows before and after the
 // ending, and the options undone by Cancel or a right click; the report of a save made, kept
-// as it was or left to finish; and the load list's word on a slot whose save cannot be
-// finished because the saves' folder cannot be written.
+// as it was or left to finish; the load list's word on a slot whose save cannot be finished
+// because the saves' folder cannot be written, and both lists' word on a folder that cannot be
+// read.
 #include "game/SystemMenu.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 
 #include "events/world/EventFlags.h"
@@ -162,6 +167,68 @@ TEST_F(SystemMenuTest, TheLoadListSaysWhenTheSavesFolderCannotBeWritten) {
         qvtest::Rgb555Image image;
         ASSERT_TRUE(qvtest::readRgb555Png(outDir() + "/" + frame + ".png", image)) << frame;
         EXPECT_TRUE(qvtest::matchesGolden("load_list", std::string("unsettled-") + frame, image));
+    }
+}
+
+// A saves' folder that cannot be read (a file in its place, no right to read it, or only to
+// write and search it) is not a folder without saves: both lists say on every row that it
+// cannot be read, choosing a row to load says so and the list comes back, a save writes
+// nothing, and standard error gives the folder and the system's reason.
+TEST_F(SystemMenuTest, TheSlotListsSayWhenTheSavesFolderCannotBeRead) {
+    enum class Unreadable { FileInItsPlace, NoRights, WriteAndSearchOnly };
+    const struct {
+        Unreadable how;
+        const char* what;
+        int reason;
+    } cases[] = {
+        {Unreadable::FileInItsPlace, "a file in its place", ENOTDIR},
+        {Unreadable::NoRights, "mode 000", EACCES},
+        {Unreadable::WriteAndSearchOnly, "mode 333", EACCES},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(steps({"frame list\n" + std::string(kSlot1), "frame notice\n" + std::string(kPage), kSlotListCancel,
+                     kSlot1, "frame refused\n" + std::string(kPage)}));
+        fs::remove_all(saveFolder());
+        fs::create_directories(saveFolder().parent_path());
+        std::optional<qvtest::FolderWithModes> locked;
+        if (c.how == Unreadable::FileInItsPlace) {
+            std::ofstream(saveFolder()) << "not a folder";
+        } else {
+            fs::create_directories(saveFolder());
+            locked.emplace(saveFolder(), c.how == Unreadable::NoRights
+                                             ? fs::perms::none
+                                             : fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_write |
+                                                   fs::perms::group_exec | fs::perms::others_write |
+                                                   fs::perms::others_exec);
+            if (!locked->holds()) GTEST_SKIP() << "this system lets the test read a folder without the right to";
+        }
+        testing::internal::CaptureStderr();
+        std::uint32_t chosen = 0;
+        int saved = -1;
+        ASSERT_TRUE(play([&] {
+            chosen = chooseLoadSlot();
+            saved = saveCommand();
+        }));
+        const std::string error = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(chosen, kSaveSlotCount) << "the list was left without a slot to load";
+        EXPECT_EQ(saved, kSaveFailed);
+        locked.reset();
+        if (c.how != Unreadable::FileInItsPlace) {
+            EXPECT_TRUE(fs::is_empty(saveFolder())) << "nothing was written";
+        }
+        EXPECT_NE(
+            error.find("the saves' folder " + saveFolder().string() + " cannot be read: " + std::strerror(c.reason)),
+            std::string::npos)
+            << error;
+        for (const char* frame : {"list", "notice", "refused"}) {
+            qvtest::Rgb555Image image;
+            ASSERT_TRUE(qvtest::readRgb555Png(outDir() + "/" + frame + ".png", image)) << frame;
+            EXPECT_TRUE(qvtest::matchesGolden("load_list", std::string("unreadable-") + frame, image)) << frame;
+        }
+        fs::remove_all(saveFolder());
+        TearDown();
+        SetUp();
     }
 }
 
