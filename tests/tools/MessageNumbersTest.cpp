@@ -2,7 +2,8 @@
 // full-width text reads as a fault. The kit's message and commentary sources are scanned for
 // literal ASCII digits, for the conversions that print some or all digits half width (%d, %i,
 // %u, %y, the amount %k) and for an integer slot printed alone, half width from 10 up; counts
-// take %w, amounts %K, and a slot's number is printed by the helpers of section 0.
+// take %w, amounts %K, and a slot's number is printed by the helpers of section 0. An amount
+// printed as a count of 万 ("２０００００万円") is found too: money reads in 億 and 万 (%K).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,14 +18,19 @@
 namespace kit {
 namespace {
 
-// What in one line of text prints a half-width digit; empty when nothing does. Commands in
-// braces print their values themselves, and a "#" standing as a word starts a comment.
+// What in one line of text prints a half-width digit, or an amount as a count of 万; empty when
+// nothing does. Commands in braces print their values themselves, and a "#" standing as a word
+// starts a comment.
 std::string halfWidthNumberIn(const std::string& line) {
     static const std::regex comment(R"((^|\s)#(\s|$))");
     static const std::regex token(R"(\{\{|\}\}|\{[^{}]*\}|%%|%[-+0 #=]*[0-9]*(\.[0-9]*)?[A-Za-z])");
     static const std::regex halfWidth(R"(%[-+0 #=]*[0-9]*(\.[0-9]*)?[diuyk]|\{(print )?N[0-5]\})");
+    // A number followed by 万円 is an amount counted in 万, which never reads 億.
+    static const std::regex countOfTenThousands(
+        R"((%[-+0 #=]*[0-9]*(\.[0-9]*)?[diuwy]|\{print [^{}]*\}|\{N[0-5]\})万円)");
     std::smatch m;
     const std::string text = std::regex_search(line, m, comment) ? line.substr(0, m.position(0)) : line;
+    if (std::regex_search(text, m, countOfTenThousands)) return m.str(0);
     std::string::size_type at = 0;
     auto plainDigit = [&](std::string::size_type from, std::string::size_type to) {
         for (std::string::size_type i = from; i < to; ++i) {
@@ -54,6 +60,10 @@ TEST(MessageNumbers, TheScanFindsEveryHalfWidthNumber) {
         {"%-3i位", "%-3i"},
         {"今の資金は%k円です。", "%k"},
         {"%K円で落札", ""},
+        {"所持金は%w万円です。", "%w万円"},
+        {"%8w万円", "%8w万円"},
+        {"{print N0}万円", "{print N0}万円"},
+        {"%w万人の観衆", ""},
         {"残り100ｍ！{longpause}", "1"},
         {"%w番人気の{horse 0}は{call 40}着。", ""},
         {"{jockey 1 family}騎手{color 3}、%s%%の確率", ""},
@@ -120,7 +130,7 @@ TEST(MessageNumbers, TheKitsSentencesPrintEveryNumberFullWidth) {
                 continue;
             }
             ADD_FAILURE() << file << ":" << lineNumber << " (@" << message << ") prints " << found
-                          << " half width: " << line;
+                          << " (half width, or money as a count of 万): " << line;
         }
     }
     // An exception no text needs any more goes from the list.
