@@ -307,13 +307,13 @@ void turnJockeysOver() {
 void renewPeopleAtNewYear() {
     showRetiredHorsesFuture();
     updateRecordEarner();
-    pumpOneMessage();
+    pumpOneMessageWhileWorking();
     purgeRetiredHorses();
     runYearEndFoalSale();
-    pumpOneMessage();
+    pumpOneMessageWhileWorking();
     ageBaseHorses();
     clearYearlyPrizeMoney();
-    pumpOneMessage();
+    pumpOneMessageWhileWorking();
     turnJockeysOver();
 }
 

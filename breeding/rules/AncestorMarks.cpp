@@ -34,7 +34,7 @@ void markAncestorTree(std::uint32_t ancestor) {
 
 void sweepAncestors() {
     for (std::uint32_t a = 0; a < kAncestorCount; ++a) {
-        if (a % 256 == 255) pumpOneMessage();
+        if (a % 256 == 255) pumpOneMessageWhileWorking();
         if (!isAncestorMarked(a)) {
             initAncestor(a);
             continue;

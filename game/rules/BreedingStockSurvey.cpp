@@ -93,7 +93,7 @@ std::vector<std::uint16_t> surveyBroodmares() {
             if (isPlayerFarm(mareFarm(m)) && players.size() < kRetiringMareListCapacity) {
                 players.push_back(static_cast<std::uint16_t>(m));
             } else {
-                pumpOneMessage();
+                pumpOneMessageWhileWorking();
                 retireMare(m);
             }
             continue;
@@ -137,7 +137,7 @@ StallionSurvey surveyStallions() {
                 freeSlot(s);
                 continue;
             }
-            pumpOneMessage();
+            pumpOneMessageWhileWorking();
             flagNotableOffspringNames(s);
             advanceSireRetiredYears(s);
             markAncestorTree(sireAncestor(s));

@@ -142,7 +142,7 @@ void promoteRetiredMares(NewStockCursor& cursor, NewBroodmares& out, MarePromoti
         std::size_t farmAt = 0;
         const std::uint32_t table = g == 0 ? 0 : 1;
         for (std::uint32_t age = 4; age <= 7; ++age) {
-            pumpOneMessage();
+            pumpOneMessageWhileWorking();
             std::uint16_t* ids = groups.group(g, 1, age);
             const std::uint32_t n = std::min(kMareSortSizes[table][age - 4], groups.size(g, 1, age));
             if (n > 0) shuffleIds16(ids, n, n);
@@ -415,7 +415,7 @@ JapaneseStallions createJapaneseStallions(std::uint32_t occupied, RetirementGrou
         for (std::uint32_t i = 0; i < groups.size(0, 0, age); ++i) {
             const std::uint32_t h = ids[i];
             if (!isG2PlusWinner(h)) continue;
-            pumpOneMessage();
+            pumpOneMessageWhileWorking();
             const CareerSummary c = careers.summary(h);
             const std::uint32_t g = c.totalG1();
             if (!(g > 0 || (c.wins == c.starts && c.starts > 4))) continue;

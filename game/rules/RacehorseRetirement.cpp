@@ -110,7 +110,7 @@ void groupRetirementCandidates(RetirementGroups& groups) {
 void retireByQuota(RetirementGroups& groups) {
     for (std::uint32_t g = 0; g < 3; ++g) {
         for (std::uint32_t sex = 0; sex < 2; ++sex) {
-            pumpOneMessage();
+            pumpOneMessageWhileWorking();
             for (std::uint32_t age = 4; age <= 6; ++age) {
                 std::uint16_t* ids = groups.group(g, sex, age);
                 const std::uint32_t n = groups.size(g, sex, age);
@@ -167,7 +167,9 @@ void revalueBroodmares(RevaluationLists& lists) {
         const std::uint32_t age = mareAge(m);
         if (age > 10 && age % 2 == 1) {
             if (mareValue(m) > 1) lowerMareValue(m, 1);
-            pumpOneMessage();
+            // Hundreds of mares: a pump that idled a moment each would hold the window still
+            // for half a second after the player's last retirement question.
+            pumpOneMessageWhileWorking();
         }
     }
 }

@@ -222,7 +222,7 @@ void placeComputerYearlings(YearlingPromotion& run) {
         const std::uint32_t owner = ponyOwner(pony);
         if (owner != previousOwner) {
             favoured = randomBelow(2);
-            pumpOneMessage();
+            pumpOneMessageWhileWorking();
         }
         previousOwner = owner;
         bool placed = false;

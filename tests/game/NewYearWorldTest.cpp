@@ -2,7 +2,8 @@
 // checks of the world it writes, the rookies debut, the oldest result plane is cleared, no
 // pony of racing age is left, and the breeding stock stays sound: every broodmare and
 // stallion has a base and a named pedigree record of its own, a farm, a fee or a value, and
-// an age its service allows; no racehorse of 8 races on; new stock arrives every year.
+// an age its service allows; no racehorse of 8 races on; new stock arrives every year. Its long
+// passes never idle.
 #include "game/NewYear.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 #include "game/NewGame.h"
 #include "game/world/GameState.h"
+#include "platform/Platform.h"
 #include "programme/world/ResultHistory.h"
 #include "tests/game/BreedingStockChecks.h"
 #include "tests/game/WorldFixture.h"
@@ -39,7 +41,12 @@ TEST_F(NewYearWorldTest, TwoNewYearsKeepEveryTableWithinTheWorldsRules) {
     for (std::uint32_t year = 0; year < 2; ++year) {
         std::fill(ResultMem.data(), ResultMem.data() + ResultMem.size(), 0xAB);
         // No window: the player's lists are passed over, everything else runs.
+        const std::uint64_t before = plat::backend().ticks();
         ASSERT_FALSE(runUntilExit([] { runNewYear(); }).has_value()) << "year " << year;
+        // The long passes pump between their steps without the idle moment of a wait's pump
+        // (a moment each, hundreds of times, held the real window still after the player's
+        // last answer); the headless clock counts those moments.
+        EXPECT_EQ(plat::backend().ticks(), before) << "year " << year;
         for (std::uint32_t i = 0; i < 4; ++i) {
             const std::uint32_t rookie = (year * 4 + i) % kMainJockeyCount;
             EXPECT_EQ(isJockeyRetired(rookie), 0u) << rookie;
