@@ -61,6 +61,9 @@ std::vector<std::uint16_t> terminatedTurnoverList(const std::vector<Id>& ids, st
     return list;
 }
 
+// How many a list opened by a count text holds (its N0: one reads as one).
+std::uint32_t turnoverCount(const std::vector<std::uint16_t>& ids) { return static_cast<std::uint32_t>(ids.size()); }
+
 NewStockCursor stockCursor;
 
 // --- Retiring broodmares and stallions ----------------------------------------------------------
@@ -73,7 +76,8 @@ void onShowRetiredBroodmare(std::uint32_t mare) {
 void showRetiredBroodmares(const std::vector<std::uint16_t>& mares) {
     if (mares.empty() || !hasTurnoverScreen()) return;
     std::vector<std::uint16_t> list = terminatedTurnoverList(mares, kNoMare);
-    showMessageOnce(turnoverSecretary(), messageText(msg::RetiringMaresIntro), turnoverScreen());
+    showMessageOnce(turnoverSecretary(), countMessageText(msg::RetiringMaresIntro, turnoverCount(mares)),
+                    turnoverScreen());
     for (;;) {
         const std::int32_t row = chooseMareIndex({.ids = list.data(),
                                                   .columnMask = kMareColumnsAll,
@@ -104,7 +108,8 @@ void onShowRetiredStallion(std::uint32_t sire) {
 void showRetiredStallions(const std::vector<std::uint16_t>& sires) {
     if (sires.empty() || !hasTurnoverScreen()) return;
     std::vector<std::uint16_t> list = terminatedTurnoverList(sires, kNoSire);
-    showMessageOnce(turnoverSecretary(), messageText(msg::RetiringStallionsIntro), turnoverScreen());
+    showMessageOnce(turnoverSecretary(), countMessageText(msg::RetiringStallionsIntro, turnoverCount(sires)),
+                    turnoverScreen());
     for (;;) {
         const std::int32_t row = chooseSireIndex({.ids = list.data(),
                                                   .columnMask = kSireMaskPlainFee,
@@ -131,7 +136,8 @@ void trainerSays(std::uint32_t horse, MessageNumber message) {
 void showRetiringPlayerHorses(std::vector<std::uint16_t> horses) {
     if (horses.empty()) return;
     std::vector<std::uint16_t> list = terminatedTurnoverList(horses, kNoHorse);
-    showMessageOnce(turnoverSecretary(), messageText(msg::RetiringHorsesIntro), turnoverScreen());
+    showMessageOnce(turnoverSecretary(), countMessageText(msg::RetiringHorsesIntro, turnoverCount(horses)),
+                    turnoverScreen());
     for (;;) {
         const std::int32_t row = chooseHorseIndex({.ids = list.data(),
                                                    .columnMask = kHorseColumnsAll,
@@ -261,7 +267,7 @@ int browseStudForTurnover(const StudKind& kind, std::uint32_t count, std::uint32
 void showNewStud(const StudKind& kind, const std::vector<std::uint16_t>& ids) {
     if (ids.empty() || !hasTurnoverScreen()) return;
     std::vector<std::uint16_t> list = terminatedTurnoverList(ids, noneOf(kind));
-    showMessageOnce(turnoverSecretary(), messageText(kind.newOpening), turnoverScreen());
+    showMessageOnce(turnoverSecretary(), countMessageText(kind.newOpening, turnoverCount(ids)), turnoverScreen());
     for (;;) {
         const std::int32_t row = chooseStud(kind, list.data());
         if (row >= 0) {

@@ -273,7 +273,8 @@ void showJockeyList(const JockeyList& jockeys, const JockeyListKind& kind) {
     if (jockeys.empty() || !hasNewYearScreen()) return;
     std::vector<std::uint16_t> list(jockeys.begin(), jockeys.end());
     list.push_back(static_cast<std::uint16_t>(kNoJockey));
-    showMessageOnce(newYearSecretary(), messageText(kind.opening), newYearScreen());
+    showMessageOnce(newYearSecretary(), countMessageText(kind.opening, static_cast<std::uint32_t>(jockeys.size())),
+                    newYearScreen());
     for (;;) {
         const int chosen =
             chooseJockeyIndex({.ids = list.data(), .columnMask = kJockeyColumnsAll, .flags = kListChooseOnPress});
@@ -394,7 +395,12 @@ void placePlayerYearlings(YearlingPromotion& run) {
         }
     }
     trainers.push_back(static_cast<std::uint16_t>(kNoTrainer));
-    sayAsSecretary(messageText(msg::NewRacehorsesIntro));
+    // The player's yearlings lead the list.
+    std::uint32_t players = 0;
+    while (run.nextYearling + players < run.yearlings.size() &&
+           isPlayersPony(run.yearlings[run.nextYearling + players]))
+        ++players;
+    sayAsSecretary(countMessageText(msg::NewRacehorsesIntro, players));
     bool hadYearling = false;
     for (; run.nextYearling < run.yearlings.size(); ++run.nextYearling) {
         const std::uint32_t pony = run.yearlings[run.nextYearling];

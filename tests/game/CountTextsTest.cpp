@@ -1,7 +1,7 @@
 // The texts about a number of horses as the game formats them with the kit's messages: the
 // foaling report, the year-end sale of the young horses, the mating results, the tipsters'
-// counts of winners in a field. A count of one reads as one horse, and every number in them is
-// full width.
+// counts of winners in a field, the openings of the new year's lists of horses and jockeys. A
+// count of one reads as one horse (or jockey), and every number in them is full width.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -47,31 +47,53 @@ TEST_F(CountTextsTest, OneHorseReadsAsOneAndEveryNumberIsFullWidth) {
         std::uint32_t count;
         bool showsCount;  // the text prints the count
         const char* all;  // the words for all of several horses, which one horse is never given
+        const char* never;  // words the text never holds at this count
         const char* what;
     };
     const CountCase cases[] = {
-        {msg::FoalsBornCount, 1, true, "どの仔も"_sj.c_str(), "one foal born"},
-        {msg::FoalsBornCount, 2, true, "どの仔も"_sj.c_str(), "two foals born"},
-        {msg::FoalsBornCount, 12, true, "どの仔も"_sj.c_str(), "twelve foals born"},
-        {msg::AskKeepAllTwoYearOlds, 1, true, "全頭"_sj.c_str(), "keep the one young horse?"},
-        {msg::AskKeepAllTwoYearOlds, 2, true, "全頭"_sj.c_str(), "keep both?"},
-        {msg::AskKeepAllTwoYearOlds, 6, true, "全頭"_sj.c_str(), "keep all six?"},
-        {msg::AllTwoYearOldsKept, 1, false, "全頭"_sj.c_str(), "the one kept"},
-        {msg::AllTwoYearOldsKept, 4, false, "全頭"_sj.c_str(), "all four kept"},
-        {msg::AskSellAll, 1, false, "全頭"_sj.c_str(), "sell the one unmarked?"},
-        {msg::AskSellAll, 9, false, "全頭"_sj.c_str(), "sell all nine unmarked?"},
-        {msg::AllSold, 1, false, "全頭"_sj.c_str(), "the one sold"},
-        {msg::AllSold, 9, false, "全頭"_sj.c_str(), "all nine sold"},
-        {msg::TwoYearOldsOverLimit, 7, true, nullptr, "seven, more than may stay"},
-        {msg::TwoYearOldsOverLimit, 12, true, nullptr, "twelve, more than may stay"},
-        {msg::TooManyMarked, 7, true, nullptr, "seven marked"},
-        {msg::AskKeepMarked, 1, true, nullptr, "keep the one marked?"},
-        {msg::MarkedKeptRestSold, 3, true, nullptr, "three kept"},
-        {msg::MatingNoneInFoal, 0, false, nullptr, "no mare in foal"},
-        {msg::MatingSomeInFoal, 12, true, nullptr, "twelve mares in foal"},
-        {msg::FoalYearFull, 0, false, nullptr, "no room for another young horse of the year"},
-        {msg::TipOpenRaceManyG1Winners, 10, true, nullptr, "ten grade-one winners in the field"},
-        {msg::TipOpenRaceGradedWinnersNoG1, 11, true, nullptr, "eleven graded winners, none of a grade one"},
+        {msg::FoalsBornCount, 1, true, "どの仔も"_sj.c_str(), nullptr, "one foal born"},
+        {msg::FoalsBornCount, 2, true, "どの仔も"_sj.c_str(), nullptr, "two foals born"},
+        {msg::FoalsBornCount, 12, true, "どの仔も"_sj.c_str(), nullptr, "twelve foals born"},
+        {msg::AskKeepAllTwoYearOlds, 1, true, "全頭"_sj.c_str(), nullptr, "keep the one young horse?"},
+        {msg::AskKeepAllTwoYearOlds, 2, true, "全頭"_sj.c_str(), nullptr, "keep both?"},
+        {msg::AskKeepAllTwoYearOlds, 6, true, "全頭"_sj.c_str(), nullptr, "keep all six?"},
+        {msg::AllTwoYearOldsKept, 1, false, "全頭"_sj.c_str(), nullptr, "the one kept"},
+        {msg::AllTwoYearOldsKept, 4, false, "全頭"_sj.c_str(), nullptr, "all four kept"},
+        {msg::AskSellAll, 1, false, "全頭"_sj.c_str(), nullptr, "sell the one unmarked?"},
+        {msg::AskSellAll, 9, false, "全頭"_sj.c_str(), nullptr, "sell all nine unmarked?"},
+        {msg::AllSold, 1, false, "全頭"_sj.c_str(), nullptr, "the one sold"},
+        {msg::AllSold, 9, false, "全頭"_sj.c_str(), nullptr, "all nine sold"},
+        {msg::TwoYearOldsOverLimit, 7, true, nullptr, nullptr, "seven, more than may stay"},
+        {msg::TwoYearOldsOverLimit, 12, true, nullptr, nullptr, "twelve, more than may stay"},
+        {msg::TooManyMarked, 7, true, nullptr, nullptr, "seven marked"},
+        {msg::AskKeepMarked, 1, true, nullptr, nullptr, "keep the one marked?"},
+        {msg::MarkedKeptRestSold, 3, true, nullptr, nullptr, "three kept"},
+        {msg::MatingNoneInFoal, 0, false, nullptr, nullptr, "no mare in foal"},
+        {msg::MatingSomeInFoal, 12, true, nullptr, nullptr, "twelve mares in foal"},
+        {msg::FoalYearFull, 0, false, nullptr, nullptr, "no room for another young horse of the year"},
+        {msg::TipOpenRaceManyG1Winners, 10, true, nullptr, nullptr, "ten grade-one winners in the field"},
+        {msg::TipOpenRaceGradedWinnersNoG1, 11, true, nullptr, nullptr, "eleven graded winners, none of a grade one"},
+        // The lists of the new year open with their count.
+        {msg::RetiringHorsesIntro, 1, false, "たち"_sj.c_str(), nullptr, "one horse retires"},
+        {msg::RetiringHorsesIntro, 3, false, "たち"_sj.c_str(), nullptr, "three horses retire"},
+        {msg::RetiringMaresIntro, 1, false, "たち"_sj.c_str(), nullptr, "one broodmare retires"},
+        {msg::RetiringMaresIntro, 2, false, "たち"_sj.c_str(), nullptr, "two broodmares retire"},
+        {msg::RetiringStallionsIntro, 1, false, "たち"_sj.c_str(), nullptr, "one stallion leaves stud"},
+        {msg::RetiringStallionsIntro, 5, false, "たち"_sj.c_str(), nullptr, "five stallions leave stud"},
+        {msg::NewStallionsIntro, 1, false, "たち"_sj.c_str(), nullptr, "one new stallion"},
+        {msg::NewStallionsIntro, 2, false, "たち"_sj.c_str(), nullptr, "two new stallions"},
+        {msg::RetiringJockeysIntro, 1, false, "方々"_sj.c_str(), nullptr, "one jockey retires"},
+        {msg::RetiringJockeysIntro, 4, false, "方々"_sj.c_str(), nullptr, "four jockeys retire"},
+        {msg::FreelanceJockeysIntro, 1, false, "方々"_sj.c_str(), nullptr, "one jockey goes freelance"},
+        {msg::FreelanceJockeysIntro, 2, false, "方々"_sj.c_str(), nullptr, "two jockeys go freelance"},
+        {msg::RookieJockeysIntro, 1, false, "方々"_sj.c_str(), nullptr, "one rookie"},
+        {msg::RookieJockeysIntro, 6, false, "方々"_sj.c_str(), nullptr, "six rookies"},
+        // The young horses the year-end sale has just called ２歳馬; with none, nothing is to be
+        // named (the next text says that none becomes a racehorse).
+        {msg::NewRacehorsesIntro, 0, false, "一頭ずつ"_sj.c_str(), "名前"_sj.c_str(), "no yearling of the player"},
+        {msg::NewRacehorsesIntro, 1, false, "一頭ずつ"_sj.c_str(), "１歳馬"_sj.c_str(), "one yearling"},
+        {msg::NewRacehorsesIntro, 1, false, "一頭ずつ"_sj.c_str(), "たち"_sj.c_str(), "one yearling, not many"},
+        {msg::NewRacehorsesIntro, 3, true, "一頭ずつ"_sj.c_str(), "１歳馬"_sj.c_str(), "three yearlings"},
     };
     for (const CountCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -84,6 +106,9 @@ TEST_F(CountTextsTest, OneHorseReadsAsOneAndEveryNumberIsFullWidth) {
         if (c.all != nullptr) {
             const bool saysAll = text.find(c.all) != std::string::npos;
             EXPECT_EQ(saysAll, c.count > 1) << text;
+        }
+        if (c.never != nullptr) {
+            EXPECT_EQ(text.find(c.never), std::string::npos) << text;
         }
     }
 }
