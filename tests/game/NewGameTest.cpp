@@ -90,6 +90,25 @@ protected:
         return bytes;
     }
 
+    // A new process of the game with the start-up's blocks and tables (the fatal end of a case
+    // before marked the application exiting).
+    void startAfresh() {
+        installHeadless("answer ok\n");
+        constructApplication();
+        freeAllMemoryBlocks();
+        ASSERT_FALSE(runUntilExit([] {
+                         allocateMemoryBlocks();
+                         loadStartupTables();
+                     }).has_value());
+    }
+
+    // A game played: every season of the result history has results.
+    static void markEverySeasonOfTheResultHistory() {
+        for (std::uint32_t plane = 0; plane < kResultPlaneCount; ++plane) {
+            ResultMem.data()[plane * (kResultMemSize / kResultPlaneCount) + 10] ^= 0xFF;
+        }
+    }
+
     // A program folder of links to the kit's files, without those left out and with the
     // replacements written as files of their own.
     fs::path programFolderWith(const std::vector<std::string>& leftOut,
@@ -150,18 +169,9 @@ TEST_F(NewGameTest, AFileGoneSinceTheStartUpEndsTheNextNewGameRatherThanKeepTheG
         SCOPED_TRACE(file);
         fs::remove_all(folder() / "program");
         plat::setProgramFolder(QV_PROGRAM_DIR);
-        installHeadless("answer ok\n");
-        constructApplication();  // the fatal end of the case before marked it exiting
-        freeAllMemoryBlocks();
-        ASSERT_FALSE(runUntilExit([] {
-                         allocateMemoryBlocks();
-                         loadStartupTables();
-                         resetWorld();
-                     }).has_value());
-        // The game played: every season of the result history has results.
-        for (std::uint32_t plane = 0; plane < kResultPlaneCount; ++plane) {
-            ResultMem.data()[plane * (kResultMemSize / kResultPlaneCount) + 10] ^= 0xFF;
-        }
+        ASSERT_NO_FATAL_FAILURE(startAfresh());
+        ASSERT_FALSE(runUntilExit([] { resetWorld(); }).has_value());
+        markEverySeasonOfTheResultHistory();
         plat::setProgramFolder(programFolderWith({file}, {}).string());
         testing::internal::CaptureStderr();
         const std::optional<int> code = runUntilExit([] { resetWorld(); });
@@ -192,13 +202,7 @@ TEST_F(NewGameTest, AMasterFileOfAnotherSizeEndsTheGameWithTheFatalFileMessage) 
         bytes.resize(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(bytes.size()) + c.change));
         fs::remove_all(folder() / "program");
         plat::setProgramFolder(programFolderWith({}, {{c.file, bytes}}).string());
-        installHeadless("answer ok\n");
-        constructApplication();  // the fatal end of the case before marked it exiting
-        freeAllMemoryBlocks();
-        ASSERT_FALSE(runUntilExit([] {
-                         allocateMemoryBlocks();
-                         loadStartupTables();
-                     }).has_value());
+        ASSERT_NO_FATAL_FAILURE(startAfresh());
         EXPECT_EQ(runUntilExit([] { resetWorld(); }), plat::kExitFailure);
         EXPECT_TRUE(logHas(box));
         EXPECT_FALSE(OwnerMem.isAllocated()) << "every block freed";
@@ -223,14 +227,12 @@ TEST_F(NewGameTest, ASecondNewGamePutsEverySavedTableBack) {
     MemoraiHorseMem.data()[4 + 2] |= 0x80;  // memorial slot 0 used
     RaceRightMem.data()[0] = 3;
     RaceRightMem.data()[1] = 0;
-    for (MemoryBlock* b : {&JockeyMem, &HorseMem, &PonyMem, &ResultMem, &JapanRecordDataMem, &BloodRuleRateMem,
-                           &ThreeAgeWinHorseMem}) {
+    for (MemoryBlock* b :
+         {&JockeyMem, &HorseMem, &PonyMem, &JapanRecordDataMem, &BloodRuleRateMem, &ThreeAgeWinHorseMem}) {
         b->data()[10] ^= 0xFF;
     }
     // Every season of the result history, those of parts B and C too.
-    for (std::uint32_t plane = 1; plane < kResultPlaneCount; ++plane) {
-        ResultMem.data()[plane * (kResultMemSize / kResultPlaneCount) + 10] ^= 0xFF;
-    }
+    markEverySeasonOfTheResultHistory();
     setNewYearHonour(3, 4, 5);
 
     resetWorld();
