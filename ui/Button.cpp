@@ -180,9 +180,11 @@ void CaptionButton::paint(int pressed) {
         const int shift = pressed != 0 ? 1 : 0;
         setTextCursor(static_cast<int>(room / 2) + shift, (area.h - 16) / 2 + shift);
         const std::uint32_t pressedColour = static_cast<std::uint32_t>(captionColours) >> 16;
-        const Colour colour = static_cast<Colour>(pressed != 0 && pressedColour != 0 ? pressedColour
-                                                                                     : captionColours & 0xFFFF);
-        if (enabled != 0 && captionOutline != kNoCaptionOutline) {
+        const bool ownPressedColour = pressed != 0 && pressedColour != 0;
+        const Colour colour = static_cast<Colour>(ownPressedColour ? pressedColour : captionColours & 0xFFFF);
+        // The ring is for the light caption on the middle-toned face; a pressed colour of its own
+        // is chosen for the pressed face and reads on it plain.
+        if (enabled != 0 && captionOutline != kNoCaptionOutline && !ownPressedColour) {
             drawOutlinedText(*this, static_cast<int>(room / 2) + shift, (area.h - 16) / 2 + shift, caption, colour,
                              static_cast<Colour>(captionOutline));
             endDraw(*this);

@@ -127,7 +127,8 @@ public:
     // Normal colour in the low 16 bits, pressed colour in the high 16 (0: the normal one).
     void setCaptionColours(std::int32_t colours) { captionColours = colours; }
     // An enabled caption is drawn inside a one-pixel ring of this colour, so that a light
-    // caption reads on a face of middle tone; a shaded (disabled) caption keeps no ring.
+    // caption reads on a face of middle tone; a shaded (disabled) caption keeps no ring, nor does
+    // a pressed one drawn in a pressed colour of its own.
     void setCaptionOutline(Colour outline) { captionOutline = outline; }
     void setButtonEnabled(int flag) { enabled = flag; }
     bool isButtonEnabled() const { return enabled != 0; }

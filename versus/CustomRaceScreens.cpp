@@ -154,6 +154,9 @@ void VersusWindow::buildCourseScreen() {
         b->setFrameStyle(10);
         b->setCaptionColours(kWhite | (kVersusChosenCaption << 16));
         b->setCaptionOutline(kVersusTextOutline);
+        // The chosen track keeps its caption whole: its sunk face marks it, and a shaded caption
+        // would not read.
+        b->radioFlag = 0;
         addControl(10 + i, b);
     }
     static char distanceLabels[kDistanceChoices][12];
@@ -164,6 +167,7 @@ void VersusWindow::buildCourseScreen() {
         b->setFrameStyle(10);
         b->setCaptionColours(kWhite | (kVersusChosenCaption << 16));
         b->setCaptionOutline(kVersusTextOutline);
+        b->radioFlag = 0;  // the chosen distance too
         addControl(28 + i, b);
     }
     onCourseEvent(-1);

@@ -56,9 +56,6 @@ struct ContrastLine {
     int x, y, w, h;     // the line's box on the frame (menu bar included for the e2e frames)
     std::uint16_t colour;
     const char* what;
-    // Measured as its colour alone even where it is drawn with half its pixels: the versus
-    // course's chosen caption, which that screen still shades.
-    bool shadingIgnored = false;
 };
 
 // clang-format off
@@ -148,14 +145,16 @@ constexpr ContrastLine kContrastLines[] = {
     {"e2e/versus_mode", "course", 98, 182, 380, 20, kContrastWhite, "track buttons row 4"},
     {"e2e/versus_mode", "course", 98, 206, 380, 20, kContrastWhite, "track buttons row 5"},
     {"e2e/versus_mode", "course", 290, 158, 188, 20, kContrastWhite, "track button 中山"},
-    {"e2e/versus_mode", "course", 98, 158, 188, 20, kContrastDeepRed, "the chosen track", true},
+    {"e2e/versus_mode", "course", 98, 158, 188, 20, kContrastDeepRed, "the chosen track"},
     {"e2e/versus_mode", "course", 354, 382, 60, 20, kContrastWhite, "distance button 1400m"},
     {"e2e/versus_mode", "course", 162, 406, 60, 20, kContrastWhite, "distance button 1600m"},
     {"e2e/versus_mode", "course", 290, 406, 60, 20, kContrastWhite, "distance button 1800m"},
     {"e2e/versus_mode", "course", 162, 430, 60, 20, kContrastWhite, "distance button 2000m"},
     {"e2e/versus_mode", "course", 98, 454, 60, 20, kContrastWhite, "distance button 2500m"},
     {"e2e/versus_mode", "course", 98, 478, 60, 20, kContrastWhite, "distance button 3200m"},
-    {"e2e/versus_mode", "course", 418, 430, 60, 20, kContrastDeepRed, "the chosen distance", true},
+    {"e2e/versus_mode", "course", 418, 430, 60, 20, kContrastDeepRed, "the chosen distance"},
+    // The versus file chooser's chosen row, on the same pressed face.
+    {"versus_chooser", "chosen", 12, 96, 376, 24, kContrastDeepRed, "file chooser: the chosen row"},
     // The overseas registration on its light panel, and the overseas race in the entry
     // confirmation on the dark wood.
     {"e2e/overseas_trip", "registration", 80, 234, 620, 20, kContrastWhite, "registration headings"},
@@ -284,8 +283,7 @@ struct LineContrast {
 // outline or shadow, or the ground right beside them), inside the line's box. A line drawn with
 // half its pixels (a chessboard, no two of its pixels side by side) reads as the mean of its
 // colour and that ground.
-LineContrast measureLineIn(const qvtest::Rgb555Image& image, int x, int y, int w, int h, std::uint16_t colour,
-                           bool shadingIgnored = false) {
+LineContrast measureLineIn(const qvtest::Rgb555Image& image, int x, int y, int w, int h, std::uint16_t colour) {
     const int x0 = std::max(0, x), y0 = std::max(0, y);
     const int x1 = std::min(image.width, x + w), y1 = std::min(image.height, y + h);
     const auto isText = [&](int px, int py) {
@@ -314,14 +312,14 @@ LineContrast measureLineIn(const qvtest::Rgb555Image& image, int x, int y, int w
     if (groundPixels == 0) return out;
     const double b = ground / groundPixels;
     double a = relativeLuminance(colour);
-    out.shaded = !shadingIgnored && loose * 10 >= out.textPixels * 9;
+    out.shaded = loose * 10 >= out.textPixels * 9;
     if (out.shaded) a = (a + b) / 2;
     out.ratio = (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
     return out;
 }
 
 LineContrast measureLine(const qvtest::Rgb555Image& image, const ContrastLine& line) {
-    return measureLineIn(image, line.x, line.y, line.w, line.h, line.colour, line.shadingIgnored);
+    return measureLineIn(image, line.x, line.y, line.w, line.h, line.colour);
 }
 
 TEST(TextContrast, EveryLineOfTheFixedScreensReadsAtLeastFourAndAHalfToOne) {

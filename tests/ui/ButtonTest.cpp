@@ -308,6 +308,64 @@ TEST_F(ButtonTest, ADisabledCaptionAndAChosenRadioCaptionAreDrawnWithHalfTheirPi
     host.hide();
 }
 
+TEST_F(ButtonTest, AnOutlinedCaptionDropsItsRingWhereItTakesAPressedColourOfItsOwn) {
+    if (!fontsAvailable()) GTEST_SKIP() << "IPA fonts are not installed";
+    constexpr Colour kLight = 0x7FFF, kChosen = 0x5400, kRing = 0x001F;  // no face has that blue
+    struct Case {
+        const char* what;
+        std::int32_t colours;
+        bool radio;
+        int pressed;
+        Colour ink;
+        bool ringed;
+        bool whole;  // every pixel of the caption, not half of them
+    };
+    const Case cases[] = {
+        {"released", kLight | (kChosen << 16), false, 0, kLight, true, true},
+        {"pressed, one colour", kLight, false, 1, kLight, true, true},
+        {"pressed, its own colour", kLight | (kChosen << 16), false, 1, kChosen, false, true},
+        {"chosen radio, shaded", kLight | (kChosen << 16), true, 1, kChosen, false, false},
+        {"chosen radio, kept whole", kLight | (kChosen << 16), false, 1, kChosen, false, true},
+    };
+    startBoxes();
+    host.placePopup(mainWindow(), 1, 100, 100, 300, 200);
+    host.show();
+    const Rect r{120, 120, 64, 24};
+    const auto count = [&](Colour c) {
+        int n = 0;
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            for (int x = r.x; x < r.x + r.w; ++x) n += pixel(x, y) == c ? 1 : 0;
+        }
+        return n;
+    };
+    // The caption's pixels drawn plain, without a ring: what a whole caption covers.
+    CaptionButton plain(kButtonId, 20, 20, 64, 24, "東京"_sj);
+    plain.setCaptionColours(kChosen);
+    host.addChild(&plain);
+    plain.paint(1);
+    host.removeChild(&plain);
+    const int full = count(kChosen);
+    ASSERT_GT(full, 40);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CaptionRadioButton button(kButtonId, 20, 20, 64, 24, "東京"_sj);
+        button.radioFlag = c.radio ? 1 : 0;
+        button.setCaptionColours(c.colours);
+        button.setCaptionOutline(kRing);
+        host.addChild(&button);
+        button.paint(c.pressed);
+        host.removeChild(&button);
+        EXPECT_EQ(count(kRing) > 0, c.ringed);
+        if (c.ringed) continue;  // a ring covers some of the caption's own pixels
+        if (c.whole) {
+            EXPECT_EQ(count(c.ink), full);
+        } else {
+            EXPECT_LT(count(c.ink), full * 3 / 4);
+        }
+    }
+    host.hide();
+}
+
 TEST_F(ButtonTest, AFlatFaceIsLitAtTheTopLeftWhenReleasedAndDarkWhenPressed) {
     startBoxes();
     TextCanvas canvas;
