@@ -271,6 +271,9 @@ int HomeScreenWindow::onRightButton(EventRecord& event) {
 
 void HomeScreenWindow::onEvent(EventRecord& event) {
     const Point point{event.x, event.y};
+    // A click goes before the next tick: the pointer may have come straight from a labelled
+    // button, and what the click opens must not find that button's label on the screen.
+    if (event.type == kEventLeftButton || event.type == kEventRightButton) hideHoverLabel();
     if (event.type == kEventLeftButton) {
         if (feeding_ != kNoFood) {
             feedingClick(event);
@@ -308,8 +311,7 @@ void HomeScreenWindow::runCommand(int code, Point point) {
         drawStatusHeader();
         endDraw(*this);
     };
-    auto withHelp = [this](HelpContext context, auto&& action) {
-        hideHoverLabel();
+    auto withHelp = [](HelpContext context, auto&& action) {
         pushHelpContext(context);
         action();
         popHelpContext();
@@ -319,10 +321,7 @@ void HomeScreenWindow::runCommand(int code, Point point) {
         case 257:
         case 258: {
             const auto b = static_cast<std::uint32_t>(code - 256);
-            if (b != base_) {
-                hideHoverLabel();
-                switchHomeBase(b);
-            }
+            if (b != base_) switchHomeBase(b);
             return;
         }
         case 259:
@@ -361,7 +360,6 @@ void HomeScreenWindow::runCommand(int code, Point point) {
             return;
         case 266: withHelp(HelpContext::Newspaper, [this] { newspaperCommand(ticker_.topicRecord()); }); return;
         case 267:
-            hideHoverLabel();
             chooseSireForMare(1, kNoBreeder);
             redrawListAndHeader();
             return;
@@ -370,17 +368,13 @@ void HomeScreenWindow::runCommand(int code, Point point) {
         case 270: withHelp(HelpContext::Honours, [] { openHonoursScreen(); }); return;
         case 271: withHelp(HelpContext::MemorialHall, [] { showMemorialHall(); }); return;
         case 272:
-            hideHoverLabel();
             consultTrainerHorses(homeTrainer());
             syncHomeSprites();
             drawStablePanels();
             drawWatchList();
             refreshTickerWhenStale();
             return;
-        case 273:
-            hideHoverLabel();
-            consultTrainerJockeys(homeTrainer());
-            return;
+        case 273: consultTrainerJockeys(homeTrainer()); return;
         default: break;
     }
     if (code >= 512 && code < 527) {

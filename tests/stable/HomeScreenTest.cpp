@@ -40,6 +40,30 @@ protected:
         homeScreen().prepareHomeWeek();
         return homeScreen().ticker();
     }
+    // A weekday of March loaded from a save, played by the script (its frames written) until it
+    // ends the week.
+    void playLoadedWeekday(const char* script) {
+        startScreen(script, true);
+        setYear(1);
+        setCurrentDate(3, 1, 0);
+        setPlayerWeeklyFlag(0);
+        setResumedThisWeek(1);
+        EXPECT_FALSE(runUntilExit([] { homeLoop(); }).has_value());
+        closeHomeScreen(0);
+    }
+    // Whether the frame shows the label of 厩 (its rectangle at (716, 52), 40 x 24: white,
+    // outlined in black).
+    bool stablesLabelShown(const char* frame) {
+        qvtest::Rgb555Image image;
+        EXPECT_TRUE(qvtest::readRgb555Png(outDir() + "/" + frame + ".png", image)) << frame;
+        int white = 0;
+        for (int y = 53; y < 75; ++y) {
+            for (int x = 717; x < 755; ++x) {
+                if (x < image.width && y + 20 < image.height && image.at(x, y + 20) == kWhite) ++white;
+            }
+        }
+        return white > 38 * 22 / 2;  // the label's white face, its black text on it
+    }
 };
 
 TEST_F(HomeScreenTest, TheFirstWeekShowsTheNewYearTextMovingThreePixelsATick) {
@@ -220,37 +244,45 @@ TEST_F(HomeScreenTest, ARightClickAsksToEndTheWeekAndOnlyYesEndsIt) {
 // 厩, after the pointer moved away, and after a menu opened and closed again: it shows while the
 // pointer is on 厩 and at no other time.
 TEST_F(HomeScreenTest, TheStablesLabelShowsOnlyWhileThePointerRestsOnItsButton) {
-    startScreen(
+    playLoadedWeekday(
         "wait 3000\nmove 728 32\nwait 300\nframe label\n"
         // 馬情報, 競走馬: the list; its キャンセル.
         "click 128 484\nwait 1500\nclick 128 352\nwait 2500\nclick 730 20\nwait 1000\n"
         "frame closed\nmove 400 300\nwait 500\nframe moved\n"
         // 馬情報 again, its menu closed by a right click.
         "click 128 484\nwait 1500\nframe menu\nrclick 400 300\nwait 1500\nframe menu_closed\n"
-        "rclick 400 300\nwait 1500\nkey enter\n",
-        true);
-    setYear(1);
-    setCurrentDate(3, 1, 0);
-    setPlayerWeeklyFlag(0);
-    setResumedThisWeek(1);
-    EXPECT_FALSE(runUntilExit([] { homeLoop(); }).has_value());
-    closeHomeScreen(0);
-    const auto labelShown = [this](const char* frame) {
-        qvtest::Rgb555Image image;
-        EXPECT_TRUE(qvtest::readRgb555Png(outDir() + "/" + frame + ".png", image)) << frame;
-        int white = 0;
-        for (int y = 53; y < 75; ++y) {
-            for (int x = 717; x < 755; ++x) {
-                if (x < image.width && y + 20 < image.height && image.at(x, y + 20) == kWhite) ++white;
-            }
-        }
-        return white > 38 * 22 / 2;  // the label's white face, its black text on it
+        "rclick 400 300\nwait 1500\nkey enter\n");
+    EXPECT_TRUE(stablesLabelShown("label"));
+    EXPECT_TRUE(stablesLabelShown("closed")) << "the pointer rests on 厩 again";
+    EXPECT_FALSE(stablesLabelShown("moved"));
+    EXPECT_FALSE(stablesLabelShown("menu"));
+    EXPECT_FALSE(stablesLabelShown("menu_closed"));
+}
+
+// A click that takes the pointer from 厩 straight to another button, with no tick of the
+// screen between the move and the press (a quick hand, or a screen still busy after a list
+// closed), and a right click on 厩 itself: the label goes before the menu or the question
+// opens over the screen, and shows again once the pointer rests on 厩 with nothing open.
+TEST_F(HomeScreenTest, TheStablesLabelGoesBeforeAClickOpensAnythingOverTheScreen) {
+    playLoadedWeekday(
+        "wait 3000\nmove 728 32\nwait 300\n"
+        // From 厩 to 馬情報 in one step: its menu, closed by a right click.
+        "click 128 484\nwait 1500\nframe jumped\nrclick 128 484\nwait 1500\n"
+        // 馬情報, 競走馬: the list, its キャンセル over 厩, then 馬情報 again in one step.
+        "click 128 484\nwait 1500\nclick 128 352\nwait 2500\nclick 730 20\nwait 1000\n"
+        "frame cancelled\nclick 128 484\nwait 1500\nframe jumped_after_list\nrclick 128 484\nwait 1500\n"
+        // A right click on 厩: the question to end the week, answered No.
+        "move 728 32\nwait 300\nrclick 728 32\nwait 1500\nframe question\nkey esc\nwait 1000\n"
+        "frame answered\n"
+        "rclick 400 300\nwait 1500\nkey enter\n");
+    struct Case {
+        const char* frame;
+        bool shown;
     };
-    EXPECT_TRUE(labelShown("label"));
-    EXPECT_TRUE(labelShown("closed")) << "the pointer rests on 厩 again";
-    EXPECT_FALSE(labelShown("moved"));
-    EXPECT_FALSE(labelShown("menu"));
-    EXPECT_FALSE(labelShown("menu_closed"));
+    const Case cases[] = {
+        {"jumped", false}, {"cancelled", true}, {"jumped_after_list", false}, {"question", false}, {"answered", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(stablesLabelShown(c.frame), c.shown) << c.frame;
 }
 
 TEST_F(HomeScreenTest, AnEntityAlreadyOnTheWatchListIsRefusedWithItsName) {
