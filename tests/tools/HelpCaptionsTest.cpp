@@ -207,14 +207,18 @@ public:
             if (!source.read(path, error)) return false;
             std::uint32_t number = 0;
             for (const kit::DataLine& line : source.lines()) {
-                const std::string text = trimPhrase(line.text);
+                // A message's lines are trimmed and joined; "{sp}", a space at a line's end, is a
+                // command and so a break between phrases like the others.
+                const auto first = line.text.find_first_not_of(" \t");
+                const auto last = line.text.find_last_not_of(" \t\r");
+                const std::string text = first == std::string::npos ? "" : line.text.substr(first, last - first + 1);
                 kit::MessageHead head;
                 std::string problem;
                 if (!text.empty() && text[0] == '@' && kit::parseMessageHead(text, head, problem)) {
                     number = head.number;
                     messages_[number];
                 } else {
-                    messages_[number] += std::regex_replace(text, std::regex(R"(\{sp\})"), " ");
+                    messages_[number] += text;
                 }
             }
         }
@@ -315,19 +319,23 @@ bool addCodeTexts(const fs::path& repository, const std::string& item, std::set<
     return true;
 }
 
+const fs::path& sourceFolder() {
+    static const fs::path folder(QV_SOURCE_DIR);
+    return folder;
+}
+
 struct ScreenOfPages {
     std::string name;
     std::set<int> pages;
     std::set<std::string> shown;
 };
 
-// The screens of data/help/screens.tsv with what each shows; false with the row's fault.
-bool readHelpScreens(const fs::path& data, const fs::path& repository, std::vector<ScreenOfPages>& screens,
+// The screens of a table of screens (data/help/screens.tsv) with what each shows; false with
+// the row's fault.
+bool readHelpScreens(const CaptionSources& sources, const fs::path& tablePath, std::vector<ScreenOfPages>& screens,
                      std::string& error) {
-    CaptionSources sources;
-    if (!sources.read(data, error)) return false;
     kit::DataTable table;
-    if (!table.read((data / "help" / "screens.tsv").string(), error) ||
+    if (!table.read(tablePath.string(), error) ||
         !table.expectColumns({"screen", "pages", "pictures", "messages", "code"}, error)) {
         return false;
     }
@@ -344,7 +352,7 @@ bool readHelpScreens(const fs::path& data, const fs::path& repository, std::vect
             if (!fault.empty() || !sources.addMessageTexts(item, screen.shown, fault)) break;
         }
         for (const std::string& file : cellList(row.text("code"))) {
-            if (!fault.empty() || !addCodeTexts(repository, file, screen.shown, fault)) break;
+            if (!fault.empty() || !addCodeTexts(sourceFolder(), file, screen.shown, fault)) break;
         }
         if (!row.ok()) return false;
         if (!fault.empty()) {
@@ -390,9 +398,15 @@ std::vector<std::string> unshownQuotes(const kit::HelpPage& page, const std::vec
     return unshown;
 }
 
-const fs::path& sourceFolder() {
-    static const fs::path folder(QV_SOURCE_DIR);
-    return folder;
+// The sources of the repository's data folder, read once for the tests that need them.
+const CaptionSources& dataCaptionSources() {
+    static const CaptionSources sources = [] {
+        CaptionSources read;
+        std::string error;
+        EXPECT_TRUE(read.read(sourceFolder() / "data", error)) << error;
+        return read;
+    }();
+    return sources;
 }
 
 kit::HelpPage pageOfText(const std::string& name, int context, const std::string& text) {
@@ -436,7 +450,8 @@ TEST(HelpCaptions, TextsAreComparedAsTheScreenShowsThem) {
 TEST(HelpCaptions, EveryCaptionAPageQuotesIsShownByItsScreens) {
     std::vector<ScreenOfPages> screens;
     std::string error;
-    ASSERT_TRUE(readHelpScreens(sourceFolder() / "data", sourceFolder(), screens, error)) << error;
+    ASSERT_TRUE(readHelpScreens(dataCaptionSources(), sourceFolder() / "data" / "help" / "screens.tsv", screens, error))
+        << error;
     int quotes = 0;
     for (qv::HelpContext context : qv::kHelpContexts) {
         const int number = qv::helpContextNumber(context);
@@ -468,7 +483,8 @@ TEST(HelpCaptions, EveryCaptionAPageQuotesIsShownByItsScreens) {
 TEST(HelpCaptions, AButtonTheScreenLacksIsFound) {
     std::vector<ScreenOfPages> screens;
     std::string error;
-    ASSERT_TRUE(readHelpScreens(sourceFolder() / "data", sourceFolder(), screens, error)) << error;
+    ASSERT_TRUE(readHelpScreens(dataCaptionSources(), sourceFolder() / "data" / "help" / "screens.tsv", screens, error))
+        << error;
     const int course = qv::helpContextNumber(qv::HelpContext::VersusCustomRace);
     const kit::HelpPage page = pageOfText("course.txt", course,
                                           "左の「関東」「関西」「地方」「海外」「他」で地域を選びます。\n"
@@ -490,17 +506,13 @@ TEST(HelpCaptions, AScreenRowNamingNothingKnownIsRefused) {
         {"course\t539\t-\tNoSuchMessageName\t-", "screens.tsv:2: no message is named NoSuchMessageName"},
         {"course\t539\t-\t-\tworld/EnumerationNames.cpp:kNoSuchNames", "EnumerationNames.cpp defines no kNoSuchNames"},
     };
-    const qvtest::TempFolder data("help-screens");
-    fs::create_directories(data / "help");
-    for (const char* folder : {"pictures", "messages"}) {
-        fs::copy(sourceFolder() / "data" / folder, data / folder, fs::copy_options::recursive);
-    }
+    const qvtest::TempFolder folder("help-screens");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
-        std::ofstream(data / "help" / "screens.tsv") << "screen\tpages\tpictures\tmessages\tcode\n" << c.row << "\n";
+        std::ofstream(folder / "screens.tsv") << "screen\tpages\tpictures\tmessages\tcode\n" << c.row << "\n";
         std::vector<ScreenOfPages> screens;
         std::string error;
-        EXPECT_FALSE(readHelpScreens(data.path(), sourceFolder(), screens, error));
+        EXPECT_FALSE(readHelpScreens(dataCaptionSources(), folder / "screens.tsv", screens, error));
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
 }
