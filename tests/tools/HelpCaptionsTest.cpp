@@ -146,6 +146,15 @@ std::vector<std::string> sourceLiterals(const std::string& code) {
             // A character literal (a digit separator stands between digits and is skipped alike).
             i = code[i + 1] == '\\' ? code.find('\'', i + 3) : i + 2;
             if (i == std::string::npos) break;
+        } else if (code.compare(i, 2, "R\"") == 0) {
+            // A raw literal R"delimiter( ... )delimiter", read as it stands.
+            const std::size_t open = code.find('(', i);
+            if (open == std::string::npos) break;
+            const std::string close = ")" + code.substr(i + 2, open - i - 2) + "\"";
+            const std::size_t end = code.find(close, open);
+            if (end == std::string::npos) break;
+            literals.push_back(code.substr(open + 1, end - open - 1));
+            i = end + close.size() - 1;
         } else if (code[i] == '"') {
             std::string literal;
             for (++i; i < code.size() && code[i] != '"'; ++i) {
@@ -441,8 +450,8 @@ TEST(HelpCaptions, TextsAreComparedAsTheScreenShowsThem) {
     EXPECT_EQ(shownPhrases("{window 3}{say 1}調子を上げますか？{n}%sの次走は%yです。"),
               (std::set<std::string>{"調子を上げますか", "調子を上げますか？", "の次走は", "です", "です。"}));
     EXPECT_EQ(menuCaptionForms("ﾍﾙﾌﾟ(&H)"), (std::vector<std::string>{"ﾍﾙﾌﾟ(H)", "ﾍﾙﾌﾟ"}));
-    EXPECT_EQ(sourceLiterals("f('\"', \"A\\\"B\"_sj); // \"no\"\n/* \"no\" */ g(\"行\\n二\");"),
-              (std::vector<std::string>{"A\"B", "行\n二"}));
+    EXPECT_EQ(sourceLiterals("f('\"', \"A\\\"B\"_sj); // \"no\"\n/* \"no\" */ g(\"行\\n二\", R\"x(a\"b)x\");"),
+              (std::vector<std::string>{"A\"B", "行\n二", "a\"b"}));
 }
 
 // Every page but the glossary describes screens of the table, and each text it quotes in 「」
