@@ -828,11 +828,13 @@ int slotExists(std::uint32_t slot) {
         case SlotSettling::Damaged: return 1;  // a save is there, which a load refuses
         case SlotSettling::Settled: break;
     }
+    // The headers alone: a part of another size after its header is a damaged save, which a
+    // load refuses.
     for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
         DataFile file;
         if (!file.openFileForRead(saveFileName(slot, part))) return 0;
         std::uint8_t header[kSaveHeaderSize];
-        if (file.dataFileSize() != savePartSize(part) || file.readDataFile(header, kSaveHeaderSize) != kSaveHeaderSize ||
+        if (file.readDataFile(header, kSaveHeaderSize) != kSaveHeaderSize ||
             std::memcmp(header, saveHeaderText(part), kSaveHeaderSize) != 0) {
             return 0;
         }
@@ -1025,14 +1027,17 @@ void noteSlotEntry(std::string_view entry, SlotListing& listing) {
 // What reading a slot into the staged game found.
 enum class StagedRead {
     Read,      // every part whole, of its size, with its header and as the slot's mark names it
-    Unsound,   // a part missing, short or long, or with a wrong header: no save
-    Mismatch,  // a part unlike the checksum the slot's commit mark holds (or marks beside it)
+    Unsound,   // a part missing, or not beginning with its own header: no save
+    Mismatch,  // every part there with its header, but one cut short or made longer, or unlike
+               // the checksum the slot's commit mark holds (or marks beside it): a damaged save
 };
 
 // Reads the slot's parts into the staged game: each part whole, its exact size, its header, and
 // its checksum when the slot has a commit mark: the mark names the parts its save wrote, so a
 // part changed on the disk since is told from the save. A slot without a mark (parts copied in
-// from elsewhere) is read by its headers and sizes alone.
+// from elsewhere) is read by its headers and sizes alone. A slot holds a save once its three
+// parts are there with their headers: a part of another size after its header is that save
+// damaged, not an empty slot.
 StagedRead readStagedGame(std::uint32_t slot, StagedGame& staged) {
     if (slot >= kSaveSlotCount) return StagedRead::Unsound;
     // The saves' folder is opened under its own spelling first and listed, and the parts are
@@ -1085,10 +1090,15 @@ StagedRead readStagedGame(std::uint32_t slot, StagedGame& staged) {
         // Waiting window messages are dispatched before and after each part, as every read
         // of a data file does.
         pumpAllMessagesWhileReading();
-        const bool whole = file.readPieces(pieces.data(), 2 + p.count, size) == size;
+        const std::uint64_t got = file.readPieces(pieces.data(), 2 + p.count, size);
         pumpAllMessagesWhileReading();
-        if (!whole) return StagedRead::Unsound;
-        if (std::memcmp(header, saveHeaderText(part), kSaveHeaderSize) != 0) return StagedRead::Unsound;
+        if (got < kSaveHeaderSize || std::memcmp(header, saveHeaderText(part), kSaveHeaderSize) != 0)
+            return StagedRead::Unsound;
+        // The later parts are still looked at: one missing makes the slot empty all the same.
+        if (got != size) {
+            unlike = true;
+            continue;
+        }
         // Summed while the part's bytes are fresh in the processor's cache.
         if (listing.marks == 1 && listing.mark.newer[part] != kNoPart) {
             StreamedChecksum sum;

@@ -89,17 +89,17 @@ SaveFault checkLoadedGame();
 
 // --- Files --------------------------------------------------------------------------
 
-// 1 when slot < 5 and each of the three parts opens, has its exact size and begins with its
-// own header; 1 too when a save's part was damaged on the disk (the slot lists as damaged and
+// 1 when slot < 5 and each of the three parts opens and begins with its own header, whatever
+// follows it; 1 too when a save's part was damaged on the disk (the slot lists as damaged and
 // a load refuses it).
 int slotExists(std::uint32_t slot);
 
-// What the slot list shows of a slot: nothing saved (or parts that are missing, short or
-// long, or misnamed in their headers), a save whose game fails the load's validity tests (or
-// whose parts are neither of the save stopped midway nor of the one before, or a part is not
-// the one its commit mark names: changed on the disk since it was saved), a game that
-// loads, or a save stopped midway that cannot be settled because the saves' folder cannot be
-// written.
+// What the slot list shows of a slot: nothing saved (a part missing, or not beginning with its
+// own header), a save whose game fails the load's validity tests (or whose parts are neither of
+// the save stopped midway nor of the one before, or a part is cut short or made longer after its
+// header, or is not the one its commit mark names: changed on the disk since it was saved), a
+// game that loads, or a save stopped midway that cannot be settled because the saves' folder
+// cannot be written.
 enum class SlotContent { Empty, Damaged, Game, Unsettled };
 // The bytes of part A after its header that the slot list shows: the game state and the
 // player's record.

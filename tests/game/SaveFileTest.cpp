@@ -63,6 +63,15 @@ protected:
         for (std::uint32_t p = 0; p < 3; ++p) image.parts[p] = parts[p];
         ASSERT_TRUE(writeSaveImage(slot, image));
     }
+    // A new game holding 1000 saved in slot 0, played on to 2000: the slot's files.
+    std::vector<std::vector<std::uint8_t>> saveAThousandAndPlayOn() {
+        resetWorld();
+        setPlayerMoney(1000);
+        EXPECT_EQ(saveSlot(0), 1);
+        auto files = slotFiles(0);
+        setPlayerMoney(2000);
+        return files;
+    }
     // Changes bytes of part A of the slot on the disk.
     void patchPartA(std::uint32_t slot, std::uint32_t offset, std::initializer_list<std::uint8_t> bytes) {
         std::vector<std::uint8_t> a = readFile(part(slot, 0));
@@ -252,7 +261,10 @@ TEST_F(SaveFileTest, ASlotWhoseGameFailsTheLoadsTestsIsListedAsDamaged) {
     gameMessageReader.closeMessageFile();
 }
 
-TEST_F(SaveFileTest, APartWithAWrongHeaderOrSizeMakesTheSlotEmptyAndItsLoadChangesNothing) {
+// A slot holds a save once its three parts are there, each beginning with its own header: a
+// part missing, or whose header is wrong or cut, leaves the slot empty, and its load changes
+// nothing.
+TEST_F(SaveFileTest, APartMissingOrWithoutItsHeaderMakesTheSlotEmptyAndItsLoadChangesNothing) {
     resetWorld();
     ASSERT_EQ(saveSlot(0), 1);
     const auto good = slotFiles(0);
@@ -266,24 +278,95 @@ TEST_F(SaveFileTest, APartWithAWrongHeaderOrSizeMakesTheSlotEmptyAndItsLoadChang
     } cases[] = {
         {"part B's header names part A", 1, [](auto& f) { f[12] = 'A'; }},
         {"part B's header lacks its NUL", 1, [](auto& f) { f[13] = 'X'; }},
-        {"part C is a byte short", 2, [](auto& f) { f.pop_back(); }},
-        {"part A is a byte long", 0, [](auto& f) { f.push_back(0); }},
         {"part C is empty", 2, [](auto& f) { f.clear(); }},
+        {"part A is cut inside its header", 0, [](auto& f) { f.resize(10); }},
+        {"part C is its header but for the NUL", 2, [](auto& f) { f.resize(13); }},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         auto damaged = good[c.part];
         c.damage(damaged);
         writeFile(part(0, c.part), damaged);
-        EXPECT_EQ(slotExists(0), 0) << c.what;
-        EXPECT_STREQ(drawSaveSlotRow(0), "１ セーブされていません"_sj.c_str()) << c.what;
-        EXPECT_EQ(loadSlot(0), 0) << c.what;
-        EXPECT_EQ(running().parts, before.parts) << c.what << ": nothing of the slot was loaded";
+        EXPECT_EQ(slotExists(0), 0);
+        EXPECT_STREQ(drawSaveSlotRow(0), "１ セーブされていません"_sj.c_str());
+        EXPECT_EQ(loadSlot(0), 0);
+        EXPECT_EQ(running().parts, before.parts) << "nothing of the slot was loaded";
         writeFile(part(0, c.part), good[c.part]);
     }
     fs::remove(part(0, 1));
     EXPECT_EQ(slotExists(0), 0) << "a missing part";
     EXPECT_EQ(loadSlot(0), 0);
     EXPECT_EQ(running().parts, before.parts);
+    // A part cut short after its header beside the missing one: still no save.
+    auto halved = good[0];
+    halved.resize(halved.size() / 2);
+    writeFile(part(0, 0), halved);
+    EXPECT_EQ(slotExists(0), 0) << "a missing part beside a halved one";
+    EXPECT_STREQ(drawSaveSlotRow(0), "１ セーブされていません"_sj.c_str());
+    EXPECT_EQ(loadSlot(0), 0);
+    EXPECT_EQ(running().parts, before.parts);
+}
+
+// A part there with its own header but cut short or made longer after it is its save damaged on
+// the disk, as a part whose bits flipped is: the slot lists as damaged, a save there asks before
+// overwriting it, its load refuses it whole, and every file of the slot stays as it is. So with
+// the slot's commit mark (which names each part's checksum) and without one (parts copied in
+// from elsewhere, judged by their headers and sizes, where a flipped bit cannot be told).
+TEST_F(SaveFileTest, APartCutShortOrMadeLongerAfterItsHeaderIsADamagedSave) {
+    ASSERT_EQ(gameMessageReader.openMessageFile(kMessageBlockSize), 1);
+    const auto good = saveAThousandAndPlayOn();
+    SaveImage before = running();
+    // The saves' folder, every file by name with its bytes.
+    const auto savedFiles = [&] {
+        std::map<std::string, std::vector<std::uint8_t>> files;
+        for (const auto& entry : fs::directory_iterator(saveFolder()))
+            files[entry.path().filename().string()] = readFile(entry.path());
+        return files;
+    };
+    ASSERT_EQ(savedFiles().size(), 4u) << "three parts and the commit mark";
+
+    const struct {
+        const char* what;
+        std::function<void(std::vector<std::uint8_t>&)> damage;
+        bool resized;
+    } damages[] = {
+        {"a byte short", [](auto& f) { f.pop_back(); }, true},
+        {"halved", [](auto& f) { f.resize(f.size() / 2); }, true},
+        {"1 KB longer", [](auto& f) { f.resize(f.size() + 1024, 0x5A); }, true},
+        {"its header alone", [](auto& f) { f.resize(14); }, true},
+        {"a bit flipped", [](auto& f) { f[f.size() / 2 + 3] ^= 0x10; }, false},
+    };
+    for (const bool marked : {true, false}) {
+        if (!marked) {
+            for (const auto& entry : fs::directory_iterator(saveFolder())) {
+                if (entry.path().extension() == ".sums") fs::remove(entry.path());
+            }
+            ASSERT_EQ(savedFiles().size(), 3u);
+        }
+        for (std::uint32_t p = 0; p < 3; ++p) {
+            for (const auto& d : damages) {
+                if (!marked && !d.resized) continue;
+                SCOPED_TRACE(std::string(marked ? "with its mark, part " : "without a mark, part ") +
+                             static_cast<char>('A' + p) + " " + d.what);
+                auto damaged = good[p];
+                d.damage(damaged);
+                writeFile(part(0, p), damaged);
+                const auto files = savedFiles();
+                EXPECT_STREQ(drawSaveSlotRow(0), "１ 壊れたセーブデータです"_sj.c_str())
+                    << plat::cp932ToUtf8(drawSaveSlotRow(0));
+                EXPECT_EQ(slotExists(0), 1) << "saving there asks before overwriting";
+                EXPECT_EQ(loadSlot(0), 0);
+                EXPECT_EQ(running().parts, before.parts) << "the running game changed";
+                EXPECT_TRUE(savedFiles() == files) << "a file of the slot was changed or removed";
+                writeFile(part(0, p), good[p]);
+            }
+        }
+        ASSERT_EQ(loadSlot(0), 1) << "the slot whole again";
+        EXPECT_EQ(playerMoney(), 1000u);
+        setPlayerMoney(2000);
+        before = running();
+    }
+    gameMessageReader.closeMessageFile();
 }
 
 // Saved ids, texts and race keys are outside input: a slot whose game fails a validity test is
@@ -357,11 +440,7 @@ TEST_F(SaveFileTest, AGameFailingAValidityTestIsRefusedWhole) {
 // slot lists as damaged, a save there asks before overwriting it, and its load refuses it whole.
 TEST_F(SaveFileTest, BitsFlippedInAPartOnTheDiskMakeTheSlotDamaged) {
     ASSERT_EQ(gameMessageReader.openMessageFile(kMessageBlockSize), 1);
-    resetWorld();
-    setPlayerMoney(1000);
-    ASSERT_EQ(saveSlot(0), 1);
-    const auto good = slotFiles(0);
-    setPlayerMoney(2000);
+    const auto good = saveAThousandAndPlayOn();
     const SaveImage before = running();
 
     // Part A's tables (their offsets in the part) and a byte of a result record that is neither

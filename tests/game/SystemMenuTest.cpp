@@ -26,6 +26,7 @@
 #include "tests/game/GameUiFixture.h"
 #include "tests/support/GoldenPng.h"
 #include "tests/support/ReadOnlyFolder.h"
+#include "world/PlayerRecord.h"
 
 namespace qv {
 namespace {
@@ -167,6 +168,29 @@ TEST_F(SystemMenuTest, TheLoadListSaysWhenTheSavesFolderCannotBeWritten) {
         qvtest::Rgb555Image image;
         ASSERT_TRUE(qvtest::readRgb555Png(outDir() + "/" + frame + ".png", image)) << frame;
         EXPECT_TRUE(qvtest::matchesGolden("load_list", std::string("unsettled-") + frame, image));
+    }
+}
+
+// A save whose part B was cut short after its header is a damaged save, not an empty slot: the
+// load list says so of its row, choosing it asks whether to load it, and the load says that the
+// save is damaged, leaves the running game as it was and keeps every file of the slot.
+TEST_F(SystemMenuTest, ASaveWithAPartCutShortListsAndLoadsAsDamaged) {
+    start(steps({"frame list\n" + std::string(kSlot1), "key enter", "frame refused\n" + std::string(kPage)}));
+    ASSERT_EQ(saveSlot(0), 1);
+    const fs::path b = saveFolder() / "SVDATA1B.QVL";
+    fs::resize_file(b, fs::file_size(b) / 2);
+    setPlayerMoney(4321);
+    int loaded = -1;
+    ASSERT_TRUE(play([&] { loaded = loadCommand(); }));
+    EXPECT_EQ(loaded, 0);
+    EXPECT_EQ(playerMoney(), 4321u) << "the running game changed";
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(saveFolder())) files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 4) << "three parts and the commit mark are kept";
+    for (const char* frame : {"list", "refused"}) {
+        qvtest::Rgb555Image image;
+        ASSERT_TRUE(qvtest::readRgb555Png(outDir() + "/" + frame + ".png", image)) << frame;
+        EXPECT_TRUE(qvtest::matchesGolden("load_list", std::string("cut-part-") + frame, image)) << frame;
     }
 }
 
