@@ -1,9 +1,10 @@
 // The master files of the world come from files on disk: any bytes given as one of them
 // (BHORSE.QVL to FRDATA.QVL, the first byte chooses which) must load whole, as the block
-// byte for byte, or be refused with the block untouched; the base horses, horses, broodmares
-// and owners are read through their loaders' checks, a loaded owner table keeps to what the
-// loader checks (owners taking part wear colours and patterns the pattern tables index, each
-// his own), and the owners' names and pictures read without a crash.
+// byte for byte, or be refused with the block untouched; the base horses, horses, broodmares,
+// owners and friends are read through their loaders' checks, a loaded owner table keeps to what
+// the loader checks (owners taking part wear colours and patterns the pattern tables index, each
+// his own), and so do loaded friends (named by words of HUNAME.QVL, here one of 2,048 words,
+// with faces below 408); the owners' and friends' names and pictures read without a crash.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "world/ExtraJockeys.h"
 #include "world/FriendsAndSecretaries.h"
 #include "world/HorseRecords.h"
+#include "world/HumanNames.h"
 #include "world/Jockeys.h"
 #include "world/Mares.h"
 #include "world/OceaniaHorses.h"
@@ -76,6 +78,21 @@ void readTheOwners() {
     }
 }
 
+// The words of HUNAME.QVL while the friends are read (the kit's holds some 1,400).
+constexpr std::uint32_t kFuzzNameWords = 2048;
+
+void readTheFriends() {
+    for (std::uint32_t i = 0; i <= qv::kFriendCount; ++i) {
+        (void)qv::friendName(i);
+        (void)qv::friendFamilyName(i);
+        const bool loaded = i < qv::kFriendCount;
+        if (loaded && (qv::friendFamilyNameId(i) >= kFuzzNameWords || qv::friendGivenNameId(i) >= kFuzzNameWords ||
+                       qv::friendFaceId(i).number() >= qv::kFacelessFrom)) {
+            __builtin_trap();
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -86,11 +103,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The blocks are there as the start-up leaves them.
     if (!table.block->isAllocated() && table.block->allocate(table.size) != 1) return 0;
     const std::vector<std::uint8_t> before(table.block->data(), table.block->data() + table.size);
-    if (table.load(file)) {
+    const bool friends = table.block == &qv::FriendMem;
+    if (friends) qv::setHumanNameCount(kFuzzNameWords);
+    const bool loaded = table.load(file);
+    if (loaded) {
         if (size - 1 != table.size || std::memcmp(table.block->data(), data + 1, table.size) != 0) __builtin_trap();
     } else if (std::memcmp(table.block->data(), before.data(), table.size) != 0) {
         __builtin_trap();
     }
     if (table.block == &qv::OwnerMem) readTheOwners();
+    if (friends && loaded) readTheFriends();
+    if (friends) qv::setHumanNameCount(0);
     return 0;
 }

@@ -72,7 +72,7 @@ const MasterFile kPeopleFiles[] = {
     {"OWDATA.QVL", loadOwnerFile, OwnerTable::blockSize, areOwnersUsable},
     {"TRDATA.QVL", loadTrainerFile, TrainerTable::blockSize, nullptr},
     {"BRDATA.QVL", loadBreederFile, BreederTable::blockSize, nullptr},
-    {"FRDATA.QVL", loadFriendFile, kFriendMemSize, nullptr},
+    {"FRDATA.QVL", loadFriendFile, kFriendMemSize, areFriendsUsable},
 };
 // clang-format on
 

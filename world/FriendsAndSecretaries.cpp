@@ -8,6 +8,7 @@
 #include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
 #include "world/HumanNames.h"
+#include "world/Jockeys.h"
 #include "world/RecordTable.h"
 
 namespace qv {
@@ -49,34 +50,50 @@ std::uint32_t secretaryField(std::uint32_t index, std::uint32_t otherwise) {
     return record != nullptr ? F::get(record) : otherwise;
 }
 
-bool loadWhole(MemoryBlock& block, std::uint32_t bytes, DataFile& file) {
+bool loadWhole(MemoryBlock& block, std::uint32_t bytes, DataFile& file, TableImageCheck check) {
     if (file.dataFileSize() != static_cast<std::int64_t>(bytes) || !block.isAllocated() ||
         block.size() != bytes) {
         return false;
     }
     std::vector<std::uint8_t> image(bytes);
-    if (file.readDataFileAt(0, image.data(), bytes) != bytes) return false;
+    if (file.readDataFileAt(0, image.data(), bytes) != bytes || !check(image.data())) return false;
     std::memcpy(block.data(), image.data(), bytes);
     return true;
 }
 
+// A word of HUNAME.QVL, whose count the start-up has read: not the none entry past its last
+// word, nor one of the special words.
+bool isPersonNameWord(std::uint32_t id) { return id < humanNameCount(); }
+
 bool areSecretariesUsable(const std::uint8_t* image) {
-    const auto isWord = [](std::uint32_t id) { return id < humanNameCount(); };
     for (std::uint32_t i = 0; i < kSecretaryCount; ++i) {
         const std::uint8_t* record = image + i * kSecretaryRecordBytes;
-        if (!isWord(sf::FamilyName::get(record)) || !isWord(sf::GivenName::get(record))) return false;
+        if (!isPersonNameWord(sf::FamilyName::get(record)) || !isPersonNameWord(sf::GivenName::get(record))) {
+            return false;
+        }
     }
     return sf::Flag::get(image) != sf::Flag::get(image + kSecretaryRecordBytes);
 }
 
 }  // namespace
 
+bool areFriendsUsable(const std::uint8_t* image) {
+    for (std::uint32_t i = 0; i < kFriendCount; ++i) {
+        const std::uint8_t* record = image + i * kFriendRecordBytes;
+        if (!isPersonNameWord(ff::FamilyName::get(record)) || !isPersonNameWord(ff::GivenName::get(record)) ||
+            ff::Face::get(record) >= kFacelessFrom) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool loadFriendFile(const char* name) {
     DataFile file;
     return file.openFileForRead(name) && loadFriendFileFrom(file);
 }
 
-bool loadFriendFileFrom(DataFile& file) { return loadWhole(FriendMem, kFriendBytes, file); }
+bool loadFriendFileFrom(DataFile& file) { return loadWhole(FriendMem, kFriendBytes, file, areFriendsUsable); }
 
 MasterFileResult readSecretaryFile(const char* name) {
     DataFile file;

@@ -34,7 +34,12 @@ using PictureBase = Field16<4, 0x03FF>;  // the first of four consecutive pictur
 using Flag = Field16<4, 0x0400>;
 }  // namespace secretary_fields
 
-// Reads FRDATA.QVL whole; false (block unchanged) for a missing file or one of another size.
+// What the game needs of a whole FRDATA.QVL image: each friend named by two words of
+// HUNAME.QVL (whose count the start-up has read), which the story's scenes and the club owner,
+// who takes the chosen friend's names and face, show; and a face that FACEGRP.QVL holds.
+bool areFriendsUsable(const std::uint8_t* image);
+// Reads FRDATA.QVL whole; false (block unchanged) for a missing file, one of another size, or
+// one whose friends the game cannot use.
 bool loadFriendFile(const char* name = "FRDATA.QVL");
 bool loadFriendFileFrom(DataFile& file);
 // The start-up's read of SCDATA.QVL: its first 12 bytes into SecretaryMem. Refused (block

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -252,11 +253,12 @@ void linkKitProgramFolder(const fs::path& folder) {
     }
 }
 
-enum class KitFileDamage { Empty, FirstHalf, Zeroed, Flipped, Missing, Unreadable };
+enum class KitFileDamage { Empty, FirstHalf, Zeroed, Flipped, Missing, Unreadable, Scattered };
 
 // The kit's file damaged in place of its link; a few of them are megabytes, so the file
 // system copies and cuts them, and a zero-filled file is an empty one made longer. An
-// unreadable one is a folder of its name, which no one can read as a file.
+// unreadable one is a folder of its name, which no one can read as a file. A scattered one has
+// 64 bytes inverted at places of a fixed sequence (a byte may be inverted twice, back as it was).
 void damageKitFile(const fs::path& folder, const std::string& name, KitFileDamage damage) {
     const fs::path kit = fs::path(QV_PROGRAM_DIR) / name;
     const fs::path path = folder / name;
@@ -278,6 +280,18 @@ void damageKitFile(const fs::path& folder, const std::string& name, KitFileDamag
             std::ifstream in(kit, std::ios::binary);
             std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             for (char& b : bytes) b = static_cast<char>(~b);
+            std::ofstream(path, std::ios::binary) << bytes;
+            break;
+        }
+        case KitFileDamage::Scattered: {
+            std::ifstream in(kit, std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::uint32_t place = 2024;
+            for (int flip = 0; flip < 64; ++flip) {
+                place = place * 1'103'515'245u + 12'345u;
+                char& b = bytes[(place >> 8) % bytes.size()];
+                b = static_cast<char>(~b);
+            }
             std::ofstream(path, std::ios::binary) << bytes;
             break;
         }
@@ -322,6 +336,9 @@ TEST_F(StartUpTest, EachDamagedDataFileEndsTheGameWithItsNameAndFault) {
                                                            {D::Zeroed, kDamaged}};
     std::vector<std::pair<D, const char*>> checkedMaster = master;
     checkedMaster.emplace_back(D::Flipped, kDamaged);
+    // The friends' few bytes, damaged here and there as well as all over.
+    std::vector<std::pair<D, const char*>> friends = checkedMaster;
+    friends.emplace_back(D::Scattered, kDamaged);
     // A start-up table whose loader refuses any other size (the calendar's and tracks' tables)
     // but passed over a missing one and read a zero-filled one.
     const std::vector<std::pair<D, const char*>> startupTable = {
@@ -392,9 +409,10 @@ TEST_F(StartUpTest, EachDamagedDataFileEndsTheGameWithItsNameAndFault) {
         {"OWDATA.QVL", playToTheStartUp, checkedMaster},
         {"TRDATA.QVL", playToTheStartUp, master},
         {"BRDATA.QVL", playToTheStartUp, master},
-        {"FRDATA.QVL", playToTheStartUp, master},
+        {"FRDATA.QVL", playToTheStartUp, friends},
         // Changed while the game runs, after the start-up looked: 最初から still refuses it.
         {"OWDATA.QVL", playToANewGame, {{D::FirstHalf, kWrongSize}, {D::Zeroed, kDamaged}}},
+        {"FRDATA.QVL", playToANewGame, {{D::Flipped, kDamaged}, {D::Scattered, kDamaged}}},
         {"PONY.QVL", playToANewGame, changedSince},
         {"JPRECORD.QVL", playToANewGame, changedSince},
         {"Result.QVL", playToANewGame, changedSince},
@@ -403,8 +421,8 @@ TEST_F(StartUpTest, EachDamagedDataFileEndsTheGameWithItsNameAndFault) {
         {"RACEGRP.QVL", playToTheRaceScene, {{D::Empty, kDamaged}, {D::FirstHalf, kDamaged}, {D::Zeroed, kDamaged}}},
         {"RACEMSG.QVL", playToTheCommentary, {{D::Empty, kDamaged}, {D::FirstHalf, kDamaged}, {D::Zeroed, kDamaged}}},
     };
-    static constexpr const char* kDamageNames[] = {"empty",        "the first half", "zero-filled",
-                                                   "byte-flipped", "missing",        "a folder"};
+    static constexpr const char* kDamageNames[] = {"empty",   "the first half", "zero-filled",     "byte-flipped",
+                                                   "missing", "a folder",       "64 bytes flipped"};
     linkKitProgramFolder(program());
     plat::setProgramFolder(program().string());
     for (const auto& c : cases) {

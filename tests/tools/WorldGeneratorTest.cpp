@@ -126,13 +126,14 @@ void loadThroughTheGame(const WorldFiles& files) {
     expectLoadsWhole<BreederTable>(files, "BRDATA.QVL");
     if (!FriendMem.isAllocated()) FriendMem.allocate(kFriendMemSize);
     if (!SecretaryMem.isAllocated()) SecretaryMem.allocate(kSecretaryMemSize);
-    ASSERT_TRUE(loadFriendFile());
-    // The start-up reads the secretaries knowing the words of HUNAME.QVL, which name them.
+    // The game reads the friends and the secretaries knowing the words of HUNAME.QVL, which name
+    // them.
     kit::HumanNameTable names;
     std::string error;
     ASSERT_TRUE(kit::readHumanNameTable(QV_SOURCE_DIR "/data", names, error)) << error;
     const std::uint32_t wordsBefore = humanNameCount();
     setHumanNameCount(static_cast<std::uint32_t>(names.words.size()));
+    EXPECT_TRUE(loadFriendFile());
     EXPECT_TRUE(loadSecretaryFile());
     setHumanNameCount(wordsBefore);
     EXPECT_EQ(std::vector<std::uint8_t>(FriendMem.data(), FriendMem.data() + kFriendMemSize), files.at("FRDATA.QVL"));

@@ -33,7 +33,7 @@ protected:
         s1.familyName = 0;
         s1.givenName = 3;
         s1.pictureBase = 368;
-        ASSERT_TRUE(folder_.write("FRDATA.QVL", kit::friendFileImage({f})));
+        ASSERT_TRUE(folder_.write("FRDATA.QVL", usableFriendFileImage({f})));
         ASSERT_TRUE(folder_.write("SCDATA.QVL", kit::secretaryFileImage({s0, s1})));
         ASSERT_TRUE(loadFriendFile());
         ASSERT_TRUE(loadSecretaryFile());
@@ -149,6 +149,50 @@ TEST_F(FriendsAndSecretaries, SecretariesTheGameCannotUseAreRefusedWhole) {
     }
     folder_.remove("SCDATA.QVL");
     EXPECT_EQ(readSecretaryFile(), MasterFileResult::Missing);
+}
+
+// A new game reads FRDATA.QVL whole: four friends, each named by two words of HUNAME.QVL and
+// with a face of FACEGRP.QVL (ids 0-407), or the file is one the game cannot use and the
+// friends stay as they were.
+TEST_F(FriendsAndSecretaries, FriendsTheGameCannotUseAreRefusedWhole) {
+    const std::vector<std::uint8_t> sound =
+        kit::friendFileImage({{0, 0, 1, 0, 0, 0}, {1, 2, 3, 200, 0, 2}, {2, 0, 3, 407, 1, 0}, {3, 3, 3, 363, 1, 3}});
+    // Little-endian words at byte offsets of the image: friend i's family name at 6i, its
+    // given name at 6i + 2, its face and flags at 6i + 4.
+    const auto with = [&](std::size_t offset, std::uint16_t word) {
+        std::vector<std::uint8_t> b = sound;
+        b[offset] = static_cast<std::uint8_t>(word & 0xFF);
+        b[offset + 1] = static_cast<std::uint8_t>(word >> 8);
+        return b;
+    };
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        bool loaded;
+    } cases[] = {
+        {"sound: words 0 to 3 and faces 0 to 407", sound, true},
+        {"friend 0's family name the none entry after the last word", with(0, 4), false},
+        {"friend 3's given name the club's special word", with(20, 0xFFFD), false},
+        {"friend 1's given name the empty special word", with(8, 0xFFFE), false},
+        {"friend 2's face 408, which has no picture", with(16, 408 | 0x0400), false},
+        {"friend 1's face 1023", with(10, 0x03FF | (2 << 11)), false},
+        {"byte-flipped",
+         [&] {
+             std::vector<std::uint8_t> b = sound;
+             for (std::uint8_t& x : b) x = static_cast<std::uint8_t>(~x);
+             return b;
+         }(),
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(folder_.write("FRDATA.QVL", c.bytes));
+        std::memset(FriendMem.data(), 0x5A, kFriendMemSize);
+        EXPECT_EQ(loadFriendFile(), c.loaded);
+        EXPECT_EQ(areFriendsUsable(c.bytes.data()), c.loaded);
+        EXPECT_EQ(std::vector<std::uint8_t>(FriendMem.data(), FriendMem.data() + kFriendMemSize),
+                  c.loaded ? c.bytes : std::vector<std::uint8_t>(kFriendMemSize, 0x5A));
+    }
 }
 
 TEST_F(FriendsAndSecretaries, FilesOfAnotherSizeAreRefused) {

@@ -58,6 +58,23 @@ public:
     }
 };
 
+// A FRDATA.QVL image the game takes: the friends described, and each other friend named by words
+// 0 and 1 of the fixture's HUNAME.QVL, with face 0.
+inline std::vector<std::uint8_t> usableFriendFileImage(const std::vector<kit::FriendFixture>& described) {
+    std::vector<kit::FriendFixture> all;
+    for (std::uint32_t i = 0; i < kFriendCount; ++i) {
+        kit::FriendFixture f;
+        f.index = i;
+        f.familyName = 0;
+        f.givenName = 1;
+        for (const kit::FriendFixture& d : described) {
+            if (d.index == i) f = d;
+        }
+        all.push_back(f);
+    }
+    return kit::friendFileImage(all);
+}
+
 // NameAttributes of a dictionary entry from its parts.
 struct Attr {
     bool generated = true;

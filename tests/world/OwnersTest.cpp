@@ -186,9 +186,11 @@ TEST_F(Owners, ThePlayerIsNamedAndFacedFromHisRecord) {
     other.flag = true;
     kit::FriendFixture friend2;
     friend2.index = 2;
+    friend2.familyName = 0;
+    friend2.givenName = 1;
     friend2.face = 362;
     ASSERT_TRUE(folder_.write("SCDATA.QVL", kit::secretaryFileImage({secretary, other})));
-    ASSERT_TRUE(folder_.write("FRDATA.QVL", kit::friendFileImage({friend2})));
+    ASSERT_TRUE(folder_.write("FRDATA.QVL", usableFriendFileImage({friend2})));
     ASSERT_TRUE(loadSecretaryFile());
     ASSERT_TRUE(loadFriendFile());
     setCurrentDate(6, 0, 0);  // July: summer, base + 1

@@ -89,6 +89,8 @@ TEST_F(PeopleFiles, FixturesLoadAndWriteBackByteForByte) {
 TEST_F(PeopleFiles, SmallTablesHaveNoSpareRecord) {
     kit::FriendFixture f;
     f.index = 1;
+    f.familyName = 1;
+    f.givenName = 0;
     f.face = 361;
     f.stage = 2;
     // The secretaries are named by words of HUNAME.QVL and told apart by the flag.
@@ -103,7 +105,7 @@ TEST_F(PeopleFiles, SmallTablesHaveNoSpareRecord) {
     s.givenName = 0;
     s.pictureBase = 368;
     s.flag = true;
-    const auto friends = kit::friendFileImage({f});
+    const auto friends = usableFriendFileImage({f});
     const auto secretaries = kit::secretaryFileImage({s0, s});
     ASSERT_EQ(friends.size(), 24u);
     ASSERT_EQ(secretaries.size(), 12u);
