@@ -60,6 +60,10 @@ TEST_F(KitMainTest, BadArgumentsFailWithAMessage) {
         {"--data " + data + " --out " + out + " --fast", 2, "unknown argument '--fast'"},
         {"--data " + data + " --data " + data + " --out " + out, 2, "--data given twice"},
         {"--data " + quoted(root_ / "nowhere") + " --out " + out, 1, "does not exist"},
+        {"--data " + data + " --out " + out + " --only NOSUCH.QVL", 2, "unknown file 'NOSUCH.QVL'"},
+        // Nothing is written of the names it knows either.
+        {"--data " + data + " --out " + out + " --only FONT.QVL,NOSUCH.QVL", 2, "unknown file 'NOSUCH.QVL'"},
+        {"--data " + data + " --out " + out + " --only FONT.QVL,font.qvl", 2, "unknown file 'font.qvl'"},
     };
     for (const Case& c : cases) {
         KitRun run = runKit(root_.path(), c.arguments);

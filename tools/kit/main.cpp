@@ -2,7 +2,9 @@
 // DIR given by --out, from the kit's sources in the folder given by --data.
 // qv-kit --data DIR --print-calendar: prints the racing calendar of the sources.
 // qv-kit --census DIR: prints a census of the world whose files are in the program folder DIR.
-// --only NAME,NAME... writes only the named files (in the table's order).
+// --only NAME,NAME... writes only the named files (in the table's order); a name it does not write
+// stops it before anything is written.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -153,6 +155,17 @@ int main(int argc, char** argv) {
         return problems.empty() ? 0 : 1;
     }
     if (!haveOut) return usage("--out is missing");
+    // A name the kit does not write is a mistake, never a request for nothing.
+    if (!only.empty()) {
+        for (std::size_t at = 1; at < only.size(); at = only.find(',', at) + 1) {
+            const std::string name = only.substr(at, only.find(',', at) - at);
+            const auto known = [&name](const KitFile& file) { return name == file.name; };
+            if (std::none_of(kitFiles().begin(), kitFiles().end(), known)) {
+                const std::string problem = "--only names the unknown file '" + name + "'";
+                return usage(problem.c_str());
+            }
+        }
+    }
 
     std::error_code error;
     if (!std::filesystem::is_directory(paths.data, error)) {
