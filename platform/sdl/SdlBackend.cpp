@@ -325,6 +325,7 @@ protected:
     }
 
     void nativeDestroying(Window& w) override {
+        if (dropDown_.owner == w.handle) hideDropDown();
         auto* n = static_cast<Native*>(w.native);
         if (n == nullptr) return;
         if (n->window != nullptr) byId_.erase(SDL_GetWindowID(n->window));
@@ -348,6 +349,7 @@ protected:
                 SDL_ShowWindow(n->window);
                 SDL_RaiseWindow(n->window);
                 n->presentPending = true;
+                keepDropDownOnTop();
                 break;
             case ShowCommand::Hide: SDL_HideWindow(n->window); break;
             case ShowCommand::Minimise:
@@ -361,6 +363,7 @@ protected:
                 SDL_ShowWindow(n->window);
                 if (w.minimised) SDL_RestoreWindow(n->window);
                 n->presentPending = true;
+                keepDropDownOnTop();
                 break;
         }
     }
@@ -370,6 +373,7 @@ protected:
         if (n == nullptr || n->window == nullptr) return;
         if (w.minimised) SDL_RestoreWindow(n->window);
         if (w.visible) SDL_RaiseWindow(n->window);
+        keepDropDownOnTop();
     }
 
     void nativeBoxChanged() override { boxWindow_.presentPending = true; }
@@ -381,6 +385,7 @@ protected:
         SDL_UpdateTexture(n->texture, &area, w.frame.data() + static_cast<std::ptrdiff_t>(r.y) * w.frameWidth() + r.x,
                           w.frameWidth() * 4);
         n->presentPending = true;
+        if (w.menu) showDropDown(w, r);
     }
 
 private:
@@ -474,14 +479,170 @@ private:
     // Blits are gathered and shown once per pump, so a screen drawn piece by piece costs
     // one present.
     void presentPending() {
-        for (const auto& [handle, w] : windows()) {
-            auto* n = static_cast<Native*>(w->native);
-            if (n == nullptr || !n->presentPending || n->renderer == nullptr || n->texture == nullptr) continue;
-            n->presentPending = false;
-            SDL_SetRenderDrawColor(n->renderer, 0, 0, 0, 255);
-            SDL_RenderClear(n->renderer);
-            SDL_RenderCopy(n->renderer, n->texture, nullptr, nullptr);
-            SDL_RenderPresent(n->renderer);
+        for (const auto& [handle, w] : windows()) present(static_cast<Native*>(w->native));
+        if (dropDown_.owner != 0) present(&dropDown_.native);
+    }
+
+    static void present(Native* n) {
+        if (n == nullptr || !n->presentPending || n->renderer == nullptr || n->texture == nullptr) return;
+        n->presentPending = false;
+        SDL_SetRenderDrawColor(n->renderer, 0, 0, 0, 255);
+        SDL_RenderClear(n->renderer);
+        SDL_RenderCopy(n->renderer, n->texture, nullptr, nullptr);
+        SDL_RenderPresent(n->renderer);
+    }
+
+    // ---- The menu's drop-down in a window of its own ----
+    //
+    // An open drop-down is drawn into its window's picture, and there it would lie under every
+    // window in front of that window (the ticket window lies in front of the main window). So
+    // it is also shown in a borderless window of its own above every window of the game, its
+    // picture the drop-down's part of the frame; what the player does in it reaches the menu's
+    // window as if it had been done there. Where the system places windows itself (Wayland), a
+    // window cannot be put at a place of the screen, and the drop-down stays in the picture
+    // alone, as it does when no window could be made for it.
+
+    static bool dropDownWindowsPlaceable() {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        return driver == nullptr || std::strcmp(driver, "wayland") != 0;
+    }
+
+    // Shows, moves, draws anew or hides the drop-down of w's menu after part of w's frame changed.
+    void showDropDown(Window& w, const PixelRect& changed) {
+        PixelRect drop{};
+        if (w.visible && !w.minimised && w.menu->isOpen()) {
+            drop = frameIntersect(w.menu->dropdownRect(), {0, 0, w.frameWidth(), w.frameHeight()});
+        }
+        if (drop.w == 0) {
+            if (dropDown_.owner == w.handle) hideDropDown();
+            return;
+        }
+        const PixelRect& shown = dropDown_.rect;
+        if (dropDown_.owner != w.handle || shown.x != drop.x || shown.y != drop.y || shown.w != drop.w ||
+            shown.h != drop.h) {
+            if (placeDropDown(w, drop)) drawDropDown(w, drop);
+            return;
+        }
+        const PixelRect part = frameIntersect(changed, drop);
+        if (part.w > 0) drawDropDown(w, part);
+    }
+
+    static PixelRect frameIntersect(const PixelRect& a, const PixelRect& b) {
+        const int x1 = std::max(a.x, b.x), y1 = std::max(a.y, b.y);
+        const int x2 = std::min(a.x + a.w, b.x + b.w), y2 = std::min(a.y + a.h, b.y + b.h);
+        if (x2 <= x1 || y2 <= y1) return PixelRect{};
+        return PixelRect{x1, y1, x2 - x1, y2 - y1};
+    }
+
+    // Puts the drop-down's window over the drop-down's place in w's window and shows it there;
+    // false when it cannot be shown so.
+    bool placeDropDown(Window& w, const PixelRect& drop) {
+        const auto* owner = static_cast<const Native*>(w.native);
+        if (owner == nullptr || owner->window == nullptr || !dropDownWindowsPlaceable()) return false;
+        Native& d = dropDown_.native;
+        if (d.window == nullptr) {
+            if (dropDown_.failed) return false;
+            d.window = SDL_CreateWindow("", 0, 0, drop.w, drop.h,
+                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU |
+                                            SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP);
+            if (d.window != nullptr) {
+                d.renderer = SDL_CreateRenderer(d.window, -1, 0);
+                if (d.renderer == nullptr) d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
+            }
+            if (d.renderer == nullptr) {
+                std::fprintf(stderr, "quorvel: the menu stays inside its window: %s\n", SDL_GetError());
+                destroyNativeParts(&d);
+                d = Native{};
+                dropDown_.failed = true;
+                return false;
+            }
+        }
+        if (d.texture == nullptr || d.textureWidth != drop.w || d.textureHeight != drop.h) {
+            if (d.texture != nullptr) SDL_DestroyTexture(d.texture);
+            d.texture =
+                SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, drop.w, drop.h);
+            d.textureWidth = drop.w;
+            d.textureHeight = drop.h;
+            // Pointer positions come back in the drop-down's own pixels, however it is stretched.
+            SDL_RenderSetLogicalSize(d.renderer, drop.w, drop.h);
+        }
+        if (d.texture == nullptr) return false;
+        // Stretched as the window's picture is stretched over its window.
+        int x = 0, y = 0, width = 0, height = 0;
+        SDL_GetWindowPosition(owner->window, &x, &y);
+        SDL_GetWindowSize(owner->window, &width, &height);
+        const double sx = static_cast<double>(width) / w.frameWidth();
+        const double sy = static_cast<double>(height) / w.frameHeight();
+        SDL_SetWindowSize(d.window, std::max(1, static_cast<int>(drop.w * sx + 0.5)),
+                          std::max(1, static_cast<int>(drop.h * sy + 0.5)));
+        SDL_SetWindowPosition(d.window, x + static_cast<int>(drop.x * sx + 0.5),
+                              y + static_cast<int>(drop.y * sy + 0.5));
+        dropDown_.owner = w.handle;
+        dropDown_.rect = drop;
+        showPopupWindow(d.window);
+        d.presentPending = true;
+        return true;
+    }
+
+    // Copies part of the drop-down (frame coordinates) from w's frame into its window.
+    void drawDropDown(const Window& w, const PixelRect& part) {
+        Native& d = dropDown_.native;
+        if (d.texture == nullptr) return;
+        const SDL_Rect area{part.x - dropDown_.rect.x, part.y - dropDown_.rect.y, part.w, part.h};
+        SDL_UpdateTexture(d.texture, &area,
+                          w.frame.data() + static_cast<std::ptrdiff_t>(part.y) * w.frameWidth() + part.x,
+                          w.frameWidth() * 4);
+        d.presentPending = true;
+    }
+
+    void hideDropDown() {
+        if (dropDown_.owner == 0) return;
+        dropDown_.owner = 0;
+        dropDown_.rect = PixelRect{};
+        hidePopupWindow(dropDown_.native.window);
+    }
+
+    // A window of the game shown or raised comes to the front: the drop-down goes back over it.
+    void keepDropDownOnTop() {
+        if (dropDown_.owner != 0) showPopupWindow(dropDown_.native.window);
+    }
+
+    // An event of the drop-down's window: the pointer's becomes one of its owner's window, in that
+    // window's coordinates (true: translate it so); the window's own is taken here (false).
+    bool fromDropDown(SDL_Event& e) {
+        const Native& d = dropDown_.native;
+        if (d.window == nullptr) return true;
+        const Uint32 id = SDL_GetWindowID(d.window);
+        const Window* owner = findWindow(dropDown_.owner);
+        const auto* native = owner != nullptr ? static_cast<const Native*>(owner->native) : nullptr;
+        const Uint32 ownerId = native != nullptr && native->window != nullptr ? SDL_GetWindowID(native->window) : 0;
+        switch (e.type) {
+            case SDL_MOUSEMOTION:
+                if (e.motion.windowID != id) return true;
+                e.motion.windowID = ownerId;
+                e.motion.x += dropDown_.rect.x;
+                e.motion.y += dropDown_.rect.y;
+                return ownerId != 0;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.windowID != id) return true;
+                e.button.windowID = ownerId;
+                e.button.x += dropDown_.rect.x;
+                e.button.y += dropDown_.rect.y;
+                return ownerId != 0;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.windowID != id) return true;
+                e.wheel.windowID = ownerId;
+                return ownerId != 0;
+            case SDL_WINDOWEVENT:
+                if (e.window.windowID != id) return true;
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+                    dropDown_.native.presentPending = true;
+                }
+                // The pointer left the drop-down (its window's own events say where it went next).
+                if (e.window.event == SDL_WINDOWEVENT_LEAVE && pointer_.window == ownerId) pointer_ = {};
+                return false;
+            default: return true;
         }
     }
 
@@ -655,7 +816,9 @@ private:
         if (n != nullptr && n->window != nullptr) SDL_SetWindowInputFocus(n->window);
     }
 
-    void translate(const SDL_Event& e) {
+    void translate(const SDL_Event& event) {
+        SDL_Event e = event;
+        if (!fromDropDown(e)) return;
         notePointer(e);
         switch (e.type) {
             case SDL_WINDOWEVENT: windowEvent(e.window); break;
@@ -718,6 +881,7 @@ private:
                     SDL_UpdateTexture(n->texture, nullptr, w->frame.data(), w->frameWidth() * 4);
                     n->presentPending = true;
                 }
+                if (const Window* owner = findWindow(dropDown_.owner)) drawDropDown(*owner, dropDown_.rect);
                 break;
             default: break;
         }
@@ -729,7 +893,14 @@ private:
         auto* n = static_cast<Native*>(w->native);
         switch (e.event) {
             case SDL_WINDOWEVENT_CLOSE: queue(w->handle, WM_CLOSE, 0, 0); break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED: activate(w->handle); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                activate(w->handle);
+                keepDropDownOnTop();
+                break;
+            case SDL_WINDOWEVENT_MOVED:
+                // The drop-down goes with its window.
+                if (dropDown_.owner == w->handle) placeDropDown(*w, dropDown_.rect);
+                break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 if (activeWindow() == w->handle) activate(0);
                 break;
@@ -794,6 +965,8 @@ private:
     void shutDown() {
         if (down_) return;
         down_ = true;
+        destroyNativeParts(&dropDown_.native);
+        dropDown_ = DropDown{};
         for (const auto& [handle, w] : windows()) {
             if (w->native != nullptr) destroyNative(static_cast<Native*>(w->native));
             w->native = nullptr;
@@ -820,6 +993,13 @@ private:
     std::vector<Helper> helpers_;
     std::vector<std::string> failedHelp_;
     Native boxWindow_;  // a box's own window, while no window of the game is shown
+    struct DropDown {
+        Native native;           // made when a drop-down is first shown, kept for the next
+        WindowHandle owner = 0;  // the window whose drop-down is shown; 0 while none is
+        PixelRect rect;          // the drop-down in its window's frame
+        bool failed = false;     // no window could be made for it
+    };
+    DropDown dropDown_;
     SdlAudio audio_;
     std::vector<LoadedCursor> cursors_;
     int shownCursor_ = kArrowCursor;

@@ -118,4 +118,30 @@ void frameNativeWindow(SDL_Window* window, SDL_Window* owner, bool minimiseBox) 
 #endif
 }
 
+void showPopupWindow(SDL_Window* window) {
+#if defined(QV_FRAME_ON_X11)
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (x11WindowOf(window, display, xwindow)) {
+        XMapRaised(display, xwindow);
+        XFlush(display);
+        return;
+    }
+#endif
+    if (window != nullptr) SDL_ShowWindow(window);
+}
+
+void hidePopupWindow(SDL_Window* window) {
+#if defined(QV_FRAME_ON_X11)
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (x11WindowOf(window, display, xwindow)) {
+        XUnmapWindow(display, xwindow);
+        XFlush(display);
+        return;
+    }
+#endif
+    if (window != nullptr) SDL_HideWindow(window);
+}
+
 }  // namespace plat

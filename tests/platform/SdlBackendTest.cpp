@@ -361,6 +361,109 @@ TEST_F(SdlBackendTest, APressOnAnInactiveWindowActivatesItBeforeThePressArrives)
     backend().destroyWindow(main);
 }
 
+// The ticket window lies in front of the main window, over the place where the main window's
+// drop-down menus open: drawn into the main window's picture alone, a menu showed only the part
+// beside the ticket window and its other items could not be clicked. An open drop-down is shown
+// in a borderless window of its own above every window of the game, with the picture the main
+// window has of it, and a click on an item there chooses the item.
+TEST_F(SdlBackendTest, AnOpenMenuLiesInAWindowOfItsOwnAboveTheTicketWindow) {
+    const WindowHandle main = qvtest::makeMainWindow();
+    const WindowHandle ticket = backend().createWindow(qvtest::ticketWindowSpec(main, true));
+    ASSERT_NE(ticket, 0u);
+    auto& windows = dynamic_cast<WindowSystem&>(backend());
+    const Uint32 mainId = sdlWindowId();
+    SDL_Window* mainWindow = SDL_GetWindowFromID(mainId);
+    pushWindowEvent(sdlWindowId("馬券"), SDL_WINDOWEVENT_FOCUS_GAINED);
+    pump();
+    const MenuBar& bar = *windows.menuBarOf(main);
+    // The drop-down's window, while one is shown.
+    const auto dropDownWindow = []() -> SDL_Window* {
+        for (Uint32 id = 1; id < 64; ++id) {
+            SDL_Window* w = SDL_GetWindowFromID(id);
+            const Uint32 flags = w != nullptr ? SDL_GetWindowFlags(w) : 0;
+            if ((flags & SDL_WINDOW_POPUP_MENU) != 0 && (flags & SDL_WINDOW_SHOWN) != 0) return w;
+        }
+        return nullptr;
+    };
+    const struct {
+        const char* what;
+        int popup, item;
+        int command;
+    } cases[] = {
+        {"機能 > 終了", 0, 0, kCommandExit},
+        {"ﾍﾙﾌﾟ > 目次", 1, 0, kCommandHelpContents},
+        {"ﾍﾙﾌﾟ > ﾊﾞｰｼﾞｮﾝ情報, the last item", 1, 6, kCommandAbout},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        qvtest::seenMessages().clear();
+        const PixelRect title = bar.titleRect(c.popup);
+        pushMouse(SDL_MOUSEBUTTONDOWN, mainId, title.x + title.w / 2, title.y + title.h / 2);
+        pushMouse(SDL_MOUSEBUTTONUP, mainId, title.x + title.w / 2, title.y + title.h / 2);
+        pump();
+        ASSERT_EQ(bar.openPopup(), c.popup);
+        EXPECT_EQ(windows.stackingOrder(), (std::vector<WindowHandle>{ticket, main})) << "the ticket window in front";
+        SDL_Window* drop = dropDownWindow();
+        ASSERT_NE(drop, nullptr) << "the drop-down is shown on its own";
+        const PixelRect r = bar.dropdownRect();
+        int mainX = 0, mainY = 0, x = 0, y = 0, w = 0, h = 0;
+        SDL_GetWindowPosition(mainWindow, &mainX, &mainY);
+        SDL_GetWindowPosition(drop, &x, &y);
+        SDL_GetWindowSize(drop, &w, &h);
+        EXPECT_EQ(x, mainX + r.x);
+        EXPECT_EQ(y, mainY + r.y);
+        EXPECT_EQ(w, r.w);
+        EXPECT_EQ(h, r.h);
+
+        // The pointer on the item lights it, in the drop-down's window too.
+        const PixelRect item = bar.itemRect(c.popup, c.item);
+        const int itemX = item.x + item.w / 2 - r.x, itemY = item.y + item.h / 2 - r.y;
+        pushMouse(SDL_MOUSEMOTION, SDL_GetWindowID(drop), itemX, itemY);
+        pump();
+        EXPECT_EQ(bar.hotItem(), c.item);
+        EXPECT_EQ(pointerIn(main), (PointerAt{item.x + item.w / 2, item.y + item.h / 2 - MenuBar::kHeight}))
+            << "the pointer is over the main window's place under the drop-down";
+        std::vector<std::uint32_t> frame;
+        int frameWidth = 0, frameHeight = 0;
+        ASSERT_TRUE(windows.windowPicture(main, frame, frameWidth, frameHeight));
+        std::vector<std::uint32_t> shown(static_cast<std::size_t>(r.w) * r.h);
+        ASSERT_EQ(SDL_RenderReadPixels(SDL_GetRenderer(drop), nullptr, SDL_PIXELFORMAT_RGB888, shown.data(), r.w * 4),
+                  0)
+            << SDL_GetError();
+        int differing = 0;
+        for (int row = 0; row < r.h; ++row) {
+            for (int col = 0; col < r.w; ++col) {
+                const std::uint32_t want = frame[static_cast<std::size_t>(r.y + row) * frameWidth + r.x + col];
+                if ((shown[static_cast<std::size_t>(row) * r.w + col] & 0xFFFFFF) != want) ++differing;
+            }
+        }
+        EXPECT_EQ(differing, 0) << "the drop-down's window shows the menu as the main window draws it";
+
+        pushMouse(SDL_MOUSEBUTTONDOWN, SDL_GetWindowID(drop), itemX, itemY);
+        pushMouse(SDL_MOUSEBUTTONUP, SDL_GetWindowID(drop), itemX, itemY);
+        pump();
+        const auto commands = seenOf(WM_COMMAND);
+        ASSERT_EQ(commands.size(), 1u);
+        EXPECT_EQ(commands[0].window, main);
+        EXPECT_EQ(commands[0].wParam, static_cast<std::uintptr_t>(c.command));
+        EXPECT_FALSE(bar.isOpen());
+        EXPECT_EQ(dropDownWindow(), nullptr) << "the drop-down goes with the menu";
+    }
+
+    // A menu that closes otherwise (the ticket window made active) takes its window away too.
+    const PixelRect title = bar.titleRect(1);
+    pushMouse(SDL_MOUSEBUTTONDOWN, mainId, title.x + 4, title.y + 4);
+    pushMouse(SDL_MOUSEBUTTONUP, mainId, title.x + 4, title.y + 4);
+    pump();
+    ASSERT_NE(dropDownWindow(), nullptr);
+    pushWindowEvent(sdlWindowId("馬券"), SDL_WINDOWEVENT_FOCUS_GAINED);
+    pump();
+    EXPECT_FALSE(bar.isOpen());
+    EXPECT_EQ(dropDownWindow(), nullptr);
+    backend().destroyWindow(ticket);
+    backend().destroyWindow(main);
+}
+
 // The game started where no display answers (none set, or a server that has gone): SDL would
 // fall back on a driver that draws into memory, and the game ran on with no window and never
 // ended. It says why on standard error and ends at once with 1.
