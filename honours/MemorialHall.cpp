@@ -31,6 +31,11 @@ constexpr std::uint16_t kHallNextId = 1794;
 constexpr MainWindowKey kHallBackground = pic::mainwin::MemorialHall;
 constexpr PictureId kPagePlate = pic::MemorialPagePlate;
 constexpr Colour kTitledShadow = 0x5AD6;
+// A lit name in its statue's metal, each reading at 4.5:1 or more on the pedestal's dark plate
+// (the bronze is a light one for that).
+constexpr Colour kHallGoldName = 0x62E4;
+constexpr Colour kHallSilverName = 0x46B5;
+constexpr Colour kHallBronzeName = 0x6A27;
 constexpr int kHallClosed = 14;
 constexpr int kStatueWidth = 135;
 constexpr int kStatueHeight = 199;
@@ -57,9 +62,9 @@ PictureId medalPicture(std::uint32_t medal) {
 
 Colour medalHighlightColour(std::uint32_t medal) {
     switch (medal) {
-        case 0: return 0x01F6;
-        case 1: return 0x46B5;
-        case 2: return 0x62E4;
+        case 0: return kHallBronzeName;
+        case 1: return kHallSilverName;
+        case 2: return kHallGoldName;
         default: return kNearBlack;
     }
 }

@@ -18,6 +18,7 @@
 #include "engine/GroupPictureFile.h"
 #include "engine/Screen.h"
 #include "game/world/GameState.h"
+#include "honours/MemorialHall.h"
 #include "news/NewspaperWindow.h"
 #include "news/rules/NewspaperData.h"
 #include "news/rules/TopicRecord.h"
@@ -49,6 +50,11 @@ constexpr std::uint16_t kContrastDarkGreen = 0x0DA4;
 constexpr std::uint16_t kContrastBrown = 0x3924;
 constexpr std::uint16_t kContrastAmber = 0x7EC3;
 constexpr std::uint16_t kContrastRaceGrey = 0x39CE;  // the result pages' figures
+// The light drop shadows of the memorial hall's lit names: a titled horse's, an untitled one's.
+constexpr std::uint16_t kContrastHallTitledShadow = 0x5AD6;
+constexpr std::uint16_t kContrastHallShadow = 0x7FFF;
+// No shadow colour is left out of the ground (no RGB555 colour has bit 15).
+constexpr std::uint16_t kContrastNoShadow = 0x8000;
 
 struct ContrastLine {
     const char* suite;  // under tests/golden
@@ -56,10 +62,13 @@ struct ContrastLine {
     int x, y, w, h;     // the line's box on the frame (menu bar included for the e2e frames)
     std::uint16_t colour;
     const char* what;
+    // A drop shadow of this colour, lighter than the ground it lies on, is left out of the
+    // ground: the line is read against the ground itself.
+    std::uint16_t shadow = kContrastNoShadow;
 };
 
 // clang-format off
-constexpr ContrastLine kContrastLines[] = {
+const ContrastLine kContrastLines[] = {
     // The versus race card and result: white lines outlined on the light card.
     {"e2e/versus_mode", "race_card", 100, 164, 600, 20, kContrastWhite, "race card title"},
     {"e2e/versus_mode", "race_card", 100, 196, 600, 20, kContrastWhite, "race card conditions"},
@@ -254,6 +263,18 @@ constexpr ContrastLine kContrastLines[] = {
     // The lists' sort order: 昇順, and 降順 chosen, on its sunk face.
     {"ui", "list-window", 72, 12, 40, 24, kContrastBlack, "list: 昇順"},
     {"ui", "list-window", 72, 36, 40, 24, kContrastBlack, "list: the chosen 降順"},
+    // The memorial hall's lit names in the colours of their medals, on the pedestals' dark plate
+    // (a light drop shadow beside the strokes): gold with a title, silver without, bronze with.
+    {"e2e/honours_and_memorial", "memorial_lit", 90, 400, 152, 20, qv::medalHighlightColour(2), "lit gold name",
+     kContrastHallTitledShadow},
+    {"e2e/honours_and_memorial", "memorial_lit", 90, 424, 152, 20, qv::medalHighlightColour(2), "lit gold title",
+     kContrastHallTitledShadow},
+    {"e2e/honours_and_memorial", "memorial_lit_silver", 323, 400, 152, 20, qv::medalHighlightColour(1),
+     "lit silver name", kContrastHallShadow},
+    {"e2e/honours_and_memorial", "memorial_lit_bronze", 556, 400, 152, 20, qv::medalHighlightColour(0),
+     "lit bronze name", kContrastHallTitledShadow},
+    {"e2e/honours_and_memorial", "memorial_lit_bronze", 556, 424, 152, 20, qv::medalHighlightColour(0),
+     "lit bronze title", kContrastHallTitledShadow},
     // The workout settings on their deep green panel: the horse, the kind, the intensity and
     // the partner.
     {"e2e/workout_partner", "settings", 256, 232, 170, 20, kContrastWhite, "workout settings: the horse"},
@@ -280,10 +301,11 @@ struct LineContrast {
 };
 
 // The line's colour against the mean luminance of the pixels that touch its strokes (their
-// outline or shadow, or the ground right beside them), inside the line's box. A line drawn with
-// half its pixels (a chessboard, no two of its pixels side by side) reads as the mean of its
-// colour and that ground.
-LineContrast measureLineIn(const qvtest::Rgb555Image& image, int x, int y, int w, int h, std::uint16_t colour) {
+// outline or shadow, or the ground right beside them), inside the line's box; those of the
+// shadow colour given are left out. A line drawn with half its pixels (a chessboard, no two of
+// its pixels side by side) reads as the mean of its colour and that ground.
+LineContrast measureLineIn(const qvtest::Rgb555Image& image, int x, int y, int w, int h, std::uint16_t colour,
+                           std::uint16_t shadow = kContrastNoShadow) {
     const int x0 = std::max(0, x), y0 = std::max(0, y);
     const int x1 = std::min(image.width, x + w), y1 = std::min(image.height, y + h);
     const auto isText = [&](int px, int py) {
@@ -304,7 +326,7 @@ LineContrast measureLineIn(const qvtest::Rgb555Image& image, int x, int y, int w
             for (int dy = -1; dy <= 1 && !touches; ++dy) {
                 for (int dx = -1; dx <= 1 && !touches; ++dx) touches = isText(px + dx, py + dy);
             }
-            if (!touches) continue;
+            if (!touches || (image.at(px, py) & 0x7FFF) == shadow) continue;
             ground += relativeLuminance(image.at(px, py) & 0x7FFF);
             ++groundPixels;
         }
@@ -319,7 +341,7 @@ LineContrast measureLineIn(const qvtest::Rgb555Image& image, int x, int y, int w
 }
 
 LineContrast measureLine(const qvtest::Rgb555Image& image, const ContrastLine& line) {
-    return measureLineIn(image, line.x, line.y, line.w, line.h, line.colour);
+    return measureLineIn(image, line.x, line.y, line.w, line.h, line.colour, line.shadow);
 }
 
 TEST(TextContrast, EveryLineOfTheFixedScreensReadsAtLeastFourAndAHalfToOne) {
