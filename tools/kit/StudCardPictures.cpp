@@ -30,10 +30,10 @@ void labelled(Art& art, std::span<const StudLabelled> fields) {
 }
 
 // The header of both stud cards: the portrait's frame, the values' fields to its right, the
-// aptitudes' column and the rail of the buttons.
-void studHeader(Art& art, Rgb accent, bool mare) {
-    art.fill(8, 8, 656, 188, mix(kCardPaper, kCardPanel, 0.6));
-    art.bevel(8, 8, 656, 188, lighter(kCardPaper, 0.6), kCardRule);
+// aptitudes' column and the rail of the buttons, on a panel of the given height.
+void studHeader(Art& art, Rgb accent, bool mare, int panelHeight) {
+    art.fill(8, 8, 656, panelHeight, mix(kCardPaper, kCardPanel, 0.6));
+    art.bevel(8, 8, 656, panelHeight, lighter(kCardPaper, 0.6), kCardRule);
     art.outline(15, 14, 242, 163, kCardFrameDark);
     art.outline(16, 15, 240, 161, kCardFrameMid);
     static constexpr StudLabelled kCommon[] = {
@@ -80,7 +80,9 @@ void studPedigree(Art& art, Rgb accent) {
 KitPicture stallionCardPicture() {
     Art art(kStudWidth, kStudHeight);
     drawCard(art, 125);
-    studHeader(art, kStallionAccent, false);
+    // The panel takes in the stud fee's row below the portrait, so that its edge runs under the
+    // caption and the field, not through them.
+    studHeader(art, kStallionAccent, false, 210);
     // The stud fee, printed large (32 pixels high from 176, from x 80): the caption in the
     // small font left of the field, the field below the portrait and as high as the figures.
     cardCaption(art, 16, 188, "種付け料", 12);
@@ -97,7 +99,7 @@ KitPicture stallionCardPicture() {
 KitPicture broodmareCardPicture() {
     Art art(kStudWidth, kStudHeight);
     drawCard(art, 139);
-    studHeader(art, kMareAccent, true);
+    studHeader(art, kMareAccent, true, 188);
     cardField(art, 86, 174, 72);
     cardCaption(art, 16, 176, "受胎");
     cardCaption(art, 16, 200, "種付け", 16);
