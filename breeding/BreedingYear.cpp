@@ -48,13 +48,6 @@ plat::WindowHandle breedingYearScreen() { return mainWindowHandle(); }
 bool hasBreedingYearScreen() { return breedingYearScreen() != 0; }
 FaceKey breedingYearManager() { return breederFaceId(kPlayerFarm); }
 
-template <class... Args>
-char* breedingYearFormat(MessageNumber message, const Args&... args) {
-    static char text[512];
-    formatString(text, sizeof text, messageText(message), args...);
-    return text;
-}
-
 // The full-screen backdrop of the foaling report.
 class FoalReportPanel : public PanelWindow {
 public:
@@ -70,16 +63,16 @@ void announceFoalList(const std::vector<std::uint16_t>& list, std::uint32_t kind
         setMessageStallion(ponySire(pony), 0);
         setMessageBroodmare(ponyDam(pony), 0);
         if (kind == 0) {
-            printMessage(messageText(msg::WhiteFoalBornHome), 1, 1);
+            printMessage(messageText(msg::WhiteFoalBornHome).c_str(), 1, 1);
             continue;
         }
         setMessageBreeder(ponyBreeder(pony), 0);
         if (kind == 1) {
-            printMessage(messageText(msg::WhiteFoalBornFarm), 1, 1);
+            printMessage(messageText(msg::WhiteFoalBornFarm).c_str(), 1, 1);
         } else {
             printMessage(
-                breedingYearFormat(msg::WhiteFoalBornRegion, farmRegionLongName(breederRegion(ponyBreeder(pony)))), 1,
-                1);
+                formatMessage(msg::WhiteFoalBornRegion, farmRegionLongName(breederRegion(ponyBreeder(pony)))).c_str(),
+                1, 1);
         }
     }
 }
@@ -94,7 +87,7 @@ void announceNewFoals(const FoalCrop& crop) {
         }
     }
     if (crop.ownFoals.empty()) {
-        showMessageOnce(currentSecretaryPortrait(), messageText(msg::NoFoalsBorn), breedingYearScreen());
+        showMessageOnce(currentSecretaryPortrait(), messageText(msg::NoFoalsBorn).c_str(), breedingYearScreen());
         return;
     }
     std::uint16_t best = crop.ownFoals.front();
@@ -104,7 +97,7 @@ void announceNewFoals(const FoalCrop& crop) {
     FoalReportPanel panel;
     panel.openPanel(0, 0, 800, 512, 1, 0, breedingYearScreen());
     openMessageWindow(breedingYearManager(), nullptr, breedingYearScreen());
-    printMessage(countMessageText(msg::FoalsBornCount, static_cast<std::uint32_t>(crop.ownFoals.size())), 1, 1);
+    printMessage(countMessageText(msg::FoalsBornCount, static_cast<std::uint32_t>(crop.ownFoals.size())).c_str(), 1, 1);
     announceFoalList(crop.whiteOwn, 0);
     closeMessageWindow();
     // The lists read their ids up to the end mark.
@@ -113,7 +106,7 @@ void announceNewFoals(const FoalCrop& crop) {
     pickAndBrowseFoals(static_cast<std::uint32_t>(crop.ownFoals.size()), listed.data(), kFoalCardFlags);
     openMessageWindow(currentSecretaryPortrait(), nullptr, breedingYearScreen());
     setMessageFoal(best, 0);
-    printMessage(messageText(crop.ownFoals.size() == 1 ? msg::FoalOfLineBorn : msg::BestFoalOfYear), 1, 1);
+    printMessage(messageText(crop.ownFoals.size() == 1 ? msg::FoalOfLineBorn : msg::BestFoalOfYear).c_str(), 1, 1);
     announceFoalList(crop.whiteDomestic, 1);
     announceFoalList(crop.whiteAbroad, 2);
     closeMessageWindow();
@@ -122,28 +115,28 @@ void announceNewFoals(const FoalCrop& crop) {
 
 void reportStudFeeIncome(std::uint32_t sum) {
     if (!playerFarmHasSires()) return;
-    const char* text = messageText(msg::NoOutsideMatings);
+    std::string text = messageText(msg::NoOutsideMatings);
     if (sum != 0) {
         const std::vector<std::uint16_t> mares = visitingMaresOfPlayerSires();
         if (!mares.empty()) {
             setMessageBroodmare(mares.front(), 0);
             setMessageStallion(mareMatingSire(mares.front()), 0);
         }
-        text = breedingYearFormat(msg::OutsideMatingsCount, sum);
+        text = formatMessage(msg::OutsideMatingsCount, sum);
     }
-    showMessageOnce(breedingYearManager(), text, breedingYearScreen());
+    showMessageOnce(breedingYearManager(), text.c_str(), breedingYearScreen());
 }
 
 // The farm manager asks whether someone should mate the mares, and who: 0 the secretary, 1
 // the farm manager, -1 nobody.
 int askMatingPolicy() {
     openMessageWindow(breedingYearManager(), nullptr, breedingYearScreen());
-    if (askInMessageWindow(messageText(msg::MaresStillUnmated), 1) == 0) {
-        printMessage(messageText(msg::UnmatedLeftAlone), 1, 1);
+    if (askInMessageWindow(messageText(msg::MaresStillUnmated).c_str(), 1) == 0) {
+        printMessage(messageText(msg::UnmatedLeftAlone).c_str(), 1, 1);
         closeMessageWindow();
         return -1;
     }
-    printMessage(messageText(msg::AskWhoChoosesSires), 1, 1);
+    printMessage(messageText(msg::AskWhoChoosesSires).c_str(), 1, 1);
     closeMessageWindow();
     static constexpr auto kSecretary = "秘書にお任せ"_sj;
     static constexpr auto kManager = "牧場長にお任せ"_sj;
@@ -153,9 +146,9 @@ int askMatingPolicy() {
         if (item < 0 || item > 1) return -1;
         openMessageWindow(item == 0 ? currentSecretaryPortrait() : breedingYearManager(), nullptr,
                           breedingYearScreen());
-        if (askInMessageWindow(messageText(item == 0 ? msg::AskSecretaryChoosesSires : msg::AskManagerChoosesSires),
-                               1) != 0) {
-            printMessage(messageText(item == 0 ? msg::ManagerChoosesSires : msg::TrainerChoosesSires), 1, 1);
+        if (askInMessageWindow(
+                messageText(item == 0 ? msg::AskSecretaryChoosesSires : msg::AskManagerChoosesSires).c_str(), 1) != 0) {
+            printMessage(messageText(item == 0 ? msg::ManagerChoosesSires : msg::TrainerChoosesSires).c_str(), 1, 1);
             closeMessageWindow();
             return item;
         }
@@ -169,20 +162,20 @@ void showPlayerMatingResults(const SettlementLists& lists) {
     if (hasBreedingYearScreen()) {
         MatingResultsWindow window;
         window.showMatingResults(k, lists.player.data());
-        showMessageOnce(breedingYearManager(), messageText(msg::MatingResultsIntro), breedingYearScreen());
+        showMessageOnce(breedingYearManager(), messageText(msg::MatingResultsIntro).c_str(), breedingYearScreen());
         if (window.isWindowOpen()) runModal(breedingYearScreen());
         window.destroyMatingResultsWindow();
     }
     const std::uint32_t inFoal = lists.playerInFoal;
-    const char* text = nullptr;
+    std::string text;
     if (k >= 2) {
         text = inFoal == k   ? messageText(msg::MatingAllInFoal)
                : inFoal == 0 ? messageText(msg::MatingNoneInFoal)
-                             : breedingYearFormat(msg::MatingSomeInFoal, inFoal);
+                             : formatMessage(msg::MatingSomeInFoal, inFoal);
     } else {
         text = messageText(inFoal == 1 ? msg::MatingOneInFoal : msg::MatingOneBarren);
     }
-    showMessageOnce(breedingYearManager(), text, breedingYearScreen());
+    showMessageOnce(breedingYearManager(), text.c_str(), breedingYearScreen());
 }
 
 }  // namespace
@@ -191,9 +184,9 @@ void createFoals() {
     const FoalCrop crop = createFoalCrop();
     for (std::uint16_t pony : crop.whiteOwn) {
         addChronicleEntry(
-            breedingYearFormat(msg::ChronicleWhiteFoal, breederName(kPlayerFarm), sireName(ponySire(pony))));
+            formatMessage(msg::ChronicleWhiteFoal, breederName(kPlayerFarm), sireName(ponySire(pony))).data());
     }
-    if (crop.firstOwnFoal) addChronicleEntry(breedingYearFormat(msg::ChronicleFirstFoal, breederName(kPlayerFarm)));
+    if (crop.firstOwnFoal) addChronicleEntry(formatMessage(msg::ChronicleFirstFoal, breederName(kPlayerFarm)).data());
     announceNewFoals(crop);
 }
 

@@ -45,13 +45,6 @@ plat::WindowHandle offerScreen() { return mainWindowHandle(); }
 FaceKey offerFarmManager() { return breederFaceId(kPlayerFarm); }
 FaceKey offerSecretary() { return currentSecretaryPortrait(); }
 
-template <class... Args>
-const char* offerFormat(MessageNumber message, const Args&... args) {
-    static char text[512];
-    formatString(text, sizeof text, messageText(message), args...);
-    return text;
-}
-
 // The player's two-year-olds at Japanese farms.
 std::vector<std::uint16_t> ownTwoYearOlds() {
     std::vector<std::uint16_t> out;
@@ -85,7 +78,7 @@ void sellMarkedFoals(const std::vector<std::uint16_t>& foals) {
     }
     SaleResultWindow window;
     window.openSaleResults(foals.data(), prices.data(), static_cast<std::uint32_t>(foals.size()), total, 0);
-    showMessageOnce(offerFarmManager(), messageText(msg::AuctionSalesResult), offerScreen());
+    showMessageOnce(offerFarmManager(), messageText(msg::AuctionSalesResult).c_str(), offerScreen());
     if (window.isWindowOpen()) runModal(offerScreen());
     window.closeSaleResults();
     addPlayerMoney(total);
@@ -95,7 +88,7 @@ void sellMarkedFoals(const std::vector<std::uint16_t>& foals) {
 // number sold.
 bool releaseOwnTwoYearOlds(std::uint32_t& held) {
     std::vector<std::uint16_t> own = ownTwoYearOlds();
-    showMessageOnce(offerFarmManager(), messageText(msg::MarkTwoYearOldsToSell), offerScreen());
+    showMessageOnce(offerFarmManager(), messageText(msg::MarkTwoYearOldsToSell).c_str(), offerScreen());
     PonyListRun window(own.data(), static_cast<std::uint32_t>(own.size()), kPonyColumnsAll, kPonyColumnName);
     std::uint16_t options = 0;
     for (;;) {
@@ -103,9 +96,9 @@ bool releaseOwnTwoYearOlds(std::uint32_t& held) {
         options = kListRestore;
         if (k <= 0) {
             openMessageWindow(offerFarmManager(), nullptr, offerScreen());
-            if (askInMessageWindow(messageText(msg::AskSellNone), 1) != 0) {
+            if (askInMessageWindow(messageText(msg::AskSellNone).c_str(), 1) != 0) {
                 if (held >= kHeldLimit) {
-                    printMessage(messageText(msg::AuctionSkipped), 1, 1);
+                    printMessage(messageText(msg::AuctionSkipped).c_str(), 1, 1);
                     closeMessageWindow();
                     return false;
                 }
@@ -115,7 +108,7 @@ bool releaseOwnTwoYearOlds(std::uint32_t& held) {
             closeMessageWindow();
             continue;
         }
-        if (askYesNoOnce(offerFarmManager(), offerFormat(msg::AskSellMarked, static_cast<std::uint32_t>(k)),
+        if (askYesNoOnce(offerFarmManager(), formatMessage(msg::AskSellMarked, static_cast<std::uint32_t>(k)).c_str(),
                          offerScreen()) == 0)
             continue;
         const std::vector<std::uint16_t> marked = markedOf(own);
@@ -129,15 +122,15 @@ bool releaseOwnTwoYearOlds(std::uint32_t& held) {
 bool checkHeldTwoYearOlds(std::uint32_t& held) {
     held = static_cast<std::uint32_t>(ownTwoYearOlds().size());
     if (held <= 16) {
-        printMessage(messageText(msg::ForeignYearlingsNoRoom), 1, 1);
+        printMessage(messageText(msg::ForeignYearlingsNoRoom).c_str(), 1, 1);
         closeMessageWindow();
         return true;
     }
     if (held < kHeldLimit) {
         const std::uint32_t free = kHeldLimit - held;
-        printMessage(offerFormat(msg::ForeignYearlingsSomeFree, free, kMostBought - free), 1, 1);
+        printMessage(formatMessage(msg::ForeignYearlingsSomeFree, free, kMostBought - free).c_str(), 1, 1);
     } else {
-        printMessage(messageText(msg::ForeignYearlingsOnSale), 1, 1);
+        printMessage(messageText(msg::ForeignYearlingsOnSale).c_str(), 1, 1);
     }
     closeMessageWindow();
     return releaseOwnTwoYearOlds(held);
@@ -149,7 +142,7 @@ std::vector<std::uint16_t> chooseOfferedFoals(std::vector<std::uint16_t> foals, 
     orderMarkedFirst(foals, marks);
     std::fill(ListMarks, ListMarks + kListMaxRows, 0);
     std::copy(marks.begin(), marks.begin() + std::min<std::size_t>(marks.size(), kListMaxRows), ListMarks);
-    showMessageOnce(offerFarmManager(), messageText(msg::ForeignYearlingsList), offerScreen());
+    showMessageOnce(offerFarmManager(), messageText(msg::ForeignYearlingsList).c_str(), offerScreen());
     PonyListRun window(foals.data(), static_cast<std::uint32_t>(foals.size()), kPonyColumnsOffer, kPonyColumnName);
     std::uint16_t options = kListKeepMarks | kListChooseOnPress;
     const std::uint32_t most = foalsThePlayerMayChoose(held);
@@ -163,8 +156,8 @@ std::vector<std::uint16_t> chooseOfferedFoals(std::vector<std::uint16_t> foals, 
         }
         if (k <= 0) {
             openMessageWindow(offerFarmManager(), nullptr, offerScreen());
-            if (askInMessageWindow(messageText(msg::AskGiveUpAuction), 1) != 0) {
-                printMessage(messageText(msg::AuctionNoPurchase), 1, 1);
+            if (askInMessageWindow(messageText(msg::AskGiveUpAuction).c_str(), 1) != 0) {
+                printMessage(messageText(msg::AuctionNoPurchase).c_str(), 1, 1);
                 closeMessageWindow();
                 return {};
             }
@@ -172,7 +165,7 @@ std::vector<std::uint16_t> chooseOfferedFoals(std::vector<std::uint16_t> foals, 
             continue;
         }
         if (askYesNoOnce(offerFarmManager(),
-                         offerFormat(msg::ForeignYearlingsOverLimit, most, static_cast<std::uint32_t>(k)),
+                         formatMessage(msg::ForeignYearlingsOverLimit, most, static_cast<std::uint32_t>(k)).c_str(),
                          offerScreen()) != 0) {
             return markedOf(foals);
         }
@@ -182,18 +175,18 @@ std::vector<std::uint16_t> chooseOfferedFoals(std::vector<std::uint16_t> foals, 
 std::vector<std::uint16_t> presentOfferedFoals(const FoalOffer& offer, std::uint32_t held) {
     openMessageWindow(offerFarmManager(), nullptr, offerScreen());
     if (playerMoney() < 5000) {
-        printMessage(messageText(msg::AuctionTooLittleMoney), 1, 1);
+        printMessage(messageText(msg::AuctionTooLittleMoney).c_str(), 1, 1);
         closeMessageWindow();
         return {};
     }
     setMessageTrainer(homeTrainer(), 0);
     setMessageFoal(offer.bestValue, 0);
-    sayWithFace(offerSecretary(), messageText(msg::AuctionAdvisersIntro), 1, 1);
-    sayWithFace(trainerFaceId(homeTrainer()), messageText(msg::AuctionTrainerOnPony), 1, 1);
+    sayWithFace(offerSecretary(), messageText(msg::AuctionAdvisersIntro).c_str(), 1, 1);
+    sayWithFace(trainerFaceId(homeTrainer()), messageText(msg::AuctionTrainerOnPony).c_str(), 1, 1);
     if (isClubActive()) {
         setMessageFoal(offer.bestAbility, 0);
-        sayWithFace(offerSecretary(), messageText(msg::AuctionClubOwnerIntro), 1, 1);
-        sayWithFace(ownerFaceId(kClubOwnerId), messageText(msg::AuctionClubOwnerOnPony), 1, 1);
+        sayWithFace(offerSecretary(), messageText(msg::AuctionClubOwnerIntro).c_str(), 1, 1);
+        sayWithFace(ownerFaceId(kClubOwnerId), messageText(msg::AuctionClubOwnerOnPony).c_str(), 1, 1);
     }
     closeMessageWindow();
     drawSaleBackdrop(kOfferBackdrop);
@@ -206,7 +199,7 @@ void buyChosenFoals(const std::vector<std::uint16_t>& chosen, std::uint32_t held
         const std::uint32_t foal = chosen[i];
         setMessageFoal(foal, 0);
         showMessageOnce(offerFarmManager(),
-                        offerFormat(msg::PonyLotOpens, i == 0 ? "まずは"_sj.c_str() : "次は"_sj.c_str()),
+                        formatMessage(msg::PonyLotOpens, i == 0 ? "まずは"_sj.c_str() : "次は"_sj.c_str()).c_str(),
                         offerScreen());
         const std::uint32_t won =
             bidForSaleLot(foal, ponyPrice(foal), HorseSummaryWindow::kYoungHorse, drawFoalBidders, bidForOfferedFoal);
@@ -215,11 +208,11 @@ void buyChosenFoals(const std::vector<std::uint16_t>& chosen, std::uint32_t held
         ++bought;
         if (i + 1 >= chosen.size()) break;
         if (foalBuyingStops(held, bought)) {
-            showMessageOnce(offerFarmManager(), messageText(msg::AuctionFarmNowFull), offerScreen());
+            showMessageOnce(offerFarmManager(), messageText(msg::AuctionFarmNowFull).c_str(), offerScreen());
             break;
         }
         if (playerMoney() < 1000) {
-            showMessageOnce(offerFarmManager(), messageText(msg::AuctionMoneyRunningLow), offerScreen());
+            showMessageOnce(offerFarmManager(), messageText(msg::AuctionMoneyRunningLow).c_str(), offerScreen());
             break;
         }
     }
@@ -235,8 +228,8 @@ void offerUnownedFoals() {
     }
     pushHelpContext(HelpContext::Auction);
     openMessageWindow(offerFarmManager(), nullptr, offerScreen());
-    if (askInMessageWindow(messageText(msg::AskJoinAuction), 1) == 0) {
-        printMessage(messageText(msg::AuctionSkipped), 1, 1);
+    if (askInMessageWindow(messageText(msg::AskJoinAuction).c_str(), 1) == 0) {
+        printMessage(messageText(msg::AuctionSkipped).c_str(), 1, 1);
         closeMessageWindow();
         giveOfferedFoalsAway(offer.foals);
         popHelpContext();
@@ -246,7 +239,7 @@ void offerUnownedFoals() {
     if (checkHeldTwoYearOlds(held)) buyChosenFoals(presentOfferedFoals(offer, held), held);
     closeMessageWindow();
     giveOfferedFoalsAway(offer.foals);
-    showMessageOnce(offerFarmManager(), messageText(msg::AuctionOver), offerScreen());
+    showMessageOnce(offerFarmManager(), messageText(msg::AuctionOver).c_str(), offerScreen());
     repaintHomeAfterSale();
     popHelpContext();
 }

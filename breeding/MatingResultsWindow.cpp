@@ -122,7 +122,7 @@ void MatingResultsWindow::onMatingResultsEvent(EventRecord& event) {
 
 int MatingResultsWindow::onRightButton(EventRecord&) {
     char text[256];
-    formatString(text, messageText(msg::ConfirmCloseListOf), "種付け"_sj.c_str());
+    formatString(text, messageText(msg::ConfirmCloseListOf).c_str(), "種付け"_sj.c_str());
     if (askYesNoOnce(currentSecretaryPortrait(), text, mainWindowHandle()) != 0) requestModalExit();
     return 1;
 }

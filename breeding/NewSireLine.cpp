@@ -27,13 +27,6 @@ namespace {
 constexpr EventId kFlagNewLineExplained{kFlagRow, 3};
 constexpr std::uint32_t kCardFlagsFounder = 2;
 
-template <class... Args>
-char* sireLineFormat(MessageNumber message, const Args&... args) {
-    static char text[512];
-    formatString(text, sizeof text, messageText(message), args...);
-    return text;
-}
-
 const char* strengthWord(std::uint32_t line) {
     const std::uint32_t flags =
         bloodLineFinishKickFlag(line) + bloodLineTravelFlag(line) + bloodLineEarlySpeedFlag(line);
@@ -56,15 +49,16 @@ void announceSireLine(std::uint32_t founder, std::uint32_t line) {
     if (screen == 0) return;
     const FaceKey face = otherSecretaryFace();
     setMessageStallion(founder, 0);
-    showMessageOnce(face, messageText(msg::NewSireLineNews), screen);
+    showMessageOnce(face, messageText(msg::NewSireLineNews).c_str(), screen);
 
     openMessageWindow(face, nullptr, screen);
-    printMessage(sireLineFormat(msg::NewSireLineBranch, bloodLineName(bloodLineRoot(line))), 1, 1);
-    printMessage(sireLineFormat(msg::NewSireLineCharacter, bloodLineFlagA(line) != 0 ? "遺伝力の強い"_sj : "",
-                                strengthWord(line), distanceWord(line)),
+    printMessage(formatMessage(msg::NewSireLineBranch, bloodLineName(bloodLineRoot(line))).c_str(), 1, 1);
+    printMessage(formatMessage(msg::NewSireLineCharacter, bloodLineFlagA(line) != 0 ? "遺伝力の強い"_sj : "",
+                               strengthWord(line), distanceWord(line))
+                     .c_str(),
                  1, 1);
-    printMessage(messageText(msg::NewSireLineProspects), 1, 1);
-    if (explain && !isPlayerFarmSire(founder)) printMessage(messageText(msg::NewSireLineValue), 1, 1);
+    printMessage(messageText(msg::NewSireLineProspects).c_str(), 1, 1);
+    if (explain && !isPlayerFarmSire(founder)) printMessage(messageText(msg::NewSireLineValue).c_str(), 1, 1);
     closeMessageWindow();
     showStallionCard(founder, kCardFlagsFounder);
 }
@@ -77,7 +71,7 @@ void checkNewSireLine() {
     const std::uint32_t line = foundSireLine(founder);
     if (!isValidBloodLine(line)) return;
     announceSireLine(founder, line);
-    addChronicleEntry(sireLineFormat(msg::ChronicleNewSireLine, bloodLineName(line)));
+    addChronicleEntry(formatMessage(msg::ChronicleNewSireLine, bloodLineName(line)).data());
 }
 
 }  // namespace qv

@@ -41,13 +41,8 @@ constexpr EventId kMatingChoiceEvent{kSingleEvents, 2};
 plat::WindowHandle choiceScreen() { return mainWindowHandle(); }
 bool hasChoiceScreen() { return choiceScreen() != 0; }
 FaceKey choiceFarmManager() { return breederFaceId(kPlayerFarm); }
-void managerSays(MessageNumber message) { showMessageOnce(choiceFarmManager(), messageText(message), choiceScreen()); }
-
-template <class... Args>
-const char* choiceFormat(MessageNumber message, const Args&... args) {
-    static char text[512];
-    formatString(text, sizeof text, messageText(message), args...);
-    return text;
+void managerSays(MessageNumber message) {
+    showMessageOnce(choiceFarmManager(), messageText(message).c_str(), choiceScreen());
 }
 
 struct MatingDialogue {
@@ -122,12 +117,12 @@ bool adviseMating(std::uint32_t mare, std::uint32_t sire) {
     setMessageBroodmare(mare, 0);
     setMessageStallion(sire, 0);
     static char text[1100];
-    formatString(text, sizeof text, "%s\n", messageText(texts.judgement));
+    formatString(text, sizeof text, "%s\n", messageText(texts.judgement).c_str());
     const std::size_t used = std::char_traits<char>::length(text);
-    formatString(text + used, sizeof text - used, "%s", messageText(texts.aptitude));
+    formatString(text + used, sizeof text - used, "%s", messageText(texts.aptitude).c_str());
     openMessageWindow(choiceFarmManager(), nullptr, choiceScreen());
     printMessage(text, 1, 1);
-    const bool yes = askInMessageWindow(messageText(msg::AskMateWithSire), 1) != 0;
+    const bool yes = askInMessageWindow(messageText(msg::AskMateWithSire).c_str(), 1) != 0;
     closeMessageWindow();
     return yes;
 }
@@ -217,7 +212,8 @@ void chooseSireForMare(std::uint32_t mode, std::uint32_t farm) {
         }
         if (pickMareForMating(d)) continue;
         if (d.mode == kMatingAtHome) return;
-        if (askYesNoOnce(currentSecretaryPortrait(), messageText(msg::AskEndMatings), choiceScreen()) != 0) return;
+        if (askYesNoOnce(currentSecretaryPortrait(), messageText(msg::AskEndMatings).c_str(), choiceScreen()) != 0)
+            return;
     }
 }
 
@@ -230,10 +226,10 @@ bool askMatingTrip(std::uint32_t farm) {
     setEventDone(kFlagMatingTripInvited, 1);
     setMessageBreeder(farm, 0);
     openMessageWindow(currentSecretaryPortrait(), nullptr, choiceScreen());
-    printMessage(messageText(msg::AbroadMatingInvite + k), 1, 1);
-    printMessage(choiceFormat(msg::AbroadMatingRegions + k, breederRegionName(farm)), 1, 1);
-    const bool yes = askInMessageWindow(messageText(msg::AskGoAbroadMating + k), 1) != 0;
-    if (!yes) printMessage(messageText(msg::AbroadMatingDeclined), 1, 1);
+    printMessage(messageText(msg::AbroadMatingInvite + k).c_str(), 1, 1);
+    printMessage(formatMessage(msg::AbroadMatingRegions + k, breederRegionName(farm)).c_str(), 1, 1);
+    const bool yes = askInMessageWindow(messageText(msg::AskGoAbroadMating + k).c_str(), 1) != 0;
+    if (!yes) printMessage(messageText(msg::AbroadMatingDeclined).c_str(), 1, 1);
     closeMessageWindow();
     return yes;
 }
@@ -242,15 +238,16 @@ void runMatingTrip(std::uint32_t farm) {
     FarmVisitWindow* window = constructFarmVisitWindow();
     setMessageBreeder(kPlayerFarm, 0);
     const char* journey = breederRegion(farm) == 8 ? "渡米"_sj.c_str() : "渡欧"_sj.c_str();
-    showMessageOnce(currentSecretaryPortrait(), choiceFormat(msg::AbroadMatingJourney, journey), choiceScreen());
+    showMessageOnce(currentSecretaryPortrait(), formatMessage(msg::AbroadMatingJourney, journey).c_str(),
+                    choiceScreen());
     closeHomeScreen(0);
     openFarmVisit(*window, farm);
     openMessageWindow(breederFaceId(farm), nullptr, choiceScreen());
-    printMessage(messageText(msg::AbroadMatingWelcome), 1, 1);
-    sayWithFace(currentSecretaryPortrait(), messageText(msg::AbroadMatingPick), 1, 1);
+    printMessage(messageText(msg::AbroadMatingWelcome).c_str(), 1, 1);
+    sayWithFace(currentSecretaryPortrait(), messageText(msg::AbroadMatingPick).c_str(), 1, 1);
     closeMessageWindow();
     chooseSireForMare(kMatingTrip, farm);
-    showMessageOnce(currentSecretaryPortrait(), messageText(msg::AbroadMatingDone), choiceScreen());
+    showMessageOnce(currentSecretaryPortrait(), messageText(msg::AbroadMatingDone).c_str(), choiceScreen());
     closeFarmVisit(*window);
     openHomeScreen(3);
     destroyFarmVisitWindow(window);

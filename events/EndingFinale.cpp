@@ -3,6 +3,7 @@
 // the people of the story speak in turn, the screen fades to black, the staff roll plays and
 // a last picture fades in.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,11 +68,12 @@ std::uint32_t finaleClosestJockey() {
 }
 
 void recordEndingChronicle() {
-    addChronicleEntry(formatMessage(msg::ChronicleTopOwner, ownerPersonName(kPlayerOwnerId)));
+    addChronicleEntry(formatMessage(msg::ChronicleTopOwner, ownerPersonName(kPlayerOwnerId)).data());
 }
 
-// The occasion of the finale, or null when the player leads nothing it names.
-const char* occasionText(std::uint32_t breeder, std::uint32_t owner, std::uint32_t horse, std::uint32_t sire) {
+// The occasion of the finale, or none when the player leads nothing it names.
+std::optional<std::string> occasionText(std::uint32_t breeder, std::uint32_t owner, std::uint32_t horse,
+                                        std::uint32_t sire) {
     if (isPlayerFarm(breeder)) return formatMessage(msg::FinaleOccasionTitle, "生産者成績１位"_sj.c_str());
     if (isPlayerOwner(owner)) return formatMessage(msg::FinaleOccasionTitle, "馬主成績１位"_sj.c_str());
     if (isValidHorseId(horse) && isPlayersHorse(horse)) {
@@ -82,7 +84,7 @@ const char* occasionText(std::uint32_t breeder, std::uint32_t owner, std::uint32
         setMessageStallion(sire, 0);
         return messageText(msg::FinaleOccasionLeadingSire);
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 Colour darkenPixel(Colour p, int k, Colour floor) {
@@ -161,16 +163,14 @@ void speakInTurn(const ClosestPeople& closest) {
 
 std::uint32_t runEndingFinale(std::uint32_t breeder, std::uint32_t owner, std::uint32_t horse, std::uint32_t sire) {
     if (isEventDone(kFlagEndingSeen) != 0 || ownerFameRank(kPlayerOwnerId) != 1) return 0;
-    const char* occasion = occasionText(breeder, owner, horse, sire);
-    if (occasion == nullptr) return 0;
+    const std::optional<std::string> occasion = occasionText(breeder, owner, horse, sire);
+    if (!occasion) return 0;
     recordEndingChronicle();
     const ClosestPeople closest{finaleClosestOwner(), finaleClosestTrainer(), finaleClosestJockey()};
     if (canShowScenes()) {
-        // The occasion is kept: the chronicle's text shares the formatting buffer.
-        const std::string text = occasionText(breeder, owner, horse, sire);
         const SceneMusic music;
         openMessageWindow(currentSecretaryPortrait(), nullptr, sceneWindow());
-        const bool yes = askInMessageWindow(text.c_str(), 1) != 0;
+        const bool yes = askInMessageWindow(occasion->c_str(), 1) != 0;
         printed(yes ? msg::FinaleGatheringAgreed : msg::FinaleGatheringInsist);
         closeMessageWindow();
         PanelWindow screen;
@@ -182,7 +182,7 @@ std::uint32_t runEndingFinale(std::uint32_t breeder, std::uint32_t owner, std::u
         fadeScreenToBlack(screen);
         playStaffRoll(1, 0);
         fadeInEndingPicture(screen);
-        showMessageOnce(currentSecretaryFace(), messageText(msg::FinaleThanks), sceneWindow());
+        showMessageOnce(currentSecretaryFace(), messageText(msg::FinaleThanks).c_str(), sceneWindow());
         screen.hide();
     }
     setEventDone(kFlagEndingSeen, 1);

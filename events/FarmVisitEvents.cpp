@@ -172,7 +172,7 @@ int meetFirstFriend() {
         if (!asksInWindow(msg::FriendZeroMeetingAskGreet)) printed(msg::FriendZeroMeetingNoticed);
         printed(msg::FriendZeroMeetingHello);
         says(f0, msg::FriendZeroMeetingIntroduces);
-        saysText(s, formatMessage(msg::FriendZeroMeetingOurFarm, breederRegionName(kPlayerFarm)));
+        saysText(s, formatMessage(msg::FriendZeroMeetingOurFarm, breederRegionName(kPlayerFarm)).c_str());
         says(f0, msg::FriendZeroMeetingBloodlines);
         printed(msg::FriendZeroMeetingExpert);
         says(s, msg::FriendZeroMeetingTeachUs);
@@ -217,7 +217,7 @@ int tellFirstFriendStory() {
     } else {
         formatString(place, sizeof place, "%s", breederName(home));
     }
-    printedText(formatMessage(msg::FriendZeroStoryBestYoungMare, static_cast<const char*>(place)));
+    printedText(formatMessage(msg::FriendZeroStoryBestYoungMare, static_cast<const char*>(place)).c_str());
     printed(msg::FriendZeroStoryGoodDams);
     closeMessageWindow();
     return 1;
@@ -302,9 +302,9 @@ int recommendMare() {
         setMessageBroodmare(mare, 0);
         static constexpr std::array<MessageNumber, 5> kRuleMessages = {
             msg::MareTipQuick, msg::MareTipSound, msg::MareTipSpeed, msg::MareTipStamina, msg::MareTipWellBred};
-        const char* text = rule == 5 ? formatMessage(msg::MareTipWellBredNick, bloodLineName(sireBloodLine(sire)))
-                                     : messageText(kRuleMessages[rule]);
-        opensWithText(f1, text);
+        const std::string text = rule == 5 ? formatMessage(msg::MareTipWellBredNick, bloodLineName(sireBloodLine(sire)))
+                                           : messageText(kRuleMessages[rule]);
+        opensWithText(f1, text.c_str());
         closeMessageWindow();
     }
     opensWith(s, msg::MareTipKeenEye);

@@ -152,9 +152,9 @@ void friendFoalVisit(std::uint32_t f) {
     YoungHorseCardWindow card;
     card.openYoungHorseCard(pony, 0);
     waitForClick(sceneWindow());
-    showMessageOnce(face, messageText(msg::FoalVisitWillRun), sceneWindow());
+    showMessageOnce(face, messageText(msg::FoalVisitWillRun).c_str(), sceneWindow());
     card.closeYoungHorseCard();
-    showMessageOnce(face, messageText(msg::FoalVisitGoodbye), sceneWindow());
+    showMessageOnce(face, messageText(msg::FoalVisitGoodbye).c_str(), sceneWindow());
 }
 
 EventRowHandlers homeScreenRow() {

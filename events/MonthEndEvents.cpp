@@ -43,14 +43,15 @@ bool hasOtherParity(const std::uint16_t* candidates, std::uint32_t count, std::u
 void announceArrival(std::uint32_t jockey) {
     if (canShowScenes()) {
         setMessageJockey(jockey, 0);
-        printMessage(formatMessage(msg::ForeignJockeyArrives, originName(jockeyRegion(jockey)), regionName(jockey % 2)),
-                     1, 1);
+        printMessage(
+            formatMessage(msg::ForeignJockeyArrives, originName(jockeyRegion(jockey)), regionName(jockey % 2)).c_str(),
+            1, 1);
     }
     setExtraJockeyPresent(extraJockeyIndex(jockey), 1);
 }
 
 int recordMoneyMilestone(MessageNumber message) {
-    addChronicleEntry(formatMessage(message, ownerPersonName(kPlayerOwnerId)));
+    addChronicleEntry(formatMessage(message, ownerPersonName(kPlayerOwnerId)).data());
     return 1;
 }
 
@@ -89,10 +90,10 @@ int announceForeignJockeyDepartures() {
             continue;
         }
         setMessageJockey(extraJockeyId(index), 0);
-        const char* text = formatMessage(msg::ForeignJockeyGoesHome, originName(extraJockeyRegion(index)));
+        const std::string text = formatMessage(msg::ForeignJockeyGoesHome, originName(extraJockeyRegion(index)));
         if (!opened) openMessageWindow(secretaryFace(), nullptr, sceneWindow());
         opened = true;
-        printMessage(text, 1, 1);
+        printMessage(text.c_str(), 1, 1);
         setExtraJockeyPresent(index, 0);
     }
     if (opened) closeMessageWindow();

@@ -74,15 +74,8 @@ constexpr RegionChoice kRegionChoices[kRegionChoiceCount] = {
 plat::WindowHandle openingScreen() { return mainWindowHandle(); }
 FaceKey openingSecretary() { return currentSecretaryPortrait(); }
 
-template <class... Args>
-char* formatInOpening(MessageNumber message, const Args&... args) {
-    static char text[512];
-    formatString(text, sizeof text, messageText(message), args...);
-    return text;
-}
-
-void sayInOpening(FaceKey face, MessageNumber message) { sayWithFace(face, messageText(message), 1, 1); }
-void printInOpening(MessageNumber message) { printMessage(messageText(message), 1, 1); }
+void sayInOpening(FaceKey face, MessageNumber message) { sayWithFace(face, messageText(message).c_str(), 1, 1); }
+void printInOpening(MessageNumber message) { printMessage(messageText(message).c_str(), 1, 1); }
 void sayOnce(FaceKey face, const char* text) { showMessageOnce(face, text, openingScreen()); }
 
 // Every scene plays the opening's music and gives back what was playing; the headless runs
@@ -134,14 +127,14 @@ std::uint32_t askRegion() {
     }
     MessageNumber prompt = msg::OpeningAskRegion;
     for (;;) {
-        printMessage(messageText(prompt), 1, 0);
+        printMessage(messageText(prompt).c_str(), 1, 0);
         const int row = askChoice(kRegionChoiceCount, names, 0, openingScreen(), 0, 10, 0);
         prompt = msg::OpeningAskOtherRegion;
         if (row < 0 || static_cast<std::uint32_t>(row) >= kRegionChoiceCount) continue;
         const RegionChoice& choice = kRegionChoices[row];
         setMessageBreeder(choice.namedFarm, 0);
         if (choice.secondFarm != kNoBreeder) setMessageBreeder(choice.secondFarm, 1);
-        if (askInMessageWindow(messageText(choice.question), 1) != 0) return static_cast<std::uint32_t>(row);
+        if (askInMessageWindow(messageText(choice.question).c_str(), 1) != 0) return static_cast<std::uint32_t>(row);
     }
 }
 
@@ -167,20 +160,20 @@ std::uint32_t chooseFirstHorseCandidate(std::uint32_t owner, std::uint32_t farm)
             const FirstHorseCandidate& c = firstHorseCandidate(n);
             setMessageBroodmare(c.dam, 0);
             setMessageStallion(c.sire, 0);
-            sayOnce(ownerFaceId(owner), messageText(partnerCommentMessage(c)));
+            sayOnce(ownerFaceId(owner), messageText(partnerCommentMessage(c)).c_str());
             const int result = runOfferedHorseCard(owner, farm, n);
             std::size_t shown = n;
             if (pageCard(result, shown, kFirstHorseCandidateCount)) {
                 n = static_cast<std::uint32_t>(shown);
             } else if (result == kCardTake) {
                 openMessageWindow(ownerFaceId(owner), nullptr, openingScreen());
-                if (askInMessageWindow(messageText(msg::OpeningConfirmFilly), 1) != 0) {
+                if (askInMessageWindow(messageText(msg::OpeningConfirmFilly).c_str(), 1) != 0) {
                     closeFillyList();
                     return n;
                 }
                 closeMessageWindow();
             } else {
-                sayOnce(openingSecretary(), messageText(msg::OpeningLookAtOthers));
+                sayOnce(openingSecretary(), messageText(msg::OpeningLookAtOthers).c_str());
                 break;
             }
         }
@@ -192,11 +185,12 @@ std::string nameFirstHorse(std::uint32_t horse) {
     char name[32] = {};
     MessageNumber prompt = msg::OpeningAskHorseName;
     for (;;) {
-        printMessage(messageText(prompt), 1, 0);
+        printMessage(messageText(prompt).c_str(), 1, 0);
         prompt = msg::OpeningHorseNameAgain;
         std::memset(name, 0, sizeof name);
         enterHorseName(static_cast<std::uint16_t>(horse), name, -1, -1);
-        if (askInMessageWindow(formatInOpening(msg::OpeningConfirmHorseName, static_cast<const char*>(name)), 1) != 0)
+        if (askInMessageWindow(formatMessage(msg::OpeningConfirmHorseName, static_cast<const char*>(name)).c_str(),
+                               1) != 0)
             break;
     }
     freeNameAttributes();
@@ -212,7 +206,7 @@ std::uint32_t chooseFirstHorseTrainer(const char* name, std::uint32_t owner) {
         lines[i] = std::string(trainerFullName(trainers[i])) + " " + trainerBaseName(trainers[i]);
         items[i] = lines[i].c_str();
     }
-    printMessage(formatInOpening(msg::OpeningTwoTrainers, name), 1, 1);
+    printMessage(formatMessage(msg::OpeningTwoTrainers, name).c_str(), 1, 1);
     printInOpening(msg::OpeningFirstTrainer);
     printInOpening(msg::OpeningSecondTrainer);
     closeMessageWindow();
@@ -226,7 +220,7 @@ std::uint32_t chooseFirstHorseTrainer(const char* name, std::uint32_t owner) {
         bool chosen = false;
         if (runModal(openingScreen()) == kCardChooseTrainer) {
             setMessageTrainer(trainer, 0);
-            chosen = askYesNoOnce(ownerFaceId(owner), formatInOpening(msg::OpeningConfirmTrainer, name),
+            chosen = askYesNoOnce(ownerFaceId(owner), formatMessage(msg::OpeningConfirmTrainer, name).c_str(),
                                   openingScreen()) != 0;
         }
         card.closeTrainerCard();
@@ -252,7 +246,7 @@ void offerPartnerHorses(std::uint32_t owner) {
                 closeMessageWindow();
                 continue;
             }
-            if (askInMessageWindow(messageText(msg::OpeningPartnerHorsesDone), 1) != 0) {
+            if (askInMessageWindow(messageText(msg::OpeningPartnerHorsesDone).c_str(), 1) != 0) {
                 setMessageFace(openingSecretary());
                 return;
             }
@@ -275,7 +269,7 @@ void offerPartnerHorses(std::uint32_t owner) {
             const std::uint32_t price = partnerHorsePrice(horse);
             setMessageHorse(horse, 0);
             openMessageWindow(ownerFaceId(owner), nullptr, openingScreen());
-            if (askInMessageWindow(formatInOpening(msg::OpeningPartnerHorsePrice, price), 1) == 0) {
+            if (askInMessageWindow(formatMessage(msg::OpeningPartnerHorsePrice, price).c_str(), 1) == 0) {
                 closeMessageWindow();
                 card.closeActiveHorseCard();
                 break;
@@ -313,7 +307,7 @@ void explainStableTopics() {
             printInOpening(msg::OpeningCardTopics + static_cast<std::uint32_t>(row));
             continue;
         }
-        if (askInMessageWindow(messageText(msg::OpeningCardTopicsDone), 1) != 0) {
+        if (askInMessageWindow(messageText(msg::OpeningCardTopicsDone).c_str(), 1) != 0) {
             printInOpening(msg::OpeningCardTopicsAskAnytime);
             return;
         }
@@ -330,18 +324,20 @@ void askPlayerFarmName(std::string& name, std::uint32_t& kind) {
     const std::vector<const char*> suggestions = farmNameSuggestions();
     name = suggestions[randomBelow(static_cast<std::uint32_t>(suggestions.size()))];
     kind = chancePercent(50) != 0 ? 1 : 0;
-    if (askInMessageWindow(formatInOpening(msg::OpeningSuggestFarmName, name.c_str(), suffixes[kind]), 1) != 0) return;
+    if (askInMessageWindow(formatMessage(msg::OpeningSuggestFarmName, name.c_str(), suffixes[kind]).c_str(), 1) != 0)
+        return;
     printInOpening(msg::OpeningThinkOfFarmName);
     for (bool first = true;; first = false) {
         char buffer[kFarmNameBytes] = {};
         if (!first) closeMessageWindow();
         enterText(buffer, kFarmNameBytes, 0, 0, -1, -1);
         openMessageWindow(farmManagerFace(kPlayerFarm), nullptr, openingScreen());
-        printMessage(messageText(msg::OpeningFarmNameSuffix), 1, 0);
+        printMessage(messageText(msg::OpeningFarmNameSuffix).c_str(), 1, 0);
         const int row = askChoice(2, suffixes, 0, openingScreen(), 0, 10, 0);
         kind = row == 1 ? 1 : 0;
         name = buffer;
-        if (askInMessageWindow(formatInOpening(msg::OpeningConfirmFarmName, name.c_str(), suffixes[kind]), 1) != 0)
+        if (askInMessageWindow(formatMessage(msg::OpeningConfirmFarmName, name.c_str(), suffixes[kind]).c_str(), 1) !=
+            0)
             return;
     }
 }
@@ -351,7 +347,7 @@ void chooseFirstBroodmare(std::uint32_t farm) {
     const std::size_t count = mares.size();
     mares.push_back(static_cast<std::uint16_t>(kNoMare));
     const FaceKey manager = farmManagerFace(farm);
-    sayOnce(manager, messageText(msg::OpeningChooseMare));
+    sayOnce(manager, messageText(msg::OpeningChooseMare).c_str());
     for (;;) {
         std::int32_t chosen = chooseMareIndex({.ids = mares.data()});
         closeMareList();
@@ -366,13 +362,13 @@ void chooseFirstBroodmare(std::uint32_t farm) {
             if (pageCard(result, i, count)) continue;
             if (result != kCardTakeMare) {
                 card.closeMareCard();
-                sayOnce(manager, messageText(msg::OpeningLookAtOtherMares));
+                sayOnce(manager, messageText(msg::OpeningLookAtOtherMares).c_str());
                 break;
             }
             const std::uint32_t price = marePrice(mare) * 12 / 10;
             openMessageWindow(manager, nullptr, openingScreen());
             setMessageBroodmare(mare, 0);
-            const bool take = askInMessageWindow(formatInOpening(msg::OpeningMarePrice, price), 1) != 0;
+            const bool take = askInMessageWindow(formatMessage(msg::OpeningMarePrice, price).c_str(), 1) != 0;
             if (!take) closeMessageWindow();
             card.closeMareCard();
             if (!take) break;
@@ -406,7 +402,7 @@ std::uint32_t firstStableHorse() {
 void openingGreeting() {
     OpeningSceneMusic music("openingGreeting");
     FarmVisitWindow* visit = constructFarmVisitWindow();
-    openMessageWindow(openingSecretary(), formatInOpening(msg::OpeningSecretaryIntroduces, openingAddressForm()),
+    openMessageWindow(openingSecretary(), formatMessage(msg::OpeningSecretaryIntroduces, openingAddressForm()).c_str(),
                       openingScreen());
     waitForClick(openingScreen());
     printInOpening(msg::OpeningFarmLand);
@@ -414,11 +410,11 @@ void openingGreeting() {
     const RegionChoice& choice = kRegionChoices[askRegion()];
     const std::uint32_t farm = choice.chosenFarm;
     setMessageBreeder(farm, 0);
-    printMessage(formatInOpening(msg::OpeningGoToRegion, breederRegionName(farm)), 1, 1);
+    printMessage(formatMessage(msg::OpeningGoToRegion, breederRegionName(farm)).c_str(), 1, 1);
     closeMessageWindow();
 
     openFarmVisit(*visit, farm);
-    openMessageWindow(farmManagerFace(farm), messageText(msg::OpeningManagerWelcome), openingScreen());
+    openMessageWindow(farmManagerFace(farm), messageText(msg::OpeningManagerWelcome).c_str(), openingScreen());
     waitForClick(openingScreen());
     sayInOpening(openingSecretary(), msg::OpeningWantToOpenFarm);
     sayInOpening(farmManagerFace(farm), msg::OpeningLandNextDoor);
@@ -443,7 +439,7 @@ void giveFirstHorse() {
 
     setMessageBreeder(farm, 0);
     setMessageOwner(owner, 0);
-    openMessageWindow(openingSecretary(), messageText(msg::OpeningPartnerOwnerCame), openingScreen());
+    openMessageWindow(openingSecretary(), messageText(msg::OpeningPartnerOwnerCame).c_str(), openingScreen());
     waitForClick(openingScreen());
     if (homeBase() == 0) playSecretarySound();
     sayInOpening(openingSecretary(), msg::OpeningPartnerOwnerCongratulates);
@@ -472,10 +468,11 @@ void introduceHomeTrainer() {
     setMessageOwner(owner, 0);
     setMessageTrainer(trainer, 0);
     setMessageHorse(horse, 0);
-    sayOnce(openingSecretary(), formatInOpening(msg::OpeningVisitTrainer, regionBaseName(trainerRegion(trainer))));
+    sayOnce(openingSecretary(),
+            formatMessage(msg::OpeningVisitTrainer, regionBaseName(trainerRegion(trainer))).c_str());
     setHomeHorse(horse);
     openTrainerVisit(*visit, trainer);
-    openMessageWindow(ownerFaceId(owner), messageText(msg::OpeningTrainerIntroduced), openingScreen());
+    openMessageWindow(ownerFaceId(owner), messageText(msg::OpeningTrainerIntroduced).c_str(), openingScreen());
     waitForClick(openingScreen());
     sayInOpening(trainerFaceId(trainer), msg::OpeningTrainerTakesHorse);
     sayInOpening(openingSecretary(), msg::OpeningGreetTrainer);
@@ -484,13 +481,13 @@ void introduceHomeTrainer() {
     closeTrainerVisit(*visit);
 
     showHomeAt(1);
-    openMessageWindow(trainerFaceId(trainer), messageText(msg::OpeningTrainerStable), openingScreen());
+    openMessageWindow(trainerFaceId(trainer), messageText(msg::OpeningTrainerStable).c_str(), openingScreen());
     waitForClick(openingScreen());
     sayInOpening(openingSecretary(), msg::OpeningConsultTrainer);
     closeMessageWindow();
 
     showHomeAtHomeBase();
-    openMessageWindow(openingSecretary(), messageText(msg::OpeningOffice), openingScreen());
+    openMessageWindow(openingSecretary(), messageText(msg::OpeningOffice).c_str(), openingScreen());
     waitForClick(openingScreen());
     printInOpening(msg::OpeningStableAndFarmButtons);
     printInOpening(msg::OpeningAskAnytime);
@@ -510,7 +507,7 @@ void introduceJockeys() {
     const std::uint32_t jockey = mainJockey ? stableJockey : trainerRegularJockey(trainer, 0);
     setMessageJockey(jockey, 0);
 
-    openMessageWindow(openingSecretary(), messageText(msg::OpeningJockeyIntroductionDay), openingScreen());
+    openMessageWindow(openingSecretary(), messageText(msg::OpeningJockeyIntroductionDay).c_str(), openingScreen());
     waitForClick(openingScreen());
     if (homeBase() == 0) playSecretarySound();
     printInOpening(msg::OpeningGoToStable);
@@ -544,9 +541,9 @@ void namePlayerFarm() {
     const std::uint32_t farm = openingPartnerFarm();
     setMessageBreeder(farm, 0);
     setMessageTrainer(homeTrainer(), 0);
-    sayOnce(openingSecretary(), messageText(msg::OpeningFarmReady));
+    sayOnce(openingSecretary(), messageText(msg::OpeningFarmReady).c_str());
     showHomeAt(2);
-    openMessageWindow(farmManagerFace(farm), messageText(msg::OpeningFarmBuilt), openingScreen());
+    openMessageWindow(farmManagerFace(farm), messageText(msg::OpeningFarmBuilt).c_str(), openingScreen());
     waitForClick(openingScreen());
     setMessageFace(farmManagerFace(kPlayerFarm));
     printInOpening(msg::OpeningFarmManagerIntroduces);
@@ -560,19 +557,20 @@ void namePlayerFarm() {
     sayInOpening(openingSecretary(), msg::OpeningFarmThanks);
     closeMessageWindow();
     showHomeAtHomeBase();
-    sayOnce(openingSecretary(), messageText(msg::OpeningFarmBreeding));
-    addChronicleEntry(formatInOpening(msg::ChronicleFarmOpened, breederName(kPlayerFarm),
-                                      breederRegionName(kPlayerFarm), ownerPersonName(kPlayerOwner)));
+    sayOnce(openingSecretary(), messageText(msg::OpeningFarmBreeding).c_str());
+    addChronicleEntry(formatMessage(msg::ChronicleFarmOpened, breederName(kPlayerFarm), breederRegionName(kPlayerFarm),
+                                    ownerPersonName(kPlayerOwner))
+                          .data());
 }
 
 void visitPartnerFarm() {
     OpeningSceneMusic music("visitPartnerFarm");
     const std::uint32_t farm = openingPartnerFarm();
     setMessageBreeder(farm, 0);
-    sayOnce(openingSecretary(), messageText(msg::OpeningFarmInvitation));
+    sayOnce(openingSecretary(), messageText(msg::OpeningFarmInvitation).c_str());
     FarmVisitWindow* visit = constructFarmVisitWindow();
     openFarmVisit(*visit, farm);
-    openMessageWindow(farmManagerFace(farm), messageText(msg::OpeningFarmVisitWelcome), openingScreen());
+    openMessageWindow(farmManagerFace(farm), messageText(msg::OpeningFarmVisitWelcome).c_str(), openingScreen());
     waitForClick(openingScreen());
     sayInOpening(openingSecretary(), msg::OpeningFarmVisitLearn);
     sayInOpening(farmManagerFace(farm), msg::OpeningFarmVisitMares);
@@ -587,7 +585,7 @@ void giveFirstBroodmare() {
     OpeningSceneMusic music("giveFirstBroodmare");
     const std::uint32_t farm = openingPartnerFarm();
     setMessageBreeder(farm, 0);
-    sayOnce(openingSecretary(), messageText(msg::OpeningMareOffer));
+    sayOnce(openingSecretary(), messageText(msg::OpeningMareOffer).c_str());
     FarmVisitWindow* visit = constructFarmVisitWindow();
     openFarmVisit(*visit, farm);
     chooseFirstBroodmare(farm);
@@ -596,7 +594,7 @@ void giveFirstBroodmare() {
     closeFarmVisit(*visit);
     destroyFarmVisitWindow(visit);
     showHomeAtHomeBase();
-    sayOnce(openingSecretary(), messageText(msg::OpeningFirstMareArrived));
+    sayOnce(openingSecretary(), messageText(msg::OpeningFirstMareArrived).c_str());
 }
 
 void openingAprilTalk() {

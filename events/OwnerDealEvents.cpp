@@ -230,7 +230,7 @@ int ownerBuysFoal() {
         YoungHorseCardWindow card;
         card.openYoungHorseCard(foal, 0);
         setMessageFoal(foal, 0);
-        showMessageOnce(face, formatMessage(msg::OwnerFoalOfferPrice, offer), sceneWindow());
+        showMessageOnce(face, formatMessage(msg::OwnerFoalOfferPrice, offer).c_str(), sceneWindow());
         sold = askYesNo(nullptr, 0, sceneWindow()) != 0;
         card.closeYoungHorseCard();
     }
@@ -245,7 +245,7 @@ int ownerBuysFoal() {
         addPlayerMoney(offer);
         drawStatusHeader();
     } else {
-        showMessageOnce(face, messageText(msg::OwnerFoalOfferRefused), sceneWindow());
+        showMessageOnce(face, messageText(msg::OwnerFoalOfferRefused).c_str(), sceneWindow());
         addOwnerFriendship(owner, 3);
     }
     return 0;
@@ -278,7 +278,7 @@ int ownerBooksCover() {
         showMareCard(mare, 0);
         opensWith(secretaryFace(), msg::OwnerCoverOfferWhichSire);
         setMessageStallion(sire, 0);
-        saysText(face, formatMessage(msg::OwnerCoverOfferSireAndFee, payment));
+        saysText(face, formatMessage(msg::OwnerCoverOfferSireAndFee, payment).c_str());
         says(secretaryFace(), msg::OwnerCoverOfferArranged);
         says(face, msg::OwnerCoverOfferLooksForward);
         closeMessageWindow();
@@ -302,11 +302,11 @@ int isClubRankingDue() {
 void clubRankScene(std::uint32_t step, std::uint32_t rank) {
     const MessageNumber m = msg::ClubRankScenes + 4 * step;
     const SceneMusic music;
-    opensWithText(secretaryFace(), formatMessage(m, rank));
+    opensWithText(secretaryFace(), formatMessage(m, rank).c_str());
     if (shownHomeBase() == 0) playSecretarySound();
     printed(m + 1);
     says(clubFace(), m + 2);
-    saysText(secretaryFace(), formatMessage(m + 3, ownerFameRank(kPlayerOwnerId)));
+    saysText(secretaryFace(), formatMessage(m + 3, ownerFameRank(kPlayerOwnerId)).c_str());
     closeMessageWindow();
 }
 
@@ -319,7 +319,7 @@ void clubTopRankScene() {
     says(secretaryFace(), msg::ClubTopRankCongratulations);
     printed(msg::ClubTopRankOfficeCelebrates);
     says(clubFace(), msg::ClubTopRankOwnerPromise);
-    saysText(secretaryFace(), formatMessage(msg::ClubTopRankPlayerRank, ownerFameRank(kPlayerOwnerId)));
+    saysText(secretaryFace(), formatMessage(msg::ClubTopRankPlayerRank, ownerFameRank(kPlayerOwnerId)).c_str());
     closeMessageWindow();
 }
 
@@ -504,7 +504,7 @@ void birthdayGuests() {
     }
     saysAtBirthday(secretaryFace(), msg::BirthdayGuests);
     setMessageNumber(total, 0);
-    if (canShowScenes()) printedText(formatMessage(msg::BirthdayGuestTotal, total));
+    if (canShowScenes()) printedText(formatMessage(msg::BirthdayGuestTotal, total).c_str());
 }
 
 // Without a window the greetings and the guests are still looked up: the finders' ties draw
@@ -518,7 +518,8 @@ int birthdayEvent() {
         if (week >= 29 && week <= 31) {
             const std::uint32_t own = currentSecretary();
             setCurrentSecretary(own == 0 ? 1 : 0);
-            showMessageOnce(currentSecretaryPortrait(), messageText(msg::BirthdaySummerSecretary), sceneWindow());
+            showMessageOnce(currentSecretaryPortrait(), messageText(msg::BirthdaySummerSecretary).c_str(),
+                            sceneWindow());
             setCurrentSecretary(own);
         }
         openMessageWindow(secretaryFace(), nullptr, sceneWindow());

@@ -192,7 +192,8 @@ int announceDaySweep() {
             setMessageJockey(jockey, 0);
             const std::uint32_t track = raceTrackAt(area, last.month, last.week, day, 0);
             if (canShowScenes()) {
-                showMessageOnce(secretaryFace(), formatMessage(msg::DaySweepNews, raceDayName(day), trackName(track)),
+                showMessageOnce(secretaryFace(),
+                                formatMessage(msg::DaySweepNews, raceDayName(day), trackName(track)).c_str(),
                                 sceneWindow());
             }
             if (isMainJockeyId(jockey)) addJockeyPrestige(jockey, area == kLocalVenue ? 3 : 5);
@@ -228,7 +229,7 @@ void announceTripleCrown() {
         if (!isPlayersHorse(horse) && !isClubOwnedHorse(horse)) return;
         if (!canShowScenes()) return;
         setMessageHorse(horse, 0);
-        showMessageOnce(secretaryFace(), formatMessage(msg::TripleCrownNews, crown.name), sceneWindow());
+        showMessageOnce(secretaryFace(), formatMessage(msg::TripleCrownNews, crown.name).c_str(), sceneWindow());
         return;
     }
 }
@@ -245,7 +246,7 @@ int announceRepeatWinner() {
         if (!canShowScenes()) return 0;
         setMessageHorse(horse, 0);
         setMessageRace(raceOfKey(examinedRace), 0);
-        showMessageOnce(secretaryFace(), formatMessage(msg::RepeatWinnerNews, runningsWon), sceneWindow());
+        showMessageOnce(secretaryFace(), formatMessage(msg::RepeatWinnerNews, runningsWon).c_str(), sceneWindow());
         return 0;
     }
     return 0;

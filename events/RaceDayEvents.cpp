@@ -143,7 +143,7 @@ int playGroupRaceTalk() {
     talk.print(msg::GroupRaceTalkAllCame);
     talk.say(secretaryFace(), msg::GroupRaceTalkThanks);
     const char* phrase = raceConditionPhrase(raceCardGoing(), trackWeather(raceCardTrack(), raceCardDay() + 1));
-    talk.sayText(friendFace(kFriendZero), formatMessage(msg::GroupRaceTalkConditions, phrase));
+    talk.sayText(friendFace(kFriendZero), formatMessage(msg::GroupRaceTalkConditions, phrase).c_str());
     setMessageHorse(horse, 0);
     talk.say(friendFace(kFriendOne), msg::GroupRaceTalkRunnerForm);
     if (isClubActive()) {

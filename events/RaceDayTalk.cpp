@@ -32,7 +32,7 @@ void RaceDayTalk::open(FaceKey face, MessageNumber message) {
         std::snprintf(line, sizeof line, "race-day talk %u", message.number());
         plat::backend().log(line);
     }
-    openText(face, messageText(message));
+    openText(face, messageText(message).c_str());
 }
 
 void RaceDayTalk::openText(FaceKey face, const char* text) {
@@ -41,18 +41,18 @@ void RaceDayTalk::openText(FaceKey face, const char* text) {
     waitForClick(sceneWindow());
 }
 
-void RaceDayTalk::say(FaceKey face, MessageNumber message) { sayText(face, messageText(message)); }
+void RaceDayTalk::say(FaceKey face, MessageNumber message) { sayText(face, messageText(message).c_str()); }
 
 void RaceDayTalk::sayText(FaceKey face, const char* text) {
     if (canShowScenes()) sayWithFace(face, text, 1, 1);
 }
 
 void RaceDayTalk::print(MessageNumber message) {
-    if (canShowScenes()) printMessage(messageText(message), 1, 1);
+    if (canShowScenes()) printMessage(messageText(message).c_str(), 1, 1);
 }
 
 void showOnce(FaceKey face, MessageNumber message) {
-    if (canShowScenes()) showMessageOnce(face, messageText(message), sceneWindow());
+    if (canShowScenes()) showMessageOnce(face, messageText(message).c_str(), sceneWindow());
 }
 
 void RaceDayTalk::play(std::initializer_list<TalkLine> lines) {
@@ -69,7 +69,7 @@ void RaceDayTalk::play(std::initializer_list<TalkLine> lines) {
 }
 
 void RaceDayTalk::sayNumber(FaceKey face, MessageNumber message, std::uint32_t value) {
-    sayText(face, formatMessage(message, value));
+    sayText(face, formatMessage(message, value).c_str());
 }
 
 }  // namespace qv

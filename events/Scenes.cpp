@@ -14,10 +14,10 @@ bool canShowScenes() { return sceneWindow() != 0; }
 FaceKey secretaryFace() { return currentSecretaryPortrait(); }
 
 void showSecretaryMessage(MessageNumber message) {
-    if (canShowScenes()) showMessageOnce(secretaryFace(), messageText(message), sceneWindow());
+    if (canShowScenes()) showMessageOnce(secretaryFace(), messageText(message).c_str(), sceneWindow());
 }
 
-void printSceneMessage(MessageNumber message) { printMessage(messageText(message), 1, 1); }
+void printSceneMessage(MessageNumber message) { printMessage(messageText(message).c_str(), 1, 1); }
 
 bool openSecretaryWindow() {
     if (gameMessageWindow().isMessageWindowOpen()) return false;

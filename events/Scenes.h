@@ -1,5 +1,5 @@
 // What the event scenes share: the main window they talk on, the secretary's face, and a
-// message text used as a format.
+// buffer for a line of names.
 #pragma once
 
 #include <cstdint>
@@ -43,11 +43,7 @@ private:
     std::uint32_t saved_;
 };
 
-// The message's text formatted with the arguments, in one buffer that the next call reuses.
+// A line of names for a list or a panel, in one buffer that the next call reuses.
 char* sceneText();
-template <class... Args>
-char* formatMessage(MessageNumber message, const Args&... args) {
-    return formatString(sceneText(), 512, messageText(message), args...);
-}
 
 }  // namespace qv

@@ -204,7 +204,7 @@ int proposeOwnerWager() {
     setMessageHorse(eventStateWord(1), 1);
     setMessageHorse(eventStateWord(0), 0);
     opensWith(face, msg::WagerProposal);
-    if (askWithFace(secretaryFace(), messageText(msg::WagerAskBet), 1) != 0) {
+    if (askWithFace(secretaryFace(), messageText(msg::WagerAskBet).c_str(), 1) != 0) {
         setRivalPledge({static_cast<std::uint16_t>(eventStateWord(1)), static_cast<std::uint16_t>(owner),
                           static_cast<std::uint16_t>(eventStateWord(0))});
         says(face, msg::WagerProposalAccepted);
@@ -229,7 +229,7 @@ int offerWagersToOwners() {
         setMessageOwner(owner, 0);
         setMessageHorse(his, 0);
         opensWith(face, msg::WagerOfferGreeting);
-        if (askWithFace(secretaryFace(), messageText(msg::WagerAskBet), 1) != 0) {
+        if (askWithFace(secretaryFace(), messageText(msg::WagerAskBet).c_str(), 1) != 0) {
             if (chancePercent(ownerFriendship(owner) / 2 + 50) != 0) {
                 says(face, msg::WagerOfferAccepted);
                 closeMessageWindow();
@@ -385,7 +385,7 @@ int fourthFriendQuiz() {
     items[place[2]] = quizAnswer(question, question != 0 && woman ? 3 : 2);
     setMessageHorse(eventStateWord(0), 0);
     opensWith(friendSceneFaceId(), msg::FriendThreeQuizAsks);
-    printMessage(messageText(msg::FriendThreeQuizQuestions + question), 1, 0);
+    printMessage(messageText(msg::FriendThreeQuizQuestions + question).c_str(), 1, 0);
     const int chosen = askChoice(3, items.data(), 1, sceneWindow(), 0, 10, 0);
     if (chosen >= 0 && static_cast<std::uint32_t>(chosen) == place[0]) {
         printed(msg::FriendThreeQuizRight);
@@ -405,7 +405,7 @@ int explainMating() {
         while (!asksInWindow(question)) printed(msg::MatingExplanationAgain);
     }
     const char* region = breederRegionName(kPlayerFarm);
-    printedText(formatMessage(msg::MatingExplanationRegionSires, region, region));
+    printedText(formatMessage(msg::MatingExplanationRegionSires, region, region).c_str());
     closeMessageWindow();
     return 1;
 }
@@ -501,7 +501,7 @@ int explainProgrammeButtons() {
         for (;;) {
             const int topic = askChoice(4, topics.data(), 1, sceneWindow(), 0, 10, 0);
             if (topic < 0 || topic >= 4) break;
-            showMessageOnce(s, messageText(msg::ProgrammeHelpTopics + static_cast<std::uint32_t>(topic)),
+            showMessageOnce(s, messageText(msg::ProgrammeHelpTopics + static_cast<std::uint32_t>(topic)).c_str(),
                             sceneWindow());
         }
         openMessageWindow(s, nullptr, sceneWindow());
@@ -522,9 +522,10 @@ int explainProgrammeButtons() {
 int swapSecretaryForSummer() {
     setCurrentSecretary(currentSecretary() == 0 ? 1 : 0);
     if (canShowScenes())
-        showMessageOnce(currentSecretaryPortrait(),
-                        messageText(currentMonth() == 7 ? msg::SummerSecretaryArrives : msg::SecretaryBackFromSummer),
-                        sceneWindow());
+        showMessageOnce(
+            currentSecretaryPortrait(),
+            messageText(currentMonth() == 7 ? msg::SummerSecretaryArrives : msg::SecretaryBackFromSummer).c_str(),
+            sceneWindow());
     return 0;
 }
 

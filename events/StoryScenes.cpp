@@ -31,7 +31,7 @@ void logConversation(MessageNumber message) {
 
 void opensWith(FaceKey face, MessageNumber message) {
     logConversation(message);
-    opensWithText(face, messageText(message));
+    opensWithText(face, messageText(message).c_str());
 }
 
 void opensWithText(FaceKey face, const char* text) {
@@ -39,11 +39,11 @@ void opensWithText(FaceKey face, const char* text) {
     waitForClick(sceneWindow());
 }
 
-void says(FaceKey face, MessageNumber message) { sayWithFace(face, messageText(message), 1, 1); }
+void says(FaceKey face, MessageNumber message) { sayWithFace(face, messageText(message).c_str(), 1, 1); }
 void saysText(FaceKey face, const char* text) { sayWithFace(face, text, 1, 1); }
-void printed(MessageNumber message) { printMessage(messageText(message), 1, 1); }
+void printed(MessageNumber message) { printMessage(messageText(message).c_str(), 1, 1); }
 void printedText(const char* text) { printMessage(text, 1, 1); }
-bool asksInWindow(MessageNumber message) { return askInMessageWindow(messageText(message), 1) != 0; }
+bool asksInWindow(MessageNumber message) { return askInMessageWindow(messageText(message).c_str(), 1) != 0; }
 
 FriendArrival friendArrives(FaceKey secretary, FaceKey friendFace) {
     if (chancePercent(60)) {

@@ -105,7 +105,7 @@ const std::array<LineTrait, 4> kLineTraits = {{
 // clang-format on
 
 // The owner's words for the information of the kind, with its slots set.
-const char* informationText(std::uint32_t kind, const OwnerInformationSubjects& s) {
+std::string informationText(std::uint32_t kind, const OwnerInformationSubjects& s) {
     switch (kind) {
         case kRumouredFoalInfo:
             setMessageFoal(s.rumouredFoal, 0);
@@ -262,9 +262,9 @@ void giveOwnerInformation(std::uint32_t owner) {
         pick = askChoice(menu.count, items, 0, sceneWindow(), 0, kVisibleRows, 0);
     }
     setMessageOwner(owner, 0);
-    const char* text = informationText(chosenInformationKind(menu, pick), subjects);
+    const std::string text = informationText(chosenInformationKind(menu, pick), subjects);
     RaceDayTalk talk(kKeepMusic);
-    talk.openText(ownerFaceId(owner), text);
+    talk.openText(ownerFaceId(owner), text.c_str());
     talk.print(msg::WagerInformationClosing);
 }
 

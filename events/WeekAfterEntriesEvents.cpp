@@ -171,7 +171,7 @@ void converse(std::uint32_t owner, std::initializer_list<MessageNumber> lines) {
                 printSceneMessage(line);
                 first = false;
             } else {
-                sayWithFace(ownerSpeaks ? ownerFaceId(owner) : secretaryFace(), messageText(line), 1, 1);
+                sayWithFace(ownerSpeaks ? ownerFaceId(owner) : secretaryFace(), messageText(line).c_str(), 1, 1);
             }
             ownerSpeaks = !ownerSpeaks;
         }
@@ -231,7 +231,7 @@ int isFarmExpansionDue() {
 
 int tellFirstFriendHint() {
     if (canShowScenes())
-        showMessageOnce(afterEntriesManagerFace(), messageText(msg::ManagerHintVisitOthers), sceneWindow());
+        showMessageOnce(afterEntriesManagerFace(), messageText(msg::ManagerHintVisitOthers).c_str(), sceneWindow());
     return 1;
 }
 int tellFoalHint() {
@@ -240,7 +240,7 @@ int tellFoalHint() {
     const std::uint32_t foal = lastFoundPony;
     if (isValidPonyId(foal) && canShowScenes()) {
         setMessageFoal(foal, 0);
-        showMessageOnce(afterEntriesManagerFace(), messageText(msg::ManagerBestTwoYearOld), sceneWindow());
+        showMessageOnce(afterEntriesManagerFace(), messageText(msg::ManagerBestTwoYearOld).c_str(), sceneWindow());
     }
     return 0;
 }
@@ -309,7 +309,7 @@ int adviseOverseasCampaigns() {
         if (trainer != previous) {
             setMessageTrainer(trainer, 0);
             openMessageWindow(secretaryFace(),
-                              formatMessage(msg::OverseasAdviceTrainerCalls, trainerRegionName(trainer)),
+                              formatMessage(msg::OverseasAdviceTrainerCalls, trainerRegionName(trainer)).c_str(),
                               sceneWindow());
             waitForMessageClick();
             setMessageFace(trainerFaceId(trainer));
@@ -320,7 +320,7 @@ int adviseOverseasCampaigns() {
         setMessageHorse(horses[i], 0);
         ActiveHorseCardWindow card;
         card.openActiveHorseCard(horses[i], 59, 2);
-        showMessageOnce(trainerFaceId(trainer), messageText(msg::OverseasAdviceHorse), sceneWindow());
+        showMessageOnce(trainerFaceId(trainer), messageText(msg::OverseasAdviceHorse).c_str(), sceneWindow());
         card.closeActiveHorseCard();
     }
     return 0;
@@ -360,7 +360,7 @@ int secondFriendVisit() {
     const std::uint32_t foal = lastFoundPony;
     if (!canShowScenes()) return 1;
     const SceneMusic music;
-    showMessageOnce(afterEntriesManagerFace(), messageText(msg::FriendOneVisitAnnounced), sceneWindow());
+    showMessageOnce(afterEntriesManagerFace(), messageText(msg::FriendOneVisitAnnounced).c_str(), sceneWindow());
     {
         const FarmBaseForScene farm;
         PanelWindow panel;
@@ -370,9 +370,9 @@ int secondFriendVisit() {
         endDraw(panel);
         const FaceKey friendFace = friendFaceId(kAfterEntriesSecondFriend);
         setMessageFriend(kAfterEntriesSecondFriend, 0);
-        openMessageWindow(friendFace, messageText(msg::FriendOneVisitHello), sceneWindow());
+        openMessageWindow(friendFace, messageText(msg::FriendOneVisitHello).c_str(), sceneWindow());
         waitForMessageClick();
-        sayWithFace(secretaryFace(), messageText(msg::FriendOneVisitWelcome), 1, 1);
+        sayWithFace(secretaryFace(), messageText(msg::FriendOneVisitWelcome).c_str(), 1, 1);
         printSceneMessage(msg::FriendOneVisitLovesFarms);
         if (isValidPonyId(foal)) {
             const std::uint32_t farmOfFoal = ponyFarm(foal);
@@ -386,7 +386,7 @@ int secondFriendVisit() {
             } else {
                 formatString(where, "%sの"_sj.c_str(), breederName(farmOfFoal));
             }
-            sayWithFace(friendFace, formatMessage(msg::FriendOneVisitBestTwoYearOld, where), 1, 1);
+            sayWithFace(friendFace, formatMessage(msg::FriendOneVisitBestTwoYearOld, where).c_str(), 1, 1);
             printSceneMessage(msg::FriendOneVisitGoodbye);
         }
         closeMessageWindow();
@@ -401,23 +401,23 @@ int offerFarmExpansion() {
     bool accepted = false;
     {
         const FarmBaseForScene farm;
-        openMessageWindow(afterEntriesManagerFace(), messageText(msg::FarmExpansionCrowded), sceneWindow());
+        openMessageWindow(afterEntriesManagerFace(), messageText(msg::FarmExpansionCrowded).c_str(), sceneWindow());
         waitForMessageClick();
-        sayWithFace(secretaryFace(), messageText(msg::FarmExpansionSoMany), 1, 1);
-        sayWithFace(afterEntriesManagerFace(), formatMessage(msg::FarmExpansionProposal, 5u), 1, 1);
-        accepted = askWithFace(secretaryFace(), formatMessage(msg::FarmExpansionAsk, 5u), 1) != 0 ||
-                   askInMessageWindow(messageText(msg::FarmExpansionAskSure), 1) == 0;
+        sayWithFace(secretaryFace(), messageText(msg::FarmExpansionSoMany).c_str(), 1, 1);
+        sayWithFace(afterEntriesManagerFace(), formatMessage(msg::FarmExpansionProposal, 5u).c_str(), 1, 1);
+        accepted = askWithFace(secretaryFace(), formatMessage(msg::FarmExpansionAsk, 5u).c_str(), 1) != 0 ||
+                   askInMessageWindow(messageText(msg::FarmExpansionAskSure).c_str(), 1) == 0;
         if (accepted) {
-            sayWithFace(afterEntriesManagerFace(), messageText(msg::FarmExpansionAccepted), 1, 1);
-            sayWithFace(secretaryFace(), messageText(msg::FarmExpansionRoomToGrow), 1, 1);
+            sayWithFace(afterEntriesManagerFace(), messageText(msg::FarmExpansionAccepted).c_str(), 1, 1);
+            sayWithFace(secretaryFace(), messageText(msg::FarmExpansionRoomToGrow).c_str(), 1, 1);
             closeMessageWindow();
             spendPlayerMoney(kExpansionPrice);
             setBreederSizeClass(kPlayerFarm, kExpandedSize);
             chronicleFarmEnlarged();
             FarmBaseForScene::showBase(kAfterEntriesFarmBase);
         } else {
-            sayWithFace(afterEntriesManagerFace(), messageText(msg::FarmExpansionDeclined), 1, 1);
-            sayWithFace(secretaryFace(), messageText(msg::FarmExpansionLater), 1, 1);
+            sayWithFace(afterEntriesManagerFace(), messageText(msg::FarmExpansionDeclined).c_str(), 1, 1);
+            sayWithFace(secretaryFace(), messageText(msg::FarmExpansionLater).c_str(), 1, 1);
             closeMessageWindow();
         }
         if (!farm.switched()) drawStatusHeader();

@@ -68,14 +68,16 @@ std::uint32_t chooseClubTrainer(std::vector<std::uint16_t>& trainers) {
         setMessageTrainer(t, 0);
         bool taken = false;
         if (trainerSkill(t) < 6) {
-            taken = askYesNoOnce(trainerFaceId(t), messageText(msg::ClubTrainerGladlyAccepts), sceneWindow()) != 0;
+            taken =
+                askYesNoOnce(trainerFaceId(t), messageText(msg::ClubTrainerGladlyAccepts).c_str(), sceneWindow()) != 0;
         } else {
             const std::uint32_t trust = trainerTrust(t);
             const std::uint32_t needed = trust < 101 ? 10 * (101 - trust) : 0;
             if (ownerFame(kPlayerOwnerId) >= needed) {
-                taken = askYesNoOnce(trainerFaceId(t), messageText(msg::ClubTrainerAcceptsAsk), sceneWindow()) != 0;
+                taken =
+                    askYesNoOnce(trainerFaceId(t), messageText(msg::ClubTrainerAcceptsAsk).c_str(), sceneWindow()) != 0;
             } else {
-                showMessageOnce(trainerFaceId(t), messageText(msg::ClubTrainerRefuses), sceneWindow());
+                showMessageOnce(trainerFaceId(t), messageText(msg::ClubTrainerRefuses).c_str(), sceneWindow());
             }
         }
         if (taken) {
@@ -102,10 +104,11 @@ void chooseClubTrainers() {
             chosen[choice] = chooseClubTrainer(trainers);
             if (choice == 0) {
                 showMessageOnce(secretaryFace(),
-                                formatMessage(msg::ClubFirstTrainerChosen, trainerShortName(chosen[0])), sceneWindow());
+                                formatMessage(msg::ClubFirstTrainerChosen, trainerShortName(chosen[0])).c_str(),
+                                sceneWindow());
             }
         }
-        openMessageWindow(secretaryFace(), messageText(msg::ClubConfirmTrainers), sceneWindow());
+        openMessageWindow(secretaryFace(), messageText(msg::ClubConfirmTrainers).c_str(), sceneWindow());
         PanelWindow panel;
         panel.openPanel(332, 230, 136, 52, 1, 0, sceneWindow());
         beginDraw(panel);
@@ -130,16 +133,16 @@ void chooseClubTrainers() {
 
 void nameClub() {
     for (;;) {
-        printMessage(messageText(msg::ClubAskName), 1, 0);
+        printMessage(messageText(msg::ClubAskName).c_str(), 1, 0);
         char name[kClubNameBytes + 1] = {};
         enterText(name, sizeof name, 0, 0, -1, -1);
-        if (askInMessageWindow(formatMessage(msg::ClubConfirmName, name), 1) != 0) {
+        if (askInMessageWindow(formatMessage(msg::ClubConfirmName, name).c_str(), 1) != 0) {
             name[kClubNameBytes] = '\0';
             setClubName(name);
             showClubByName();
             return;
         }
-        printMessage(messageText(msg::ClubNameAgain), 1, 0);
+        printMessage(messageText(msg::ClubNameAgain).c_str(), 1, 0);
     }
 }
 
@@ -164,7 +167,7 @@ void chooseClubOwnerFriend() {
             if (row < 0 || static_cast<std::uint32_t>(row) >= count) continue;
             chosen = friends[static_cast<std::uint32_t>(row)];
             setMessageFriend(chosen, 0);
-            if (askInMessageWindow(messageText(msg::ClubConfirmOwnerFriend), 1) != 0) {
+            if (askInMessageWindow(messageText(msg::ClubConfirmOwnerFriend).c_str(), 1) != 0) {
                 printSceneMessage(msg::ClubCallingOwnerFriend);
                 break;
             }
@@ -173,9 +176,9 @@ void chooseClubOwnerFriend() {
     }
     printSceneMessage(msg::ClubPhoneOwnerFriend);
     waitSecondsOrInput(2, sceneWindow());
-    sayWithFace(friendFaceId(chosen), messageText(msg::ClubOwnerFriendSurprised), 1, 1);
-    sayWithFace(secretaryFace(), messageText(msg::ClubOwnerFriendNominated), 1, 1);
-    sayWithFace(friendFaceId(chosen), messageText(msg::ClubOwnerFriendAccepts), 1, 1);
+    sayWithFace(friendFaceId(chosen), messageText(msg::ClubOwnerFriendSurprised).c_str(), 1, 1);
+    sayWithFace(secretaryFace(), messageText(msg::ClubOwnerFriendNominated).c_str(), 1, 1);
+    sayWithFace(friendFaceId(chosen), messageText(msg::ClubOwnerFriendAccepts).c_str(), 1, 1);
     setMessageFace(secretaryFace());
     handClubToFriend(chosen);
 }
@@ -219,7 +222,7 @@ int isClubOfferDue() {
 
 int foundClub() {
     if (!canShowScenes()) return 0;  // declined: nobody to answer
-    openMessageWindow(secretaryFace(), messageText(msg::ClubOffer), sceneWindow());
+    openMessageWindow(secretaryFace(), messageText(msg::ClubOffer).c_str(), sceneWindow());
     if (askYesNo(nullptr, 0, sceneWindow()) == 0) {
         printSceneMessage(msg::ClubOfferDeclined);
         closeMessageWindow();
@@ -229,10 +232,10 @@ int foundClub() {
     printSceneMessage(msg::ClubExplainOwnStable);
     do {
         printSceneMessage(msg::ClubExplainCostAndSteps);
-        if (askInMessageWindow(messageText(msg::ClubAskExplanationClear), 1) != 0) break;
+        if (askInMessageWindow(messageText(msg::ClubAskExplanationClear).c_str(), 1) != 0) break;
         printSceneMessage(msg::ClubExplainAgain);
     } while (true);
-    printMessage(messageText(msg::ClubAskFound), 1, 0);
+    printMessage(messageText(msg::ClubAskFound).c_str(), 1, 0);
     if (askYesNo(nullptr, 0, sceneWindow()) == 0) {
         printSceneMessage(msg::ClubOfferDeclined);
         closeMessageWindow();
@@ -260,27 +263,27 @@ int friendTwoHomeVisit() {
     }
     const SceneMusic music;
     const std::uint32_t base = homeBase();
-    openMessageWindow(secretaryFace(), messageText(msg::FriendTwoHomeVisitor), sceneWindow());
+    openMessageWindow(secretaryFace(), messageText(msg::FriendTwoHomeVisitor).c_str(), sceneWindow());
     waitForClick(sceneWindow());
     const FaceKey friendFace = friendFaceId(kBeforeEntriesFriendTwo);
-    sayWithFace(friendFace, messageText(msg::FriendTwoHomeHello), 1, 1);
+    sayWithFace(friendFace, messageText(msg::FriendTwoHomeHello).c_str(), 1, 1);
     if (base == kBeforeEntriesFarmBase) {
         printSceneMessage(msg::FriendTwoHomeAtFarm);
-        sayWithFace(secretaryFace(), messageText(msg::FriendTwoHomeLookAround), 1, 1);
+        sayWithFace(secretaryFace(), messageText(msg::FriendTwoHomeLookAround).c_str(), 1, 1);
     } else {
         printSceneMessage(msg::FriendTwoHomeAskFarm);
-        sayWithFace(secretaryFace(), messageText(msg::FriendTwoHomeToFarm), 1, 1);
+        sayWithFace(secretaryFace(), messageText(msg::FriendTwoHomeToFarm).c_str(), 1, 1);
         closeMessageWindow();
         closeHomeScreen(1);
         openHomeScreen(kBeforeEntriesFarmBase);
         openMessageWindow(secretaryFace(), nullptr, sceneWindow());
     }
     printSceneMessage(msg::FriendTwoHomeAskRacing);
-    sayWithFace(friendFace, messageText(msg::FriendTwoHomeWantedToRide), 1, 1);
-    sayWithFace(secretaryFace(), messageText(msg::FriendTwoHomeAskRookieTalk), 1, 1);
-    sayWithFace(friendFace, messageText(msg::FriendTwoHomePromisesReview), 1, 1);
+    sayWithFace(friendFace, messageText(msg::FriendTwoHomeWantedToRide).c_str(), 1, 1);
+    sayWithFace(secretaryFace(), messageText(msg::FriendTwoHomeAskRookieTalk).c_str(), 1, 1);
+    sayWithFace(friendFace, messageText(msg::FriendTwoHomePromisesReview).c_str(), 1, 1);
     printSceneMessage(msg::FriendTwoHomeGoodbye);
-    sayWithFace(secretaryFace(), messageText(msg::FriendTwoHomeComeAgain), 1, 1);
+    sayWithFace(secretaryFace(), messageText(msg::FriendTwoHomeComeAgain).c_str(), 1, 1);
     closeMessageWindow();
     if (base != kBeforeEntriesFarmBase) {
         closeHomeScreen(1);
@@ -326,11 +329,11 @@ int reviewRookieJockeys() {
     const SceneMusic music;
     const RookieReview review = scoreRookieJockeys();
     const FaceKey friendFace = friendFaceId(kBeforeEntriesFriendTwo);
-    openMessageWindow(friendFace, messageText(msg::RookieReviewNewYear), sceneWindow());
+    openMessageWindow(friendFace, messageText(msg::RookieReviewNewYear).c_str(), sceneWindow());
     waitForClick(sceneWindow());
-    sayWithFace(secretaryFace(), messageText(msg::RookieReviewSecretaryGreets), 1, 1);
+    sayWithFace(secretaryFace(), messageText(msg::RookieReviewSecretaryGreets).c_str(), 1, 1);
     printSceneMessage(msg::RookieReviewAsk);
-    sayWithFace(friendFace, messageText(talentMessage(review.total)), 1, 1);
+    sayWithFace(friendFace, messageText(talentMessage(review.total)).c_str(), 1, 1);
     if (!isValidJockeyId(review.named[0])) {
         printSceneMessage(msg::RookieReviewNoneStandsOut);
     } else if (isValidJockeyId(review.named[1])) {

@@ -7,8 +7,8 @@
 // numbers beyond are formatted by the game's reader.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "ui/views/GameMessageReader.h"
@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (reader.openMessageMemory(archive, 0x8000) != 1) __builtin_trap();
     for (std::uint32_t n : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 1000u, 1001u, 1002u, 1003u, 1004u,
                             1005u, 1006u, 1007u, 999u, 1999u, 2000u, 52000u}) {
-        const char* text = reader.messageText(qv::MessageNumber::fromData(n));
-        if (std::strlen(text) > 510 || reader.outputCount() > 510) __builtin_trap();
+        const std::string text = reader.messageText(qv::MessageNumber::fromData(n));
+        if (text.size() > 510 || reader.outputCount() > 510) __builtin_trap();
     }
     reader.closeMessageFile();
     return 0;

@@ -43,15 +43,9 @@ bool hasTurnoverScreen() { return turnoverScreen() != 0; }
 FaceKey turnoverSecretary() { return currentSecretaryPortrait(); }
 FaceKey farmManager() { return breederFaceId(kPlayerFarm); }
 
-template <class... Args>
-const char* formatForTurnover(MessageNumber message, const Args&... args) {
-    static char text[512];
-    formatString(text, sizeof text, messageText(message), args...);
-    return text;
-}
-
 bool askDone(const char* title) {
-    return askYesNoOnce(turnoverSecretary(), formatForTurnover(msg::ConfirmCloseListOf, title), turnoverScreen()) != 0;
+    return askYesNoOnce(turnoverSecretary(), formatMessage(msg::ConfirmCloseListOf, title).c_str(), turnoverScreen()) !=
+           0;
 }
 
 template <class Id>
@@ -70,13 +64,13 @@ NewStockCursor stockCursor;
 
 void onShowRetiredBroodmare(std::uint32_t mare) {
     setMessageBroodmare(mare, 0);
-    showMessageOnce(farmManager(), messageText(msg::MareRetiredFromStud), turnoverScreen());
+    showMessageOnce(farmManager(), messageText(msg::MareRetiredFromStud).c_str(), turnoverScreen());
 }
 
 void showRetiredBroodmares(const std::vector<std::uint16_t>& mares) {
     if (mares.empty() || !hasTurnoverScreen()) return;
     std::vector<std::uint16_t> list = terminatedTurnoverList(mares, kNoMare);
-    showMessageOnce(turnoverSecretary(), countMessageText(msg::RetiringMaresIntro, turnoverCount(mares)),
+    showMessageOnce(turnoverSecretary(), countMessageText(msg::RetiringMaresIntro, turnoverCount(mares)).c_str(),
                     turnoverScreen());
     for (;;) {
         const std::int32_t row = chooseMareIndex({.ids = list.data(),
@@ -101,14 +95,15 @@ void onShowRetiredStallion(std::uint32_t sire) {
     const bool hasSon = isValidSireId(son);
     showMessageOnce(turnoverSecretary(),
                     messageText(old ? (hasSon ? msg::StallionRetiredOldWithSon : msg::StallionRetiredOld)
-                                    : (hasSon ? msg::StallionRetiredUnpopularWithSon : msg::StallionRetiredUnpopular)),
+                                    : (hasSon ? msg::StallionRetiredUnpopularWithSon : msg::StallionRetiredUnpopular))
+                        .c_str(),
                     turnoverScreen());
 }
 
 void showRetiredStallions(const std::vector<std::uint16_t>& sires) {
     if (sires.empty() || !hasTurnoverScreen()) return;
     std::vector<std::uint16_t> list = terminatedTurnoverList(sires, kNoSire);
-    showMessageOnce(turnoverSecretary(), countMessageText(msg::RetiringStallionsIntro, turnoverCount(sires)),
+    showMessageOnce(turnoverSecretary(), countMessageText(msg::RetiringStallionsIntro, turnoverCount(sires)).c_str(),
                     turnoverScreen());
     for (;;) {
         const std::int32_t row = chooseSireIndex({.ids = list.data(),
@@ -130,13 +125,13 @@ void showRetiredStallions(const std::vector<std::uint16_t>& sires) {
 void trainerSays(std::uint32_t horse, MessageNumber message) {
     setMessageHorse(horse, 0);
     setMessageTrainer(horseTrainer(horse), 0);
-    showMessageOnce(trainerFaceId(horseTrainer(horse)), messageText(message), turnoverScreen());
+    showMessageOnce(trainerFaceId(horseTrainer(horse)), messageText(message).c_str(), turnoverScreen());
 }
 
 void showRetiringPlayerHorses(std::vector<std::uint16_t> horses) {
     if (horses.empty()) return;
     std::vector<std::uint16_t> list = terminatedTurnoverList(horses, kNoHorse);
-    showMessageOnce(turnoverSecretary(), countMessageText(msg::RetiringHorsesIntro, turnoverCount(horses)),
+    showMessageOnce(turnoverSecretary(), countMessageText(msg::RetiringHorsesIntro, turnoverCount(horses)).c_str(),
                     turnoverScreen());
     for (;;) {
         const std::int32_t row = chooseHorseIndex({.ids = list.data(),
@@ -149,7 +144,8 @@ void showRetiringPlayerHorses(std::vector<std::uint16_t> horses) {
             trainerSays(horse, msg::RetiringHorseFarewell);
             continue;
         }
-        if (askYesNoOnce(turnoverSecretary(), messageText(msg::AskRetirementsDone), turnoverScreen()) != 0) return;
+        if (askYesNoOnce(turnoverSecretary(), messageText(msg::AskRetirementsDone).c_str(), turnoverScreen()) != 0)
+            return;
     }
 }
 
@@ -158,7 +154,7 @@ std::vector<std::uint16_t> chooseHorsesToRetire(std::vector<std::uint16_t> horse
     if (horses.empty()) return {};
     std::vector<std::uint16_t> list = terminatedTurnoverList(horses, kNoHorse);
     const std::uint32_t n = static_cast<std::uint32_t>(horses.size());
-    showMessageOnce(turnoverSecretary(), messageText(msg::AskMoreRetirements), turnoverScreen());
+    showMessageOnce(turnoverSecretary(), messageText(msg::AskMoreRetirements).c_str(), turnoverScreen());
     std::uint32_t flags = kListChooseOnPress;
     for (;;) {
         const int result = openHorsePicker({.ids = list.data(),
@@ -180,11 +176,13 @@ std::vector<std::uint16_t> chooseHorsesToRetire(std::vector<std::uint16_t> horse
             continue;
         }
         if (result <= 0) {
-            if (askYesNoOnce(turnoverSecretary(), messageText(msg::AskNoMoreRetirements), turnoverScreen()) != 0)
+            if (askYesNoOnce(turnoverSecretary(), messageText(msg::AskNoMoreRetirements).c_str(), turnoverScreen()) !=
+                0)
                 return {};
             continue;
         }
-        if (askYesNoOnce(turnoverSecretary(), formatForTurnover(msg::AskRetireMarked, result), turnoverScreen()) != 0)
+        if (askYesNoOnce(turnoverSecretary(), formatMessage(msg::AskRetireMarked, result).c_str(), turnoverScreen()) !=
+            0)
             break;
     }
     std::vector<std::uint16_t> marked;
@@ -200,9 +198,9 @@ void onShowNewBroodmare(std::uint32_t mare) {
     setMessageBroodmare(mare, 0);
     const std::uint32_t owner = newYearAreaShort(new_year_areas::kFormerOwners, mare);
     if (owner == kPlayerOwner) {
-        showMessageOnce(turnoverSecretary(), messageText(msg::MareReturnsToFarm), turnoverScreen());
+        showMessageOnce(turnoverSecretary(), messageText(msg::MareReturnsToFarm).c_str(), turnoverScreen());
     } else {
-        showMessageOnce(ownerFaceId(owner), messageText(msg::MareEntrusted), turnoverScreen());
+        showMessageOnce(ownerFaceId(owner), messageText(msg::MareEntrusted).c_str(), turnoverScreen());
     }
 }
 
@@ -210,12 +208,12 @@ void onShowNewStallion(std::uint32_t sire) {
     setMessageStallion(sire, 0);
     const std::uint32_t owner = newYearAreaShort(new_year_areas::kFormerOwners, sire);
     if (owner == kPlayerOwner) {
-        showMessageOnce(turnoverSecretary(), messageText(msg::PlayerHorseToStud), turnoverScreen());
+        showMessageOnce(turnoverSecretary(), messageText(msg::PlayerHorseToStud).c_str(), turnoverScreen());
     } else if (owner == kClubOwner) {
-        showMessageOnce(ownerFaceId(kClubOwner), messageText(msg::ClubRunnerToStud), turnoverScreen());
+        showMessageOnce(ownerFaceId(kClubOwner), messageText(msg::ClubRunnerToStud).c_str(), turnoverScreen());
     } else {
         setMessageBreeder(sireFarm(sire), 0);
-        showMessageOnce(turnoverSecretary(), messageText(msg::HorseToStudElsewhere), turnoverScreen());
+        showMessageOnce(turnoverSecretary(), messageText(msg::HorseToStudElsewhere).c_str(), turnoverScreen());
     }
 }
 
@@ -267,7 +265,8 @@ int browseStudForTurnover(const StudKind& kind, std::uint32_t count, std::uint32
 void showNewStud(const StudKind& kind, const std::vector<std::uint16_t>& ids) {
     if (ids.empty() || !hasTurnoverScreen()) return;
     std::vector<std::uint16_t> list = terminatedTurnoverList(ids, noneOf(kind));
-    showMessageOnce(turnoverSecretary(), countMessageText(kind.newOpening, turnoverCount(ids)), turnoverScreen());
+    showMessageOnce(turnoverSecretary(), countMessageText(kind.newOpening, turnoverCount(ids)).c_str(),
+                    turnoverScreen());
     for (;;) {
         const std::int32_t row = chooseStud(kind, list.data());
         if (row >= 0) {
@@ -293,19 +292,20 @@ void onShowMareToRelease(std::uint32_t mare) {
     const std::uint32_t sire = mareMatingSire(mare);
     const bool inFoal = marePregnancy(mare) == 1 && isValidSireId(sire);
     if (inFoal) setMessageStallion(sire, 0);
-    showMessageOnce(farmManager(), messageText(inFoal ? msg::MareInFoalView : msg::MareKeepView), turnoverScreen());
+    showMessageOnce(farmManager(), messageText(inFoal ? msg::MareInFoalView : msg::MareKeepView).c_str(),
+                    turnoverScreen());
 }
 
 void onShowStallionToRelease(std::uint32_t sire) {
     setMessageStallion(sire, 0);
-    showMessageOnce(farmManager(), messageText(msg::StallionKeepView), turnoverScreen());
+    showMessageOnce(farmManager(), messageText(msg::StallionKeepView).c_str(), turnoverScreen());
 }
 
 // The player marks the animals to release until at most the limit stay; the marked ones.
 std::vector<std::uint16_t> chooseStudToRelease(const StudKind& kind, std::vector<std::uint16_t> ids) {
     const std::uint32_t c = static_cast<std::uint32_t>(ids.size());
     std::vector<std::uint16_t> list = terminatedTurnoverList(ids, noneOf(kind));
-    showMessageOnce(farmManager(), formatForTurnover(kind.releaseOpening, c, c - kind.limit), turnoverScreen());
+    showMessageOnce(farmManager(), formatMessage(kind.releaseOpening, c, c - kind.limit).c_str(), turnoverScreen());
     std::uint32_t flags = kListChooseOnPress | kListNoCancel;
     for (;;) {
         const int result = runStudList(kind, list.data(), c, flags);
@@ -329,7 +329,7 @@ std::vector<std::uint16_t> chooseStudToRelease(const StudKind& kind, std::vector
         const std::uint32_t k = result > 0 ? static_cast<std::uint32_t>(result) : 0;
         const ReleaseCheck check = releaseCheck(c, k, kind.limit);
         if (check == ReleaseCheck::TooFew) {
-            showMessageOnce(turnoverSecretary(), formatForTurnover(msg::MaresOverLimit, kind.limit, c - kind.limit),
+            showMessageOnce(turnoverSecretary(), formatMessage(msg::MaresOverLimit, kind.limit, c - kind.limit).c_str(),
                             turnoverScreen());
             continue;
         }
@@ -337,10 +337,11 @@ std::vector<std::uint16_t> chooseStudToRelease(const StudKind& kind, std::vector
         const bool all = check == ReleaseCheck::All;
         const bool yes =
             askInMessageWindow(
-                all ? messageText(msg::AskReleaseAllMares) : formatForTurnover(msg::AskReleaseMarkedMares, k), 1) != 0;
+                (all ? messageText(msg::AskReleaseAllMares) : formatMessage(msg::AskReleaseMarkedMares, k)).c_str(),
+                1) != 0;
         if (yes)
-            printMessage(all ? messageText(msg::AllMaresReleased) : formatForTurnover(msg::MarkedMaresReleased, k), 1,
-                         1);
+            printMessage(
+                (all ? messageText(msg::AllMaresReleased) : formatMessage(msg::MarkedMaresReleased, k)).c_str(), 1, 1);
         closeMessageWindow();
         if (yes) break;
     }
@@ -373,7 +374,7 @@ void releaseStudToFarms(const StudKind& kind, const std::vector<std::uint16_t>& 
     drawStatusHeader();
     SaleResultWindow window;
     window.openSaleResults(ids.data(), values.data(), static_cast<std::uint32_t>(ids.size()), total, kind.saleMode);
-    showMessageOnce(turnoverSecretary(), messageText(kind.saleMessage), turnoverScreen());
+    showMessageOnce(turnoverSecretary(), messageText(kind.saleMessage).c_str(), turnoverScreen());
     if (window.isWindowOpen()) runModal(turnoverScreen());
     window.closeSaleResults();
 }
@@ -395,12 +396,12 @@ void describeImportedBroodmare(std::uint32_t mare) {
     setMessageBroodmare(mare, 0);
     const std::uint32_t win = mareMainWinNameId(mare);
     if (win != 0xFFFF) {
-        printMessage(formatForTurnover(msg::ImportMareWonRace, mareMainWinName(mare)), 1, 1);
+        printMessage(formatMessage(msg::ImportMareWonRace, mareMainWinName(mare)).c_str(), 1, 1);
     } else {
-        printMessage(messageText(msg::ImportMareForeign), 1, 1);
+        printMessage(messageText(msg::ImportMareForeign).c_str(), 1, 1);
     }
-    sayWithFace(farmManager(), messageText(msg::ImportMareManagerView), 1, 1);
-    if (isClubActive()) sayWithFace(ownerFaceId(kClubOwner), messageText(msg::ImportMareClubRemark), 1, 1);
+    sayWithFace(farmManager(), messageText(msg::ImportMareManagerView).c_str(), 1, 1);
+    if (isClubActive()) sayWithFace(ownerFaceId(kClubOwner), messageText(msg::ImportMareClubRemark).c_str(), 1, 1);
     closeMessageWindow();
 }
 
@@ -408,16 +409,16 @@ void describeImportedStallion(std::uint32_t sire) {
     openMessageWindow(turnoverSecretary(), nullptr, turnoverScreen());
     setMessageStallion(sire, 0);
     if (sireNotableOffspringNameId(sire, 0) != 0xFFFF) {
-        printMessage(messageText(msg::ImportSireOfWinners), 1, 1);
+        printMessage(messageText(msg::ImportSireOfWinners).c_str(), 1, 1);
     } else if (sireMainWin(sire, 0) != 0xFFFF) {
-        printMessage(formatForTurnover(msg::ImportSireWonRace, sireMainWinName(sire, 0)), 1, 1);
+        printMessage(formatMessage(msg::ImportSireWonRace, sireMainWinName(sire, 0)).c_str(), 1, 1);
     } else {
-        printMessage(messageText(msg::ImportSireHopeful), 1, 1);
+        printMessage(messageText(msg::ImportSireHopeful).c_str(), 1, 1);
     }
     const std::uint32_t line = sireBloodLine(sire);
     const bool rare = newYearAreaShort(new_year_areas::kJapanLineStallionCounts, line) < 7;
-    sayWithFace(farmManager(), messageText(rare ? msg::ImportSireLineRare : msg::ImportSireLineCommon), 1, 1);
-    if (isClubActive()) sayWithFace(ownerFaceId(kClubOwner), messageText(msg::ImportSireClubRemark), 1, 1);
+    sayWithFace(farmManager(), messageText(rare ? msg::ImportSireLineRare : msg::ImportSireLineCommon).c_str(), 1, 1);
+    if (isClubActive()) sayWithFace(ownerFaceId(kClubOwner), messageText(msg::ImportSireClubRemark).c_str(), 1, 1);
     closeMessageWindow();
 }
 
@@ -457,24 +458,25 @@ std::vector<std::uint16_t> chooseImports(const StudKind& kind, const std::vector
             const std::uint32_t price = importPrice(kind, list[row]);
             if (!canAfford(price)) {
                 setMessageBreeder(kPlayerFarm, 0);
-                showMessageOnce(turnoverSecretary(), messageText(msg::MareUnaffordable), turnoverScreen());
+                showMessageOnce(turnoverSecretary(), messageText(msg::MareUnaffordable).c_str(), turnoverScreen());
                 ListMarks[row] = 0;
             } else {
-                showMessageOnce(turnoverSecretary(), formatForTurnover(msg::AuctionPriceIs, price), turnoverScreen());
+                showMessageOnce(turnoverSecretary(), formatMessage(msg::AuctionPriceIs, price).c_str(),
+                                turnoverScreen());
                 ListMarks[row] = 1;
             }
             continue;
         }
         if (result > 0) {
             const std::uint32_t k = static_cast<std::uint32_t>(result);
-            const char* question =
+            const std::string question =
                 owned + k <= kind.limit
-                    ? formatForTurnover(msg::AskJoinAuctionOf, k)
-                    : formatForTurnover(kind.mares ? msg::TooManyMares : msg::TooManyStallions, owned + k - kind.limit);
-            if (askYesNoOnce(turnoverSecretary(), question, turnoverScreen()) != 0) break;
+                    ? formatMessage(msg::AskJoinAuctionOf, k)
+                    : formatMessage(kind.mares ? msg::TooManyMares : msg::TooManyStallions, owned + k - kind.limit);
+            if (askYesNoOnce(turnoverSecretary(), question.c_str(), turnoverScreen()) != 0) break;
             continue;
         }
-        if (askYesNoOnce(turnoverSecretary(), messageText(msg::AskBuyNone), turnoverScreen()) != 0) return {};
+        if (askYesNoOnce(turnoverSecretary(), messageText(msg::AskBuyNone).c_str(), turnoverScreen()) != 0) return {};
     }
     std::vector<std::uint16_t> marked;
     for (std::uint32_t i = 0; i < c; ++i) {
@@ -496,7 +498,7 @@ void buyImports(const StudKind& kind, const std::vector<std::uint16_t>& imports,
     for (std::uint16_t id : chosen) {
         const std::uint32_t price = importPrice(kind, id);
         if (!canAfford(price)) {
-            showMessageOnce(turnoverSecretary(), messageText(msg::HorseUnaffordable), turnoverScreen());
+            showMessageOnce(turnoverSecretary(), messageText(msg::HorseUnaffordable).c_str(), turnoverScreen());
             continue;
         }
         if (kind.mares) {
@@ -505,7 +507,7 @@ void buyImports(const StudKind& kind, const std::vector<std::uint16_t>& imports,
             setMessageStallion(id, 0);
         }
         showMessageOnce(turnoverSecretary(),
-                        messageText(kind.mares ? msg::MareAuctionStarts : msg::StallionAuctionStarts),
+                        messageText(kind.mares ? msg::MareAuctionStarts : msg::StallionAuctionStarts).c_str(),
                         turnoverScreen());
         std::vector<std::uint16_t> farms = bidders(kind, id);
         farms.push_back(kNoBreeder);
@@ -528,7 +530,7 @@ void offerImports(const StudKind& kind, const std::vector<std::uint16_t>& import
         const char* what = kind.mares ? "繁殖牝馬"_sj.c_str() : "種牡馬"_sj.c_str();
         const bool small = breederSizeClass(kPlayerFarm) == 0;
         showMessageOnce(turnoverSecretary(),
-                        formatForTurnover(small ? msg::ImportArrivedStallion : msg::ImportArrivedMare, what),
+                        formatMessage(small ? msg::ImportArrivedStallion : msg::ImportArrivedMare, what).c_str(),
                         turnoverScreen());
         if (small) {
             describedKind = &kind;

@@ -188,12 +188,13 @@ namespace {
 void showChangeList(std::uint32_t kind, MessageNumber opening, std::uint32_t count, const std::uint16_t* ids,
                     const std::uint8_t* old) {
     if (count == 0) return;
-    showMessageOnce(breederFaceId(kPlayerFarm), messageText(opening), mainWindowHandle());
+    showMessageOnce(breederFaceId(kPlayerFarm), messageText(opening).c_str(), mainWindowHandle());
     ChangeListWindow window;
     window.openChangeList(kind, count, ids, old);
     for (;;) {
         if (window.isWindowOpen()) runModal(mainWindowHandle());
-        if (askYesNoOnce(currentSecretaryPortrait(), messageText(msg::AskChangesDone), mainWindowHandle()) != 0) break;
+        if (askYesNoOnce(currentSecretaryPortrait(), messageText(msg::AskChangesDone).c_str(), mainWindowHandle()) != 0)
+            break;
     }
     window.closeChangeList();
 }

@@ -82,7 +82,7 @@ std::uint32_t countG1Win(std::uint32_t, RaceKey key, std::uint32_t place, std::u
 
 void printFormattedMonths(MessageNumber message, std::uint32_t months) {
     char text[512];
-    formatString(text, messageText(message), months);
+    formatString(text, messageText(message).c_str(), months);
     printMessage(text, 1, 1);
 }
 
@@ -94,10 +94,10 @@ void keepTraining(std::uint32_t horse, std::uint32_t weeks) {
     setHorseWeeksAtPasture(horse, 0);
     const RaceKey next = horseNextRace(horse);
     if (!isRealRaceKey(next)) {
-        printMessage(messageText(msg::NoRacePlanned), 1, 1);
+        printMessage(messageText(msg::NoRacePlanned).c_str(), 1, 1);
     } else {
         setMessageRace(raceOfKey(next), 0);
-        printMessage(messageText(msg::NextTargetRace), 1, 1);
+        printMessage(messageText(msg::NextTargetRace).c_str(), 1, 1);
     }
 }
 
@@ -112,7 +112,7 @@ void reportAilment(std::uint32_t horse, std::uint32_t kind, std::uint32_t traine
     ActiveHorseCardWindow card;
     card.openActiveHorseCard(horse, kReportCardButtons, kReportCardMode);
     openMessageWindow(trainerFaceId(trainer), nullptr, mainWindowHandle());
-    printMessage(messageText(msg::TrainerHasNews), 1, 1);
+    printMessage(messageText(msg::TrainerHasNews).c_str(), 1, 1);
     switch (kind) {
         case 0:
         case 1:
@@ -126,12 +126,13 @@ void reportAilment(std::uint32_t horse, std::uint32_t kind, std::uint32_t traine
         case 6: {
             char text[512];
             if (kind == 3) {
-                formatString(text, messageText(msg::FatigueRestMonths), months);
+                formatString(text, messageText(msg::FatigueRestMonths).c_str(), months);
             } else {
-                formatString(text, "%s", messageText(kind == 4 ? msg::FatigueShortRest : msg::RaceFatigueLingers));
+                formatString(text, "%s",
+                             messageText(kind == 4 ? msg::FatigueShortRest : msg::RaceFatigueLingers).c_str());
             }
             if (askInMessageWindow(text, 1) != 0) {
-                printMessage(messageText(msg::HorseSentToPasture), 1, 1);
+                printMessage(messageText(msg::HorseSentToPasture).c_str(), 1, 1);
                 if (kind == 4) {
                     setHorseCondition(horse, std::min<std::uint32_t>(randomBelow(10), horseCondition(horse)));
                 } else {
@@ -139,7 +140,7 @@ void reportAilment(std::uint32_t horse, std::uint32_t kind, std::uint32_t traine
                 }
                 sendHorseToFarm(horse, weeks, 0);
             } else {
-                printMessage(messageText(msg::TrainingGoesOn), 1, 1);
+                printMessage(messageText(msg::TrainingGoesOn).c_str(), 1, 1);
                 keepTraining(horse, weeks);
             }
             break;
@@ -416,7 +417,7 @@ void returnHorsesFromRest() {
         count = findHorsesOfStatus(kHomeRegionHorses, kRestingStatus, restAtFarmStep, back.data());
     }
     if (count == 0) return;
-    showMessageOnce(currentSecretaryPortrait(), messageText(msg::BackFromFarm), mainWindowHandle());
+    showMessageOnce(currentSecretaryPortrait(), messageText(msg::BackFromFarm).c_str(), mainWindowHandle());
     if (count == 1) {
         showHorseCard(back[0], kReturnCardFlags, nullptr);
     } else {
@@ -589,13 +590,13 @@ std::uint32_t rollAilment(std::uint32_t horse, std::uint32_t kind, std::uint32_t
 void showSeasonGreeting(std::uint32_t flag) {
     if (optionFlag10() == 0) return;
     char text[512];
-    formatString(text, messageText(msg::WeekGreeting), currentYear() % 10000 + 1);
+    formatString(text, messageText(msg::WeekGreeting).c_str(), currentYear() % 10000 + 1);
     openMessageWindow(currentSecretaryPortrait(), text, mainWindowHandle());
     waitForClick(mainWindowHandle());
     static constexpr std::array<MessageNumber, 4> kQuarterGreeting = {
         msg::QuarterGreetingWinter, msg::QuarterGreetingSpring, msg::QuarterGreetingSummer, msg::QuarterGreetingAutumn};
-    printMessage(messageText(kQuarterGreeting[(currentMonth() % 12) / 3]), 1, 1);
-    if (flag == 0) printMessage(messageText(msg::WeekNoRuns), 1, 1);
+    printMessage(messageText(kQuarterGreeting[(currentMonth() % 12) / 3]).c_str(), 1, 1);
+    if (flag == 0) printMessage(messageText(msg::WeekNoRuns).c_str(), 1, 1);
     closeMessageWindow();
 }
 
@@ -612,7 +613,7 @@ void remarkOnStoryHorse() {
         if (horse >= 0 && isValidHorseId(static_cast<std::uint32_t>(horse))) {
             setMessageHorse(static_cast<std::uint32_t>(horse), 0);
         }
-        showMessageOnce(currentSecretaryPortrait(), messageText(kRemarks[k]), mainWindowHandle());
+        showMessageOnce(currentSecretaryPortrait(), messageText(kRemarks[k]).c_str(), mainWindowHandle());
         break;
     }
     setEventDone(kFlagWeeklyRemarkTried, 1);

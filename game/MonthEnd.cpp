@@ -50,7 +50,7 @@ void showListWithMessage(MonthResultList& list, FaceKey face, MessageNumber mess
                                                              list.keys);
     MonthResultsWindow window;
     window.showMonthRaceResults(list.count, list.horses, list.keys, list.values);
-    showMessageOnce(face, messageText(message), screenWindow());
+    showMessageOnce(face, messageText(message).c_str(), screenWindow());
     if (window.isWindowOpen()) runModal(screenWindow());
     window.closeMonthResults();
 }
@@ -63,7 +63,7 @@ void openSecretaryWindow() {
 
 void printFee(const char* item, std::uint32_t amount) {
     char text[512];
-    formatString(text, messageText(msg::MonthPaymentMade), item, amount);
+    formatString(text, messageText(msg::MonthPaymentMade).c_str(), item, amount);
     openSecretaryWindow();
     printMessage(text, 1, 1);
 }
@@ -95,7 +95,8 @@ void forcedSale() {
         setMessageHorse(horse, 0);
         setMessageOwner(buyer, 0);
         showMessageOnce(ownerFaceId(buyer),
-                        messageText(buyer == kClubOwner ? msg::ClubTakesHorse : msg::BuyerTakesHorse), screenWindow());
+                        messageText(buyer == kClubOwner ? msg::ClubTakesHorse : msg::BuyerTakesHorse).c_str(),
+                        screenWindow());
         if (card.isWindowOpen()) runModal(screenWindow());
         card.closeActiveHorseCard();
     }
@@ -184,13 +185,13 @@ void showMonthResults() {
     if (players.count != 0) {
         showListWithMessage(players, currentSecretaryPortrait(), msg::MonthPlayerResults);
     } else {
-        showMessageOnce(currentSecretaryPortrait(), messageText(msg::MonthNoPlayerRuns), screenWindow());
+        showMessageOnce(currentSecretaryPortrait(), messageText(msg::MonthNoPlayerRuns).c_str(), screenWindow());
     }
     if (!clubActive) return;
     if (club.count != 0) {
         showListWithMessage(club, ownerFaceId(kClubOwner), msg::MonthClubResults);
     } else {
-        showMessageOnce(ownerFaceId(kClubOwner), messageText(msg::MonthNoClubRuns), screenWindow());
+        showMessageOnce(ownerFaceId(kClubOwner), messageText(msg::MonthNoClubRuns).c_str(), screenWindow());
     }
 }
 
@@ -230,13 +231,13 @@ void settleMonthlyFees() {
             break;
         case FeeOutcome::LowMoney:
             openSecretaryWindow();
-            printMessage(messageText(msg::FundsRunningLow), 1, 1);
+            printMessage(messageText(msg::FundsRunningLow).c_str(), 1, 1);
             break;
         case FeeOutcome::Bankrupt:
             openSecretaryWindow();
-            printMessage(messageText(msg::MonthCannotPay), 1, 1);
+            printMessage(messageText(msg::MonthCannotPay).c_str(), 1, 1);
             forcedSale();
-            printMessage(messageText(msg::OwnerCareerOver), 1, 1);
+            printMessage(messageText(msg::OwnerCareerOver).c_str(), 1, 1);
             setGameOver(1);
             break;
     }

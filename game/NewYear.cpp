@@ -55,13 +55,6 @@ plat::WindowHandle newYearScreen() { return mainWindowHandle(); }
 bool hasNewYearScreen() { return newYearScreen() != 0; }
 FaceKey newYearSecretary() { return currentSecretaryPortrait(); }
 
-template <class... Args>
-char* formatForNewYear(MessageNumber message, const Args&... args) {
-    static char text[512];
-    formatString(text, sizeof text, messageText(message), args...);
-    return text;
-}
-
 // The secretary's words in a window of their own, printed and waited on.
 void sayAsSecretary(const char* text) {
     openMessageWindow(newYearSecretary(), nullptr, newYearScreen());
@@ -89,7 +82,7 @@ void showRetiredHorsesFuture() {
         for (std::uint16_t horse : review.playersHorses) {
             const std::uint32_t kind = retiredHorseFutureKind(horse, review);
             setMessageHorse(horse, 0);
-            printMessage(formatForNewYear(retiredHorseFutureMessage(kind), horseRegionName(horse)), 1, 1);
+            printMessage(formatMessage(retiredHorseFutureMessage(kind), horseRegionName(horse)).c_str(), 1, 1);
         }
         closeMessageWindow();
     }
@@ -98,11 +91,11 @@ void showRetiredHorsesFuture() {
         if (!isValidHorseId(horse)) continue;
         storeFeaturedHorse(slot, horse);
         if (isPlayersHorse(horse)) {
-            addChronicleEntry(formatForNewYear(msg::ChronicleRetiredToStud, playerCrownName(0), horseName(horse)));
+            addChronicleEntry(formatMessage(msg::ChronicleRetiredToStud, playerCrownName(0), horseName(horse)).data());
         } else if (horseOwner(horse) == kClubOwner) {
             setMessageHorse(horse, 0);
-            showMessageOnce(ownerFaceId(kClubOwner), formatForNewYear(msg::ClubHorseToStud, horseRegionName(horse)),
-                            newYearScreen());
+            showMessageOnce(ownerFaceId(kClubOwner),
+                            formatMessage(msg::ClubHorseToStud, horseRegionName(horse)).c_str(), newYearScreen());
         }
     }
 }
@@ -111,7 +104,7 @@ void updateRecordEarner() {
     const std::uint32_t best = bestRetiredEarner();
     noteLegendRetirement();
     if (!beatsPrizeMoneyRecord(best)) return;
-    addChronicleEntry(formatForNewYear(msg::ChroniclePrizeRecord, horseName(best), horsePrizeMoney(best)));
+    addChronicleEntry(formatMessage(msg::ChroniclePrizeRecord, horseName(best), horsePrizeMoney(best)).data());
     setPrizeMoneyRecord(best);
 }
 
@@ -123,13 +116,13 @@ void foalCardComment(std::uint32_t pony) {
     setMessageBroodmare(ponyDam(pony), 0);
     openMessageWindow(newYearSecretary(), nullptr, newYearScreen());
     if (isPlayerFarm(ponyFarm(pony))) {
-        printMessage(messageText(msg::FoalHomeBredView), 1, 1);
-        sayWithFace(breederFaceId(kPlayerFarm), messageText(msg::FoalManagerView), 1, 1);
+        printMessage(messageText(msg::FoalHomeBredView).c_str(), 1, 1);
+        sayWithFace(breederFaceId(kPlayerFarm), messageText(msg::FoalManagerView).c_str(), 1, 1);
     } else {
-        printMessage(messageText(msg::FoalParents), 1, 1);
-        printMessage(messageText(msg::FoalBoardedView), 1, 1);
+        printMessage(messageText(msg::FoalParents).c_str(), 1, 1);
+        printMessage(messageText(msg::FoalBoardedView).c_str(), 1, 1);
     }
-    if (isClubActive()) sayWithFace(ownerFaceId(kClubOwner), messageText(msg::FoalClubOffer), 1, 1);
+    if (isClubActive()) sayWithFace(ownerFaceId(kClubOwner), messageText(msg::FoalClubOffer).c_str(), 1, 1);
     closeMessageWindow();
 }
 
@@ -143,8 +136,9 @@ std::uint32_t chooseFoalsToSell(std::uint32_t count, std::uint16_t* list) {
         options = kListChooseOnPress | kListRestore;
         switch (foalSaleStep(result)) {
             case FoalSaleStep::AskSellAll:
-                if (askYesNoOnce(newYearSecretary(), countMessageText(msg::AskSellAll, count), newYearScreen()) != 0) {
-                    sayAsSecretary(countMessageText(msg::AllSold, count));
+                if (askYesNoOnce(newYearSecretary(), countMessageText(msg::AskSellAll, count).c_str(),
+                                 newYearScreen()) != 0) {
+                    sayAsSecretary(countMessageText(msg::AllSold, count).c_str());
                     return count;
                 }
                 break;
@@ -155,19 +149,20 @@ std::uint32_t chooseFoalsToSell(std::uint32_t count, std::uint16_t* list) {
                 if (browseYoungHorses(count, &row, list, 25102, nullptr, foalCardComment) != kCardClosed &&
                     row < count) {
                     setMessageFoal(list[row], 0);
-                    showMessageOnce(newYearSecretary(), messageText(msg::FoalKept), newYearScreen());
+                    showMessageOnce(newYearSecretary(), messageText(msg::FoalKept).c_str(), newYearScreen());
                     ListMarks[row] = 1;
                 }
                 break;
             }
             case FoalSaleStep::RefuseTooMany:
-                sayAsSecretary(countMessageText(msg::TooManyMarked, static_cast<std::uint32_t>(result)));
+                sayAsSecretary(countMessageText(msg::TooManyMarked, static_cast<std::uint32_t>(result)).c_str());
                 break;
             case FoalSaleStep::AskKeep:
                 if (askYesNoOnce(newYearSecretary(),
-                                 countMessageText(msg::AskKeepMarked, static_cast<std::uint32_t>(result)),
+                                 countMessageText(msg::AskKeepMarked, static_cast<std::uint32_t>(result)).c_str(),
                                  newYearScreen()) != 0) {
-                    sayAsSecretary(countMessageText(msg::MarkedKeptRestSold, static_cast<std::uint32_t>(result)));
+                    sayAsSecretary(
+                        countMessageText(msg::MarkedKeptRestSold, static_cast<std::uint32_t>(result)).c_str());
                     return moveUnmarkedToFront(list, count, ListMarks);
                 }
                 break;
@@ -187,8 +182,8 @@ void showSaleResults(const std::vector<FoalSale>& sales) {
     drawStatusHeader();
     SaleResultWindow window;
     window.openSaleResults(ids.data(), prices.data(), static_cast<std::uint32_t>(ids.size()), total, 0);
-    showMessageOnce(breederFaceId(kPlayerFarm), messageText(isClubActive() ? msg::SoldToClub : msg::SoldToBuyers),
-                    newYearScreen());
+    showMessageOnce(breederFaceId(kPlayerFarm),
+                    messageText(isClubActive() ? msg::SoldToClub : msg::SoldToBuyers).c_str(), newYearScreen());
     if (window.isWindowOpen()) runModal(newYearScreen());
     window.closeSaleResults();
 }
@@ -199,22 +194,22 @@ void runYearEndFoalSale() {
     if (!hasNewYearScreen()) return;
     switch (foalSaleOpening(n)) {
         case FoalSaleOpening::NoCandidates:
-            showMessageOnce(newYearSecretary(), messageText(msg::NoTwoYearOldsToSell), newYearScreen());
+            showMessageOnce(newYearSecretary(), messageText(msg::NoTwoYearOldsToSell).c_str(), newYearScreen());
             return;
         case FoalSaleOpening::AskKeepAll:
             openMessageWindow(newYearSecretary(), nullptr, newYearScreen());
-            if (askInMessageWindow(countMessageText(msg::AskKeepAllTwoYearOlds, n), 1) != 0) {
-                printMessage(countMessageText(msg::AllTwoYearOldsKept, n), 1, 1);
+            if (askInMessageWindow(countMessageText(msg::AskKeepAllTwoYearOlds, n).c_str(), 1) != 0) {
+                printMessage(countMessageText(msg::AllTwoYearOldsKept, n).c_str(), 1, 1);
                 closeMessageWindow();
                 return;
             }
             break;
         case FoalSaleOpening::TooMany:
             openMessageWindow(newYearSecretary(), nullptr, newYearScreen());
-            printMessage(countMessageText(msg::TwoYearOldsOverLimit, n), 1, 1);
+            printMessage(countMessageText(msg::TwoYearOldsOverLimit, n).c_str(), 1, 1);
             break;
     }
-    printMessage(messageText(msg::MarkTwoYearOldsToKeep), 1, 1);
+    printMessage(messageText(msg::MarkTwoYearOldsToKeep).c_str(), 1, 1);
     closeMessageWindow();
     const std::uint32_t toSell = chooseFoalsToSell(n, list.data());
     if (toSell != 0) showSaleResults(sellFoals(toSell, list.data()));
@@ -226,11 +221,11 @@ void retiredJockeyComment(std::uint32_t jockey) {
     setMessageJockey(jockey, 0);
     const std::uint32_t friendship = jockeyFriendship(jockey);
     if (friendship == 0) {
-        showMessageOnce(newYearSecretary(), messageText(msg::JockeyRetiresSoon), newYearScreen());
+        showMessageOnce(newYearSecretary(), messageText(msg::JockeyRetiresSoon).c_str(), newYearScreen());
     } else if (friendship > 50) {
-        showMessageOnce(jockeyFaceId(jockey), messageText(msg::JockeyRetiresFarewell), newYearScreen());
+        showMessageOnce(jockeyFaceId(jockey), messageText(msg::JockeyRetiresFarewell).c_str(), newYearScreen());
     } else {
-        showMessageOnce(newYearSecretary(), messageText(msg::JockeyRetiresNews), newYearScreen());
+        showMessageOnce(newYearSecretary(), messageText(msg::JockeyRetiresNews).c_str(), newYearScreen());
     }
 }
 
@@ -244,8 +239,8 @@ void freelanceJockeyComment(std::uint32_t jockey) {
     findStableHorses(kKeepBestPick, ridesForPlayer, nullptr);
     const bool rides = isValidHorseId(lastFoundHorse);
     if (rides) setMessageHorse(lastFoundHorse, 0);
-    showMessageOnce(jockeyFaceId(jockey), messageText(rides ? msg::JockeyGoesFreeWithHorse : msg::JockeyGoesFree),
-                    newYearScreen());
+    showMessageOnce(jockeyFaceId(jockey),
+                    messageText(rides ? msg::JockeyGoesFreeWithHorse : msg::JockeyGoesFree).c_str(), newYearScreen());
 }
 
 std::uint32_t famousOwnerScore(std::uint32_t owner) { return ownerFame(owner) + 1; }
@@ -253,13 +248,13 @@ std::uint32_t famousOwnerScore(std::uint32_t owner) { return ownerFame(owner) + 
 void rookieJockeyComment(std::uint32_t jockey) {
     setMessageJockey(jockey, 0);
     if (ownerFame(kPlayerOwner) >= kFameToGreetRookies) {
-        showMessageOnce(jockeyFaceId(jockey), messageText(msg::RookieJockeyGreeting), newYearScreen());
+        showMessageOnce(jockeyFaceId(jockey), messageText(msg::RookieJockeyGreeting).c_str(), newYearScreen());
         return;
     }
     findOwners(kHomeRegionPeople | kOwnersShownAsPersons | kOwnersNotThePlayer | kKeepBestPick, famousOwnerScore,
                nullptr);
     setMessageOwner(lastFoundOwner, 0);
-    showMessageOnce(newYearSecretary(), messageText(msg::RookieJockeyNews), newYearScreen());
+    showMessageOnce(newYearSecretary(), messageText(msg::RookieJockeyNews).c_str(), newYearScreen());
 }
 
 struct JockeyListKind {
@@ -273,7 +268,8 @@ void showJockeyList(const JockeyList& jockeys, const JockeyListKind& kind) {
     if (jockeys.empty() || !hasNewYearScreen()) return;
     std::vector<std::uint16_t> list(jockeys.begin(), jockeys.end());
     list.push_back(static_cast<std::uint16_t>(kNoJockey));
-    showMessageOnce(newYearSecretary(), countMessageText(kind.opening, static_cast<std::uint32_t>(jockeys.size())),
+    showMessageOnce(newYearSecretary(),
+                    countMessageText(kind.opening, static_cast<std::uint32_t>(jockeys.size())).c_str(),
                     newYearScreen());
     for (;;) {
         const int chosen =
@@ -284,8 +280,8 @@ void showJockeyList(const JockeyList& jockeys, const JockeyListKind& kind) {
                           kind.comment);
             continue;
         }
-        if (askYesNoOnce(newYearSecretary(), formatForNewYear(msg::ConfirmCloseListOf, kind.label), newYearScreen()) !=
-            0)
+        if (askYesNoOnce(newYearSecretary(), formatMessage(msg::ConfirmCloseListOf, kind.label).c_str(),
+                         newYearScreen()) != 0)
             return;
     }
 }
@@ -327,9 +323,9 @@ void describeNewHorse(std::uint32_t horse) {
     setMessageBroodmare(horseDam(horse), 0);
     setMessageHorse(horse, 0);
     openMessageWindow(breederFaceId(farm), nullptr, newYearScreen());
-    printMessage(messageText(msg::NewRacehorseParents), 1, 1);
-    sayWithFace(newYearSecretary(), messageText(msg::NewRacehorseHope), 1, 1);
-    if (isClubActive()) sayWithFace(ownerFaceId(kClubOwner), messageText(msg::NewRacehorseClubHope), 1, 1);
+    printMessage(messageText(msg::NewRacehorseParents).c_str(), 1, 1);
+    sayWithFace(newYearSecretary(), messageText(msg::NewRacehorseHope).c_str(), 1, 1);
+    if (isClubActive()) sayWithFace(ownerFaceId(kClubOwner), messageText(msg::NewRacehorseClubHope).c_str(), 1, 1);
     closeMessageWindow();
 }
 
@@ -354,7 +350,7 @@ void nameNewHorse(std::uint32_t pony, std::uint32_t horse) {
 std::uint32_t askTrainerForNewHorse(const YearlingPromotion& run, std::uint32_t horse,
                                     const std::vector<std::uint16_t>& trainers) {
     setMessageHorse(horse, 0);
-    showMessageOnce(newYearSecretary(), messageText(msg::AskWhichTrainer), newYearScreen());
+    showMessageOnce(newYearSecretary(), messageText(msg::AskWhichTrainer).c_str(), newYearScreen());
     std::uint32_t flags = 1;
     for (;;) {
         const std::uint32_t trainer = chooseTrainer(trainers.data(), kTrainerColumnsAll, flags);
@@ -362,13 +358,13 @@ std::uint32_t askTrainerForNewHorse(const YearlingPromotion& run, std::uint32_t 
         if (!isDomesticTrainer(trainer)) continue;
         setMessageTrainer(trainer, 0);
         if (trainerRefusesNewHorse(trainer, horse, newHorsesOfTrainer(run, trainer))) {
-            showMessageOnce(trainerFaceId(trainer), messageText(msg::TrainerFull), newYearScreen());
+            showMessageOnce(trainerFaceId(trainer), messageText(msg::TrainerFull).c_str(), newYearScreen());
             continue;
         }
         openMessageWindow(trainerFaceId(trainer), nullptr, newYearScreen());
-        printMessage(messageText(msg::TrainerAccepts), 1, 1);
-        const bool yes = askWithFace(newYearSecretary(), messageText(msg::AskEntrustTrainer), 1) != 0;
-        if (yes) sayWithFace(trainerFaceId(trainer), messageText(msg::TrainerWillCare), 1, 1);
+        printMessage(messageText(msg::TrainerAccepts).c_str(), 1, 1);
+        const bool yes = askWithFace(newYearSecretary(), messageText(msg::AskEntrustTrainer).c_str(), 1) != 0;
+        if (yes) sayWithFace(trainerFaceId(trainer), messageText(msg::TrainerWillCare).c_str(), 1, 1);
         closeMessageWindow();
         if (yes) return trainer;
     }
@@ -382,7 +378,7 @@ void sellUnplacedYearling(YearlingPromotion& run, std::uint32_t pony) {
     setMessageFoal(pony, 0);
     setMessageOwner(sale.buyer, 0);
     drawStatusHeader();
-    showMessageOnce(newYearSecretary(), formatForNewYear(msg::NoStallFree, sale.price), newYearScreen());
+    showMessageOnce(newYearSecretary(), formatMessage(msg::NoStallFree, sale.price).c_str(), newYearScreen());
     run.yearlings.push_back(static_cast<std::uint16_t>(pony));
 }
 
@@ -400,7 +396,7 @@ void placePlayerYearlings(YearlingPromotion& run) {
     while (run.nextYearling + players < run.yearlings.size() &&
            isPlayersPony(run.yearlings[run.nextYearling + players]))
         ++players;
-    sayAsSecretary(countMessageText(msg::NewRacehorsesIntro, players));
+    sayAsSecretary(countMessageText(msg::NewRacehorsesIntro, players).c_str());
     bool hadYearling = false;
     for (; run.nextYearling < run.yearlings.size(); ++run.nextYearling) {
         const std::uint32_t pony = run.yearlings[run.nextYearling];
@@ -423,7 +419,7 @@ void placePlayerYearlings(YearlingPromotion& run) {
         releaseOwnFoal(foalSlot);
         initPonyRecord(pony);
     }
-    if (!hadYearling) sayAsSecretary(messageText(msg::NoNewRacehorses));
+    if (!hadYearling) sayAsSecretary(messageText(msg::NoNewRacehorses).c_str());
 }
 
 void renewRacingWorld() {

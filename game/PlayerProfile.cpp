@@ -127,7 +127,7 @@ struct Message {
 
 Message message(MessageNumber n) {
     Message m;
-    copyStringLimited(m.text, messageText(n), kTextBytes - 1);
+    copyStringLimited(m.text, messageText(n).c_str(), kTextBytes - 1);
     return m;
 }
 

@@ -58,8 +58,8 @@ const char* drawSaveSlotRow(std::uint32_t slot) {
         case SlotContent::Empty: return formatString(slotRow, "%y セーブされていません"_sj.c_str(), slot + 1);
         case SlotContent::Damaged:
             // Its month or names may be anything: none of it is shown.
-            return formatString(slotRow, messageText(msg::DamagedSlotRow), slot + 1);
-        case SlotContent::Unsettled: return formatString(slotRow, messageText(msg::UnsettledSlotRow), slot + 1);
+            return formatString(slotRow, messageText(msg::DamagedSlotRow).c_str(), slot + 1);
+        case SlotContent::Unsettled: return formatString(slotRow, messageText(msg::UnsettledSlotRow).c_str(), slot + 1);
         case SlotContent::Game: break;
     }
     return saveSlotRowText(slot, head);
@@ -72,8 +72,8 @@ std::uint32_t chooseSaveSlot() {
     const bool unreadable = savesFolderError(true) != 0;
     std::array<std::string, kSaveSlotCount> rows;
     for (std::uint32_t slot = 0; slot < kSaveSlotCount; ++slot) {
-        rows[slot] =
-            unreadable ? formatString(slotRow, messageText(msg::UnreadableFolderRow), slot + 1) : drawSaveSlotRow(slot);
+        rows[slot] = unreadable ? formatString(slotRow, messageText(msg::UnreadableFolderRow).c_str(), slot + 1)
+                                : drawSaveSlotRow(slot);
     }
     const int chosen = runChoiceList(
         kSaveSlotCount, [&rows](std::uint32_t i) { return rows[i].c_str(); }, 1, mainWindowHandle(), 0, kSlotListRows,
@@ -88,12 +88,12 @@ int saveCommand() {
         openMessageWindow(currentSecretaryPortrait(), nullptr, mainWindowHandle());
         // A save needs the folder's list (the commit marks of the slot): none is written blind.
         if (savesFolderError(false) != 0) {
-            printMessage(messageText(msg::UnreadableFolderSaveNotice), 1, 1);
+            printMessage(messageText(msg::UnreadableFolderSaveNotice).c_str(), 1, 1);
             closeMessageWindow();
             return kSaveFailed;
         }
         const MessageNumber question = slotExists(slot) != 0 ? msg::AskOverwrite : msg::AskSaveEmpty;
-        if (askInMessageWindow(messageText(question), 1) == 0) {
+        if (askInMessageWindow(messageText(question).c_str(), 1) == 0) {
             closeMessageWindow();
             continue;
         }
@@ -114,7 +114,7 @@ int saveCommand() {
                 said = msg::SavePendingMessage;
                 break;
         }
-        printMessage(messageText(said), 1, 1);
+        printMessage(messageText(said).c_str(), 1, 1);
         closeMessageWindow();
         return result;
     }
@@ -125,7 +125,7 @@ std::uint32_t chooseLoadSlot() {
     for (;;) {
         const std::uint32_t slot = chooseSaveSlot();
         if (slot < kSaveSlotCount && savesFolderError(false) != 0) {
-            showMessageOnce(kLoadFace, messageText(msg::UnreadableFolderLoadNotice), mainWindowHandle());
+            showMessageOnce(kLoadFace, messageText(msg::UnreadableFolderLoadNotice).c_str(), mainWindowHandle());
             continue;
         }
         if (slotExists(slot) != 0) {
@@ -136,10 +136,9 @@ std::uint32_t chooseLoadSlot() {
         if (slot >= kSaveSlotCount) return kSaveSlotCount;
         // A save stopped midway that cannot be settled is there, but cannot be read now.
         const bool unsettled = settleSlot(slot) == SlotSettling::Failed;
-        formatString(text,
-                     unsettled ? messageText(msg::UnsettledSlotNotice)
-                               : "%w番セーブファイルにはセーブされていません。"_sj.c_str(),
-                     slot + 1);
+        const std::string notice = unsettled ? messageText(msg::UnsettledSlotNotice)
+                                             : std::string("%w番セーブファイルにはセーブされていません。"_sj.c_str());
+        formatString(text, notice.c_str(), slot + 1);
         showMessageOnce(kLoadFace, text, mainWindowHandle());
     }
 }

@@ -43,14 +43,6 @@ constexpr std::uint32_t kFlagMemorialInUse = 1u << 31;
 plat::WindowHandle yearEndScreen() { return mainWindowHandle(); }
 FaceKey yearEndSecretary() { return currentSecretaryPortrait(); }
 
-template <class... Args>
-const char* formatForYearEnd(MessageNumber message, const Args&... args) {
-    static char text[512];
-    const std::string pattern = messageText(message);
-    formatString(text, sizeof text, pattern.c_str(), args...);
-    return text;
-}
-
 void sayAtYearEnd(const char* text) { printMessage(text, 1, 1); }
 
 std::uint32_t retiredFilter(std::uint32_t horse) { return isHorseRetired(horse) != 0 ? 1 : 0; }
@@ -74,19 +66,19 @@ std::uint32_t askReplaceMemorial(std::uint32_t newSlot) {
     std::uint32_t flags = 0x80;
     std::uint32_t picked = kNoMemorialHorse;
     for (;;) {
-        sayAtYearEnd(messageText(msg::MemorialHallFull));
+        sayAtYearEnd(messageText(msg::MemorialHallFull).c_str());
         closeMessageWindow();
         const std::int32_t position = chooseMemorialHorse(ids.data(), 6, flags, 1, nullptr, 0xFFFF);
         openMessageWindow(yearEndSecretary(), nullptr, yearEndScreen());
         if (position >= 0) {
             const std::uint32_t candidate = ids[static_cast<std::size_t>(position)];
             if (askInMessageWindow(
-                    formatForYearEnd(msg::AskLeaveMemorialHall, std::string(memorialHorseName(candidate)).c_str()),
+                    formatMessage(msg::AskLeaveMemorialHall, std::string(memorialHorseName(candidate)).c_str()).c_str(),
                     1) != 0) {
                 picked = candidate;
                 break;
             }
-        } else if (askInMessageWindow(messageText(msg::AskGiveUpMemorial), 1) != 0) {
+        } else if (askInMessageWindow(messageText(msg::AskGiveUpMemorial).c_str(), 1) != 0) {
             clearMemorialRecord(newSlot);
             closeMessageWindow();
             closeMemorialList();
@@ -139,14 +131,14 @@ void processHorseHonours(std::uint32_t horse, std::uint32_t slot) {
     if (recordHonours(horse, slot) == 0) return;
     setMessageHorse(horse, 0);
     openMessageWindow(yearEndSecretary(), nullptr, yearEndScreen());
-    sayAtYearEnd(messageText(msg::MemorialHallInvite));
+    sayAtYearEnd(messageText(msg::MemorialHallInvite).c_str());
     FamousHorseDialog dialog;
     const std::uint32_t title = memorialTitleNumber(slot);
     if (title < kNoMemorialTitle) {
         std::string titleText = memorialTitleText(title);
         if (titleText.size() > kTitleTextBytes) titleText.resize(kTitleTextBytes);
         chronicleHonourTitle(horse, titleText.c_str());
-        sayAtYearEnd(formatForYearEnd(msg::MemorialTitleAwarded, titleText.c_str()));
+        sayAtYearEnd(formatMessage(msg::MemorialTitleAwarded, titleText.c_str()).c_str());
         closeMessageWindow();
         const std::uint16_t ids[2] = {static_cast<std::uint16_t>(slot), static_cast<std::uint16_t>(kNoMemorialHorse)};
         dialog.openFamousHorseDialog(1, 0, ids, 0);
@@ -154,13 +146,14 @@ void processHorseHonours(std::uint32_t horse, std::uint32_t slot) {
         setMessageHorse(horse, 0);
         openMessageWindow(yearEndSecretary(), nullptr, yearEndScreen());
         if (title == 6) setMessageRace(honourStats().marginWinRace, 0);
-        sayAtYearEnd(formatForYearEnd(msg::MemorialLegendTribute + title));
+        sayAtYearEnd(formatMessage(msg::MemorialLegendTribute + title).c_str());
     }
     const std::uint32_t money = playerMoney();
     if (hasFreeMemorialSlot() || askReplaceMemorial(slot) == 0) {
         const std::uint32_t max = maxMedalFor(title);
         const std::uint32_t medal = affordableMedal(max, money);
-        sayAtYearEnd(formatForYearEnd(medal == max ? msg::StatueMaterial : msg::StatueBudgetRegret, medalText(medal)));
+        sayAtYearEnd(
+            formatMessage(medal == max ? msg::StatueMaterial : msg::StatueBudgetRegret, medalText(medal)).c_str());
         closeMessageWindow();
         dialog.closeFamousHorseDialog();
         setMemorialSlotUsed(slot, 1);

@@ -657,7 +657,7 @@ void secretaryYearComment(const std::array<std::uint16_t, 10>& owners,
     if (comment.message == kNoMessage) return;
     if (isValidHorseId(comment.horse)) setMessageHorse(comment.horse, 0);
     char text[512];
-    const std::string format = copied(messageText(comment.message));
+    const std::string format = messageText(comment.message);
     if (comment.slot < kAwardSlotCount)
         formatString(text, format.c_str(), awardSlotName(comment.slot));
     else
@@ -690,12 +690,14 @@ void showHorseAwardPanel(std::uint32_t a, std::uint32_t horseA, std::uint32_t b,
               [&](TextCanvas& c) { drawHorseAwardPanel(c, a, horseA, b, horseB); });
 }
 
-void sayAtAwards(FaceKey face, MessageNumber message) { showMessageOnce(face, messageText(message), awardScreen()); }
+void sayAtAwards(FaceKey face, MessageNumber message) {
+    showMessageOnce(face, messageText(message).c_str(), awardScreen());
+}
 
 void sayTwo(FaceKey face, MessageNumber first, MessageNumber second) {
-    openMessageWindow(face, messageText(first), awardScreen());
+    openMessageWindow(face, messageText(first).c_str(), awardScreen());
     waitForClick(awardScreen());
-    printMessage(messageText(second), 1, 1);
+    printMessage(messageText(second).c_str(), 1, 1);
     closeMessageWindow();
 }
 

@@ -1,7 +1,7 @@
 #include "honours/FamousHorseDialog.h"
 
 #include <algorithm>
-#include <cstring>
+#include <string>
 
 #include "PictureIds.h"
 #include "engine/Application.h"
@@ -247,9 +247,9 @@ void FamousHorseDialog::paint() {
     const std::uint32_t i = index_;
     mainWindowGroup.drawGroupPicture(kFamousBackground, 0, 0, kRasterCopy, *this);
     drawMemorialPortrait(*this, 17, 16, i);
-    const char* title = memorialHorseTitle(i);
-    if (title[0] != '\0') {
-        drawShadowText(*this, 128 - 4 * static_cast<int>(std::strlen(title)), 144, kWhite, kFamousHorseShadow, title);
+    const std::string title = memorialHorseTitle(i);
+    if (!title.empty()) {
+        drawShadowText(*this, 128 - 4 * static_cast<int>(title.size()), 144, kWhite, kFamousHorseShadow, title.c_str());
     }
     // The name in the default font, fitted to 18 bytes.
     drawShadowText18(*this, 256, 16, kWhite, kFamousHorseShadow, memorialHorseName(i));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "PictureIds.h"
 #include "engine/Application.h"
@@ -139,8 +140,8 @@ void MemorialHallWindow::paint() {
         const char* name = memorialHorseName(index);
         drawShadowText(*this, centred(x, hallTextBytes(name)), 380, kWhite, 0, name);
         if (hasMemorialTitle(index)) {
-            const char* title = memorialHorseTitle(index);
-            drawShadowText(*this, centred(x, hallTextBytes(title)), 404, kWhite, 0, title);
+            const std::string title = memorialHorseTitle(index);
+            drawShadowText(*this, centred(x, hallTextBytes(title.c_str())), 404, kWhite, 0, title.c_str());
         }
     }
 }
@@ -181,13 +182,13 @@ void MemorialHallWindow::highlightAt(Point p) {
     const int nameX = centred(columnX, nameLength);
     savedY_ = columnY;
     if (hasMemorialTitle(index)) {
-        const char* title = memorialHorseTitle(index);
-        const int titleLength = hallTextBytes(title);
+        const std::string title = memorialHorseTitle(index);
+        const int titleLength = hallTextBytes(title.c_str());
         const int titleX = centred(columnX, titleLength);
         savedX_ = std::min(nameX, titleX);
         savedWidth_ = std::max(nameLength, titleLength);
         readPixelsIn(Rect{savedX_, columnY + kNameY, savedWidth_ * 8 + 8, kLightHeight}, saveBuffer());
-        drawShadowText(*this, titleX, columnY + kTitleY, colour, kTitledShadow, title);
+        drawShadowText(*this, titleX, columnY + kTitleY, colour, kTitledShadow, title.c_str());
         drawShadowText(*this, nameX, columnY + kNameY, colour, kTitledShadow, name);
     } else {
         savedX_ = nameX;

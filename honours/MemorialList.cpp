@@ -2,6 +2,7 @@
 // honour title.
 #include <array>
 #include <cstring>
+#include <string>
 
 #include "honours/Services.h"
 #include "honours/world/Memorial.h"
@@ -48,8 +49,10 @@ public:
             case kMemorialColumnName: return memorialHorseName(index);
             case kMemorialColumnMedal: return medalText(memorialMedal(index));
             case kMemorialColumnTitle:
-                return memorialTitleNumber(index) == kNoMemorialTitle ? "－－－－－－－－－－－－－－"_sj.c_str()
-                                                                      : memorialHorseTitle(index);
+                if (memorialTitleNumber(index) == kNoMemorialTitle) return "－－－－－－－－－－－－－－"_sj.c_str();
+                // The list draws a cell before it asks for the next.
+                title_ = memorialHorseTitle(index);
+                return title_.c_str();
             default: return "";
         }
     }
@@ -58,6 +61,9 @@ public:
         if (columnId == kMemorialColumnName) return sortRowsByText(kMemorialSlots, memorialNameKey);
         return sortRowsByNumber(columnId);
     }
+
+private:
+    std::string title_;
 };
 
 PickerListWindow* makeMemorialWindow(std::uint16_t* ids, ListRowColourCallback colour) {

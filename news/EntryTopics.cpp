@@ -73,11 +73,11 @@ void showTopicText(const char* text) {
     }
     printMessage(text, 1, 1);
 }
-void showTopic(MessageNumber message) { showTopicText(messageText(message)); }
+void showTopic(MessageNumber message) { showTopicText(messageText(message).c_str()); }
 template <class... Args>
 void showTopicFormat(MessageNumber message, const Args&... args) {
     char text[512];
-    showTopicText(formatString(text, messageText(message), args...));
+    showTopicText(formatString(text, messageText(message).c_str(), args...));
 }
 
 // The listed horses the player keeps entered, in list order.

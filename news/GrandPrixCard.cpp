@@ -1,7 +1,6 @@
 #include "news/GrandPrixCard.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "MessageIds.h"
@@ -35,35 +34,32 @@ constexpr std::uint16_t kCloseCommand = 2737;
 constexpr Colour kHeadline = 0x1BDF;
 constexpr Colour kArticle = 0x7FDE;
 
-template <class... Args>
-std::string formattedMessage(MessageNumber message, const Args&... args) {
-    char text[512];
-    formatString(text, messageText(static_cast<MessageNumber>(message)), args...);
-    return text;
-}
-
 }  // namespace
 
 std::string grandPrixArticle(RaceKey key) {
     const char* winner = grandPrixRunnerName(0);
     std::string article = messageText(static_cast<MessageNumber>(grandPrixCardValue(1)));
     setMessageOwner(grandPrixWinnerOwner(), 0);
-    article += formattedMessage(grandPrixCardValue(2), winner);
+    article += formatMessage(grandPrixCardValue(2), winner);
     const MessageNumber line3 = grandPrixCardValue(3);
     const char* margin = marginName(resultWinnerMargin(key, 1));
     if (line3 == msg::GrandPrixCardRecordTime) {
         char time[32];
-        article += formattedMessage(line3, formatRaceTime(time, sizeof time, resultTimeAt(key, 0, 1)));
+        article += formatMessage(line3, formatRaceTime(time, sizeof time, resultTimeAt(key, 0, 1)));
     } else if (line3 == msg::GrandPrixCardNarrowMargin) {
-        article += formattedMessage(line3, margin, grandPrixRunnerName(1));
+        article += formatMessage(line3, margin, grandPrixRunnerName(1));
     } else if (line3 == msg::GrandPrixCardClearMargin) {
-        article += formattedMessage(line3, margin);
+        article += formatMessage(line3, margin);
     } else {
-        article += formattedMessage(line3);
+        article += formatMessage(line3);
     }
-    article += formattedMessage(grandPrixCardValue(4), winner);
+    article += formatMessage(grandPrixCardValue(4), winner);
     article += messageText(static_cast<MessageNumber>(grandPrixCardValue(5)));
     return article;
+}
+
+std::string grandPrixNoRecordArticle() {
+    return messageText(msg::GrandPrixCardNoRecordArticle) + messageText(msg::GrandPrixCardResultNextYear);
 }
 
 void GrandPrixCardWindow::openGrandPrixCard() {
@@ -102,21 +98,19 @@ void GrandPrixCardWindow::paint() {
     tilePicture(*this, 0, 0, 800, 512, pic::NewspaperBackgrounds, kRasterCopy);
     drawCachedPicture(mainPictureCache, pic::PaperMasthead, 32, 16, kRasterTransparent, *this);
     if (currentYear() == 0) {
-        const char* notice = messageText(msg::GrandPrixCardNoRecord);
+        const std::string notice = messageText(msg::GrandPrixCardNoRecord);
         selectFont(kFontGothic32);
         setTextColour(kRasterTransparent, kAmber, 0);
-        printText((800 - 16 * static_cast<int>(std::strlen(notice))) / 2, 96, notice, 0xFFFF);
+        printText((800 - 16 * static_cast<int>(notice.size())) / 2, 96, notice.c_str(), 0xFFFF);
         restoreFont();
-        const std::string text =
-            std::string(messageText(msg::GrandPrixCardNoRecordArticle)) + messageText(msg::GrandPrixCardResultNextYear);
         articleText_.attachTextArea(mainWindowHandle(), this, Rect{144, 144, 512, 320});
         articleText_.setTextAreaColours(kWhite, 0);
-        articleText_.printTextArea(text.c_str(), 0, 20);
+        articleText_.printTextArea(grandPrixNoRecordArticle().c_str(), 0, 20);
         return;
     }
     drawCachedPicture(mainPictureCache, pic::NewspaperPageTitles, 368, 28, kRasterTransparent, *this);
     char line[256];
-    formatString(line, messageText(static_cast<MessageNumber>(grandPrixCardValue(0))), grandPrixRunnerName(0));
+    formatString(line, messageText(static_cast<MessageNumber>(grandPrixCardValue(0))).c_str(), grandPrixRunnerName(0));
     drawShadowedText(*this, 16, 96, line, kHeadline, 0);
     if (isResultEmpty(grandPrixKey_, 1)) return;
     const std::string article = grandPrixArticle(grandPrixKey_);

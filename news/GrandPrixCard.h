@@ -25,6 +25,8 @@ inline constexpr int kGrandPrixArticleLineHeight = 20;
 // The article of the card from the lines the year end chose, the winner's owner and last
 // year's result of the race of the key.
 std::string grandPrixArticle(RaceKey key);
+// The article of the first year's card, which has no grand prix before it to tell of.
+std::string grandPrixNoRecordArticle();
 
 class GrandPrixCardWindow : public PopupWindow {
 public:

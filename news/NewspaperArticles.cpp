@@ -182,7 +182,8 @@ void NewspaperWindow::paintArticle(std::uint32_t kind, const PageStyle& s) {
         drawFortunePage();
         return;
     }
-    const char* headline = kind == kNewYearGreeting ? topicFixedMessage() : topicArticleText(topics(), kind);
+    const std::string headlineText = kind == kNewYearGreeting ? topicFixedMessage() : topicArticleText(topics(), kind);
+    const char* headline = headlineText.c_str();
     if (kind <= 5) {
         drawShadowedText(*this, 16, kind >= 4 ? 104 : 96, headline, s.headline, 0);
     } else if (kind <= 18 || kind == kLastYearLeaders) {
@@ -214,7 +215,9 @@ void NewspaperWindow::paintArticle(std::uint32_t kind, const PageStyle& s) {
         case kFeaturedSire:
         case kStarHorseInjury:
         case kJockeyMilestone: paintFeaturePanelArticle(kind, s); return;
-        case kLastYearLeaders: printArticle(Rect{144, 144, 512, 352}, s.body, topicBodyText(topics(), kind)); return;
+        case kLastYearLeaders:
+            printArticle(Rect{144, 144, 512, 352}, s.body, topicBodyText(topics(), kind).c_str());
+            return;
         case kNewYearGreeting: paintGreetingArticle(s); return;
         default: break;
     }
@@ -227,7 +230,7 @@ void NewspaperWindow::paintArticle(std::uint32_t kind, const PageStyle& s) {
 
 void NewspaperWindow::paintRaceResultArticle(const PageStyle& s) {
     const RaceResultTopic& t = topics().raceResult;
-    printArticle(Rect{16, 288, 512, 192}, s.body, topicBodyText(topics(), kBigRaceResult));
+    printArticle(Rect{16, 288, 512, 192}, s.body, topicBodyText(topics(), kBigRaceResult).c_str());
     PagePen pen(*this);
     drawHorsePortrait(*this, 16, 128, t.winner, 5);
     pen.text(256, 128, s.body, horseNameWithMark(t.winner, 0), 20);
@@ -240,29 +243,29 @@ void NewspaperWindow::paintRaceResultArticle(const PageStyle& s) {
     if (jockeyFaceId(t.winnerJockey).number() < kFaceless) {
         drawFace(*this, 544, 128, jockeyFaceId(t.winnerJockey));
         pen.text(544, 376, s.body, name);
-        printArticle(Rect{544, 400, 240, 100}, s.body, topicClosingText(topics(), kBigRaceResult));
+        printArticle(Rect{544, 400, 240, 100}, s.body, topicClosingText(topics(), kBigRaceResult).c_str());
     } else {
         pen.text(544, 152, s.body, name);
-        printArticle(Rect{544, 184, 240, 296}, s.body, topicClosingText(topics(), kBigRaceResult));
+        printArticle(Rect{544, 184, 240, 296}, s.body, topicClosingText(topics(), kBigRaceResult).c_str());
     }
 }
 
 void NewspaperWindow::paintRacePreviewArticle(const PageStyle& s) {
     const RacePreviewTopic& t = topics().racePreview;
-    printArticle(Rect{16, 128, 512, 288}, s.body, topicBodyText(topics(), kBigRacePreview));
+    printArticle(Rect{16, 128, 512, 288}, s.body, topicBodyText(topics(), kBigRacePreview).c_str());
     PagePen pen(*this);
     const std::uint32_t horse = t.contenders[0];
     drawHorsePortrait(*this, 560, 80, horse, 5);
     pen.text(560, 236, s.headline, horseName(horse), 18);
     const std::uint32_t trainer = horseTrainer(horse);
     if (isValidTrainerId(trainer) && trainerFaceId(trainer).number() < kFaceless) {
-        pen.at(16, 480, s.body, "%64s", topicClosingText(topics(), kBigRacePreview));
+        pen.at(16, 480, s.body, "%64s", topicClosingText(topics(), kBigRacePreview).c_str());
         drawFace(*this, 544, 256, trainerFaceId(trainer));
     }
 }
 
 void NewspaperWindow::paintOverseasArticle(std::uint32_t kind, const PageStyle& s) {
-    printArticle(Rect{16, 128, 512, 368}, s.body, topicBodyText(topics(), kind));
+    printArticle(Rect{16, 128, 512, 368}, s.body, topicBodyText(topics(), kind).c_str());
     const bool result = kind == kOverseasRaceResult;
     const std::uint32_t horse = result ? topics().overseasResult.winner : topics().overseasPreview.horse;
     PagePen pen(*this);
@@ -287,8 +290,8 @@ void NewspaperWindow::paintOverseasArticle(std::uint32_t kind, const PageStyle& 
 
 void NewspaperWindow::paintRaceReportArticle(std::uint32_t kind, const PageStyle& s) {
     const RaceReportTopic& t = kind == kRaceReportA ? topics().reportA : topics().reportB;
-    printArticle(Rect{16, 144, 512, 224}, s.body, topicBodyText(topics(), kind));
-    printArticle(Rect{208, 384, 336, 112}, s.body, topicClosingText(topics(), kind));
+    printArticle(Rect{16, 144, 512, 224}, s.body, topicBodyText(topics(), kind).c_str());
+    printArticle(Rect{208, 384, 336, 112}, s.body, topicClosingText(topics(), kind).c_str());
     PagePen pen(*this);
     drawHorsePortrait(*this, 560, 144, t.winner, 5);
     pen.text(560, 304, s.value, horseNameWithMark(t.winner, 0), 20);
@@ -303,7 +306,7 @@ void NewspaperWindow::paintFeaturePanelArticle(std::uint32_t kind, const PageSty
     switch (kind) {
         case kSeriesWinner: {
             const SeriesWinnerTopic& t = topics().seriesWinner;
-            printArticle(Rect{144, 144, 496, 160}, s.body, topicBodyText(topics(), kind));
+            printArticle(Rect{144, 144, 496, 160}, s.body, topicBodyText(topics(), kind).c_str());
             drawHorsePortrait(*this, 144, 312, t.horse, 5);
             pen.text(384, 312, s.value, horseNameWithMark(t.horse, 0), 20);
             pen.at(384, 336, s.value, "%w歳%s  %s"_sj.c_str(), horseAge(t.horse), sexName(horseSex(t.horse)),
@@ -313,7 +316,7 @@ void NewspaperWindow::paintFeaturePanelArticle(std::uint32_t kind, const PageSty
         }
         case kRookieJockeys: {
             const RookieJockeyTopic& t = topics().rookieJockeys;
-            printArticle(Rect{144, 144, 496, 96}, s.body, topicBodyText(topics(), kind));
+            printArticle(Rect{144, 144, 496, 96}, s.body, topicBodyText(topics(), kind).c_str());
             const std::uint32_t jockeys[2] = {t.firstJockey, t.secondJockey};
             for (int i = 0; i < 2; ++i) {
                 if (!isValidJockeyId(jockeys[i])) continue;
@@ -328,7 +331,7 @@ void NewspaperWindow::paintFeaturePanelArticle(std::uint32_t kind, const PageSty
         }
         case kFeaturedSire: {
             const FeaturedSireTopic& t = topics().featuredSire;
-            printArticle(Rect{144, 144, 496, 160}, s.body, topicBodyText(topics(), kind));
+            printArticle(Rect{144, 144, 496, 160}, s.body, topicBodyText(topics(), kind).c_str());
             drawStallionPortrait(*this, 144, 320, t.sire);
             pen.labels(384, 368, s.value,
                        {"本年度獲得賞金"_sj.c_str(), "本年度勝数"_sj.c_str(), "現役競走馬産駒頭数"_sj.c_str(),
@@ -344,7 +347,7 @@ void NewspaperWindow::paintFeaturePanelArticle(std::uint32_t kind, const PageSty
         case kStarHorseInjury: {
             const StarInjuryTopic& t = topics().starInjury;
             const std::uint32_t horse = horseOfTheWeek();
-            printArticle(Rect{144, 144, 512, 160}, s.body, topicBodyText(topics(), kind));
+            printArticle(Rect{144, 144, 512, 160}, s.body, topicBodyText(topics(), kind).c_str());
             drawHorsePortrait(*this, 144, 312, horse, 5);
             HorseFigures f{horse, t.prizeThisYear, {}, t.careerStarts, t.careerWins, t.topTwoRate, t.careerG1Wins};
             std::copy(std::begin(t.placesThisYear), std::end(t.placesThisYear), f.places);
@@ -353,7 +356,7 @@ void NewspaperWindow::paintFeaturePanelArticle(std::uint32_t kind, const PageSty
         }
         default: {  // kJockeyMilestone
             const std::uint32_t jockey = topics().jockeyMilestone.jockey;
-            printArticle(Rect{144, 144, 496, 96}, s.body, topicBodyText(topics(), kind));
+            printArticle(Rect{144, 144, 496, 96}, s.body, topicBodyText(topics(), kind).c_str());
             drawFace(*this, 144, 256, jockeyFaceId(jockey));
             drawJockeyPanel(*this, 400, 344, jockey, kPanelLabel, s.value);
             return;
@@ -362,7 +365,7 @@ void NewspaperWindow::paintFeaturePanelArticle(std::uint32_t kind, const PageSty
 }
 
 void NewspaperWindow::paintPictureRowArticle(std::uint32_t kind, const PageStyle& s) {
-    printArticle(Rect{144, 144, 496, 160}, s.body, topicBodyText(topics(), kind));
+    printArticle(Rect{144, 144, 496, 160}, s.body, topicBodyText(topics(), kind).c_str());
     PagePen pen(*this);
     for (std::uint32_t i = 0; i < 3; ++i) {
         const int x = 32 + 256 * static_cast<int>(i);
@@ -398,7 +401,7 @@ void NewspaperWindow::paintPictureRowArticle(std::uint32_t kind, const PageStyle
 }
 
 void NewspaperWindow::paintLeaderTableArticle(std::uint32_t kind, const PageStyle& s) {
-    printArticle(Rect{288, 144, 464, 96}, s.body, topicBodyText(topics(), kind));
+    printArticle(Rect{288, 144, 464, 96}, s.body, topicBodyText(topics(), kind).c_str());
     PagePen pen(*this);
     pen.text(16, 88, s.rank, "１位"_sj.c_str());
     if (kind == kJockeyRanking || kind == kJockeyWinsRanking) {
@@ -489,7 +492,7 @@ void NewspaperWindow::paintLeaderTableArticle(std::uint32_t kind, const PageStyl
 }
 
 void NewspaperWindow::paintGreetingArticle(const PageStyle& s) {
-    printArticle(Rect{272, 144, 496, 512}, s.body, topicBodyText(topics(), kNewYearGreeting));
+    printArticle(Rect{272, 144, 496, 512}, s.body, topicBodyText(topics(), kNewYearGreeting).c_str());
     static constexpr std::uint16_t kTrainers[7] = {65, 66, 42, 13, 34, 75, 51};
     static constexpr std::uint16_t kOwners[7] = {36, 0, 19, 7, 23, 21, 8};
     static constexpr std::uint16_t kBreeders[7] = {2, 3, 16, 4, 39, 12, 26};

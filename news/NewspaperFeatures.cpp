@@ -71,14 +71,16 @@ void NewspaperWindow::drawForecastPage() {
                 text,
                 messageText(static_cast<MessageNumber>(msg::WeatherForecastsByOwner + (forecast == 1   ? 2
                                                                                        : forecast == 2 ? 1
-                                                                                                       : forecast))),
+                                                                                                       : forecast)))
+                    .c_str(),
                 raceDayName(d), trackName(track));
             const std::size_t used = std::strlen(text);
             formatString(
                 text + used, sizeof text - used,
                 messageText(static_cast<MessageNumber>(msg::TrackConditionForecasts + (forecast == 1   ? 2
                                                                                        : forecast == 2 ? 1
-                                                                                                       : forecast))),
+                                                                                                       : forecast)))
+                    .c_str(),
                 trackName(track));
             const int x = 16 + 392 * static_cast<int>(d);
             setTextColour(kRasterTransparent, kDarkGreen, 0);
@@ -94,7 +96,7 @@ void NewspaperWindow::drawForecastPage() {
 
 void NewspaperWindow::drawHoroscopePage() {
     setTextColour(kRasterTransparent, kBrown, 0);
-    printText(16, 96, messageText(msg::HoroscopeIntro), 0xFFFF);
+    printText(16, 96, messageText(msg::HoroscopeIntro).c_str(), 0xFFFF);
     auto* jockeys = reinterpret_cast<std::uint16_t*>(TempMem.data() + 4320);
     const std::uint32_t count = jockeysByRides(jockeys);
     std::uint32_t sums[kSignCount][3];
@@ -128,11 +130,11 @@ void NewspaperWindow::drawHoroscopeSign(int x, int y, std::uint32_t sign, const 
     // With fewer active jockeys than positions the line stays blank.
     if (isValidJockeyId(jockey1)) {
         setMessageJockey(jockey1, 0);
-        printText(x + 72, y + 72, messageText(msg::HoroscopeLuckyJockey), 0xFFFF);
+        printText(x + 72, y + 72, messageText(msg::HoroscopeLuckyJockey).c_str(), 0xFFFF);
     }
     if (isValidJockeyId(jockey2)) {
         setMessageJockey(jockey2, 0);
-        printText(x + 72, y + 96, messageText(msg::HoroscopeSecondJockey), 0xFFFF);
+        printText(x + 72, y + 96, messageText(msg::HoroscopeSecondJockey).c_str(), 0xFFFF);
     }
     drawThinFrame(x - 6, y - 6, 188, 124);
 }
@@ -171,7 +173,8 @@ void NewspaperWindow::drawFortuneResult() {
     drawCachedPicture(mainPictureCache, kResultPictures[fortune], 368, 256, kRasterTransparent, *this);
     setMessageNumber(fortune, 0);
     // In the body colour of the page, which reads on its paper.
-    printArticle(Rect{368, 320, 288, 96}, pageStyle(kNewYearFortune).body, messageText(msg::NewYearFortuneReading));
+    printArticle(Rect{368, 320, 288, 96}, pageStyle(kNewYearFortune).body,
+                 messageText(msg::NewYearFortuneReading).c_str());
     endDraw(*this);
 }
 

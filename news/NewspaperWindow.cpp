@@ -155,7 +155,7 @@ void NewspaperWindow::openNewspaper(const TopicRecord& tickerRecord) {
     runWeekSchedule(record_->topics, false);
     const std::uint32_t n = std::min(newsItemCount(topics()), kTopicKindCount);
     for (std::uint32_t i = 0; i < n; ++i) {
-        titleBytes_[i] = static_cast<std::uint32_t>(bytes(topicArticleText(topics(), newsItemAt(topics(), i))));
+        titleBytes_[i] = static_cast<std::uint32_t>(topicArticleText(topics(), newsItemAt(topics(), i)).size());
     }
     clearArticleBoxes();
     layoutArticleBoxes();
@@ -540,10 +540,10 @@ void NewspaperWindow::drawNewspaperBackground() {
         const int y = 128 + 56 * static_cast<int>(p);
         drawCachedPicture(mainPictureCache, kCategoryPictures[std::min(pageCategory(kind), 4u)], 16, y,
                           kRasterTransparent, *this);
-        const char* title = topicArticleText(topics(), kind);
-        tilePicture(*this, 16, y + 24, titleWidth(bytes(title)), 24, pic::TitleStrip, kRasterCopy);
+        const std::string title = topicArticleText(topics(), kind);
+        tilePicture(*this, 16, y + 24, titleWidth(bytes(title.c_str())), 24, pic::TitleStrip, kRasterCopy);
         setTextColour(kRasterTransparent, isPageRead(kind) ? kRoyalBlue : kDarkGreen, 0);
-        printTextFitted(16, y + 24, title, kTitleColumnBytes);
+        printTextFitted(16, y + 24, title.c_str(), kTitleColumnBytes);
     }
     restoreFont();
     if (!isValidRaceKey(work().localResultRace)) {

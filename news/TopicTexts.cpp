@@ -1,7 +1,7 @@
 #include "news/TopicTexts.h"
 
-#include <cstring>
 #include <string>
+#include <utility>
 
 #include "MessageIds.h"
 #include "engine/Format.h"
@@ -24,35 +24,13 @@ namespace qv {
 
 namespace {
 
-constexpr std::uint32_t kLineBytes = 512;
-constexpr std::uint32_t kLineBuffers = 8;
-
-char* nextLine() {
-    static char lines[kLineBuffers][kLineBytes];
-    static std::uint32_t next = 0;
-    char* line = lines[next];
-    next = (next + 1) % kLineBuffers;
-    line[0] = '\0';
-    return line;
-}
-
-// A message as it stands, copied out of the reader's buffer; the empty text for message 0,
-// which a slot holds when its line was never chosen.
-const char* plain(MessageNumber message) {
-    char* line = nextLine();
-    if (message != kNoMessage) {
-        std::strncpy(line, messageText(static_cast<MessageNumber>(message)), kLineBytes - 1);
-        line[kLineBytes - 1] = '\0';
-    }
-    return line;
-}
+// A message as it stands; the empty text for message 0, which a slot holds when its line was
+// never chosen.
+std::string plain(MessageNumber message) { return message != kNoMessage ? messageText(message) : std::string(); }
 
 template <class... Args>
-const char* topicFormatted(MessageNumber message, const Args&... args) {
-    char* line = nextLine();
-    if (message != kNoMessage)
-        formatString(line, kLineBytes, messageText(static_cast<MessageNumber>(message)), args...);
-    return line;
+std::string topicFormatted(MessageNumber message, const Args&... args) {
+    return message != kNoMessage ? formatMessage(message, args...) : std::string();
 }
 
 void raceSlot(RaceKey key, std::uint32_t slot) { setMessageRace(raceOfKey(key), slot); }
@@ -83,27 +61,23 @@ void lastYearLeaderSlots(const ThreeIdTopic& slot) {
 // The body: pieces appended one behind the other, each message carrying its own breaks.
 class Article {
 public:
-    Article() { text().clear(); }
-    Article& add(const char* piece) {
-        text() += piece;
+    Article& add(const std::string& piece) {
+        text_ += piece;
         return *this;
     }
-    const char* done() { return text().c_str(); }
+    std::string done() { return std::move(text_); }
 
 private:
-    static std::string& text() {
-        static std::string article;
-        return article;
-    }
+    std::string text_;
 };
 
-const char* leaderLine(const HorseRankingTopic& slot) {
+std::string leaderLine(const HorseRankingTopic& slot) {
     if (slot.leaderRaceCountShown == 0) return plain(slot.leaderLineMessage);
     if (slot.leaderRaceCountShown == 1) return topicFormatted(slot.leaderLineMessage, slot.leaderRaceCount);
     return "";
 }
 
-const char* raceResultBody(const RaceResultTopic& s) {
+std::string raceResultBody(const RaceResultTopic& s) {
     Article article;
     article.add(plain(s.line1Message));
     setMessageHorse(s.winner, 0);
@@ -140,7 +114,7 @@ const char* raceResultBody(const RaceResultTopic& s) {
     return article.done();
 }
 
-const char* racePreviewBody(const RacePreviewTopic& s) {
+std::string racePreviewBody(const RacePreviewTopic& s) {
     Article article;
     setMessageHorse(s.contenders[0], 0);
     setMessageHorse(s.contenders[1], 1);
@@ -164,7 +138,7 @@ const char* racePreviewBody(const RacePreviewTopic& s) {
     return article.done();
 }
 
-const char* overseasResultBody(const OverseasResultTopic& s) {
+std::string overseasResultBody(const OverseasResultTopic& s) {
     Article article;
     setMessageHorse(s.winner, 0);
     setMessageHorse(s.second, 1);
@@ -199,7 +173,7 @@ const char* overseasResultBody(const OverseasResultTopic& s) {
     return article.done();
 }
 
-const char* overseasPreviewBody(const OverseasPreviewTopic& s) {
+std::string overseasPreviewBody(const OverseasPreviewTopic& s) {
     Article article;
     setMessageHorse(s.horse, 0);
     article.add(plain(s.introMessage)).add(plain(s.line1Message));
@@ -232,7 +206,7 @@ const char* overseasPreviewBody(const OverseasPreviewTopic& s) {
     return article.done();
 }
 
-const char* raceReportBody(const RaceReportTopic& s) {
+std::string raceReportBody(const RaceReportTopic& s) {
     Article article;
     setMessageHorse(s.winner, 0);
     setMessageHorse(s.second, 1);
@@ -245,7 +219,7 @@ const char* raceReportBody(const RaceReportTopic& s) {
     return article.done();
 }
 
-const char* mareWinPiece(std::uint32_t mare, MessageNumber withWin, MessageNumber without) {
+std::string mareWinPiece(std::uint32_t mare, MessageNumber withWin, MessageNumber without) {
     const std::uint32_t win = mareMainWinNameId(mare);
     return isValidRaceNameId(win) ? topicFormatted(withWin, raceLongName(win)) : plain(without);
 }
@@ -253,7 +227,7 @@ const char* mareWinPiece(std::uint32_t mare, MessageNumber withWin, MessageNumbe
 // --- The bodies of the kinds after the race topics: each fills the slots its lines name, line
 // by line, in the order the lines stand.
 
-const char* seriesWinnerBody(TopicRecord& r) {
+std::string seriesWinnerBody(TopicRecord& r) {
     Article article;
     setMessageHorse(r.seriesWinner.horse, 0);
     setMessageRace(r.seriesWinner.bestRace, 0);
@@ -261,7 +235,7 @@ const char* seriesWinnerBody(TopicRecord& r) {
     return article.done();
 }
 
-const char* rookieJockeysBody(TopicRecord& r) {
+std::string rookieJockeysBody(TopicRecord& r) {
     Article article;
     setMessageJockey(r.rookieJockeys.firstJockey, 0);
     article.add(plain(r.rookieJockeys.firstLineMessage));
@@ -270,7 +244,7 @@ const char* rookieJockeysBody(TopicRecord& r) {
     return article.done();
 }
 
-const char* broodmaresBody(TopicRecord& r) {
+std::string broodmaresBody(TopicRecord& r) {
     Article article;
     for (std::uint32_t i = 0; i < 3; ++i) setMessageBroodmare(r.broodmares.ids[i], i);
     article.add(mareWinPiece(r.broodmares.ids[0], msg::BroodmareRaceWinner, msg::BroodmareWellBred));
@@ -278,7 +252,7 @@ const char* broodmaresBody(TopicRecord& r) {
     return article.done();
 }
 
-const char* promisingFoalsBody(TopicRecord& r) {
+std::string promisingFoalsBody(TopicRecord& r) {
     Article article;
     const std::uint32_t dam = ponyDam(r.promisingFoals.ids[0]);
     setMessageBroodmare(dam, 0);
@@ -291,7 +265,7 @@ const char* promisingFoalsBody(TopicRecord& r) {
     return article.done();
 }
 
-const char* youngHorsesBody(TopicRecord& r) {
+std::string youngHorsesBody(TopicRecord& r) {
     Article article;
     const YoungHorseTopic& s = r.youngHorses;
     setMessageHorse(s.horses[0], 0);
@@ -314,7 +288,7 @@ const char* youngHorsesBody(TopicRecord& r) {
     return article.done();
 }
 
-const char* yearlingSaleBody(TopicRecord& r) {
+std::string yearlingSaleBody(TopicRecord& r) {
     Article article;
     const std::uint32_t foal = stateId(0);
     setMessageFoal(foal, 0);
@@ -336,7 +310,7 @@ const char* yearlingSaleBody(TopicRecord& r) {
     return article.done();
 }
 
-const char* mareAuctionBody(TopicRecord& r) {
+std::string mareAuctionBody(TopicRecord& r) {
     Article article;
     const std::uint32_t mare = stateId(0);
     setMessageBroodmare(mare, 0);
@@ -359,7 +333,7 @@ const char* mareAuctionBody(TopicRecord& r) {
     return article.done();
 }
 
-const char* featuredSireBody(TopicRecord& r) {
+std::string featuredSireBody(TopicRecord& r) {
     Article article;
     setMessageStallion(r.featuredSire.sire, 0);
     setMessageHorse(r.featuredSire.bestHorse, 0);
@@ -368,7 +342,7 @@ const char* featuredSireBody(TopicRecord& r) {
     return article.done();
 }
 
-const char* starInjuryBody(TopicRecord& r) {
+std::string starInjuryBody(TopicRecord& r) {
     Article article;
     const StarInjuryTopic& s = r.starInjury;
     const std::uint32_t horse = horseOfTheWeek();
@@ -381,7 +355,7 @@ const char* starInjuryBody(TopicRecord& r) {
     return article.done();
 }
 
-const char* jockeyMilestoneBody(TopicRecord& r) {
+std::string jockeyMilestoneBody(TopicRecord& r) {
     Article article;
     setMessageRace(r.jockeyMilestone.milestoneRace, 0);
     setMessageJockey(r.jockeyMilestone.jockey, 0);
@@ -389,7 +363,7 @@ const char* jockeyMilestoneBody(TopicRecord& r) {
     return article.done();
 }
 
-const char* horseTrioBody(TopicRecord& r) {
+std::string horseTrioBody(TopicRecord& r) {
     Article article;
     const HorseTrioTopic& s = r.horseTrio;
     for (std::uint32_t i = 0; i < 3; ++i) setMessageHorse(s.horses[i], i);
@@ -403,7 +377,7 @@ const char* horseTrioBody(TopicRecord& r) {
     return article.done();
 }
 
-const char* overseasTrioBody(TopicRecord& r) {
+std::string overseasTrioBody(TopicRecord& r) {
     Article article;
     const OverseasTrioTopic& s = r.overseasTrio;
     setMessageHorse(s.horses[0], 0);
@@ -418,7 +392,7 @@ const char* overseasTrioBody(TopicRecord& r) {
     return article.done();
 }
 
-const char* foreignSiresBody(TopicRecord& r) {
+std::string foreignSiresBody(TopicRecord& r) {
     Article article;
     setMessageStallion(r.foreignSires.sires[0], 0);
     article.add(plain(r.foreignSires.firstLineMessage));
@@ -428,28 +402,28 @@ const char* foreignSiresBody(TopicRecord& r) {
     return article.done();
 }
 
-const char* jockeyRankingBody(TopicRecord& r) {
+std::string jockeyRankingBody(TopicRecord& r) {
     Article article;
     setMessageJockey(r.jockeyRanking.jockeys[0], 0);
     article.add(plain(r.jockeyRanking.lineMessage));
     return article.done();
 }
 
-const char* horseRankingBody(TopicRecord& r) {
+std::string horseRankingBody(TopicRecord& r) {
     Article article;
     setMessageHorse(r.horseRanking.horses[0], 0);
     article.add(plain(msg::HorseRankingIntro));
     return article.done();
 }
 
-const char* ownerRankingBody(TopicRecord& r) {
+std::string ownerRankingBody(TopicRecord& r) {
     Article article;
     setMessageOwner(r.ownerRanking.owners[0], 0);
     article.add(plain(msg::OwnerRankingIntro));
     return article.done();
 }
 
-const char* grandPrixVoteBody(TopicRecord& r) {
+std::string grandPrixVoteBody(TopicRecord& r) {
     Article article;
     setMessageHorse(stateId(0), 0);
     setMessageRace(r.grandPrixVote.leaderRace, 0);
@@ -457,7 +431,7 @@ const char* grandPrixVoteBody(TopicRecord& r) {
     return article.done();
 }
 
-const char* jockeyWinsRankingBody(TopicRecord& r) {
+std::string jockeyWinsRankingBody(TopicRecord& r) {
     Article article;
     const JockeyWinsRankingTopic& s = r.jockeyWinsRanking;
     setMessageJockey(s.jockeys[0], 0);
@@ -467,7 +441,7 @@ const char* jockeyWinsRankingBody(TopicRecord& r) {
     return article.done();
 }
 
-const char* ownerPrizeRankingBody(TopicRecord& r) {
+std::string ownerPrizeRankingBody(TopicRecord& r) {
     Article article;
     const OwnerRankingTopic& s = r.ownerPrizeRanking;
     setMessageOwner(s.owners[0], 0);
@@ -477,7 +451,7 @@ const char* ownerPrizeRankingBody(TopicRecord& r) {
     return article.done();
 }
 
-const char* horseOfTheYearBody(TopicRecord& r) {
+std::string horseOfTheYearBody(TopicRecord& r) {
     Article article;
     setMessageHorse(r.horseOfTheYear.horses[0], 0);
     setMessageRace(r.horseOfTheYear.leaderRace, 0);
@@ -485,23 +459,23 @@ const char* horseOfTheYearBody(TopicRecord& r) {
     return article.done();
 }
 
-const char* lastYearLeadersBody(TopicRecord& r) {
+std::string lastYearLeadersBody(TopicRecord& r) {
     Article article;
     lastYearLeaderSlots(r.lastYearLeaders);
     article.add(plain(msg::LastYearLeadersHorses)).add(plain(msg::LastYearLeadersJockey));
     return article.done();
 }
 
-const char* newYearGreetingBody(TopicRecord&) {
+std::string newYearGreetingBody(TopicRecord&) {
     Article article;
     article.add(plain(msg::NewYearGreetingArticle)).add(plain(msg::NewYearGreetingClosing));
     return article.done();
 }
 
 // The new year's fortune has no body: its page is the reading of the signs.
-const char* emptyTopicBody(TopicRecord&) { return Article().done(); }
+std::string emptyTopicBody(TopicRecord&) { return Article().done(); }
 
-using TopicBody = const char* (*)(TopicRecord&);
+using TopicBody = std::string (*)(TopicRecord&);
 
 // The body of each kind, by kind.
 constexpr TopicBody kTopicBodies[kTopicKindCount] = {
@@ -550,7 +524,7 @@ const char* formatRaceTime(char* buffer, std::uint32_t capacity, std::uint32_t t
     return buffer;
 }
 
-const char* topicArticleText(TopicRecord& r, std::uint32_t kind) {
+std::string topicArticleText(TopicRecord& r, std::uint32_t kind) {
     switch (kind) {
         case kBigRaceResult: raceResultSlots(r.raceResult); return plain(r.raceResult.titleMessage);
         // The titles name the subject horses too, so each sets them rather than reading what
@@ -599,7 +573,7 @@ const char* topicArticleText(TopicRecord& r, std::uint32_t kind) {
     }
 }
 
-const char* topicTickerText(TopicRecord& r, std::uint32_t kind) {
+std::string topicTickerText(TopicRecord& r, std::uint32_t kind) {
     switch (kind) {
         case kBigRaceResult: raceResultSlots(r.raceResult); return plain(r.raceResult.leadMessage);
         case kBigRacePreview:
@@ -672,15 +646,15 @@ const char* topicTickerText(TopicRecord& r, std::uint32_t kind) {
     }
 }
 
-const char* topicMessageText(TopicRecord& record) { return plain(record.rookieJockeys.leadMessage); }
-const char* topicFixedMessage() { return plain(msg::NewYearGreetingLead); }
+std::string topicMessageText(TopicRecord& record) { return plain(record.rookieJockeys.leadMessage); }
+std::string topicFixedMessage() { return plain(msg::NewYearGreetingLead); }
 
-const char* topicBodyText(TopicRecord& r, std::uint32_t kind) {
+std::string topicBodyText(TopicRecord& r, std::uint32_t kind) {
     if (kind >= kTopicKindCount) return emptyTopicBody(r);
     return kTopicBodies[kind](r);
 }
 
-const char* topicClosingText(TopicRecord& r, std::uint32_t kind) {
+std::string topicClosingText(TopicRecord& r, std::uint32_t kind) {
     switch (kind) {
         case kBigRaceResult:
             setMessageHorse(r.raceResult.winner, 0);

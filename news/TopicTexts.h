@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "news/rules/TopicRecord.h"
 
@@ -20,16 +21,15 @@ RaceTimeParts raceTimeParts(std::uint32_t tenths);
 const char* formatRaceTime(char* buffer, std::uint32_t capacity, std::uint32_t tenths);
 
 // The title of a kind; the empty text for a kind above 28.
-const char* topicArticleText(TopicRecord& record, std::uint32_t kind);
-// The lead line of a kind. Each call fills the next of eight line buffers, so that the ticker
-// can hold the lines of all the week's topics at once.
-const char* topicTickerText(TopicRecord& record, std::uint32_t kind);
+std::string topicArticleText(TopicRecord& record, std::uint32_t kind);
+// The lead line of a kind.
+std::string topicTickerText(TopicRecord& record, std::uint32_t kind);
 // The lead of the rookie jockeys (kind 7) and the fixed line of the new year's greeting.
-const char* topicMessageText(TopicRecord& record);
-const char* topicFixedMessage();
-// The body of a kind, built in the article buffer; the empty text for kind 26 and above 28.
-const char* topicBodyText(TopicRecord& record, std::uint32_t kind);
+std::string topicMessageText(TopicRecord& record);
+std::string topicFixedMessage();
+// The body of a kind; the empty text for kind 26 and above 28.
+std::string topicBodyText(TopicRecord& record, std::uint32_t kind);
 // The closing line of kinds 0, 1, 4 and 5; the empty text for the others.
-const char* topicClosingText(TopicRecord& record, std::uint32_t kind);
+std::string topicClosingText(TopicRecord& record, std::uint32_t kind);
 
 }  // namespace qv

@@ -111,11 +111,11 @@ void EntryConfirmWindow::explainOnce() {
     openMessageWindow(currentSecretaryPortrait(), nullptr, mainWindowHandle());
     for (;;) {
         for (MessageNumber n = msg::ExplanationFirst; n <= msg::ExplanationLast; ++n)
-            printMessage(messageText(n), 1, 1);
-        if (askInMessageWindow(messageText(msg::ExplanationUnderstood), 1) == 1) break;
-        printMessage(messageText(msg::ExplanationAgain), 1, 1);
+            printMessage(messageText(n).c_str(), 1, 1);
+        if (askInMessageWindow(messageText(msg::ExplanationUnderstood).c_str(), 1) == 1) break;
+        printMessage(messageText(msg::ExplanationAgain).c_str(), 1, 1);
     }
-    printMessage(messageText(msg::ExplanationDone), 1, 1);
+    printMessage(messageText(msg::ExplanationDone).c_str(), 1, 1);
 }
 
 bool EntryConfirmWindow::introduceEntries() {
@@ -131,13 +131,13 @@ bool EntryConfirmWindow::introduceEntries() {
     if (!gameMessageWindow().isMessageWindowOpen()) {
         openMessageWindow(currentSecretaryPortrait(), nullptr, mainWindowHandle());
     }
-    printMessage(messageText(msg::EntriesOpen), 1, 1);
+    printMessage(messageText(msg::EntriesOpen).c_str(), 1, 1);
     if (count_ > 0 && money < minFee) {
-        printMessage(messageText(msg::NoMoneyForAny), 1, 1);
+        printMessage(messageText(msg::NoMoneyForAny).c_str(), 1, 1);
         entered_.fill(0);
         return false;
     }
-    if (money < sumFee) printMessage(messageText(msg::NoMoneyForAll), 1, 1);
+    if (money < sumFee) printMessage(messageText(msg::NoMoneyForAll).c_str(), 1, 1);
     closeMessageWindow();
     return true;
 }
@@ -251,18 +251,18 @@ void EntryConfirmWindow::trainerRemarks() {
             setMessageHorse(horse, 0);
             setMessageRace(race, 0);
             const std::uint32_t low = codes[r] & 0xFF;
-            if (low == kDecidedByLot) printMessage(messageText(msg::ByLotRemark), 1, 1);
-            if (low == kLeftOut) printMessage(messageText(msg::LeftOutRemark), 1, 1);
+            if (low == kDecidedByLot) printMessage(messageText(msg::ByLotRemark).c_str(), 1, 1);
+            if (low == kLeftOut) printMessage(messageText(msg::LeftOutRemark).c_str(), 1, 1);
             if ((codes[r] >> 8) != 0) {
                 const std::uint32_t w = (codes[r] >> 8) + 50;
                 const std::uint32_t rule = raceWeightRule(race);
                 char text[512];
-                formatString(text, messageText(msg::WeightRemark), weightRuleName(rule),
+                formatString(text, messageText(msg::WeightRemark).c_str(), weightRuleName(rule),
                              rule == 0 ? "斤量"_sj.c_str() : "斤量予想"_sj.c_str(), w);
                 printMessage(text, 1, 1);
                 const bool penalty =
                     w == 60 && horseSex(horse) == 0 && isG1Winner(horse) && raceGrade(race) == kGradeG2;
-                printMessage(messageText(penalty ? msg::G1WinnerPenalty : msg::HeavyWeight), 1, 1);
+                printMessage(messageText(penalty ? msg::G1WinnerPenalty : msg::HeavyWeight).c_str(), 1, 1);
             }
         }
         closeMessageWindow();
@@ -302,7 +302,7 @@ void EntryConfirmWindow::jockeyBookingRemarks() {
         if (end - first >= 2 && isValidJockeyId(jockey)) {
             setMessageJockey(jockey, 0);
             setMessageRace(raceOfKey(weeklySlotRaceKey(pairs[first] & 0xFF)), 0);
-            formatString(text, messageText(msg::JockeyOnSeveral), end - first);
+            formatString(text, messageText(msg::JockeyOnSeveral).c_str(), end - first);
             speak(text);
         }
         first = end;
@@ -325,7 +325,7 @@ void EntryConfirmWindow::jockeyBookingRemarks() {
             // The joined names end without a dangling "と".
             names[std::strlen(names) - 2] = '\0';
             setMessageJockey(jockey, 0);
-            formatString(text, messageText(msg::JockeyAtVenues), static_cast<const char*>(names));
+            formatString(text, messageText(msg::JockeyAtVenues).c_str(), static_cast<const char*>(names));
             speak(text);
         }
     }
@@ -347,12 +347,13 @@ void EntryConfirmWindow::randomEntryRemark() {
     setMessageHorse(horses_[i], 0);
     setMessageRace(raceOfKey(k), 0);
     showMessageOnce(currentSecretaryPortrait(),
-                    messageText(isDaylessRaceKey(k) ? msg::RemarkDayless : msg::RemarkWithDay), mainWindowHandle());
+                    messageText(isDaylessRaceKey(k) ? msg::RemarkDayless : msg::RemarkWithDay).c_str(),
+                    mainWindowHandle());
 }
 
 void EntryConfirmWindow::commentOnEntries() {
     if (std::none_of(entered_.begin(), entered_.begin() + count_, [](std::uint8_t e) { return e != 0; })) {
-        showMessageOnce(currentSecretaryPortrait(), messageText(msg::NoneMarked), mainWindowHandle());
+        showMessageOnce(currentSecretaryPortrait(), messageText(msg::NoneMarked).c_str(), mainWindowHandle());
         return;
     }
     commented_ = false;
@@ -367,7 +368,7 @@ void EntryConfirmWindow::commentOnEntries() {
 bool EntryConfirmWindow::commitEntries() {
     const std::uint32_t fee = feeTotal();
     if (playerMoney() < fee) {
-        showMessageOnce(currentSecretaryPortrait(), messageText(msg::NoMoneyForAll), mainWindowHandle());
+        showMessageOnce(currentSecretaryPortrait(), messageText(msg::NoMoneyForAll).c_str(), mainWindowHandle());
         return false;
     }
     spendPlayerMoney(fee);
@@ -385,7 +386,7 @@ bool EntryConfirmWindow::commitEntries() {
         }
         setMessageHorse(horses_[i], 0);
         setMessageRace(raceOfKey(k), 0);
-        printMessage(messageText(msg::FewEntrants), 1, 1);
+        printMessage(messageText(msg::FewEntrants).c_str(), 1, 1);
     }
     for (std::uint32_t i = 0; i < count_; ++i) {
         if (entered_[i] != 0) continue;
@@ -405,7 +406,8 @@ void EntryConfirmWindow::decide() {
 }
 
 void EntryConfirmWindow::confirmByRightButton() {
-    if (askYesNoOnce(currentSecretaryPortrait(), messageText(msg::AskConfirm), mainWindowHandle()) == 1) decide();
+    if (askYesNoOnce(currentSecretaryPortrait(), messageText(msg::AskConfirm).c_str(), mainWindowHandle()) == 1)
+        decide();
 }
 
 // --- Drawing and cells ---------------------------------------------------------------------
@@ -470,7 +472,7 @@ void EntryConfirmWindow::showHorseCardWithRemark(std::uint32_t i) {
                              : (marked ? msg::CardHeavyRuns : msg::CardHeavySkips);
         }
     }
-    if (remark != kNoMessage) showMessageOnce(trainerFaceId(trainer), messageText(remark), mainWindowHandle());
+    if (remark != kNoMessage) showMessageOnce(trainerFaceId(trainer), messageText(remark).c_str(), mainWindowHandle());
     if (card.isWindowOpen()) runModal(mainWindowHandle());
     card.closeActiveHorseCard();
 }
@@ -485,10 +487,10 @@ void EntryConfirmWindow::changeJockey(std::uint32_t i) {
     setMessageJockey(current, 0);
     setMessageHorse(horse, 0);
     if (isOverseasRaceKey(k)) {
-        showMessageOnce(face, messageText(msg::TravellerFixed), mainWindowHandle());
+        showMessageOnce(face, messageText(msg::TravellerFixed).c_str(), mainWindowHandle());
         return;
     }
-    if (askYesNoOnce(face, messageText(msg::AskChangeJockey), mainWindowHandle()) != 1) return;
+    if (askYesNoOnce(face, messageText(msg::AskChangeJockey).c_str(), mainWindowHandle()) != 1) return;
     std::array<std::uint16_t, kJockeyCount + 1> list{};
     std::uint32_t n = findJockeys(kHomeRegionPeople, nullptr, list.data());
     if (!isDaylessRaceKey(k)) {
@@ -511,7 +513,7 @@ void EntryConfirmWindow::changeJockey(std::uint32_t i) {
                                                .message = messageText(msg::PickJockeyPrompt)});
     if (!isValidJockeyId(chosen)) return;
     setMessageJockey(chosen, 0);
-    showMessageOnce(face, messageText(msg::JockeyChosen), mainWindowHandle());
+    showMessageOnce(face, messageText(msg::JockeyChosen).c_str(), mainWindowHandle());
     tables_.jockeys[positions_[i]] = chosen;
 }
 

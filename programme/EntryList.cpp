@@ -93,11 +93,12 @@ void EntryListWindow::decide() {
         requestModalExit();
         return;
     }
-    showMessageOnce(currentSecretaryPortrait(), messageText(msg::JockeyInTwoAreas), mainWindowHandle());
+    showMessageOnce(currentSecretaryPortrait(), messageText(msg::JockeyInTwoAreas).c_str(), mainWindowHandle());
 }
 
 void EntryListWindow::confirmByRightButton() {
-    if (askYesNoOnce(currentSecretaryPortrait(), messageText(msg::ConfirmAndClose), mainWindowHandle()) == 1) decide();
+    if (askYesNoOnce(currentSecretaryPortrait(), messageText(msg::ConfirmAndClose).c_str(), mainWindowHandle()) == 1)
+        decide();
 }
 
 void EntryListWindow::drawHeadings() {
@@ -126,7 +127,8 @@ void EntryListWindow::changeJockey(std::uint32_t i) {
     setMessageHorse(horse, 0);
     setMessageJockey(jockeys_[i], 0);
     setMessageTrainer(trainer, 0);
-    if (askYesNoOnce(trainerFaceId(trainer), messageText(msg::AskChangeTravelJockey), mainWindowHandle()) != 1) return;
+    if (askYesNoOnce(trainerFaceId(trainer), messageText(msg::AskChangeTravelJockey).c_str(), mainWindowHandle()) != 1)
+        return;
     const std::uint32_t chosen = pickTravellingJockey(trainer, kJockeyColumnName);
     if (isValidJockeyId(chosen)) jockeys_[i] = static_cast<std::uint16_t>(chosen);
 }
@@ -146,7 +148,7 @@ void showEntryList(std::uint32_t count, std::uint16_t* horses, std::uint32_t* pl
     if (count == 0 || horses == nullptr || planIndexes == nullptr) return;
     EntryListWindow window;
     window.openEntryList(count, horses, planIndexes);
-    showMessageOnce(currentSecretaryPortrait(), messageText(msg::CheckTheJockeys), mainWindowHandle());
+    showMessageOnce(currentSecretaryPortrait(), messageText(msg::CheckTheJockeys).c_str(), mainWindowHandle());
     runModal(mainWindowHandle());
     window.closeEntryWindow();
 }

@@ -101,7 +101,7 @@ std::uint32_t pickTravellingJockey(std::uint32_t trainer, std::int32_t sortColum
                                                .message = messageText(msg::PickJockeyPrompt)});
     if (!isValidJockeyId(chosen)) return kNoJockey;
     setMessageJockey(chosen, 0);
-    showMessageOnce(trainerFaceId(trainer), messageText(msg::JockeyChosen), mainWindowHandle());
+    showMessageOnce(trainerFaceId(trainer), messageText(msg::JockeyChosen).c_str(), mainWindowHandle());
     return chosen;
 }
 
@@ -144,14 +144,15 @@ void EntryRegistrationWindow::openEntryRegistration(std::uint32_t count, std::ui
 bool EntryRegistrationWindow::introduceEntries() {
     const std::uint32_t money = playerMoney();
     if (money < kRegistrationFee) {
-        showMessageOnce(currentSecretaryPortrait(), messageText(msg::RegistrationNoMoneyForAny), mainWindowHandle());
+        showMessageOnce(currentSecretaryPortrait(), messageText(msg::RegistrationNoMoneyForAny).c_str(),
+                        mainWindowHandle());
         entered_.fill(0);
         return false;
     }
     openMessageWindow(currentSecretaryPortrait(), nullptr, mainWindowHandle());
-    printMessage(messageText(msg::RegistrationOpens), 1, 1);
+    printMessage(messageText(msg::RegistrationOpens).c_str(), 1, 1);
     if (static_cast<std::uint64_t>(rowCount()) * kRegistrationFee > money) {
-        printMessage(messageText(msg::RegistrationNoMoneyForAll), 1, 1);
+        printMessage(messageText(msg::RegistrationNoMoneyForAll).c_str(), 1, 1);
     }
     closeMessageWindow();
     return true;
@@ -171,11 +172,11 @@ void EntryRegistrationWindow::commentOnRegistration() {
     const std::uint32_t fee = feeTotal();
     const FaceKey face = currentSecretaryPortrait();
     if (fee == 0) {
-        showMessageOnce(face, messageText(msg::NoneSentAbroad), mainWindowHandle());
+        showMessageOnce(face, messageText(msg::NoneSentAbroad).c_str(), mainWindowHandle());
         return;
     }
     if (fee > playerMoney()) {
-        showMessageOnce(face, messageText(msg::RegistrationNoMoneyForAll), mainWindowHandle());
+        showMessageOnce(face, messageText(msg::RegistrationNoMoneyForAll).c_str(), mainWindowHandle());
         return;
     }
     for (std::uint32_t i = 0; i < rowCount(); ++i) {
@@ -185,14 +186,14 @@ void EntryRegistrationWindow::commentOnRegistration() {
         }
         setMessageHorse(horses_[i], 0);
         setMessageJockey(jockeys_[i], 0);
-        showMessageOnce(face, messageText(msg::PrestigiousJockey), mainWindowHandle());
+        showMessageOnce(face, messageText(msg::PrestigiousJockey).c_str(), mainWindowHandle());
         return;
     }
     std::uint32_t i = randomBelow(rowCount());
     while (entered_[i] == 0) i = randomBelow(rowCount());
     setMessageHorse(horses_[i], 0);
     setMessageRace(raceOfKey(races_[i]), 0);
-    showMessageOnce(face, messageText(msg::AbroadRaceGoodLuck), mainWindowHandle());
+    showMessageOnce(face, messageText(msg::AbroadRaceGoodLuck).c_str(), mainWindowHandle());
 }
 
 bool EntryRegistrationWindow::allJockeysChosen() const {
@@ -208,7 +209,8 @@ bool EntryRegistrationWindow::allJockeysChosen() const {
 
 bool EntryRegistrationWindow::canPayFees() const {
     if (playerMoney() >= feeTotal()) return true;
-    showMessageOnce(currentSecretaryPortrait(), messageText(msg::RegistrationNoMoneyForAll), mainWindowHandle());
+    showMessageOnce(currentSecretaryPortrait(), messageText(msg::RegistrationNoMoneyForAll).c_str(),
+                    mainWindowHandle());
     return false;
 }
 
@@ -233,7 +235,8 @@ void EntryRegistrationWindow::decide() {
 }
 
 void EntryRegistrationWindow::confirmByRightButton() {
-    if (askYesNoOnce(currentSecretaryPortrait(), messageText(msg::ConfirmAndClose), mainWindowHandle()) != 1) return;
+    if (askYesNoOnce(currentSecretaryPortrait(), messageText(msg::ConfirmAndClose).c_str(), mainWindowHandle()) != 1)
+        return;
     decide();
 }
 
@@ -281,9 +284,9 @@ void EntryRegistrationWindow::changeJockey(std::uint32_t i) {
     setMessageJockey(jockeys_[i], 0);
     setMessageTrainer(trainer, 0);
     openMessageWindow(jockeyFaceId(jockeys_[i]), nullptr, mainWindowHandle());
-    printMessage(messageText(msg::AbroadJockeyKeen), 1, 1);
+    printMessage(messageText(msg::AbroadJockeyKeen).c_str(), 1, 1);
     setMessageFace(trainerFaceId(trainer));
-    const int yes = askInMessageWindow(messageText(msg::AskChangeTravelJockey), 1);
+    const int yes = askInMessageWindow(messageText(msg::AskChangeTravelJockey).c_str(), 1);
     closeMessageWindow();
     if (yes != 1) return;
     const std::uint32_t chosen = pickTravellingJockey(trainer, kJockeyColumnWins);

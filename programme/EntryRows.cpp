@@ -71,7 +71,7 @@ void advanceWithdrawnPlan(std::uint32_t horse) {
     } else {
         openMessageWindow(trainerFaceId(trainer), nullptr, mainWindowHandle());
     }
-    printMessage(messageText(msg::RestsAtFarm), 1, 1);
+    printMessage(messageText(msg::RestsAtFarm).c_str(), 1, 1);
     advanceRacePlan(slot);
 }
 
@@ -82,7 +82,7 @@ void showTravellingHorseCard(std::uint32_t horse, RaceKey key) {
     setMessageHorse(horse, 0);
     setMessageTrainer(trainer, 0);
     char text[512];
-    formatString(text, messageText(msg::TravelRemark), raceAreaName(key.area()));
+    formatString(text, messageText(msg::TravelRemark).c_str(), raceAreaName(key.area()));
     showMessageOnce(trainerFaceId(trainer), text, mainWindowHandle());
     if (card.isWindowOpen()) runModal(mainWindowHandle());
     card.closeActiveHorseCard();

@@ -67,12 +67,12 @@ void lostJockeySpeaks(const BookingTable& table, const WeeklyRunners& runners, s
     openCall(jockeyFaceId(jockey));
     if (code == 1) {
         char text[512];
-        formatString(text, messageText(msg::RidesElsewhere),
+        formatString(text, messageText(msg::RidesElsewhere).c_str(),
                      placeOfBooking(table[jockey].bytes[dayByteIndex(slot)], race));
         printMessage(text, 1, 1);
     } else {
         setMessageHorse(otherRunnerOf(runners, slot, horse, jockey), 1);
-        printMessage(messageText(msg::RidesOtherRunner), 1, 1);
+        printMessage(messageText(msg::RidesOtherRunner).c_str(), 1, 1);
     }
     closeMessageWindow();
     playTalkEndSound();
@@ -105,12 +105,12 @@ std::uint32_t agreeOnJockey(std::uint32_t trainer, std::uint32_t proposal, std::
     for (;;) {
         setMessageJockey(proposal, 0);
         openMessageWindow(trainerFaceId(trainer), nullptr, mainWindowHandle());
-        if (askInMessageWindow(messageText(msg::ProposeJockey), 1) == 1) {
-            printMessage(messageText(msg::ProposalTaken), 1, 1);
+        if (askInMessageWindow(messageText(msg::ProposeJockey).c_str(), 1) == 1) {
+            printMessage(messageText(msg::ProposalTaken).c_str(), 1, 1);
             closeMessageWindow();
             return proposal;
         }
-        printMessage(messageText(msg::PlayerPicksJockey), 1, 1);
+        printMessage(messageText(msg::PlayerPicksJockey).c_str(), 1, 1);
         closeMessageWindow();
         const std::uint32_t picked = chooseJockey({.ids = candidates,
                                                    .columnMask = kTalksJockeyColumns,
@@ -140,13 +140,13 @@ void talkAboutDroppedRunner(std::uint32_t horse, RaceKey dropped, DropOutcome ou
     setMessageTrainer(trainer, 0);
     setMessageRace(raceOfKey(dropped), 0);
     openMessageWindow(trainerFaceId(trainer), nullptr, mainWindowHandle());
-    printMessage(messageText(msg::LeftOutOfField), 1, 1);
+    printMessage(messageText(msg::LeftOutOfField).c_str(), 1, 1);
     switch (outcome) {
-        case DropOutcome::Rest: printMessage(messageText(msg::RestsAtFarm), 1, 1); break;
-        case DropOutcome::NoRace: printMessage(messageText(msg::NoRacePlanned), 1, 1); break;
+        case DropOutcome::Rest: printMessage(messageText(msg::RestsAtFarm).c_str(), 1, 1); break;
+        case DropOutcome::NoRace: printMessage(messageText(msg::NoRacePlanned).c_str(), 1, 1); break;
         case DropOutcome::NextRace:
             setMessageRace(raceOfKey(horseNextRace(horse)), 0);
-            printMessage(messageText(msg::AimsAtNextRace), 1, 1);
+            printMessage(messageText(msg::AimsAtNextRace).c_str(), 1, 1);
             break;
     }
     closeMessageWindow();

@@ -65,7 +65,8 @@ void RestProposalWindow::decide() {
 }
 
 void RestProposalWindow::confirmByRightButton() {
-    if (askYesNoOnce(currentSecretaryPortrait(), messageText(msg::ConfirmAndClose), mainWindowHandle()) == 1) decide();
+    if (askYesNoOnce(currentSecretaryPortrait(), messageText(msg::ConfirmAndClose).c_str(), mainWindowHandle()) == 1)
+        decide();
 }
 
 void RestProposalWindow::drawHeadings() {
@@ -107,7 +108,7 @@ void showRestProposalDialog(std::uint32_t count, const std::uint16_t* horses) {
     if (count == 0 || horses == nullptr) return;
     RestProposalWindow window;
     window.openRestProposal(count, horses);
-    showMessageOnce(currentSecretaryPortrait(), messageText(msg::RestProposed), mainWindowHandle());
+    showMessageOnce(currentSecretaryPortrait(), messageText(msg::RestProposed).c_str(), mainWindowHandle());
     runModal(mainWindowHandle());
     window.closeEntryWindow();
 }

@@ -259,18 +259,18 @@ int RotationWindow::onRightButton(EventRecord&) {
 
 void RotationWindow::say(MessageNumber message) {
     noteTalk(message);
-    printMessage(messageText(message), 1, 1);
+    printMessage(messageText(message).c_str(), 1, 1);
 }
 
 bool RotationWindow::ask(MessageNumber message) {
     noteTalk(message);
-    return askInMessageWindow(messageText(message), 1) != 0;
+    return askInMessageWindow(messageText(message).c_str(), 1) != 0;
 }
 
 bool RotationWindow::askWithWeight(MessageNumber message, std::uint32_t weight) {
     noteTalk(message);
     char text[600];
-    formatString(text, messageText(message), weight);
+    formatString(text, messageText(message).c_str(), weight);
     return askInMessageWindow(text, 1) != 0;
 }
 
@@ -291,7 +291,7 @@ void RotationWindow::onAddRace() {
     if (plan_.count >= kPlanPositions) {
         const FaceKey face = setTalkSlots(horse_);
         char text[600];
-        formatString(text, messageText(msg::RotationFull), "レース"_sj.c_str());
+        formatString(text, messageText(msg::RotationFull).c_str(), "レース"_sj.c_str());
         showMessageOnce(face, text, mainWindowHandle());
         return;
     }
@@ -312,10 +312,10 @@ void RotationWindow::onAddRest() {
     // The race to rest after.
     std::int32_t chosen = -1;
     if (plan_.count == 0) {
-        showMessageOnce(face, messageText(msg::RotationNoRaceYet), mainWindowHandle());
+        showMessageOnce(face, messageText(msg::RotationNoRaceYet).c_str(), mainWindowHandle());
     } else if (plan_.count >= kPlanPositions) {
         char text[600];
-        formatString(text, messageText(msg::RotationFull), "放牧"_sj.c_str());
+        formatString(text, messageText(msg::RotationFull).c_str(), "放牧"_sj.c_str());
         showMessageOnce(face, text, mainWindowHandle());
     } else {
         std::uint32_t positions[kPlanPositions];
@@ -324,10 +324,10 @@ void RotationWindow::onAddRest() {
             if (isValidRaceKey(plan_.races[j]) && !isPastureRestKey(plan_.races[j + 1])) positions[n++] = j;
         }
         if (n == 0) {
-            showMessageOnce(face, messageText(msg::NoRaceForPasture), mainWindowHandle());
+            showMessageOnce(face, messageText(msg::NoRaceForPasture).c_str(), mainWindowHandle());
         } else {
             openMessageWindow(face, nullptr, mainWindowHandle());
-            printMessage(messageText(msg::AskPastureAfterWhich), 1, 0);
+            printMessage(messageText(msg::AskPastureAfterWhich).c_str(), 1, 0);
             const int c = runChoiceList(
                 n, [&](std::uint32_t r) { return raceName(raceOfKey(plan_.races[positions[r]])); }, 1,
                 mainWindowHandle(), 0, 10, 0);

@@ -237,19 +237,19 @@ void walkRanking(const HorseRanking& ranking, Rule rule, std::uint32_t raceId, R
 }
 
 // Reads a message with the current slots; the trainer's or secretary's face.
-void sayOnSelections(MessageNumber message) { printMessage(messageText(message), 1, 1); }
-bool askOnSelections(MessageNumber message) { return askInMessageWindow(messageText(message), 1) != 0; }
+void sayOnSelections(MessageNumber message) { printMessage(messageText(message).c_str(), 1, 1); }
+bool askOnSelections(MessageNumber message) { return askInMessageWindow(messageText(message).c_str(), 1) != 0; }
 void sayFormatted(MessageNumber message, std::uint32_t a, std::uint32_t b = 0) {
     char text[600];
-    formatString(text, messageText(message), a, b);
+    formatString(text, messageText(message).c_str(), a, b);
     printMessage(text, 1, 1);
 }
 void secretarySays(MessageNumber message) {
-    showMessageOnce(currentSecretaryPortrait(), messageText(message), mainWindowHandle());
+    showMessageOnce(currentSecretaryPortrait(), messageText(message).c_str(), mainWindowHandle());
 }
 void secretarySaysRank(MessageNumber message, std::uint32_t rank) {
     char text[600];
-    formatString(text, messageText(message), rank);
+    formatString(text, messageText(message).c_str(), rank);
     showMessageOnce(currentSecretaryPortrait(), text, mainWindowHandle());
 }
 FaceKey setHorseSlots(std::uint32_t horse) {
@@ -711,7 +711,7 @@ void runOverseasCupSelection() {
         if (std::find(declined.begin(), declined.end(), h) != declined.end()) continue;
         if (nextRaceWithoutYear(h) != race_key::OverseasCup) continue;
         const FaceKey face = setHorseSlots(h);
-        showMessageOnce(face, messageText(msg::NotSelectedForIntlRace), mainWindowHandle());
+        showMessageOnce(face, messageText(msg::NotSelectedForIntlRace).c_str(), mainWindowHandle());
     }
     replanUnselectedHorses(race_key::OverseasCup);
 }
@@ -771,7 +771,7 @@ std::uint32_t askPlayerAboutSpecialRace(std::uint32_t horse, std::uint32_t raceI
         static const char* const kWhen[6] = {"今週"_sj, "来週"_sj, "再来週"_sj, "", "４週後"_sj, "５週後"_sj};
         static const char* const kInterval[6] = {"中２週"_sj, "中１週"_sj, "連闘"_sj, "", "連闘"_sj, "中１週"_sj};
         char text[600];
-        formatString(text, messageText(msg::TrainerInterval), kWhen[w], kInterval[w]);
+        formatString(text, messageText(msg::TrainerInterval).c_str(), kWhen[w], kInterval[w]);
         printMessage(text, 1, 1);
     } else if (w == 3 || w == 6 || w == 7) {
         sayOnSelections(msg::TrainerOtherRacePlanned);
@@ -962,7 +962,7 @@ void showInvitationList(const std::uint16_t* horses, std::uint32_t count) {
             char horseOf[64];
             formatString(horseOf, "%s馬"_sj.c_str(), raceLongName(name));
             char text[600];
-            formatString(text, messageText(msg::InvitedHorseNoted), horseOf);
+            formatString(text, messageText(msg::InvitedHorseNoted).c_str(), horseOf);
             showMessageOnce(currentSecretaryPortrait(), text, mainWindowHandle());
         }
     }

@@ -114,7 +114,7 @@ void returnHorsesFromAbroad() {
     }
     list[count] = static_cast<std::uint16_t>(kNoHorse);
     if (count == 0) return;
-    showMessageOnce(currentSecretaryPortrait(), messageText(msg::HomeFromAbroad), mainWindowHandle());
+    showMessageOnce(currentSecretaryPortrait(), messageText(msg::HomeFromAbroad).c_str(), mainWindowHandle());
     pickAndBrowseHorses(count, list.data(), kBrowseCardFlags);
 }
 
@@ -146,7 +146,7 @@ void replaceDecemberJockeys() {
         setMessageHorse(horse, 0);
         setMessageTrainer(trainer, 0);
         setMessageJockey(away, 0);
-        showMessageOnce(face, messageText(msg::JockeyAwayInDecember), mainWindowHandle());
+        showMessageOnce(face, messageText(msg::JockeyAwayInDecember).c_str(), mainWindowHandle());
         std::uint32_t chosen = kNoJockey;
         for (;;) {
             // The picker sorts the list in place: it is built afresh for every pick.
@@ -162,10 +162,10 @@ void replaceDecemberJockeys() {
             // Without any home jockey left there is nobody to choose: the booking stays.
             if (!isValidJockeyId(chosen)) break;
             setMessageJockey(chosen, 0);
-            if (askYesNoOnce(face, messageText(msg::AskThisJockey), mainWindowHandle()) == 1) break;
+            if (askYesNoOnce(face, messageText(msg::AskThisJockey).c_str(), mainWindowHandle()) == 1) break;
         }
         if (isValidJockeyId(chosen)) {
-            showMessageOnce(face, messageText(msg::JockeyBooked), mainWindowHandle());
+            showMessageOnce(face, messageText(msg::JockeyBooked).c_str(), mainWindowHandle());
             setOwnHorseEntryJockey(slot, chosen);
         }
         card.closeActiveHorseCard();

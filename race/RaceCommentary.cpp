@@ -338,7 +338,7 @@ bool RaceCommentary::say(std::int32_t speaker, std::uint32_t phrase, std::int32_
 
 bool RaceCommentary::sayText(MessageNumber message, std::int32_t clearFirst) {
     if (!isCommentaryIdle(w_)) return false;
-    if (commentarySayText(w_, 0, qv::messageText(message), clearFirst, 0) == 0) return false;
+    if (commentarySayText(w_, 0, qv::messageText(message).c_str(), clearFirst, 0) == 0) return false;
     lastLine_ = static_cast<std::int32_t>(message.number());
     return true;
 }

@@ -787,7 +787,7 @@ void RaceViewer::watchRace(RunnerTable& table) {
     RaceConditions* conditions = runnerRaceObject();
     const bool homeG1 = conditions != nullptr && conditions->currentRaceIsG1() != 0 &&
                         conditions->raceIsOverseas() == 0 && conditions->raceIsLocalTrack() == 0;
-    const bool parade = homeG1 && askYesNoOnce(currentSecretaryPortrait(), messageText(msg::AskWatchFromParade),
+    const bool parade = homeG1 && askYesNoOnce(currentSecretaryPortrait(), messageText(msg::AskWatchFromParade).c_str(),
                                                mainWindowHandle()) != 0;
     // GraphMem is the picture cache's pool: the scene takes it over until the race is over.
     mainPictureCache.flush();

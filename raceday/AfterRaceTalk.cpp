@@ -32,7 +32,7 @@ void windowSay(MessageNumber number, const char* text, int waitClick) {
 }
 int windowAskOnce(FaceKey face, MessageNumber number) {
     logTalk(number);
-    return askYesNoOnce(face, messageText(number), mainWindowHandle()) != 0 ? 1 : 0;
+    return askYesNoOnce(face, messageText(number).c_str(), mainWindowHandle()) != 0 ? 1 : 0;
 }
 std::uint32_t windowChoose(std::uint32_t count, const ChoiceRowText& rowText, int cancelButton) {
     const int row = runChoiceList(count, rowText, cancelButton, mainWindowHandle(), 0, 10, 0);
@@ -70,21 +70,21 @@ std::uint32_t chooseTalkRow(std::uint32_t count, const ChoiceRowText& rowText, i
 }
 
 void sayText(const char* text, int waitClick) { voice->say(kNoMessage, text, waitClick); }
-void sayMessage(MessageNumber number, int waitClick) { voice->say(number, messageText(number), waitClick); }
+void sayMessage(MessageNumber number, int waitClick) { voice->say(number, messageText(number).c_str(), waitClick); }
 void sayMessageNumber(MessageNumber number, std::uint32_t value, int waitClick) {
-    formatString(buffer, sizeof buffer, messageText(number), value);
+    formatString(buffer, sizeof buffer, messageText(number).c_str(), value);
     voice->say(number, buffer, waitClick);
 }
 void sayMessageText(MessageNumber number, const char* text, int waitClick) {
-    formatString(buffer, sizeof buffer, messageText(number), text);
+    formatString(buffer, sizeof buffer, messageText(number).c_str(), text);
     voice->say(number, buffer, waitClick);
 }
 void sayMessageTextNumber(MessageNumber number, const char* text, std::uint32_t value, int waitClick) {
-    formatString(buffer, sizeof buffer, messageText(number), text, value);
+    formatString(buffer, sizeof buffer, messageText(number).c_str(), text, value);
     voice->say(number, buffer, waitClick);
 }
 void sayMessageTwoNumbers(MessageNumber number, std::uint32_t a, std::uint32_t b, int waitClick) {
-    formatString(buffer, sizeof buffer, messageText(number), a, b);
+    formatString(buffer, sizeof buffer, messageText(number).c_str(), a, b);
     voice->say(number, buffer, waitClick);
 }
 int askMessageText(MessageNumber number, const char* text) {

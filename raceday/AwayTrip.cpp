@@ -63,11 +63,11 @@ const char* awayPlace(std::uint32_t area, std::uint32_t race) {
     return area == 5 ? trackName(track) : countryName(trackCountry(track));
 }
 
-void sayOnAwayTrip(MessageNumber message) { printMessage(messageText(message), 1, 1); }
+void sayOnAwayTrip(MessageNumber message) { printMessage(messageText(message).c_str(), 1, 1); }
 
 void awaySayFormatted(MessageNumber message, const char* a, const char* b = "", const char* c = "") {
     char text[512];
-    formatString(text, messageText(message), a, b, c);
+    formatString(text, messageText(message).c_str(), a, b, c);
     printMessage(text, 1, 1);
 }
 
@@ -141,12 +141,12 @@ std::uint32_t askTravelToAwayRace(std::uint32_t area, std::uint32_t race, std::u
     setMessageTrainer(horseTrainer(horse), 0);
     char text[512];
     for (;;) {
-        formatString(text, messageText(msg::AskTravelToWatch), place);
+        formatString(text, messageText(msg::AskTravelToWatch).c_str(), place);
         if (askInMessageWindow(text, 1) == 1) {
             awaySayFormatted(msg::TravelToWatchAgreed, place);
             return 1;
         }
-        if (askInMessageWindow(messageText(msg::AskStayAtHome), 1) == 1) {
+        if (askInMessageWindow(messageText(msg::AskStayAtHome).c_str(), 1) == 1) {
             sayOnAwayTrip(msg::ResultWillBeReported);
             return 0;
         }
@@ -303,7 +303,7 @@ void noteAwayRacesRunning() {
     static const char* const kAreaNames[3] = {"米国"_sj.c_str(), "欧州"_sj.c_str(), "地方"_sj.c_str()};
     const std::uint32_t kind = raceCardKind();
     char text[256];
-    formatString(text, messageText(msg::AwayRacesRunning), kAreaNames[kind >= 3 && kind <= 5 ? kind - 3 : 2]);
+    formatString(text, messageText(msg::AwayRacesRunning).c_str(), kAreaNames[kind >= 3 && kind <= 5 ? kind - 3 : 2]);
     printMessage(text, 1, 0);
 }
 

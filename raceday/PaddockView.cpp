@@ -398,13 +398,13 @@ void PaddockView::paddockComment(std::uint32_t r) {
     logPaddock("comment", choice.message.number());
     char text[512];
     if (choice.withRegion) {
-        formatString(text, messageText(choice.message), horseRegionName(horse));
+        formatString(text, messageText(choice.message).c_str(), horseRegionName(horse));
     } else if (choice.withPopularity) {
-        formatString(text, messageText(choice.message), facts.popularity);
+        formatString(text, messageText(choice.message).c_str(), facts.popularity);
     } else if (choice.withNextG1Win) {
-        formatString(text, messageText(choice.message), facts.ownerG1Wins + 1);
+        formatString(text, messageText(choice.message).c_str(), facts.ownerG1Wins + 1);
     } else {
-        formatString(text, "%s", messageText(choice.message));
+        formatString(text, "%s", messageText(choice.message).c_str());
     }
     showPaddockComment(face, text);
 }

@@ -87,7 +87,7 @@ void introduceFollowedRace() {
     openMessageWindow(currentSecretaryPortrait(), "", mainWindowHandle());
     setMessageRace(currentRaceId(), 0);
     char text[512];
-    formatString(text, messageText(msg::NextFollowedRace), trackName(raceCardTrack()),
+    formatString(text, messageText(msg::NextFollowedRace).c_str(), trackName(raceCardTrack()),
                  raceNumberName(raceCardNumber()));
     printMessage(text, 1, 1);
     const std::uint32_t kind = raceCardKind();
@@ -97,7 +97,7 @@ void introduceFollowedRace() {
     if (runners > 0) {
         const bool one = runners < 2;
         setMessageHorse(one ? firstPlayerRunnerInSlot(kind, day, number) : bestPlayerRunnerInSlot(kind, day, number), 0);
-        printMessage(messageText(one ? msg::FollowedRaceOneRunner : msg::FollowedRaceSeveralRunners), 1, 1);
+        printMessage(messageText(one ? msg::FollowedRaceOneRunner : msg::FollowedRaceSeveralRunners).c_str(), 1, 1);
     }
     closeMessageWindow();
 }
@@ -106,7 +106,7 @@ void introduceFollowedRace() {
 void sayOverSchedule(MessageNumber message) {
     closeDayResults();
     paintScheduleBackdrop();
-    showMessageOnce(currentSecretaryPortrait(), messageText(message), mainWindowHandle());
+    showMessageOnce(currentSecretaryPortrait(), messageText(message).c_str(), mainWindowHandle());
 }
 
 // A ceremony between the secretary's two words, the day's music again after it.

@@ -232,7 +232,7 @@ void RaceDayView::releaseOtherViewButtons() {
 }
 
 void RaceDayView::askStartRace() {
-    if (askYesNoOnce(currentSecretaryPortrait(), messageText(msg::AskStartRace), mainWindowHandle()) == 1) {
+    if (askYesNoOnce(currentSecretaryPortrait(), messageText(msg::AskStartRace).c_str(), mainWindowHandle()) == 1) {
         setModalResult(kStartRaceResult);
         requestModalExit();
     }
@@ -270,7 +270,8 @@ void RaceDayView::onEvent(EventRecord& event) {
     case 259:
         busy_ = true;
         hideTicketWindow();
-        if (askYesNoOnce(currentSecretaryPortrait(), messageText(msg::AskSkipWatchingRace), mainWindowHandle()) == 1) {
+        if (askYesNoOnce(currentSecretaryPortrait(), messageText(msg::AskSkipWatchingRace).c_str(),
+                         mainWindowHandle()) == 1) {
             setRaceFollowed(raceCardKind(), raceCardNumber(), 0);
             setModalResult(kStartRaceResult);
             requestModalExit();
@@ -450,7 +451,7 @@ void closeDayResults() { dayResultsWindow().hide(); }
 void noteUnfollowedRace() {
     if (raceScheduleMode() != 1 || gameMessageWindow().isMessageWindowOpen()) return;
     char text[256];
-    formatString(text, messageText(msg::RacesOfTheDayRunning), raceKeyDayName(raceCardDay()));
+    formatString(text, messageText(msg::RacesOfTheDayRunning).c_str(), raceKeyDayName(raceCardDay()));
     openMessageWindow(currentSecretaryPortrait(), "", mainWindowHandle());
     printMessage(text, 1, 0);
 }

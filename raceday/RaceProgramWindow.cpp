@@ -366,11 +366,11 @@ void RaceProgramWindow::greet() {
     char text[512];
     if (honour != kNoVenue) {
         setMessageMemorialHorse(newYearHonourHorse(), 0);
-        formatString(text, messageText(msg::HonourDayGreeting),
+        formatString(text, messageText(msg::HonourDayGreeting).c_str(),
                      trackName(raceTrackAt(honour < 3 ? honour : 0, currentMonth(), 0, 0, 0)));
         showMessageOnce(currentSecretaryPortrait(), text, mainWindowHandle());
     } else if (tryEvent(kHonourEventRow, kHonourEventColumn) == 0) {
-        formatString(text, messageText(msg::RaceProgrammeGreeting), raceKeyDayName(programmeDay()));
+        formatString(text, messageText(msg::RaceProgrammeGreeting).c_str(), raceKeyDayName(programmeDay()));
         showMessageOnce(currentSecretaryPortrait(), text, mainWindowHandle());
     }
     busy = false;
@@ -410,8 +410,8 @@ void RaceProgramWindow::onEvent(EventRecord& event) {
         if (choice.anyFollowed()) {
             setModalResult(1);
             requestModalExit();
-        } else if (askYesNoOnce(currentSecretaryPortrait(), messageText(msg::AskWatchNoRace), mainWindowHandle()) ==
-                   1) {
+        } else if (askYesNoOnce(currentSecretaryPortrait(), messageText(msg::AskWatchNoRace).c_str(),
+                                mainWindowHandle()) == 1) {
             setModalResult(-1);
             requestModalExit();
         }

@@ -108,8 +108,10 @@ void showTicketWarning(std::uint32_t warning) {
     const MessageNumber number = sheetWarningMessage(warning);
     if (number == kNoMessage) return;
     char text[512];
-    if (warning == kWarningOverStakeLimit) formatString(text, messageText(number), bettingLimit());
-    else formatString(text, "%s", messageText(number));
+    if (warning == kWarningOverStakeLimit)
+        formatString(text, messageText(number).c_str(), bettingLimit());
+    else
+        formatString(text, "%s", messageText(number).c_str());
     blockCurrentRaceDayView(1);
     showMessage(text, ticketWindowHandle);
     blockCurrentRaceDayView(0);
@@ -288,7 +290,7 @@ void TicketContentWindow::purchase() {
         return;
     }
     char text[512];
-    formatString(text, messageText(msg::AskBuyTickets), sheet.betName(), sheet.purchaseTotal(field));
+    formatString(text, messageText(msg::AskBuyTickets).c_str(), sheet.betName(), sheet.purchaseTotal(field));
     blockCurrentRaceDayView(1);
     const int yes = askYesNo(text, 0, ticketWindowHandle);
     blockCurrentRaceDayView(0);
@@ -377,12 +379,12 @@ std::intptr_t ticketWindowProc(plat::WindowHandle window, std::uint32_t message,
 void showTicketWindow() {
     char text[512];
     if (bettingLimit() == 0) {
-        formatString(text, messageText(msg::TicketNoMoneyToBet), playerMoney());
+        formatString(text, messageText(msg::TicketNoMoneyToBet).c_str(), playerMoney());
         showMessageOnce(currentSecretaryPortrait(), text, mainWindowHandle());
         return;
     }
     if (ticketWindowShown() == 0) {
-        formatString(text, messageText(msg::TicketGreeting), playerMoney(), bettingLimit());
+        formatString(text, messageText(msg::TicketGreeting).c_str(), playerMoney(), bettingLimit());
         showMessageOnce(currentSecretaryPortrait(), text, mainWindowHandle());
     }
     setTicketWindowShown(1);

@@ -36,7 +36,7 @@ void formatForecastPart(const ForecastPart& part, char* out) {
         const ForecastArg& a = part.args[i];
         args[i] = a.isText ? FormatArg(a.text.data()) : FormatArg(a.number);
     }
-    formatStringArgs(out, kCommentBytes, messageText(part.message), FormatArgs{args, part.argCount});
+    formatStringArgs(out, kCommentBytes, messageText(part.message).c_str(), FormatArgs{args, part.argCount});
 }
 
 const char* composeForecastComment(const ForecastChoice& choice) {

@@ -62,7 +62,7 @@ int browseCards(const CardBrowse& browse, std::uint32_t count, std::uint32_t& in
         }
         if (result == kCardAskManager && kind.managerMessage != kNoMessage) {
             kind.setMessageSlot(id);
-            showMessageOnce(breederFaceId(kPlayerFarm), messageText(kind.managerMessage), mainWindowHandle());
+            showMessageOnce(breederFaceId(kPlayerFarm), messageText(kind.managerMessage).c_str(), mainWindowHandle());
         }
         if (isTakeCode(kind, result) || (result == kCardAskManager && kind.managerMessage != kNoMessage)) {
             index = at;

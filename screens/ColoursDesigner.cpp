@@ -241,7 +241,7 @@ void ColoursDesignerWindow::openColoursDesignerWindow(int variant) {
     pressAllButtons();
     showPopup();
     endDraw(*this);
-    showMessageOnce(secretaryPicture(), messageText(kOpeningMessage[variant_]), mainWindowHandle());
+    showMessageOnce(secretaryPicture(), messageText(kOpeningMessage[variant_]).c_str(), mainWindowHandle());
 }
 
 void ColoursDesignerWindow::closeColoursDesignerWindow() {
@@ -310,22 +310,22 @@ bool ColoursDesignerWindow::confirmDesign() {
     const std::uint32_t owner = design_.findOwnerWithColours(variant_);
     if (!isUnset(owner)) {
         if (variant_ == 0) {
-            showMessageOnce(face, messageText(msg::ColoursTakenByOwner), mainWindowHandle());
+            showMessageOnce(face, messageText(msg::ColoursTakenByOwner).c_str(), mainWindowHandle());
         } else if (owner == kPlayerOwner) {
-            showMessageOnce(face, messageText(msg::ColoursSameAsOwn), mainWindowHandle());
+            showMessageOnce(face, messageText(msg::ColoursSameAsOwn).c_str(), mainWindowHandle());
         } else {
             char text[512];
-            formatString(text, messageText(msg::ColoursTakenByHorse),
+            formatString(text, messageText(msg::ColoursTakenByHorse).c_str(),
                          isCompanyOwner(owner) ? ownerCompanyName(owner) : ownerPersonName(owner));
             showMessageOnce(face, text, mainWindowHandle());
         }
         return false;
     }
     if (design_.usesFourColours()) {
-        showMessageOnce(face, messageText(msg::ColoursTooManyColours), mainWindowHandle());
+        showMessageOnce(face, messageText(msg::ColoursTooManyColours).c_str(), mainWindowHandle());
         return false;
     }
-    return askYesNoOnce(face, messageText(msg::AskRegisterColours), mainWindowHandle()) != 0;
+    return askYesNoOnce(face, messageText(msg::AskRegisterColours).c_str(), mainWindowHandle()) != 0;
 }
 
 void ColoursDesignerWindow::onColoursDesignerEvent(EventRecord& event) {

@@ -364,11 +364,11 @@ bool HorseCardWindow::handleCommand(std::uint32_t controlId) {
             char text[512];
             if (isHorseResting(horse_)) {
                 setMessageBreeder(horseRestFarm(horse_), 0);
-                formatString(text, messageText(msg::HorseCardResting), horseLayoffReasonName(horse_));
+                formatString(text, messageText(msg::HorseCardResting).c_str(), horseLayoffReasonName(horse_));
             } else {
                 setMessageStallion(horseSire(horse_), 0);
                 setMessageBroodmare(horseDam(horse_), 0);
-                formatString(text, "%s", messageText(msg::HorseCardRemark));
+                formatString(text, "%s", messageText(msg::HorseCardRemark).c_str());
             }
             showMessageOnce(trainerFaceId(trainer), text, mainWindowHandle());
             return true;

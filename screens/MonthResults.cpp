@@ -231,7 +231,7 @@ void MonthResultsWindow::onEvent(EventRecord& event) {
 
 int MonthResultsWindow::onRightButton(EventRecord&) {
     char text[512];
-    formatString(text, messageText(msg::ConfirmCloseListOf), "所有馬出走"_sj.c_str());
+    formatString(text, messageText(msg::ConfirmCloseListOf).c_str(), "所有馬出走"_sj.c_str());
     hoverMonthResultRow(kNoRow);
     if (askYesNoOnce(currentSecretaryPortrait(), text, mainWindowHandle()) != 0) requestModalExit();
     return 1;

@@ -118,7 +118,8 @@ int Picker::run(const PickerCall& call) {
     } else {
         buildColumnOrder(call.columnMask);
         buildWindow(call);
-        if (call.showMessage && call.message != nullptr) showMessageOnce(call.face, call.message, mainWindowHandle());
+        if (call.showMessage && !call.message.empty())
+            showMessageOnce(call.face, call.message.c_str(), mainWindowHandle());
     }
     const std::uint32_t flags = window_->listFlags;
     const int result = runModal(mainWindowHandle());

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "engine/Format.h"
 #include "engine/NumberedId.h"
@@ -87,7 +88,7 @@ struct PickerCall {
     // A message shown over the list when it is freshly built (a trainer speaking, say).
     bool showMessage = false;
     FaceKey face = kNoFace;
-    const char* message = nullptr;
+    std::string message{};
 };
 
 class Picker {

@@ -91,7 +91,7 @@ int plainResult(std::uint32_t controlId) {
 // A one-shot word of a farm's manager with the animal in its slot.
 void managerComment(std::uint32_t farm, MessageNumber message) {
     setMessageBreeder(farm, 0);
-    showMessageOnce(breederFaceId(farm), messageText(message), mainWindowHandle());
+    showMessageOnce(breederFaceId(farm), messageText(message).c_str(), mainWindowHandle());
 }
 
 void printPedigree(std::uint32_t sireAncestorId, std::uint32_t damAncestorId, const Rect& area, int generations) {
@@ -100,11 +100,6 @@ void printPedigree(std::uint32_t sireAncestorId, std::uint32_t damAncestorId, co
     canvas.setCanvasArea(area);
     canvas.setTextColour(4, kNearBlack, 0);
     drawPedigreeOf(canvas, sireAncestorId, damAncestorId, generations, static_cast<int>(pedigreeToggleOnStudCard));
-}
-
-const char* studCardFormatted(const char* format, std::uint32_t value) {
-    static char text[512];
-    return formatString(text, format, value);
 }
 
 }  // namespace
@@ -572,7 +567,7 @@ FaceKey playerFarmFace() { return breederFaceId(kPlayerFarm); }
 
 // Ends a talk that came to nothing: the message, a click, the window closed.
 bool declined(MessageNumber message) {
-    printMessage(messageText(message), 1, 1);
+    printMessage(messageText(message).c_str(), 1, 1);
     closeMessageWindow();
     return false;
 }
@@ -647,15 +642,16 @@ bool sellStallion(std::uint32_t sire) {
     const MessageNumber question = stallionSaleQuestion(sire);
     setMessageStallion(sire, 0);
     openMessageWindow(playerFarmFace(), nullptr, mainWindowHandle());
-    if (question != kNoMessage && askInMessageWindow(messageText(question), 1) == 0) return declined(msg::StallionKept);
+    if (question != kNoMessage && askInMessageWindow(messageText(question).c_str(), 1) == 0)
+        return declined(msg::StallionKept);
     const std::uint32_t price = sireSalePrice(sire);
-    if (askInMessageWindow(studCardFormatted(messageText(msg::StallionSaleOffer), price), 1) == 0)
+    if (askInMessageWindow(formatMessage(msg::StallionSaleOffer, price).c_str(), 1) == 0)
         return declined(msg::StallionKept);
     const std::uint32_t buyer = stallionBuyer();
     // No farm to take him: the sale does not happen.
     if (!isValidBreederId(buyer)) return declined(msg::StallionKept);
     setMessageBreeder(buyer, 0);
-    printMessage(messageText(msg::StallionSold), 1, 1);
+    printMessage(messageText(msg::StallionSold).c_str(), 1, 1);
     setSireFarm(sire, buyer);
     addPlayerMoney(price);
     closeMessageWindow();
@@ -667,21 +663,21 @@ bool sellMare(std::uint32_t mare) {
     setMessageBroodmare(mare, 0);
     openMessageWindow(playerFarmFace(), nullptr, mainWindowHandle());
     if (const MessageNumber refusal = mareSaleRefusal(mare); refusal != kNoMessage) return declined(refusal);
-    if (question != kNoMessage && askInMessageWindow(messageText(question), 1) == 0) return declined(msg::MareKept);
-    const std::uint32_t price = mareSalePrice(mare);
-    if (askInMessageWindow(studCardFormatted(messageText(msg::MareSaleOffer), price), 1) == 0)
+    if (question != kNoMessage && askInMessageWindow(messageText(question).c_str(), 1) == 0)
         return declined(msg::MareKept);
+    const std::uint32_t price = mareSalePrice(mare);
+    if (askInMessageWindow(formatMessage(msg::MareSaleOffer, price).c_str(), 1) == 0) return declined(msg::MareKept);
     std::uint32_t buyer = chooseMareBuyerInRegion();
     if (isValidBreederId(buyer)) {
         setMessageBreeder(buyer, 0);
-        printMessage(messageText(msg::MareSoldNearby), 1, 1);
+        printMessage(messageText(msg::MareSoldNearby).c_str(), 1, 1);
     } else {
         buyer = chooseMareBuyerElsewhere();
         // No farm anywhere to take her: the sale does not happen.
         if (!isValidBreederId(buyer)) return declined(msg::MareKept);
         setMessageBreeder(buyer, 0);
         char text[512];
-        printMessage(formatString(text, messageText(msg::MareSoldToRegion), breederRegionName(buyer)), 1, 1);
+        printMessage(formatString(text, messageText(msg::MareSoldToRegion).c_str(), breederRegionName(buyer)), 1, 1);
     }
     closeMessageWindow();
     setMareFarm(mare, buyer);
@@ -695,14 +691,14 @@ bool buyMare(std::uint32_t mare) {
     setMessageBroodmare(mare, 0);
     setMessageBreeder(seller, 0);
     openMessageWindow(breederFaceId(seller), nullptr, mainWindowHandle());
-    if (!isValidBreederId(visitedFarm())) printMessage(messageText(msg::FarmPhoneGreeting), 1, 1);
+    if (!isValidBreederId(visitedFarm())) printMessage(messageText(msg::FarmPhoneGreeting).c_str(), 1, 1);
     if (const MessageNumber refusal = marePurchaseRefusal(mare); refusal != kNoMessage) return declined(refusal);
-    printMessage(studCardFormatted(messageText(msg::MareOfferedPrice), price), 1, 1);
+    printMessage(formatMessage(msg::MareOfferedPrice, price).c_str(), 1, 1);
     setMessageFace(playerFarmFace());
-    if (askInMessageWindow(messageText(msg::AskBuyMare), 1) == 0) return declined(msg::MareNotBought);
-    printMessage(messageText(msg::MareBought), 1, 1);
+    if (askInMessageWindow(messageText(msg::AskBuyMare).c_str(), 1) == 0) return declined(msg::MareNotBought);
+    printMessage(messageText(msg::MareBought).c_str(), 1, 1);
     setMessageFace(breederFaceId(seller));
-    printMessage(messageText(msg::MareSellerThanks), 1, 1);
+    printMessage(messageText(msg::MareSellerThanks).c_str(), 1, 1);
     closeMessageWindow();
     setMareFarm(mare, kPlayerFarm);
     spendPlayerMoney(price);

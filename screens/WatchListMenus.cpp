@@ -55,7 +55,7 @@ const char* ownerName(std::uint32_t owner) {
 
 void showFormatted(FaceKey face, MessageNumber message, const char* name) {
     char text[600];
-    formatString(text, messageText(message), name);
+    formatString(text, messageText(message).c_str(), name);
     showMessageOnce(face, text, mainWindowHandle());
 }
 
@@ -80,7 +80,7 @@ std::uint32_t askAddToWatchList(std::uint32_t kind, std::uint32_t id) {
     const char* name = watchListEntityName(kind, id);
     const FaceKey face = currentSecretaryPortrait();
     if (firstFreeWatchListSlot() >= kWatchListSlots) {
-        showMessageOnce(face, messageText(msg::WatchListFull), mainWindowHandle());
+        showMessageOnce(face, messageText(msg::WatchListFull).c_str(), mainWindowHandle());
         return 12120;
     }
     if (isOnWatchList(id, kind)) {
@@ -88,14 +88,14 @@ std::uint32_t askAddToWatchList(std::uint32_t kind, std::uint32_t id) {
         return 12121;
     }
     char text[600];
-    formatString(text, messageText(msg::AskAddToWatchList), name);
+    formatString(text, messageText(msg::AskAddToWatchList).c_str(), name);
     openMessageWindow(face, nullptr, mainWindowHandle());
     std::uint32_t said = 12122;
     if (askInMessageWindow(text, 1) != 0) {
         const std::int32_t slot = chooseWatchListSlot(true);
         if (isWatchListSlot(slot)) {
             // The name buffer is the menu's too: name the entity again.
-            formatString(text, messageText(msg::AddedToWatchList), watchListEntityName(kind, id));
+            formatString(text, messageText(msg::AddedToWatchList).c_str(), watchListEntityName(kind, id));
             printMessage(text, 1, 1);
             setWatchListEntry(static_cast<std::uint32_t>(slot), id, kind);
             said = 12123;

@@ -282,7 +282,7 @@ void YoungHorseCardWindow::onEvent(EventRecord& event) {
             setMessageStallion(ponySire(pony_), 0);
             setMessageBroodmare(ponyDam(pony_), 0);
             setMessageBreeder(farm, 0);
-            showMessageOnce(breederFaceId(farm), messageText(msg::YoungHorseCardRemark), mainWindowHandle());
+            showMessageOnce(breederFaceId(farm), messageText(msg::YoungHorseCardRemark).c_str(), mainWindowHandle());
             return;
         }
         case 262:
@@ -304,7 +304,8 @@ void YoungHorseCardWindow::onEvent(EventRecord& event) {
             static std::uint16_t own[kPonyCount + 1];
             if (currentMonth() == 7 && findOwnerPoniesByFlags(age, kPlayerOwner, own) >= kMostOfAnAge) {
                 setMessageFoal(pony_, 0);
-                showMessageOnce(breederFaceId(kPlayerFarm), messageText(msg::NoRoomForFoalYear), mainWindowHandle());
+                showMessageOnce(breederFaceId(kPlayerFarm), messageText(msg::NoRoomForFoalYear).c_str(),
+                                mainWindowHandle());
                 return;
             }
             setModalResult(kCardAskManager);
@@ -329,17 +330,17 @@ bool YoungHorseCardWindow::sellShownPony() {
     char text[512];
     bool go = true;
     if (sameAge <= 1) {
-        formatString(text, messageText(msg::OnlyYoungHorseOfAge), ageMark(saleAge));
+        formatString(text, messageText(msg::OnlyYoungHorseOfAge).c_str(), ageMark(saleAge));
         go = askInMessageWindow(text, 1) != 0;
     } else if (saleRicherCount <= 2 && ponyPrice(pony) >= kWarnedPrice) {
-        go = askInMessageWindow(messageText(msg::YoungHorseTopRated), 1) != 0;
+        go = askInMessageWindow(messageText(msg::YoungHorseTopRated).c_str(), 1) != 0;
     }
     if (go) {
-        formatString(text, messageText(msg::YoungHorseBuyerPrice), ponyPrice(pony));
+        formatString(text, messageText(msg::YoungHorseBuyerPrice).c_str(), ponyPrice(pony));
         go = askInMessageWindow(text, 1) != 0;
     }
     if (!go) {
-        printMessage(messageText(msg::YoungHorseKept), 1, 1);
+        printMessage(messageText(msg::YoungHorseKept).c_str(), 1, 1);
         closeMessageWindow();
         return false;
     }
@@ -349,7 +350,7 @@ bool YoungHorseCardWindow::sellShownPony() {
     findOwners(kBuyerFlags, buyerScore, owners);
     const std::uint32_t buyer = lastFoundOwner;
     setMessageOwner(buyer, 0);
-    formatString(text, messageText(msg::YoungHorseSold), ageMark(saleAge));
+    formatString(text, messageText(msg::YoungHorseSold).c_str(), ageMark(saleAge));
     printMessage(text, 1, 1);
     closeMessageWindow();
     releaseOwnFoal(findOwnFoal(pony));
@@ -367,7 +368,7 @@ bool YoungHorseCardWindow::buyShownPony() {
     setMessageFoal(pony, 0);
     setMessageBreeder(breeder, 0);
     openMessageWindow(breederFaceId(breeder), nullptr, mainWindowHandle());
-    if (!isValidBreederId(homeVisitedFarm())) printMessage(messageText(msg::FarmPhoneGreeting), 1, 1);
+    if (!isValidBreederId(homeVisitedFarm())) printMessage(messageText(msg::FarmPhoneGreeting).c_str(), 1, 1);
     static std::uint16_t own[kPonyCount + 1];
     const FindFlags age = ponyAge(pony) == 1 ? kPoniesOfAgeOne : kPoniesOfAgeTwo;
     MessageNumber refusal = kNoMessage;
@@ -381,22 +382,22 @@ bool YoungHorseCardWindow::buyShownPony() {
         refusal = msg::FoalAlreadyOwned;
     }
     if (refusal != kNoMessage) {
-        printMessage(messageText(refusal), 1, 1);
+        printMessage(messageText(refusal).c_str(), 1, 1);
         closeMessageWindow();
         return false;
     }
     char text[512];
-    formatString(text, messageText(msg::FoalOfferedPrice), cost);
+    formatString(text, messageText(msg::FoalOfferedPrice).c_str(), cost);
     printMessage(text, 1, 1);
     setMessageFace(breederFaceId(kPlayerFarm));
-    if (askInMessageWindow(messageText(msg::AskBuyFoal), 1) == 0) {
-        printMessage(messageText(msg::FoalNotBought), 1, 1);
+    if (askInMessageWindow(messageText(msg::AskBuyFoal).c_str(), 1) == 0) {
+        printMessage(messageText(msg::FoalNotBought).c_str(), 1, 1);
         closeMessageWindow();
         return false;
     }
-    printMessage(messageText(msg::FoalSellerKeeps), 1, 1);
+    printMessage(messageText(msg::FoalSellerKeeps).c_str(), 1, 1);
     setMessageFace(breederFaceId(breeder));
-    printMessage(messageText(msg::FoalSellerThanks), 1, 1);
+    printMessage(messageText(msg::FoalSellerThanks).c_str(), 1, 1);
     closeMessageWindow();
     registerOwnFoal(pony);
     setPonyOwner(pony, kPlayerOwner);
@@ -410,21 +411,21 @@ void YoungHorseCardWindow::renameShownPony() {
     const std::uint32_t pony = pony_;
     setMessageFoal(pony, 0);
     openMessageWindow(breederFaceId(ponyFarm(pony)), nullptr, mainWindowHandle());
-    printMessage(messageText(msg::FoalRename), 1, 1);
+    printMessage(messageText(msg::FoalRename).c_str(), 1, 1);
     char text[512];
     for (;;) {
         char name[33] = {};
         if (enterName19(name) != 0 && name[0] != '\0') {
-            formatString(text, messageText(msg::AskNewName), static_cast<const char*>(name));
+            formatString(text, messageText(msg::AskNewName).c_str(), static_cast<const char*>(name));
             if (askInMessageWindow(text, 1) == 0) continue;
-            formatString(text, messageText(msg::NewNameSet), static_cast<const char*>(name));
+            formatString(text, messageText(msg::NewNameSet).c_str(), static_cast<const char*>(name));
             printMessage(text, 1, 1);
             setOwnFoalName(findOwnFoal(pony), name);
             break;
         }
-        formatString(text, messageText(msg::AskKeepName), ponyDisplayName(pony));
+        formatString(text, messageText(msg::AskKeepName).c_str(), ponyDisplayName(pony));
         if (askInMessageWindow(text, 1) == 0) continue;
-        formatString(text, messageText(msg::NameKept), ponyDisplayName(pony));
+        formatString(text, messageText(msg::NameKept).c_str(), ponyDisplayName(pony));
         printMessage(text, 1, 1);
         break;
     }

@@ -143,7 +143,7 @@ Lines commentOnMare(Adviser adviser, const std::vector<std::uint16_t>& mares, st
     switch (adviser) {
         case Adviser::FarmManager:
             lines.push_back(!offspring.empty() ? offspringLine(msg::SecretaryMareOffspringWon)
-                            : won              ? format(msg::SecretaryMareRaceWinner, mareMainWinName(mare))
+                            : won              ? formatMessage(msg::SecretaryMareRaceWinner, mareMainWinName(mare))
                                   : messageText(amongMostValuable(mares, mare, 10, value) ? msg::SecretaryMareValued
                                                                                           : msg::SecretaryMareGoodDam));
             closing = msg::SecretaryMareCovering;
@@ -201,7 +201,7 @@ Lines commentOnPony(Adviser adviser, const std::vector<std::uint16_t>& ponies, s
     switch (adviser) {
         case Adviser::FarmManager:
             lines.push_back(!offspring.empty() ? offspringLine(msg::SecretaryPonyOffspringWon)
-                            : bothWon          ? format(msg::SecretaryPonyParentsWon, races[0], races[1])
+                            : bothWon          ? formatMessage(msg::SecretaryPonyParentsWon, races[0], races[1])
                                                : messageText(amongMostValuable(ponies, pony, 10, value)
                                                                  ? msg::SecretaryPonyValued
                                                                  : msg::SecretaryPonyInteresting));
@@ -216,14 +216,15 @@ Lines commentOnPony(Adviser adviser, const std::vector<std::uint16_t>& ponies, s
             timeLine = msg::ClubOwnerTrialTime;
             break;
         case Adviser::Trainer:
-            lines = trainerOnOffspring({msg::TrainerPonySiblingInStableWon, msg::TrainerPonyOffspringWon, false,
-                                        msg::TrainerPonySiblingInStable, msg::TrainerPonyInteresting},
-                                       dam, bothWon ? format(msg::TrainerPonyParentsWon, races[0], races[1]) : "");
+            lines =
+                trainerOnOffspring({msg::TrainerPonySiblingInStableWon, msg::TrainerPonyOffspringWon, false,
+                                    msg::TrainerPonySiblingInStable, msg::TrainerPonyInteresting},
+                                   dam, bothWon ? formatMessage(msg::TrainerPonyParentsWon, races[0], races[1]) : "");
             timeLine = msg::TrainerTrialTime;
             break;
         case Adviser::ClubOwner:
             lines.push_back(!offspring.empty() ? offspringLine(msg::ManagerPonyOffspringWon)
-                            : bothWon          ? format(msg::ManagerPonyParentsWon, races[0], races[1])
+                            : bothWon          ? formatMessage(msg::ManagerPonyParentsWon, races[0], races[1])
                                                : messageText(amongMostValuable(ponies, pony, 10, value)
                                                                  ? msg::ManagerPonyValued
                                                                  : msg::ManagerPonyInteresting));
@@ -245,7 +246,7 @@ void presentPick(Adviser adviser, std::vector<std::uint16_t>& marks, std::uint32
     openMessageWindow(faceOf(adviser), nullptr, screen());
     for (const std::string& line : comment) printMessage(line.c_str(), 1, 1);
     if (marks[pick] != 0) {
-        printMessage(messageText(lines.alreadyChosen), 1, 1);
+        printMessage(messageText(lines.alreadyChosen).c_str(), 1, 1);
     } else {
         for (;;) {
             // The card takes the input alone; the adviser answers its end.
@@ -254,11 +255,11 @@ void presentPick(Adviser adviser, std::vector<std::uint16_t>& marks, std::uint32
             openMessageWindow(faceOf(adviser), nullptr, screen());
             if (result == kCardAskManager) {
                 marks[pick] = 1;
-                printMessage(messageText(lines.taken), 1, 1);
+                printMessage(messageText(lines.taken).c_str(), 1, 1);
                 break;
             }
-            if (askInMessageWindow(messageText(lines.stopQuestion), 1) != 0) {
-                printMessage(messageText(lines.stopped), 1, 1);
+            if (askInMessageWindow(messageText(lines.stopQuestion).c_str(), 1) != 0) {
+                printMessage(messageText(lines.stopped).c_str(), 1, 1);
                 break;
             }
         }
@@ -309,22 +310,25 @@ void adviseOnAuctionMare(std::uint32_t mare) {
     setMessageBroodmare(mare, 0);
     openMessageWindow(farmManager(), nullptr, screen());
     const bool won = mareMainWinNameId(mare) != kNoWin;
-    printMessage(won ? format(msg::MareCardRaceWinner, mareMainWinName(mare)) : messageText(msg::MareCardNoBigWin), 1,
-                 1);
+    printMessage(
+        (won ? formatMessage(msg::MareCardRaceWinner, mareMainWinName(mare)) : messageText(msg::MareCardNoBigWin))
+            .c_str(),
+        1, 1);
     const std::uint32_t sire = mareMatingSire(mare);
     setMessageStallion(sire, 0);
-    const char* secretaryWord = !isValidSireId(sire) ? messageText(msg::MareCardNotCovered)
-                                : sireMainWin(sire, 0) != kNoWin
-                                    ? format(msg::MareCardCoveredByWinner, sireMainWinName(sire, 0))
-                                    : messageText(msg::MareCardCovered);
-    sayWithFace(faceOf(Adviser::Secretary), secretaryWord, 1, 1);
+    const std::string secretaryWord = !isValidSireId(sire) ? messageText(msg::MareCardNotCovered)
+                                      : sireMainWin(sire, 0) != kNoWin
+                                          ? formatMessage(msg::MareCardCoveredByWinner, sireMainWinName(sire, 0))
+                                          : messageText(msg::MareCardCovered);
+    sayWithFace(faceOf(Adviser::Secretary), secretaryWord.c_str(), 1, 1);
     const std::vector<OffspringWin> offspring = gradedOffspring(mare);
     if (!offspring.empty()) nameOffspring(offspring.front());
     setMessageTrainer(homeTrainer(), 0);
-    sayWithFace(
-        faceOf(Adviser::Trainer),
-        messageText(offspring.empty() ? msg::MareCardTrainerOffspringUntried : msg::MareCardTrainerOffspringWon), 1, 1);
-    if (isClubActive()) sayWithFace(faceOf(Adviser::ClubOwner), messageText(msg::MareCardClubOwner), 1, 1);
+    sayWithFace(faceOf(Adviser::Trainer),
+                messageText(offspring.empty() ? msg::MareCardTrainerOffspringUntried : msg::MareCardTrainerOffspringWon)
+                    .c_str(),
+                1, 1);
+    if (isClubActive()) sayWithFace(faceOf(Adviser::ClubOwner), messageText(msg::MareCardClubOwner).c_str(), 1, 1);
     closeMessageWindow();
 }
 
@@ -336,18 +340,21 @@ void adviseOnAuctionPony(std::uint32_t pony) {
     setMessageBroodmare(dam, 0);
     setMessageStallion(sire, 0);
     openMessageWindow(farmManager(), nullptr, screen());
-    printMessage(mareMainWinNameId(dam) != kNoWin ? format(msg::PonyCardDamWon, mareMainWinName(dam))
-                                                  : messageText(msg::PonyCardDamNoBigWin),
+    printMessage((mareMainWinNameId(dam) != kNoWin ? formatMessage(msg::PonyCardDamWon, mareMainWinName(dam))
+                                                   : messageText(msg::PonyCardDamNoBigWin))
+                     .c_str(),
                  1, 1);
     sayWithFace(faceOf(Adviser::Secretary),
-                sireMainWin(sire, 0) != kNoWin ? format(msg::PonyCardSireWon, sireMainWinName(sire, 0))
-                                               : messageText(msg::PonyCardSireModest),
+                (sireMainWin(sire, 0) != kNoWin ? formatMessage(msg::PonyCardSireWon, sireMainWinName(sire, 0))
+                                                : messageText(msg::PonyCardSireModest))
+                    .c_str(),
                 1, 1);
     setMessageTrainer(homeTrainer(), 0);
-    sayWithFace(faceOf(Adviser::Trainer),
-                messageText(gradedOffspring(dam).empty() ? msg::PonyCardTrainerUntried : msg::PonyCardTrainerGoodDam),
-                1, 1);
-    if (isClubActive()) sayWithFace(faceOf(Adviser::ClubOwner), messageText(msg::PonyCardClubOwner), 1, 1);
+    sayWithFace(
+        faceOf(Adviser::Trainer),
+        messageText(gradedOffspring(dam).empty() ? msg::PonyCardTrainerUntried : msg::PonyCardTrainerGoodDam).c_str(),
+        1, 1);
+    if (isClubActive()) sayWithFace(faceOf(Adviser::ClubOwner), messageText(msg::PonyCardClubOwner).c_str(), 1, 1);
     closeMessageWindow();
 }
 

@@ -63,10 +63,18 @@ std::uint32_t playerLimit(std::uint32_t choice, std::uint32_t price, DelegateTab
     const std::uint32_t limit = delegateBidLimit(choice, price, money, table, entered);
     switch (choice) {
         case kBidByFarmManager:
-        case kBidWithLimit: showMessageOnce(farmManager(), format(msg::BidLimitByManager, limit), screen()); break;
-        case kBidBySecretary: showMessageOnce(secretary(), format(msg::BidLimitBySecretary, limit), screen()); break;
-        case kBidByClubOwner: showMessageOnce(clubOwner(), format(msg::BidLimitByClubOwner, limit), screen()); break;
-        case kBidOutright: showMessageOnce(farmManager(), messageText(msg::BidOutrightByManager), screen()); break;
+        case kBidWithLimit:
+            showMessageOnce(farmManager(), formatMessage(msg::BidLimitByManager, limit).c_str(), screen());
+            break;
+        case kBidBySecretary:
+            showMessageOnce(secretary(), formatMessage(msg::BidLimitBySecretary, limit).c_str(), screen());
+            break;
+        case kBidByClubOwner:
+            showMessageOnce(clubOwner(), formatMessage(msg::BidLimitByClubOwner, limit).c_str(), screen());
+            break;
+        case kBidOutright:
+            showMessageOnce(farmManager(), messageText(msg::BidOutrightByManager).c_str(), screen());
+            break;
         default: break;
     }
     return limit;
@@ -107,7 +115,7 @@ template <class OpenList>
 void announce(const Bidding& b, const Announcer& who, const char* text, OpenList openList) {
     using namespace sale_talk;
     openMessageWindow(who.face, nullptr, screen());
-    printMessage(messageText(msg::AuctionResultSuspense), 1, 0);
+    printMessage(messageText(msg::AuctionResultSuspense).c_str(), 1, 0);
     closeMessageWindow();
     playEffect(kKnockDownEffect, 0, 0, 0);
     openList(b);
@@ -127,9 +135,9 @@ SaleOutcome runFarmSale(std::uint32_t price, const std::uint16_t* bidders, std::
     using namespace sale_talk;
     if (effect) playEffect(kBiddingEffect, 0, 0, 0);
     if (mode == 0) {
-        showMessageOnce(farmManager(), messageText(msg::BiddingStarts), screen());
+        showMessageOnce(farmManager(), messageText(msg::BiddingStarts).c_str(), screen());
     } else {
-        showMessageOnce(farmManager(), format(msg::BiddingStartsWithFunds, playerMoney()), screen());
+        showMessageOnce(farmManager(), formatMessage(msg::BiddingStartsWithFunds, playerMoney()).c_str(), screen());
     }
     Bidding b;
     b.choice = auctionChoiceMenu(price);
@@ -140,9 +148,10 @@ SaleOutcome runFarmSale(std::uint32_t price, const std::uint16_t* bidders, std::
     setMessageBreeder(named, 0);
     const Announcer who = announcer(b.choice);
     FarmBidderListWindow list;
-    announce(b, who, format((b.won ? msg::BidWonBy : msg::BidLostToFarmBy) + who.offset, b.bids[0]),
+    announce(b, who, formatMessage((b.won ? msg::BidWonBy : msg::BidLostToFarmBy) + who.offset, b.bids[0]).c_str(),
              [&](const Bidding& r) { list.openFarmBidderList(r.bidders.data(), r.bids.data(), r.n); });
-    sayWithFace(breederFaceId(named), messageText(b.won ? msg::FarmBuyerLostMare : msg::FarmBuyerGotMare), 1, 1);
+    sayWithFace(breederFaceId(named), messageText(b.won ? msg::FarmBuyerLostMare : msg::FarmBuyerGotMare).c_str(), 1,
+                1);
     closeMessageWindow();
     list.closeFarmBidderList();
     if (b.won) spendPlayerMoney(b.bids[0]);
@@ -156,7 +165,7 @@ bool runOwnerSale(std::uint32_t pony, std::uint32_t price, const std::uint16_t* 
                   std::uint32_t& paid) {
     using namespace sale_talk;
     playEffect(kBiddingEffect, 0, 0, 0);
-    showMessageOnce(farmManager(), messageText(msg::BiddingStarts), screen());
+    showMessageOnce(farmManager(), messageText(msg::BiddingStarts).c_str(), screen());
     Bidding b;
     b.choice = auctionChoiceMenu(price);
     collectBids(b, bidders, static_cast<std::uint16_t>(kPlayerOwnerId), price, DelegateTable::A,
@@ -167,13 +176,13 @@ bool runOwnerSale(std::uint32_t pony, std::uint32_t price, const std::uint16_t* 
     setMessageFoal(pony, 0);
     if (b.won) {
         const std::uint32_t named = randomLoser(b);
-        announce(b, who, format(msg::BidWonBy + who.offset, b.bids[0]), openList);
+        announce(b, who, formatMessage(msg::BidWonBy + who.offset, b.bids[0]).c_str(), openList);
         setMessageOwner(named, 0);
-        sayWithFace(ownerFaceId(named), messageText(msg::OwnerBuyerOnPony), 1, 1);
+        sayWithFace(ownerFaceId(named), messageText(msg::OwnerBuyerOnPony).c_str(), 1, 1);
     } else {
         setMessageOwner(b.bidders[0], 0);
-        announce(b, who, messageText(msg::BidLostToOwnerBy + who.offset), openList);
-        sayWithFace(ownerFaceId(b.bidders[0]), messageText(msg::OwnerBuyerWillMeetAtRaces), 1, 1);
+        announce(b, who, messageText(msg::BidLostToOwnerBy + who.offset).c_str(), openList);
+        sayWithFace(ownerFaceId(b.bidders[0]), messageText(msg::OwnerBuyerWillMeetAtRaces).c_str(), 1, 1);
     }
     closeMessageWindow();
     list.closeBidderList();

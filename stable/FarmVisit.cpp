@@ -106,7 +106,7 @@ void FarmVisitWindow::showAnimals(std::uint32_t which) {
                                          : findFarmPoniesByFlags(0, farm, ids);
     if (n == 0) {
         char text[600];
-        formatString(text, sizeof text, messageText(msg::FarmVisitNoAnimals), kKinds[which]);
+        formatString(text, sizeof text, messageText(msg::FarmVisitNoAnimals).c_str(), kKinds[which]);
         showMessageOnce(breederFaceId(farm), text, mainWindowHandle());
         return;
     }
@@ -117,14 +117,14 @@ void FarmVisitWindow::showAnimals(std::uint32_t which) {
 
 void FarmVisitWindow::askLeaveFarm() {
     waitRelease(mainWindowHandle());
-    if (askYesNoOnce(currentSecretaryPortrait(), messageText(msg::AskLeaveVisit), mainWindowHandle()) == 1) {
+    if (askYesNoOnce(currentSecretaryPortrait(), messageText(msg::AskLeaveVisit).c_str(), mainWindowHandle()) == 1) {
         requestModalExit();
     }
 }
 
 void greetAtFarm(std::uint32_t farm) {
     setMessageBreeder(farm, 0);
-    openMessageWindow(breederFaceId(farm), messageText(msg::FarmVisitGreeting), mainWindowHandle());
+    openMessageWindow(breederFaceId(farm), messageText(msg::FarmVisitGreeting).c_str(), mainWindowHandle());
     waitForClick(mainWindowHandle());
     const FarmTalk talk = isStallionFarmKind(breederKind(farm)) ? stallionFarmTalk(farm) : breedingFarmTalk(farm);
     if (talk.message != kNoMessage) {
@@ -135,9 +135,9 @@ void greetAtFarm(std::uint32_t farm) {
         char text[600];
         // The ranking messages are formats of the rank.
         if (talk.number != 0) {
-            formatString(text, sizeof text, messageText(talk.message), talk.number);
+            formatString(text, sizeof text, messageText(talk.message).c_str(), talk.number);
         } else {
-            formatString(text, sizeof text, "%s", messageText(talk.message));
+            formatString(text, sizeof text, "%s", messageText(talk.message).c_str());
         }
         printMessage(text, 1, 1);
     }

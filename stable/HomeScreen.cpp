@@ -618,7 +618,7 @@ void HomeScreenWindow::feedingClick(EventRecord& event) {
 // --- The services of the home screen --------------------------------------------------------
 
 bool confirmEndOfWeek() {
-    return askYesNoOnce(currentSecretaryPortrait(), messageText(msg::AskEndWeek), mainWindowHandle()) == 1;
+    return askYesNoOnce(currentSecretaryPortrait(), messageText(msg::AskEndWeek).c_str(), mainWindowHandle()) == 1;
 }
 
 void openHomeScreen(std::uint32_t base) {

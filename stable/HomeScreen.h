@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "stable/HomeSprites.h"
@@ -119,7 +121,7 @@ int showPeopleLists();
 // The menu of the watch-list button.
 void manageWatchList();
 // The secretary's refusal (WatchListAlreadyHas with the entity's name) when the entity is on the watch list
-// already; null when it may be registered.
-const char* watchListDuplicateText(std::uint32_t id, std::uint32_t kind);
+// already; none when it may be registered.
+std::optional<std::string> watchListDuplicateText(std::uint32_t id, std::uint32_t kind);
 
 }  // namespace qv

@@ -60,7 +60,7 @@ Point menuPlace(const char* const* items, std::uint32_t n, std::uint32_t rows, i
 }
 
 void menuSecretarySays(MessageNumber message) {
-    showMessageOnce(currentSecretaryPortrait(), messageText(message), mainWindowHandle());
+    showMessageOnce(currentSecretaryPortrait(), messageText(message).c_str(), mainWindowHandle());
 }
 
 struct HorseListItem {

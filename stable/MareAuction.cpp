@@ -82,10 +82,10 @@ void offerOwnMares(MareAuction& a) {
         if (isAuctionAgeMare(m)) own.push_back(static_cast<std::uint16_t>(m));
     }
     if (own.empty()) {
-        printMessage(messageText(msg::NothingToOfferAtAuction), 1, 1);
+        printMessage(messageText(msg::NothingToOfferAtAuction).c_str(), 1, 1);
         return;
     }
-    if (askInMessageWindow(messageText(msg::AskOfferAtAuction), 1) == 0) return;
+    if (askInMessageWindow(messageText(msg::AskOfferAtAuction).c_str(), 1) == 0) return;
     closeMessageWindow();
     std::vector<std::uint16_t> list = terminatedAuctionList(own);
     const auto count = static_cast<std::uint32_t>(own.size());
@@ -107,13 +107,15 @@ void offerOwnMares(MareAuction& a) {
             continue;
         }
         if (k <= 0) {
-            if (askYesNoOnce(farmManager(), messageText(msg::AskOfferNothing), screen()) != 0) break;
+            if (askYesNoOnce(farmManager(), messageText(msg::AskOfferNothing).c_str(), screen()) != 0) break;
             continue;
         }
         const std::vector<std::uint16_t> marked = markedLots(list, count);
         openMessageWindow(farmManager(), nullptr, screen());
-        if (askInMessageWindow(format(msg::AskOfferMarkedLots, static_cast<std::uint32_t>(marked.size())), 1) != 0) {
-            printMessage(format(msg::MarkedLotsOffered, static_cast<std::uint32_t>(marked.size())), 1, 1);
+        if (askInMessageWindow(
+                formatMessage(msg::AskOfferMarkedLots, static_cast<std::uint32_t>(marked.size())).c_str(), 1) != 0) {
+            printMessage(formatMessage(msg::MarkedLotsOffered, static_cast<std::uint32_t>(marked.size())).c_str(), 1,
+                         1);
             closeMessageWindow();
             a.sold = marked;
             a.playerMares -= static_cast<std::uint32_t>(marked.size());
@@ -145,7 +147,7 @@ void chooseAuctionMares(MareAuction& a) {
                                    .scrollRow = 0,
                                    .showMessage = first,
                                    .face = farmManager(),
-                                   .message = format(msg::MareAuctionLotList, room)});
+                                   .message = formatMessage(msg::MareAuctionLotList, room)});
         if (k >= kListResultRowBase) {
             // A row's card with the advisers' word on her: choosing her (9) marks the row the card
             // ended on.
@@ -156,10 +158,10 @@ void chooseAuctionMares(MareAuction& a) {
         if (k > 0) {
             const auto marked = static_cast<std::uint32_t>(k);
             const MessageNumber number = auctionMarksQuestion(marked, a.playerMares);
-            const char* question = number == msg::AskBidOnMarkedLotsTooMany
-                                       ? format(msg::AskBidOnMarkedLotsTooMany, marked, room)
-                                       : format(msg::AskBidOnMarkedLots, marked);
-            if (askYesNoOnce(farmManager(), question, screen()) == 0) continue;
+            const std::string question = number == msg::AskBidOnMarkedLotsTooMany
+                                             ? formatMessage(msg::AskBidOnMarkedLotsTooMany, marked, room)
+                                             : formatMessage(msg::AskBidOnMarkedLots, marked);
+            if (askYesNoOnce(farmManager(), question.c_str(), screen()) == 0) continue;
             // Walk the list as shown: marked mares are bid for, the others passed on the way
             // leave their farms.
             std::uint32_t taken = 0;
@@ -175,8 +177,8 @@ void chooseAuctionMares(MareAuction& a) {
             return;
         }
         openMessageWindow(farmManager(), nullptr, screen());
-        if (askInMessageWindow(messageText(msg::AskGiveUpAuction), 1) != 0) {
-            if (a.sold.empty()) printMessage(messageText(msg::AuctionNoPurchase), 1, 1);
+        if (askInMessageWindow(messageText(msg::AskGiveUpAuction).c_str(), 1) != 0) {
+            if (a.sold.empty()) printMessage(messageText(msg::AuctionNoPurchase).c_str(), 1, 1);
             closeMessageWindow();
             return;
         }
@@ -192,11 +194,11 @@ void enterMareAuction(MareAuction& a) {
                      [](std::uint16_t x, std::uint16_t y) { return mareValue(x) > mareValue(y); });
     setMessageTrainer(homeTrainer(), 0);
     if (!a.offered.empty()) setMessageBroodmare(a.offered.front(), 0);
-    sayWithFace(secretary(), messageText(msg::AuctionAdvisersIntro), 1, 1);
-    sayWithFace(trainerFaceId(homeTrainer()), messageText(msg::AuctionTrainerOnMare), 1, 1);
+    sayWithFace(secretary(), messageText(msg::AuctionAdvisersIntro).c_str(), 1, 1);
+    sayWithFace(trainerFaceId(homeTrainer()), messageText(msg::AuctionTrainerOnMare).c_str(), 1, 1);
     if (isClubActive()) {
-        sayWithFace(secretary(), messageText(msg::AuctionClubOwnerIntro), 1, 1);
-        sayWithFace(ownerFaceId(kClubOwnerId), messageText(msg::AuctionClubOwnerOnMare), 1, 1);
+        sayWithFace(secretary(), messageText(msg::AuctionClubOwnerIntro).c_str(), 1, 1);
+        sayWithFace(ownerFaceId(kClubOwnerId), messageText(msg::AuctionClubOwnerOnMare).c_str(), 1, 1);
     }
     closeMessageWindow();
     drawSaleBackdrop(pic::mainwin::AuctionBackdrop);
@@ -211,7 +213,8 @@ void bidOnChosenMares(MareAuction& a) {
         // The lot on its card (only the close button) while the farm manager names it.
         card.openMareCard(mare, 2);
         setMessageBroodmare(mare, 0);
-        showMessageOnce(farmManager(), format(msg::MareLotOpens, i == 0 ? "まずは"_sj.c_str() : "次は"_sj.c_str()),
+        showMessageOnce(farmManager(),
+                        formatMessage(msg::MareLotOpens, i == 0 ? "まずは"_sj.c_str() : "次は"_sj.c_str()).c_str(),
                         screen());
         runModal(screen());
         const std::uint32_t won = bidForSaleLot(
@@ -225,11 +228,11 @@ void bidOnChosenMares(MareAuction& a) {
         ++a.playerMares;
         if (i + 1 >= a.bidList.size()) break;
         if (a.playerMares >= kPlayerFarmMareLimit) {
-            showMessageOnce(farmManager(), messageText(msg::AuctionFarmNowFull), screen());
+            showMessageOnce(farmManager(), messageText(msg::AuctionFarmNowFull).c_str(), screen());
             break;
         }
         if (playerMoney() < 1000) {
-            showMessageOnce(farmManager(), messageText(msg::AuctionMoneyRunningLow), screen());
+            showMessageOnce(farmManager(), messageText(msg::AuctionMoneyRunningLow).c_str(), screen());
             break;
         }
     }
@@ -248,7 +251,7 @@ void settleMareAuction(const MareAuction& a) {
         }
         SaleResultWindow window;
         window.openSaleResults(a.sold.data(), prices.data(), static_cast<std::uint32_t>(a.sold.size()), total, 1);
-        showMessageOnce(farmManager(), messageText(msg::AuctionSalesResult), screen());
+        showMessageOnce(farmManager(), messageText(msg::AuctionSalesResult).c_str(), screen());
         if (window.isWindowOpen()) runModal(screen());
         window.closeSaleResults();
         addPlayerMoney(total);
@@ -273,8 +276,8 @@ void runMareAuction() {
     pushHelpContext(HelpContext::Auction);
     logMareAuction("offers", static_cast<std::uint32_t>(a.offered.size()));
     openMessageWindow(farmManager(), nullptr, screen());
-    if (askInMessageWindow(messageText(msg::AskJoinAuction), 1) == 0) {
-        printMessage(messageText(msg::AuctionSkipped), 1, 1);
+    if (askInMessageWindow(messageText(msg::AskJoinAuction).c_str(), 1) == 0) {
+        printMessage(messageText(msg::AuctionSkipped).c_str(), 1, 1);
         closeMessageWindow();
         releaseAuctionMares(a.offered);
         settleMareAuction(a);
@@ -290,7 +293,7 @@ void runMareAuction() {
         releaseAuctionMares(a.offered);
     }
     settleMareAuction(a);
-    showMessageOnce(farmManager(), messageText(msg::AuctionOver), screen());
+    showMessageOnce(farmManager(), messageText(msg::AuctionOver).c_str(), screen());
     repaintHomeAfterSale();
     popHelpContext();
 }

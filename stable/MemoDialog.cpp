@@ -210,7 +210,8 @@ void HorseMemoDialog::editMemoText() {
 void HorseMemoDialog::closeMemoDialog() {
     applyMemoRatings();
     if (mode_ == 1 && memoEquals(&working_, &unedited_) == 0) {
-        if (askYesNoOnce(currentSecretaryPortrait(), messageText(msg::AskDiscardMemoChanges), mainWindowHandle()) == 0)
+        if (askYesNoOnce(currentSecretaryPortrait(), messageText(msg::AskDiscardMemoChanges).c_str(),
+                         mainWindowHandle()) == 0)
             return;
     }
     requestModalExit();

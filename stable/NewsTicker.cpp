@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 
 #include "MessageIds.h"
@@ -96,21 +97,24 @@ void NewsTicker::buildTickerText() {
     if (currentMonth() == 0 && currentWeek() == 0 && (currentYear() == 0 || grandPrixMessage(0) != kNoMessage)) {
         char line[kTickerTextBytes];
         if (currentYear() == 0) {
-            formatString(line, sizeof line, messageText(msg::TickerFirstYearNews));
+            formatString(line, sizeof line, messageText(msg::TickerFirstYearNews).c_str());
         } else {
-            formatString(line, sizeof line, messageText(grandPrixMessage(0)), grandPrixRunnerName(0));
+            formatString(line, sizeof line, messageText(grandPrixMessage(0)).c_str(), grandPrixRunnerName(0));
         }
         length_ = composeTickerSingle(text_, sizeof text_, line);
     } else {
-        const char* headlines[kTopicKindSlots];
         const std::uint32_t count = newsItemCount(topics_) < kTopicKindSlots ? newsItemCount(topics_) : kTopicKindSlots;
-        for (std::uint32_t i = 0; i < count; ++i) headlines[i] = topicTickerText(topics_, newsItemAt(topics_, i));
-        // The fillers come from one reader buffer each, so they are copied first.
-        static char fillerText[3][512];
+        std::array<std::string, kTopicKindSlots> headlineTexts;
+        const char* headlines[kTopicKindSlots];
+        for (std::uint32_t i = 0; i < count; ++i) {
+            headlineTexts[i] = topicTickerText(topics_, newsItemAt(topics_, i));
+            headlines[i] = headlineTexts[i].c_str();
+        }
+        std::array<std::string, 3> fillerTexts;
         const char* fillers[3];
-        for (int f = 0; f < 3; ++f) {
-            std::strncpy(fillerText[f], messageText(kFillerMessages[f]), sizeof fillerText[f] - 1);
-            fillers[f] = fillerText[f];
+        for (std::size_t f = 0; f < fillerTexts.size(); ++f) {
+            fillerTexts[f] = messageText(kFillerMessages[f]);
+            fillers[f] = fillerTexts[f].c_str();
         }
         length_ = composeTickerText(text_, sizeof text_, headlines, count, fillers);
     }

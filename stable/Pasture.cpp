@@ -55,26 +55,26 @@ void proposeRestOnCard(ActiveHorseCardWindow& card, std::uint32_t horse, Message
     setMessageHorse(horse, 0);
     setMessageTrainer(trainer, 0);
     setMessageBreeder(horseRestFarm(horse), 0);
-    showMessageOnce(face, messageText(message), mainWindowHandle());
+    showMessageOnce(face, messageText(message).c_str(), mainWindowHandle());
     bool accepted = false;
     for (;;) {
         // Should the card not be open, the question alone decides.
         const bool cardShown = card.isWindowOpen();
         const int result = cardShown ? runModal(mainWindowHandle()) : -1;
         if (result == static_cast<int>(kAcceptResult)) {
-            showMessageOnce(face, messageText(msg::HorseSentToPasture), mainWindowHandle());
+            showMessageOnce(face, messageText(msg::HorseSentToPasture).c_str(), mainWindowHandle());
             accepted = true;
             break;
         }
         openMessageWindow(face, nullptr, mainWindowHandle());
-        if (askInMessageWindow(messageText(msg::AskKeepTrainingInstead), 1) != 0) {
-            printMessage(messageText(msg::TrainingGoesOn), 1, 1);
+        if (askInMessageWindow(messageText(msg::AskKeepTrainingInstead).c_str(), 1) != 0) {
+            printMessage(messageText(msg::TrainingGoesOn).c_str(), 1, 1);
             closeMessageWindow();
             break;
         }
         closeMessageWindow();
         if (!cardShown) {
-            showMessageOnce(face, messageText(msg::HorseSentToPasture), mainWindowHandle());
+            showMessageOnce(face, messageText(msg::HorseSentToPasture).c_str(), mainWindowHandle());
             accepted = true;
             break;
         }

@@ -91,23 +91,23 @@ void pickOwnPony(PonyAuction& a) {
         if (ponyBreeder(pony) == kPlayerFarm) own.push_back(static_cast<std::uint16_t>(pony));
     }
     if (own.empty()) {
-        printMessage(messageText(msg::NothingToOfferAtAuction), 1, 1);
+        printMessage(messageText(msg::NothingToOfferAtAuction).c_str(), 1, 1);
         return;
     }
-    if (askInMessageWindow(messageText(msg::AskOfferAtAuction), 1) == 0) return;
+    if (askInMessageWindow(messageText(msg::AskOfferAtAuction).c_str(), 1) == 0) return;
     closeMessageWindow();
-    showMessageOnce(farmManager(), messageText(msg::MarkLotsToOffer), screen());
+    showMessageOnce(farmManager(), messageText(msg::MarkLotsToOffer).c_str(), screen());
     a.sold = markPonies(
         own, false,
         [&](const std::vector<std::uint16_t>& marked) {
             const auto k = static_cast<std::uint32_t>(marked.size());
             openMessageWindow(farmManager(), nullptr, screen());
-            const bool yes = askInMessageWindow(format(msg::AskOfferMarkedLots, k), 1) != 0;
-            if (yes) printMessage(format(msg::MarkedLotsOffered, k), 1, 1);
+            const bool yes = askInMessageWindow(formatMessage(msg::AskOfferMarkedLots, k).c_str(), 1) != 0;
+            if (yes) printMessage(formatMessage(msg::MarkedLotsOffered, k).c_str(), 1, 1);
             closeMessageWindow();
             return yes;
         },
-        [] { return askYesNoOnce(farmManager(), messageText(msg::AskOfferNothing), screen()) != 0; });
+        [] { return askYesNoOnce(farmManager(), messageText(msg::AskOfferNothing).c_str(), screen()) != 0; });
     for (std::uint16_t p : a.sold) --a.held[ageOf(p)];
     openMessageWindow(farmManager(), nullptr, screen());
 }
@@ -143,19 +143,20 @@ void showAuctionItems(PonyAuction& a) {
     orderMarkedFirst(a.items, marks);
     std::fill(ListMarks, ListMarks + kListMaxRows, 0);
     std::copy(marks.begin(), marks.begin() + std::min<std::size_t>(marks.size(), kListMaxRows), ListMarks);
-    showMessageOnce(farmManager(), format(msg::PonyAuctionLotList, roomText(a).c_str()), screen());
+    showMessageOnce(farmManager(), formatMessage(msg::PonyAuctionLotList, roomText(a).c_str()).c_str(), screen());
     a.pending = {};
     a.bidList = markPonies(
         a.items, true,
         [&](const std::vector<std::uint16_t>& marked) {
-            return askYesNoOnce(farmManager(),
-                                format(msg::AskBidOnMarkedLots, static_cast<std::uint32_t>(marked.size())),
-                                screen()) != 0;
+            return askYesNoOnce(
+                       farmManager(),
+                       formatMessage(msg::AskBidOnMarkedLots, static_cast<std::uint32_t>(marked.size())).c_str(),
+                       screen()) != 0;
         },
         [&] {
             openMessageWindow(farmManager(), nullptr, screen());
-            const bool yes = askInMessageWindow(messageText(msg::AskGiveUpAuction), 1) != 0;
-            if (yes && a.sold.empty()) printMessage(messageText(msg::AuctionNoPurchase), 1, 1);
+            const bool yes = askInMessageWindow(messageText(msg::AskGiveUpAuction).c_str(), 1) != 0;
+            if (yes && a.sold.empty()) printMessage(messageText(msg::AuctionNoPurchase).c_str(), 1, 1);
             closeMessageWindow();
             return yes;
         });
@@ -171,14 +172,14 @@ void auctionBidding(PonyAuction& a) {
                      [](std::uint16_t x, std::uint16_t y) { return ponyPrice(x) > ponyPrice(y); });
     setMessageTrainer(homeTrainer(), 0);
     if (!order.empty()) setMessageFoal(order.front(), 0);
-    sayWithFace(secretary(), messageText(msg::AuctionAdvisersIntro), 1, 1);
-    sayWithFace(trainerFaceId(homeTrainer()), messageText(msg::AuctionTrainerOnPony), 1, 1);
+    sayWithFace(secretary(), messageText(msg::AuctionAdvisersIntro).c_str(), 1, 1);
+    sayWithFace(trainerFaceId(homeTrainer()), messageText(msg::AuctionTrainerOnPony).c_str(), 1, 1);
     if (isClubActive()) {
         std::stable_sort(order.begin(), order.end(),
                          [](std::uint16_t x, std::uint16_t y) { return ponyAbility(x) > ponyAbility(y); });
         if (!order.empty()) setMessageFoal(order.front(), 0);
-        sayWithFace(secretary(), messageText(msg::AuctionClubOwnerIntro), 1, 1);
-        sayWithFace(ownerFaceId(kClubOwnerId), messageText(msg::AuctionClubOwnerOnPony), 1, 1);
+        sayWithFace(secretary(), messageText(msg::AuctionClubOwnerIntro).c_str(), 1, 1);
+        sayWithFace(ownerFaceId(kClubOwnerId), messageText(msg::AuctionClubOwnerOnPony).c_str(), 1, 1);
     }
     closeMessageWindow();
     drawSaleBackdrop(pic::mainwin::AuctionBackdrop);
@@ -192,7 +193,8 @@ void bidOnChosenItems(PonyAuction& a) {
         const std::uint32_t age = ageOf(pony);
         if (a.held[age] >= kAgeLimit) continue;
         setMessageFoal(pony, 0);
-        showMessageOnce(farmManager(), format(msg::PonyLotOpens, first ? "まずは"_sj.c_str() : "次は"_sj.c_str()),
+        showMessageOnce(farmManager(),
+                        formatMessage(msg::PonyLotOpens, first ? "まずは"_sj.c_str() : "次は"_sj.c_str()).c_str(),
                         screen());
         first = false;
         const std::uint32_t won =
@@ -203,17 +205,17 @@ void bidOnChosenItems(PonyAuction& a) {
         ++a.held[age];
         if (a.pending[1] + a.pending[2] > 0) {
             if (a.held[1] + a.held[2] >= kFoalSlots) {
-                showMessageOnce(farmManager(), messageText(msg::AuctionFarmNowFull), screen());
+                showMessageOnce(farmManager(), messageText(msg::AuctionFarmNowFull).c_str(), screen());
                 return;
             }
             if (playerMoney() < 1000) {
-                showMessageOnce(farmManager(), messageText(msg::AuctionMoneyRunningLow), screen());
+                showMessageOnce(farmManager(), messageText(msg::AuctionMoneyRunningLow).c_str(), screen());
                 return;
             }
         }
         if (a.held[age] >= kAgeLimit && a.pending[age] > 0) {
             const char* mark = age == 1 ? "当"_sj.c_str() : "２"_sj.c_str();
-            showMessageOnce(farmManager(), format(msg::AuctionAgeGroupFull, mark, mark), screen());
+            showMessageOnce(farmManager(), formatMessage(msg::AuctionAgeGroupFull, mark, mark).c_str(), screen());
         }
     }
 }
@@ -235,7 +237,7 @@ void showOwnPonySales(const PonyAuction& a) {
     SaleResultWindow window;
     window.openSaleResults(a.sold.data(), a.soldPrices.data(), static_cast<std::uint32_t>(a.sold.size()), a.soldTotal,
                            0);
-    showMessageOnce(farmManager(), messageText(msg::AuctionSalesResult), screen());
+    showMessageOnce(farmManager(), messageText(msg::AuctionSalesResult).c_str(), screen());
     if (window.isWindowOpen()) runModal(screen());
     window.closeSaleResults();
     addPlayerMoney(a.soldTotal);
@@ -255,8 +257,8 @@ void runAuction() {
     }
     pushHelpContext(HelpContext::Auction);
     openMessageWindow(farmManager(), nullptr, screen());
-    if (askInMessageWindow(messageText(msg::AskJoinAuction), 1) == 0) {
-        printMessage(messageText(msg::AuctionSkipped), 1, 1);
+    if (askInMessageWindow(messageText(msg::AskJoinAuction).c_str(), 1) == 0) {
+        printMessage(messageText(msg::AuctionSkipped).c_str(), 1, 1);
         closeMessageWindow();
         distributeUnsoldPonies(a.items, {});
         popHelpContext();
@@ -270,7 +272,7 @@ void runAuction() {
     if (!a.bidList.empty()) bidOnChosenItems(a);
     distributeUnsoldPonies(a.items, a.sold);
     showOwnPonySales(a);
-    showMessageOnce(farmManager(), messageText(msg::AuctionOver), screen());
+    showMessageOnce(farmManager(), messageText(msg::AuctionOver).c_str(), screen());
     repaintHomeAfterSale();
     popHelpContext();
 }

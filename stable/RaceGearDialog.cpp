@@ -173,7 +173,7 @@ public:
     }
 
     void storeRaceGear() {
-        showMessageOnce(trainerFaceOf(horse_), messageText(msg::RaceGearChanged), mainWindowHandle());
+        showMessageOnce(trainerFaceOf(horse_), messageText(msg::RaceGearChanged).c_str(), mainWindowHandle());
         const std::uint32_t slot = findOwnHorse(horse_);
         if (!isStableSlot(slot)) return;
         setOwnHorseGear4(slot, value_[0]);
@@ -186,9 +186,9 @@ public:
 
     void askDiscardRaceGear() {
         MessageWindow window;
-        window.openMessageWindow(trainerFaceOf(horse_), messageText(msg::AskUndoRaceGear), mainWindowHandle());
+        window.openMessageWindow(trainerFaceOf(horse_), messageText(msg::AskUndoRaceGear).c_str(), mainWindowHandle());
         if (askYesNo(nullptr, 0, mainWindowHandle()) != 0) {
-            window.printMessage(messageText(msg::RaceGearUndone), 1, 1);
+            window.printMessage(messageText(msg::RaceGearUndone).c_str(), 1, 1);
             window.closeMessageWindow();
             requestModalExit();
             return;
@@ -202,13 +202,13 @@ public:
                                                      tallyHorseResults(horse_, nullptr, nullptr, nullptr, nullptr, nullptr));
         const FaceKey face = trainerFaceOf(horse_);
         if (advice.second == kNoMessage) {
-            showMessageOnce(face, messageText(advice.first), mainWindowHandle());
+            showMessageOnce(face, messageText(advice.first).c_str(), mainWindowHandle());
             return;
         }
         MessageWindow window;
-        window.openMessageWindow(face, messageText(advice.first), mainWindowHandle());
+        window.openMessageWindow(face, messageText(advice.first).c_str(), mainWindowHandle());
         waitForClick(mainWindowHandle());
-        window.printMessage(messageText(advice.second), 1, 1);
+        window.printMessage(messageText(advice.second).c_str(), 1, 1);
         window.closeMessageWindow();
     }
 
@@ -228,10 +228,10 @@ void consultRaceGear(std::uint32_t horse) {
     setMessageHorse(horse, 0);
     setMessageTrainer(trainer, 0);
     const FaceKey face = trainerFaceId(trainer);
-    showMessageOnce(face, messageText(msg::RaceGearIntro), mainWindowHandle());
+    showMessageOnce(face, messageText(msg::RaceGearIntro).c_str(), mainWindowHandle());
     RaceGearDialog dialog;
     dialog.openRaceGearDialog(horse);
-    showMessageOnce(face, messageText(msg::RaceGearChooseByKind), mainWindowHandle());
+    showMessageOnce(face, messageText(msg::RaceGearChooseByKind).c_str(), mainWindowHandle());
     resetModalState();
     runModal(mainWindowHandle());
     dialog.closeRaceGearDialog();

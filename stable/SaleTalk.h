@@ -1,6 +1,5 @@
 // What the sales' screens share: the window they talk in, the faces of the player's farm
-// manager and secretary, a message formatted with its arguments, and the lots the player marked
-// in a list.
+// manager and secretary, and the lots the player marked in a list.
 #pragma once
 
 #include <cstdint>
@@ -22,14 +21,6 @@ inline plat::WindowHandle screen() { return mainWindowHandle(); }
 inline FaceKey farmManager() { return breederFaceId(kPlayerFarm); }
 inline FaceKey secretary() { return currentSecretaryPortrait(); }
 
-// The message formatted into a buffer that the next call reuses.
-template <class... Args>
-const char* format(MessageNumber message, const Args&... args) {
-    static char text[512];
-    formatString(text, sizeof text, messageText(message), args...);
-    return text;
-}
-
 // The lots of the list whose rows are marked (ListMarks), in list order.
 inline std::vector<std::uint16_t> markedLots(const std::vector<std::uint16_t>& list, std::size_t count) {
     std::vector<std::uint16_t> marked;
@@ -46,16 +37,17 @@ inline std::vector<std::uint16_t> markedLots(const std::vector<std::uint16_t>& l
 template <class NoRoom, class MakeRoom>
 bool enterAuctionBidding(NoRoom noRoom, MakeRoom makeRoom) {
     auto stayOut = [](MessageNumber message) {
-        printMessage(messageText(message), 1, 1);
+        printMessage(messageText(message).c_str(), 1, 1);
         closeMessageWindow();
         return false;
     };
     while (noRoom()) {
-        if (askInMessageWindow(messageText(msg::AskStopBuyingFarmFull), 1) != 0) return stayOut(msg::AuctionNoPurchase);
+        if (askInMessageWindow(messageText(msg::AskStopBuyingFarmFull).c_str(), 1) != 0)
+            return stayOut(msg::AuctionNoPurchase);
         makeRoom();
     }
     if (playerMoney() < 5000) return stayOut(msg::AuctionTooLittleMoney);
-    if (askInMessageWindow(messageText(msg::AskBidAtAuction), 1) == 0) return stayOut(msg::AuctionOnlyWatching);
+    if (askInMessageWindow(messageText(msg::AskBidAtAuction).c_str(), 1) == 0) return stayOut(msg::AuctionOnlyWatching);
     return true;
 }
 

@@ -32,7 +32,7 @@ using namespace plat::literals;
 std::uint32_t bidForSaleLot(std::uint32_t horse, std::uint32_t price, std::uint32_t summaryMode,
                             SaleLotBidders drawBidders, SaleLotBid bid, InfoCard* lotCard) {
     if (price + 50 > playerMoney()) {
-        showMessageOnce(breederFaceId(kPlayerFarm), messageText(msg::LotBeyondMeans), mainWindowHandle());
+        showMessageOnce(breederFaceId(kPlayerFarm), messageText(msg::LotBeyondMeans).c_str(), mainWindowHandle());
         if (lotCard != nullptr) lotCard->closeCard();
         return kSaleLotPassedOver;
     }

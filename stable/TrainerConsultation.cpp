@@ -46,8 +46,8 @@ FaceKey setConsultationTalkSlots(std::uint32_t horse) {
 }
 
 void openTalk(FaceKey face) { openMessageWindow(face, nullptr, consultationMainWindow()); }
-void printInConsultation(MessageNumber message) { printMessage(messageText(message), 1, 1); }
-bool askInConsultation(MessageNumber message) { return askInMessageWindow(messageText(message), 1) != 0; }
+void printInConsultation(MessageNumber message) { printMessage(messageText(message).c_str(), 1, 1); }
+bool askInConsultation(MessageNumber message) { return askInMessageWindow(messageText(message).c_str(), 1) != 0; }
 bool askFormatted(const char* format, std::uint32_t a, std::uint32_t b) {
     char text[600];
     formatString(text, format, a, b);
@@ -55,7 +55,7 @@ bool askFormatted(const char* format, std::uint32_t a, std::uint32_t b) {
 }
 void printFormatted(MessageNumber message, std::uint32_t a, std::uint32_t b) {
     char text[600];
-    formatString(text, messageText(message), a, b);
+    formatString(text, messageText(message).c_str(), a, b);
     printMessage(text, 1, 1);
 }
 
@@ -103,11 +103,11 @@ std::uint32_t pickJockey(const std::uint16_t* list) {
 void consultRotation(HorseCardView& card) {
     const FaceKey face = setConsultationTalkSlots(card.horse);
     if (isHorseResting(card.horse)) {
-        showMessageOnce(face, messageText(msg::RacePlanHorseResting), consultationMainWindow());
+        showMessageOnce(face, messageText(msg::RacePlanHorseResting).c_str(), consultationMainWindow());
         return;
     }
     if (horseAge(card.horse) == 3 && currentMonth() <= 5) {
-        showMessageOnce(face, messageText(msg::RacePlanWaitUntilJuly), consultationMainWindow());
+        showMessageOnce(face, messageText(msg::RacePlanWaitUntilJuly).c_str(), consultationMainWindow());
         return;
     }
     showRotation(card.horse);
@@ -128,17 +128,17 @@ void talkRestAtFarm(HorseCardView& card) {
         closeMessageWindow();
     };
     if (planHasOverseasRaceSoon(plan)) {
-        if (!askFormatted(messageText(msg::AskRestCancellingAbroadRace), m8, w)) return decline();
+        if (!askFormatted(messageText(msg::AskRestCancellingAbroadRace).c_str(), m8, w)) return decline();
         printFormatted(msg::AbroadRacesCancelled, m8, w);
         dropNearFlaggedRaces(plan);
     }
     if (hasPlannedRaceWithin(plan, 4)) {
-        if (!askFormatted(messageText(msg::AskRestCancellingRace), m4, w)) return decline();
+        if (!askFormatted(messageText(msg::AskRestCancellingRace).c_str(), m4, w)) return decline();
         printFormatted(msg::RacesCancelled, m4, w);
         dropPlannedRacesWithin(plan, 4);
     }
     if (hasPlannedRaceWithin(plan, 8)) {
-        if (!askFormatted(messageText(msg::AskRestCancellingRaceToo), m8, w)) return decline();
+        if (!askFormatted(messageText(msg::AskRestCancellingRaceToo).c_str(), m8, w)) return decline();
         printFormatted(msg::RacesCancelled, m8, w);
         dropPlannedRacesWithin(plan, 8);
     }
@@ -172,7 +172,7 @@ void talkConditionPlan(HorseCardView& card) {
     const ConditionProposal p =
         proposeConditionPlan(horseCondition(horse), horseFatigue(horse), weeks, isG1Race(raceOfKey(next)));
     char text[600];
-    formatString(text, messageText(p.message), weeks);
+    formatString(text, messageText(p.message).c_str(), weeks);
     if (askInMessageWindow(text, 1) != 0) {
         setOwnHorseConditionPlan(slot, p.plan);
         printInConsultation(msg::ConditionPlanAgreed);
@@ -260,7 +260,7 @@ int retireHorseTalk(HorseCardView& card) {
 int changeRegularJockey(HorseCardView& card) {
     const std::uint32_t horse = card.horse;
     const FaceKey face = setConsultationTalkSlots(horse);
-    showMessageOnce(face, messageText(msg::PickRegularJockey), consultationMainWindow());
+    showMessageOnce(face, messageText(msg::PickRegularJockey).c_str(), consultationMainWindow());
     std::uint16_t list[kNoJockey + 1];
     careerJockeyList(horse, list);
     std::uint32_t chosen = pickJockey(list);
@@ -309,7 +309,7 @@ int runHorseCardCommand(HorseCardView& card, std::uint32_t command) {
         case 273: return 4;
         case 274: return 11;
         case 275:
-            return askYesNoOnce(setConsultationTalkSlots(card.horse), messageText(msg::AskConfirmRetirement),
+            return askYesNoOnce(setConsultationTalkSlots(card.horse), messageText(msg::AskConfirmRetirement).c_str(),
                                 consultationMainWindow()) != 0
                        ? 3
                        : -1;

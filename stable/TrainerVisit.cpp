@@ -41,7 +41,7 @@ constexpr VisitButton kTrainerVisitButtons[3] = {
 std::uint32_t talkTrainer = kNoTrainer;
 
 void showWithFace(FaceKey face, MessageNumber message) {
-    showMessageOnce(face, messageText(message), mainWindowHandle());
+    showMessageOnce(face, messageText(message).c_str(), mainWindowHandle());
 }
 
 void retirementComment(std::uint32_t horse) {
@@ -104,7 +104,8 @@ public:
     void hide() override { closeTrainerVisit(*this); }
     int onRightButton(EventRecord&) override {
         waitRelease(mainWindowHandle());
-        if (askYesNoOnce(currentSecretaryPortrait(), messageText(msg::AskLeaveVisit), mainWindowHandle()) == 1) {
+        if (askYesNoOnce(currentSecretaryPortrait(), messageText(msg::AskLeaveVisit).c_str(), mainWindowHandle()) ==
+            1) {
             requestModalExit();
         }
         return 1;

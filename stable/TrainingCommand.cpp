@@ -268,7 +268,8 @@ private:
         const std::uint32_t trainer = horseTrainer(edited().horse);
         setMessageHorse(edited().horse, 0);
         setMessageTrainer(trainer, 0);
-        showMessageOnce(trainerFaceId(trainer), messageText(msg::WorkoutSettingsConfirmed), trainingMainWindow());
+        showMessageOnce(trainerFaceId(trainer), messageText(msg::WorkoutSettingsConfirmed).c_str(),
+                        trainingMainWindow());
         for (std::uint32_t i = 0; i < kTrainingRecordCount; ++i) copyTrainingRecord(trainingRecord(i), copies_[i]);
         requestModalExit();
     }
@@ -277,11 +278,12 @@ private:
         TrainingRecord& r = edited();
         char text[600];
         if (r.score == -1) {
-            formatString(text, messageText(msg::AskChangeWorkoutIntensity), workoutIntensityName(r.intensity));
+            formatString(text, messageText(msg::AskChangeWorkoutIntensity).c_str(), workoutIntensityName(r.intensity));
         } else {
             copyString(text, messageText(r.score >= 25   ? msg::WorkoutAdviceFullEffort
                                          : r.score >= 17 ? msg::WorkoutAdviceStrong
-                                                         : msg::WorkoutAdviceEasy));
+                                                         : msg::WorkoutAdviceEasy)
+                                 .c_str());
         }
         r.score = -1;
         openTalk();
@@ -293,7 +295,7 @@ private:
             3, [](std::uint32_t i) { return workoutIntensityName(i + 1); }, 0, trainingMainWindow(), 0, 10, 0);
         const bool chosen = c >= 0 && c < 3;
         if (chosen) {
-            formatString(text, messageText(msg::WorkoutIntensityChosen),
+            formatString(text, messageText(msg::WorkoutIntensityChosen).c_str(),
                          workoutIntensityName(static_cast<std::uint32_t>(c) + 1));
             printMessage(text, 1, 1);
             setTrainingIntensity(r, static_cast<std::uint32_t>(c) + 1);
@@ -305,7 +307,7 @@ private:
     void toggleWorkoutKind() {
         TrainingRecord& r = edited();
         char text[600];
-        formatString(text, messageText(msg::AskChangeWorkoutKind), workoutKindName(r.kind));
+        formatString(text, messageText(msg::AskChangeWorkoutKind).c_str(), workoutKindName(r.kind));
         openTalk();
         if (askInMessageWindow(text, 1) != 0) {
             if (r.kind == 1) {
@@ -326,13 +328,13 @@ private:
         TrainingRecord& r = edited();
         openTalk();
         if (r.kind == 0) {
-            printMessage(messageText(msg::WorkoutAlone), 1, 1);
+            printMessage(messageText(msg::WorkoutAlone).c_str(), 1, 1);
             closeMessageWindow();
             return;
         }
         setMessageHorse(r.partner, 1);
         setMessageTrainer(horseTrainer(r.partner), 1);
-        if (askInMessageWindow(messageText(msg::AskChangeWorkoutPartner), 1) == 0) {
+        if (askInMessageWindow(messageText(msg::AskChangeWorkoutPartner).c_str(), 1) == 0) {
             closeMessageWindow();
             return;
         }
@@ -342,7 +344,7 @@ private:
     }
 
     void choosePartnerManually(TrainingRecord& r) {
-        printMessage(messageText(msg::PickWorkoutPartner), 1, 1);
+        printMessage(messageText(msg::PickWorkoutPartner).c_str(), 1, 1);
         closeMessageWindow();
         setPartnerSearch(r.horse);
         // The horse list with its name, age and sex, trainer, owner, class and next race, so
@@ -358,11 +360,11 @@ private:
             openMessageWindow(face, nullptr, trainingMainWindow());
             setTrainingKind(r, 1);
             setTrainingPartner(r, chosen);
-            printMessage(messageText(msg::WorkoutPartnerChosen), 1, 1);
+            printMessage(messageText(msg::WorkoutPartnerChosen).c_str(), 1, 1);
         } else {
             setMessageHorse(r.partner, 1);
             openMessageWindow(face, nullptr, trainingMainWindow());
-            printMessage(messageText(msg::WorkoutPartnerKept), 1, 1);
+            printMessage(messageText(msg::WorkoutPartnerKept).c_str(), 1, 1);
         }
     }
 
@@ -390,13 +392,13 @@ std::uint32_t racesThisWeekAtHome(std::uint32_t horse) {
 void trainingCommand() {
     const FaceKey face = currentSecretaryPortrait();
     if (playerWeeklyFlag() != 0) {
-        showMessageOnce(face, messageText(msg::WorkoutAlreadyDone), trainingMainWindow());
+        showMessageOnce(face, messageText(msg::WorkoutAlreadyDone).c_str(), trainingMainWindow());
         return;
     }
     std::uint16_t horses[kStableSlotCount + 1];
     const std::uint32_t count = findStableHorses(kHomeRegionHorses, racesThisWeekAtHome, horses);
     if (count == 0) {
-        showMessageOnce(face, messageText(msg::WorkoutNoHorseThisWeek), trainingMainWindow());
+        showMessageOnce(face, messageText(msg::WorkoutNoHorseThisWeek).c_str(), trainingMainWindow());
         return;
     }
     clearAllTrainingRecords();

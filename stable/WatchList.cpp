@@ -2,6 +2,7 @@
 // registration menu behind an empty one, and the menu of the watch-list button.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "MessageIds.h"
@@ -125,11 +126,11 @@ const RegisterRow kRegisterRows[11] = {
 };
 
 void watchSecretarySays(MessageNumber message) {
-    showMessageOnce(currentSecretaryPortrait(), messageText(message), mainWindowHandle());
+    showMessageOnce(currentSecretaryPortrait(), messageText(message).c_str(), mainWindowHandle());
 }
 
 bool secretaryAsks(MessageNumber message) {
-    return askYesNoOnce(currentSecretaryPortrait(), messageText(message), mainWindowHandle()) == 1;
+    return askYesNoOnce(currentSecretaryPortrait(), messageText(message).c_str(), mainWindowHandle()) == 1;
 }
 
 // Right-aligned at x 641 like the slot menu, the popup's width from its longest text.
@@ -150,8 +151,8 @@ void registerItem(std::uint32_t item, std::uint32_t slot) {
     const std::uint32_t id = row.pick(scratch);
     popHelpContext();
     if (!isValidWatchListId(id, row.kind)) return;
-    if (const char* refusal = watchListDuplicateText(id, row.kind)) {
-        showMessageOnce(currentSecretaryPortrait(), refusal, mainWindowHandle());
+    if (const std::optional<std::string> refusal = watchListDuplicateText(id, row.kind)) {
+        showMessageOnce(currentSecretaryPortrait(), refusal->c_str(), mainWindowHandle());
         return;
     }
     setWatchListEntry(slot, id, row.kind);
@@ -226,13 +227,13 @@ void swapWatchEntries() {
     std::uint32_t all[kWatchListSlots];
     for (std::uint32_t slot = 0; slot < kWatchListSlots; ++slot) all[slot] = slot;
     openMessageWindow(currentSecretaryPortrait(), nullptr, mainWindowHandle());
-    printMessage(messageText(msg::WatchListPickFirstOfSwap), 1, 0);
+    printMessage(messageText(msg::WatchListPickFirstOfSwap).c_str(), 1, 0);
     const std::int32_t first = chooseAmongSlots(all, kWatchListSlots);
     if (first < 0) {
         closeMessageWindow();
         return;
     }
-    printMessage(messageText(msg::WatchListPickSecondOfSwap), 1, 0);
+    printMessage(messageText(msg::WatchListPickSecondOfSwap).c_str(), 1, 0);
     const std::int32_t second = chooseAmongSlots(all, kWatchListSlots);
     closeMessageWindow();
     if (second >= 0 && second != first) {
@@ -242,11 +243,11 @@ void swapWatchEntries() {
 
 }  // namespace
 
-const char* watchListDuplicateText(std::uint32_t id, std::uint32_t kind) {
-    static char text[600];
-    if (!isOnWatchList(id, kind)) return nullptr;
-    formatString(text, sizeof text, messageText(msg::WatchListAlreadyHas), watchListEntityName(kind, id));
-    return text;
+std::optional<std::string> watchListDuplicateText(std::uint32_t id, std::uint32_t kind) {
+    if (!isOnWatchList(id, kind)) return std::nullopt;
+    char text[600];
+    return formatString(text, sizeof text, messageText(msg::WatchListAlreadyHas).c_str(),
+                        watchListEntityName(kind, id));
 }
 
 void HomeScreenWindow::drawWatchList() {

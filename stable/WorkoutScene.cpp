@@ -294,13 +294,13 @@ void WorkoutSceneWindow::runWorkoutScene(const TrainingRecord& record, const Tra
         setMessageTrainer(trainer, 0);
         const WorkoutComment c = workoutComment(horse);
         openMessageWindow(trainerFaceId(trainer), nullptr, mainWindowHandle());
-        printMessage(messageText(c.first), 1, 1);
+        printMessage(messageText(c.first).c_str(), 1, 1);
         if (c.second != kNoMessage) {
             char text[600];
             if (c.second == msg::WorkoutWeightFine) {
-                printMessage(messageText(c.second), 1, 1);
+                printMessage(messageText(c.second).c_str(), 1, 1);
             } else {
-                formatString(text, messageText(c.second), c.connective);
+                formatString(text, messageText(c.second).c_str(), c.connective);
                 printMessage(text, 1, 1);
             }
         }
@@ -348,7 +348,7 @@ void runWorkouts(std::uint32_t count, const std::uint16_t* rows) {
         }
         r.done = 1;
     }
-    showMessageOnce(currentSecretaryPortrait(), messageText(msg::WorkoutsDone), mainWindowHandle());
+    showMessageOnce(currentSecretaryPortrait(), messageText(msg::WorkoutsDone).c_str(), mainWindowHandle());
     scene.hidePopup();
     setPlayerWeeklyFlag(1);
     setStandardPalette();

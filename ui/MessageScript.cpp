@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "engine/Format.h"
@@ -239,14 +240,50 @@ void MessageScript::raiseScriptError() {
     stop_ = true;
 }
 
-const char* MessageScript::formatMessage(MessageNumber n) {
+MessageScript::SavedRun MessageScript::saveRun() const {
+    return {stack_,         output_,    stackDepth_,      outputCount_, position_, loadedSection_,
+            callCount_,     jumpCount_, expressionDepth_, branchDepth_, leadOpen_, katakana_,
+            keepHalfWidth_, stop_,      error_,           textWritten_};
+}
+
+void MessageScript::restoreRun(const SavedRun& saved) {
+    // The run's section goes back into the block if the other message loaded another there.
+    if (saved.loadedSection != loadedSection_ && saved.loadedSection != 0) loadMessageSection(saved.loadedSection);
+    loadedSection_ = saved.loadedSection;
+    stack_ = saved.stack;
+    output_ = saved.output;
+    stackDepth_ = saved.stackDepth;
+    outputCount_ = saved.outputCount;
+    position_ = saved.position;
+    callCount_ = saved.callCount;
+    jumpCount_ = saved.jumpCount;
+    expressionDepth_ = saved.expressionDepth;
+    branchDepth_ = saved.branchDepth;
+    leadOpen_ = saved.leadOpen;
+    katakana_ = saved.katakana;
+    keepHalfWidth_ = saved.keepHalfWidth;
+    stop_ = saved.stop;
+    error_ = saved.error;
+    textWritten_ = saved.textWritten;
+}
+
+std::string MessageScript::formatMessage(MessageNumber n) {
+    if (running_) {
+        const auto saved = std::make_unique<SavedRun>(saveRun());
+        running_ = false;
+        std::string text = formatMessage(n);
+        restoreRun(*saved);
+        running_ = true;
+        return text;
+    }
+    running_ = true;
     stop_ = false;
     error_ = false;
-    missing_ = !seekMessage(n);
-    if (!missing_) {
+    bool missing = !seekMessage(n);
+    if (!missing) {
         const std::uint32_t start = position_;
         const std::uint32_t a = nextScriptByte(), b = nextScriptByte(), c = nextScriptByte();
-        missing_ = a == kScriptToken && b == kScriptToken && c == static_cast<std::uint32_t>(ScriptToken::End);
+        missing = a == kScriptToken && b == kScriptToken && c == static_cast<std::uint32_t>(ScriptToken::End);
         position_ = start;
     }
     stackDepth_ = 0;
@@ -259,6 +296,9 @@ const char* MessageScript::formatMessage(MessageNumber n) {
         std::memcpy(output_.data(), dots.c_str(), dots.size() + 1);
         outputCount_ = static_cast<std::uint32_t>(dots.size());
     }
+    // Set at the end: a message formatted inside this run has set it for itself.
+    missing_ = missing;
+    running_ = false;
     afterMessage();
     return output_.data();
 }
@@ -273,7 +313,7 @@ std::uint32_t MessageScript::runScript(MessageNumber n) {
     return integerSlots_[0];
 }
 
-const char* MessageScript::runMessageScript() {
+std::string MessageScript::runMessageScript() {
     const std::uint32_t target = readScriptWord();
     // A nested run costs a call: a script that nests itself is a runaway one, not a reason
     // to run out of machine stack.

@@ -16,6 +16,10 @@
 // Limits: 510 bytes of text (a character that does not fit whole is left out), 128 stack
 // values, 9999 steps in every loop, 1000 calls and 1000 jumps per formatted message. A
 // runaway script gives "・・・", a missing message "".
+//
+// Every text leaves the interpreter as a copy of its own: the output buffer is the run's, and a
+// message formatted while another runs (a text operand that is itself a message, a window drawn
+// while a script waits on it) leaves that run as it found it.
 #pragma once
 
 #include <array>
@@ -98,18 +102,17 @@ public:
     // The reads bear a damaged archive; the start-up ends the game on one that is not whole.
     bool isMessageFileWhole() const { return whole_; }
 
-    // Runs message n into the output buffer and returns the zero-terminated CP932 text,
-    // valid until the next message is formatted: "" for a missing message, "・・・" for a
+    // Runs message n and returns its CP932 text: "" for a missing message, "・・・" for a
     // runaway script.
-    virtual const char* formatMessage(MessageNumber n);
+    std::string formatMessage(MessageNumber n);
     // Runs message n and returns integer slot 0 (the value of its R command). Counters are not
     // cleared; a runaway script leaves scriptErrorRaised set.
     virtual std::uint32_t runScript(MessageNumber n);
 
     // --- For hooks and operand readers ---------------------------------------------------
-    // Reads a 2-byte message number and runs that message as a nested run; returns the output
-    // buffer, which then holds the nested text.
-    const char* runMessageScript();
+    // Reads a 2-byte message number and runs that message as a nested run; returns the nested
+    // text, which the output buffer then holds.
+    std::string runMessageScript();
     // Reads an expression; a text operand copies its text into textBuffer (when not null,
     // kScriptTextBufferSize bytes).
     std::uint32_t evaluateScriptExpression(char* textBuffer);
@@ -179,6 +182,17 @@ private:
     // Searches byte by byte for the next token; None (with the error raised) after the limit.
     ScriptToken searchScriptToken();
 
+    // What a run changes, set aside while a message is formatted inside another's run.
+    struct SavedRun {
+        std::array<std::uint32_t, kScriptStackDepth> stack;
+        std::array<char, kScriptOutputSize> output;
+        std::uint32_t stackDepth, outputCount, position, loadedSection, callCount, jumpCount, expressionDepth;
+        std::int32_t branchDepth;
+        bool leadOpen, katakana, keepHalfWidth, stop, error, textWritten;
+    };
+    SavedRun saveRun() const;
+    void restoreRun(const SavedRun& saved);
+
     std::uint32_t evaluateComparison();
     std::uint32_t evaluateCondition();
     void raiseScriptError();
@@ -207,6 +221,8 @@ private:
     bool error_ = false;
     bool textWritten_ = false;
     bool missing_ = false;
+    // A message is being formatted.
+    bool running_ = false;
     std::uint32_t callCount_ = 0;
     std::uint32_t jumpCount_ = 0;
     // How deeply expressions nest through operands that read expressions of their own.

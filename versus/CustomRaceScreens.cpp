@@ -124,7 +124,7 @@ std::uint32_t confirmVersusRace(RaceKey key) {
     const std::uint32_t race = raceOfKey(key);
     setMessageRace(race, 0);
     char text[600];
-    formatString(text, sizeof text, messageText(msg::AskRaceOnCourse), trackName(raceKeyTrack(key)),
+    formatString(text, sizeof text, messageText(msg::AskRaceOnCourse).c_str(), trackName(raceKeyTrack(key)),
                  surfaceLongName(raceSurface(race)), raceDistance(race));
     return askVersusText(text) == 1 ? 1 : 0;
 }

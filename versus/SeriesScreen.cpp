@@ -102,10 +102,10 @@ int VersusWindow::checkSeriesEligibility() {
     if (barred == 0) return askVersusQuestion(msg::AskStartVersusRace) == 1 ? 1 : 0;
     char text[600];
     if (barred == 1) {
-        formatString(text, sizeof text, messageText(msg::OneHorseCannotRunSeries), roster.name(first),
+        formatString(text, sizeof text, messageText(msg::OneHorseCannotRunSeries).c_str(), roster.name(first),
                      roster.name(first));
     } else {
-        formatString(text, sizeof text, messageText(msg::SomeHorsesCannotRunSeries), barred);
+        formatString(text, sizeof text, messageText(msg::SomeHorsesCannotRunSeries).c_str(), barred);
     }
     showVersusText(text);
     return 0;

@@ -61,13 +61,13 @@ void drawVersusBackground() {
 // --- Messages --------------------------------------------------------------------------------------
 
 void showVersusText(const char* text) { showMessageOnce(friendFaceId(0), text, mainWindowHandle()); }
-void showVersusMessage(MessageNumber number) { showVersusText(messageText(number)); }
+void showVersusMessage(MessageNumber number) { showVersusText(messageText(number).c_str()); }
 int askVersusText(const char* text) { return askYesNoOnce(friendFaceId(0), text, mainWindowHandle()); }
-int askVersusQuestion(MessageNumber number) { return askVersusText(messageText(number)); }
+int askVersusQuestion(MessageNumber number) { return askVersusText(messageText(number).c_str()); }
 
 std::string versusMessageWith(MessageNumber number, const char* parameter) {
     char text[600];
-    formatString(text, sizeof text, messageText(number), parameter);
+    formatString(text, sizeof text, messageText(number).c_str(), parameter);
     return text;
 }
 

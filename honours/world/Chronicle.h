@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/NumberedId.h"
 #include "programme/world/RaceKey.h"
@@ -39,7 +40,7 @@ const char* chronicleEntryText(std::uint32_t index);
 
 // The texts of the recorders come from the message file, which the world does not read: the
 // game installs its reader at start-up. Without it the recorders write nothing.
-using ChronicleMessageSource = const char* (*)(MessageNumber message);
+using ChronicleMessageSource = std::string (*)(MessageNumber message);
 void setChronicleMessageSource(ChronicleMessageSource source);
 
 // --- Recorders: each formats its message with the current year and month ------------------

@@ -35,10 +35,9 @@ std::string farmName() { return copied(breederName(kPlayerFarm)); }
 template <class... Args>
 void recordInChronicle(MessageNumber message, const Args&... args) {
     if (messageSource == nullptr) return;
-    const char* format = messageSource(message);
-    if (format == nullptr) return;
-    static char text[512];
-    formatString(text, sizeof text, format, args...);
+    const std::string format = messageSource(message);
+    char text[512];
+    formatString(text, sizeof text, format.c_str(), args...);
     addChronicleEntry(text);
 }
 

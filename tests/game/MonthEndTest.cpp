@@ -295,9 +295,8 @@ TEST_F(MonthResultsTest, AChainThatLoopsEndsWithAFullList) {
 class MonthEndMessagesTest : public SeasonUiTest {};
 
 TEST_F(MonthEndMessagesTest, TheFeeMessageNamesTheItemAndTheAmount) {
-    char text[512];
-    formatString(text, messageText(msg::MonthPaymentMade), "預託料"_sj.c_str(), 600u);
-    EXPECT_EQ(std::string(text), std::string("今月の預託料として、６００万円をお支払いしました。"_sj.c_str()));
+    EXPECT_EQ(formatMessage(msg::MonthPaymentMade, "預託料"_sj.c_str(), 600u),
+              "今月の預託料として、６００万円をお支払いしました。"_sj.c_str());
 }
 
 TEST_F(MonthEndMessagesTest, Money2020EndsTheGameAnd2021LeavesOne) {

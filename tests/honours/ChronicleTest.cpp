@@ -18,11 +18,7 @@ namespace qv::test {
 namespace {
 
 // Every recorder's text is its message number, so a test reads which entries were written.
-const char* chronicleNumberText(MessageNumber message) {
-    static std::string text;
-    text = std::to_string(message.number());
-    return text.c_str();
-}
+std::string chronicleNumberText(MessageNumber message) { return std::to_string(message.number()); }
 
 std::vector<std::string> chronicleTexts() {
     std::vector<std::string> texts;

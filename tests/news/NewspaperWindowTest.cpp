@@ -392,18 +392,16 @@ TEST_F(GrandPrixCardTest, TheHeadlinesAndTheNoticeFitTheirPlaces) {
     for (std::uint32_t i = 0; i < 5; ++i) headlines.push_back(msg::GrandPrixHeadlinesTripleCrownG1Count + i);
     for (const MessageNumber headline : headlines) {
         SCOPED_TRACE(headline);
-        char line[512];
-        formatString(line, messageText(headline), "ブルーオーシャンズ"_sj.c_str());
-        EXPECT_EQ(std::strchr(line, '\n'), nullptr);
-        EXPECT_LE(16 + 8 * static_cast<int>(std::strlen(line)), 800);
+        const std::string line = formatMessage(headline, "ブルーオーシャンズ"_sj.c_str());
+        EXPECT_EQ(line.find('\n'), std::string::npos);
+        EXPECT_LE(16 + 8 * static_cast<int>(line.size()), 800);
     }
     // The notice of the first year: its title centred in the 32-pixel font, its article in its
     // box.
-    EXPECT_LE(16 * static_cast<int>(std::strlen(messageText(msg::GrandPrixCardNoRecord))), 800);
-    EXPECT_EQ(std::strchr(messageText(msg::GrandPrixCardNoRecord), '\n'), nullptr);
-    const std::string notice =
-        std::string(messageText(msg::GrandPrixCardNoRecordArticle)) + messageText(msg::GrandPrixCardResultNextYear);
-    EXPECT_EQ(cardTextRestarts(notice, Rect{144, 144, 512, 320}, 20), 0);
+    const std::string title = messageText(msg::GrandPrixCardNoRecord);
+    EXPECT_LE(16 * static_cast<int>(title.size()), 800);
+    EXPECT_EQ(title.find('\n'), std::string::npos);
+    EXPECT_EQ(cardTextRestarts(grandPrixNoRecordArticle(), Rect{144, 144, 512, 320}, 20), 0);
 }
 
 TEST_F(GrandPrixCardTest, ATripleCrownWinnersCardLooksAsTheCardShowsIt) {
@@ -438,10 +436,16 @@ TEST_F(GrandPrixCardTest, ATripleCrownWinnersCardLooksAsTheCardShowsIt) {
 TEST_F(GrandPrixCardTest, TheFirstYearShowsTheNoticeWithoutATable) {
     runners(16);
     GameStateLayout::YearCounter::set(gameState().bytes, 0);
+    // Last year's line, then this year's, each once.
+    EXPECT_EQ(grandPrixNoRecordArticle(),
+              "昨年暮れのグランプリについて、本紙にお伝えできる記録は残されていません。\n"
+              "今年の暮れ、中山競馬場で行われるグランプリの結果は、来年最初の紙面でお届けします。\n"_sj.c_str());
     GrandPrixCardWindow card;
     card.openGrandPrixCard();
     EXPECT_EQ(card.tableScrollBar(), nullptr);
     EXPECT_EQ(card.firstShownRow(), -1) << "no table was drawn";
+    EXPECT_TRUE(qvtest::matchesGolden("news", "grand-prix-card-first-year",
+                                      qvtest::imageFromSurface(screenOfWindow(mainWindowHandle())->surface())));
     card.hideGrandPrixCard();
 }
 

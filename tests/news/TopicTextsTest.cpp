@@ -59,8 +59,8 @@ TEST_F(WholeYearTextsTest, EveryListedTopicOfEveryWeekHasItsTitleAndTickerLine) 
         for (std::uint32_t i = 0; i < newsItemCount(paper); ++i) {
             const std::uint32_t kind = newsItemAt(paper, i);
             SCOPED_TRACE(kind);
-            EXPECT_NE(std::string(topicArticleText(paper, kind)), "");
-            EXPECT_NE(std::string(topicTickerText(paper, kind)), "");
+            EXPECT_NE(topicArticleText(paper, kind), "");
+            EXPECT_NE(topicTickerText(paper, kind), "");
             topicBodyText(paper, kind);
             topicClosingText(paper, kind);
         }
@@ -74,10 +74,10 @@ TEST_F(WholeYearTextsTest, TheTickerKeepsEachLineOfTheWeek) {
     resetTopicRecord(ticker);
     runWeekSchedule(ticker, 1);
     ASSERT_EQ(newsItemCount(ticker), 2u) << "the rookies and the fortune";
-    const char* rookies = topicTickerText(ticker, newsItemAt(ticker, 0));
-    const char* fortune = topicTickerText(ticker, newsItemAt(ticker, 1));
-    EXPECT_NE(std::string(rookies), std::string(fortune));
-    EXPECT_EQ(std::string(rookies), std::string(messageText(msg::RookieJockeysLead)));
+    const std::string rookies = topicTickerText(ticker, newsItemAt(ticker, 0));
+    const std::string fortune = topicTickerText(ticker, newsItemAt(ticker, 1));
+    EXPECT_EQ(rookies, "期待の新人騎手たちが今年デビュー、早くも注目集まる"_sj.c_str());
+    EXPECT_EQ(fortune, "新年恒例の運勢占い、今年のあなたの運勢は？"_sj.c_str());
 }
 
 }  // namespace

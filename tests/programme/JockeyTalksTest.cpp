@@ -76,10 +76,10 @@ protected:
 
 TEST_F(JockeyTalksTest, TheJockeySaysWhereHeRidesThatDay) {
     startScreen();
-    char text[512];
     setMessageHorse(0, 0);
-    formatString(text, messageText(msg::RidesElsewhere), "米国"_sj.c_str());
-    EXPECT_NE(std::string(text).find("その日は米国で乗ることになりまして"_sj.c_str()), std::string::npos);
+    EXPECT_NE(
+        formatMessage(msg::RidesElsewhere, "米国"_sj.c_str()).find("その日は米国で乗ることになりまして"_sj.c_str()),
+        std::string::npos);
 }
 
 TEST_F(JockeyTalksTest, TakingTheTrainersProposalBooksHim) {

@@ -18,6 +18,7 @@
 #include "tests/game/SeasonFixture.h"
 #include "tests/support/GoldenPng.h"
 #include "ui/views/GameMessageReader.h"
+#include "world/HorseRecords.h"
 
 namespace qv::test {
 namespace {
@@ -69,7 +70,8 @@ protected:
 TEST_F(HomeScreenTest, TheFirstWeekShowsTheNewYearTextMovingThreePixelsATick) {
     NewsTicker& ticker = tickerOfFirstYearWeek(0);
     ticker.tickTicker();
-    EXPECT_EQ(std::string(ticker.text()), std::string(messageText(msg::TickerFirstYearNews)) + " ");
+    EXPECT_EQ(std::string(ticker.text()),
+              "新しいシーズンが始まりました。今年も各地で熱戦が繰り広げられます。 "_sj.c_str());
     for (int i = 0; i < 40; ++i) ticker.tickTicker();
     const std::vector<Colour> before = strip();
     ticker.tickTicker();
@@ -157,14 +159,14 @@ TEST_F(HomeScreenTest, TheBandsKeptGlyphCellsGiveTheTextAsRenderedInTheFontOfThe
 // The first week of a later year leads with the grand prix card's headline; a card that holds
 // none shows the week's topics and the fillers instead.
 TEST_F(HomeScreenTest, ALaterYearLeadsWithTheGrandPrixHeadlineWhenTheCardHasOne) {
-    const std::string filler = messageText(msg::TickerFillerRacing);
+    const std::string filler = "今週も各地の競馬場で熱戦が繰り広げられます。"_sj.c_str();
     const struct {
         const char* what;
         MessageNumber lead;
-        bool headline;
+        const char* headline;  // null: none
     } cases[] = {
-        {"a headline on the card", msg::GrandPrixHeadlineRepeat, true},
-        {"none on the card", kNoMessage, false},
+        {"a headline on the card", msg::GrandPrixHeadlineRepeat, "ABCがグランプリ連覇！　暮れの大一番を再び制す "_sj},
+        {"none on the card", kNoMessage, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -178,10 +180,8 @@ TEST_F(HomeScreenTest, ALaterYearLeadsWithTheGrandPrixHeadlineWhenTheCardHasOne)
         NewsTicker& ticker = homeScreen().ticker();
         ticker.tickTicker();
         const std::string text = ticker.text();
-        if (c.headline) {
-            char line[512];
-            formatString(line, sizeof line, messageText(c.lead), "ABC");
-            EXPECT_EQ(text, std::string(line) + " ");
+        if (c.headline != nullptr) {
+            EXPECT_EQ(text, c.headline);
         } else {
             EXPECT_NE(text.find(filler), std::string::npos) << text;
         }
@@ -194,19 +194,19 @@ TEST_F(HomeScreenTest, OneTopicIsFollowedByTheFirstTwoFillers) {
     TopicRecord& topics = ticker.topicRecord();
     ASSERT_GE(newsItemCount(topics), 1u) << "the week's schedule chose no topic";
     topics.kindCount = 1;
-    const std::string headline = topicTickerText(topics, newsItemAt(topics, 0));
-    ASSERT_FALSE(headline.empty());
+    ASSERT_EQ(newsItemAt(topics, 0), kStarHorseInjury);
+    const std::string headline = std::string(horseName(horseOfTheWeek())) + "が休養で戦線離脱"_sj.c_str();
     ticker.setTickerFlag(0);
     ticker.tickTicker();
     const std::string gap = "　　　　"_sj.c_str();
-    const std::string first = messageText(msg::TickerFillerRacing);
-    const std::string second = messageText(msg::TickerFillerTraining);
+    const std::string first = "今週も各地の競馬場で熱戦が繰り広げられます。"_sj.c_str();
+    const std::string second = "トレーニングセンターでは、各馬が次のレースに向けて調整中。"_sj.c_str();
     EXPECT_EQ(std::string(ticker.text()), headline + gap + first + gap + second + " ");
     closeHomeScreen(0);
 }
 
 TEST_F(HomeScreenTest, ARightClickAsksToEndTheWeekAndOnlyYesEndsIt) {
-    ASSERT_STRNE(messageText(msg::AskEndWeek), "");
+    ASSERT_NE(messageText(msg::AskEndWeek), "");
     struct Case {
         const char* what;
         const char* script;
@@ -300,11 +300,11 @@ TEST_F(HomeScreenTest, AnEntityAlreadyOnTheWatchListIsRefusedWithItsName) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const char* text = watchListDuplicateText(c.id, c.kind);
-        ASSERT_EQ(text != nullptr, c.refused);
-        if (text != nullptr) {
-            EXPECT_NE(std::string(text).find(trainerFullName(3)), std::string::npos);
-            EXPECT_NE(std::string(text).find("調教師"_sj.c_str()), std::string::npos);
+        const std::optional<std::string> text = watchListDuplicateText(c.id, c.kind);
+        ASSERT_EQ(text.has_value(), c.refused);
+        if (text) {
+            EXPECT_NE(text->find(trainerFullName(3)), std::string::npos);
+            EXPECT_NE(text->find("調教師"_sj.c_str()), std::string::npos);
         }
     }
     EXPECT_EQ(watchListId(4), 3u);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "ScriptBytes.h"
@@ -21,6 +22,21 @@ namespace qv::test {
 namespace {
 
 using namespace plat::literals;
+
+// Every text of a message is the caller's own: nothing hands out a pointer into the buffer the
+// interpreter formats into, so a text fetched before another one is whole after it.
+static_assert(std::is_same_v<decltype(messageText(MessageNumber{})), std::string>);
+static_assert(std::is_same_v<decltype(countMessageText(MessageNumber{}, 2)), std::string>);
+static_assert(std::is_same_v<decltype(formatMessage(MessageNumber{}, 2, "")), std::string>);
+static_assert(!std::is_convertible_v<std::string, const char*>);
+// The interpreter is reached through messageText alone.
+static_assert(!std::is_convertible_v<GameMessageReader*, MessageScript*>);
+template <typename Reader>
+concept HandsOutItsBuffer = requires(Reader& r) {
+    r.outputText();
+}
+|| requires(Reader& r) { r.formatMessage(MessageNumber{}); };
+static_assert(HandsOutItsBuffer<MessageScript> && !HandsOutItsBuffer<GameMessageReader>);
 
 // Operand bytes.
 Bytes sel(std::uint8_t selector) { return {2, selector}; }
@@ -99,7 +115,7 @@ TEST_F(GameMessageReaderTest, MessageTextPresetsThePlayersPeopleBeforeEveryMessa
     EXPECT_EQ(reader_.messageSlot(MessageSlotKind::Owner, 4), 39u);
     // Even a missing message sets them.
     reader_.setMessageBreeder(7, 3);
-    EXPECT_STREQ(reader_.messageText(MessageNumber::fromData(52000)), "");
+    EXPECT_EQ(reader_.messageText(MessageNumber::fromData(52000)), "");
     EXPECT_EQ(reader_.messageSlot(MessageSlotKind::Breeder, 3), 39u);
     setCurrentSecretary(0);
 }
@@ -267,7 +283,7 @@ TEST_F(GameMessageReaderTest, WindowCommandsDriveTheMessageWindow) {
           {1001, text("first") + kEnd},
           {1002, text("second") + kEnd}});
     // The nested runs share the output: the last one's text stays before the rest.
-    EXPECT_STREQ(reader_.messageText(MessageNumber::fromData(1000)), "firstdone");
+    EXPECT_EQ(reader_.messageText(MessageNumber::fromData(1000)), "firstdone");
     const std::vector<std::string> expected = {"open 407",  "print first", "print second", "clear",
                                                "once 12 first", "wait 3", "close"};
     EXPECT_EQ(windowLog, expected);
@@ -280,22 +296,47 @@ TEST_F(GameMessageReaderTest, QuestionsAskThroughTheWindowAndAnswerNoWithoutOne)
           {1002, kIf + Bytes{2, 103} + lit(5) + word(1001) + kOpen + text("Y") + kClose + kElse +
                      kOpen + text("N") + kClose + kEnd}});
     // The question's own text stays in the shared output.
-    EXPECT_STREQ(reader_.messageText(MessageNumber::fromData(1000)), "really?no");
+    EXPECT_EQ(reader_.messageText(MessageNumber::fromData(1000)), "really?no");
     installRecordingHooks();
     answer = 1;
-    EXPECT_STREQ(reader_.messageText(MessageNumber::fromData(1000)), "really?yes");
-    EXPECT_STREQ(reader_.messageText(MessageNumber::fromData(1002)), "really?Y");
+    EXPECT_EQ(reader_.messageText(MessageNumber::fromData(1000)), "really?yes");
+    EXPECT_EQ(reader_.messageText(MessageNumber::fromData(1002)), "really?Y");
     answer = 0;
-    EXPECT_STREQ(reader_.messageText(MessageNumber::fromData(1002)), "really?N");
+    EXPECT_EQ(reader_.messageText(MessageNumber::fromData(1002)), "really?N");
     const std::vector<std::string> expected = {"ask really?", "askOnce 5 really?",
                                                "askOnce 5 really?"};
     EXPECT_EQ(windowLog, expected);
 }
 
+GameMessageReader* readerOfRepaint = nullptr;
+
+TEST_F(GameMessageReaderTest, AWindowThatFetchesAMessageWhileItShowsAnotherShowsItWhole) {
+    // The window asks for another text while it prints (as a screen repainted under it may):
+    // the printed text, the rest of the scene and a text kept before are as they were.
+    installRecordingHooks();
+    readerOfRepaint = &reader_;
+    MessageWindowHooks hooks = messageWindowHooks();
+    hooks.printMessage = [](const char* t) {
+        const std::string other = readerOfRepaint->messageText(MessageNumber::fromData(2000));
+        windowLog.push_back(std::string("print ") + t + " over " + other);
+    };
+    setMessageWindowHooks(hooks);
+    open({{1000, text("lost") + command('F') + Bytes{3} + word(1001) + text("+after") + kEnd},
+          {1001, text("shown") + kEnd},
+          {2000, text("repaint") + kEnd}});
+    const std::string kept = reader_.messageText(MessageNumber::fromData(1001));
+    EXPECT_EQ(reader_.messageText(MessageNumber::fromData(1000)), "shown+after");
+    EXPECT_EQ(windowLog, std::vector<std::string>{"print shown over repaint"});
+    EXPECT_EQ(kept, "shown");
+    // Two texts of one expression are each whole, whichever the compiler fetches first.
+    EXPECT_EQ(reader_.messageText(MessageNumber::fromData(1001)) + reader_.messageText(MessageNumber::fromData(2000)),
+              "shownrepaint");
+}
+
 TEST_F(GameMessageReaderTest, ARunawaySceneShowsNothingOfItsText) {
     installRecordingHooks();
     open({{1000, text("x") + command('F') + Bytes{3} + word(1000) + kEnd}});
-    EXPECT_STREQ(reader_.messageText(MessageNumber::fromData(1000)), "・・・"_sj);
+    EXPECT_EQ(reader_.messageText(MessageNumber::fromData(1000)), "・・・"_sj.c_str());
     EXPECT_TRUE(windowLog.empty());
 }
 

@@ -16,8 +16,9 @@ namespace {
 using namespace plat::literals;
 
 // The interpreter with the smallest operand reader: integer slots (selectors 42-47), a text
-// operand (selector 99, "名前"; 98, the empty text) and literals. F runs a nested message
-// and keeps its text; M stores an expression in integer slot 1.
+// operand (selector 99, "名前"; 98, the empty text; 97 and a message number, that message
+// formatted inside the run) and literals. F runs a nested message and keeps its text; M stores
+// an expression in integer slot 1.
 class TestScript : public MessageScript {
 public:
     void setSlot(std::uint32_t i, std::uint32_t v) { setIntegerSlot(i, v); }
@@ -37,6 +38,10 @@ protected:
             if (selector >= 42 && selector <= 47) return integerSlot(selector - 42);
             if (selector == 99) writeOperandText(textBuffer, "名前"_sj);
             if (selector == 98) writeOperandText(textBuffer, "");
+            if (selector == 97) {
+                const std::string inner = formatMessage(MessageNumber::fromData(readScriptWord()));
+                writeOperandText(textBuffer, inner.c_str());
+            }
             return 0;
         }
         if (b == '%' || (b >= '0' && b <= '9')) return readScriptLiteral(b);
@@ -339,6 +344,24 @@ TEST_F(MessageScriptTest, NestedRunsShareTheOutput) {
     EXPECT_EQ(format(4), kDots);
 }
 
+TEST_F(MessageScriptTest, AMessageFormattedInsideARunLeavesTheRunAsItWas) {
+    // 1001 calls 1002, whose operand formats 2001 (another section, which calls a third); the
+    // run goes on in its own section, returns through its own stack and keeps its text.
+    const auto inside = [](std::uint32_t n) { return Bytes{2, 97} + word(n); };
+    open({{1001, text("a") + call(1002) + text("e") + kEnd},
+          {1002, text("b") + inside(2001) + text("d") + kEnd},
+          {2001, text("[") + call(3000) + text("]") + kEnd},
+          {3000, text("x") + kEnd},
+          {1003, text("m") + inside(5555) + text("n") + kEnd}});
+    EXPECT_EQ(format(1001), "ab[x]de");
+    EXPECT_EQ(script_.loadedSection(), 1u);
+    // A missing message inside is missing for itself alone.
+    EXPECT_EQ(format(1003), "mn");
+    EXPECT_FALSE(script_.wasMessageMissing());
+    EXPECT_EQ(script_.formatMessage(MessageNumber::fromData(5555)), "");
+    EXPECT_TRUE(script_.wasMessageMissing());
+}
+
 // --- Limits -------------------------------------------------------------------------------
 
 TEST_F(MessageScriptTest, TextIsCutAt510Bytes) {
@@ -460,17 +483,17 @@ TEST_F(MessageScriptTest, OpeningNeedsANameAFileAndABlock) {
     EXPECT_EQ(script.openMessageFile(0x8000), 0);            // no such file
     EXPECT_FALSE(script.isMessageFileOpen());
     // Without an open file every message is empty.
-    EXPECT_STREQ(script.formatMessage(MessageNumber::fromData(0)), "");
-    EXPECT_STREQ(script.formatMessage(MessageNumber::fromData(1000)), "");
+    EXPECT_EQ(script.formatMessage(MessageNumber::fromData(0)), "");
+    EXPECT_EQ(script.formatMessage(MessageNumber::fromData(1000)), "");
 
     const Bytes image = archive({{0, text("hello") + kEnd}});
     EXPECT_EQ(script.openMessageMemory(image, 0x8000), 1);
     EXPECT_EQ(script.afterCount, 3);  // two formats and the opening
     EXPECT_EQ(script.openMessageMemory(image, 0x8000), 0);  // already open
-    EXPECT_STREQ(script.formatMessage(MessageNumber::fromData(0)), "hello");
+    EXPECT_EQ(script.formatMessage(MessageNumber::fromData(0)), "hello");
     script.closeMessageFile();
     EXPECT_FALSE(script.isMessageFileOpen());
-    EXPECT_STREQ(script.formatMessage(MessageNumber::fromData(0)), "");
+    EXPECT_EQ(script.formatMessage(MessageNumber::fromData(0)), "");
 
     setBlockHeapFailureForTests(true);
     EXPECT_EQ(script.openMessageMemory(image, 0x8000), 0);

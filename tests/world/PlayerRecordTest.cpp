@@ -123,7 +123,7 @@ TEST_F(Player, ProfileFieldsClampOrRefuse) {
 TEST_F(Player, TheThousandthWinIsAMilestoneAndCountsStopAt9999) {
     ASSERT_NE(allocateMemoryBlock(ChronologicalDataMem, kChronologicalDataMemSize), 0);
     clearChronicle();
-    setChronicleMessageSource([](MessageNumber) { return "%s:%d"; });
+    setChronicleMessageSource([](MessageNumber) { return std::string("%s:%d"); });
     for (int i = 0; i < 999; ++i) addPlayerWin();
     EXPECT_EQ(chronicleCount(), 0u);
     EXPECT_EQ(addPlayerWin(), 1000u);

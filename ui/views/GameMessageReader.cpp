@@ -40,7 +40,7 @@ const MessageSlotKindInfo& kindInfo(MessageSlotKind kind) {
 
 GameMessageReader::GameMessageReader() { setMessageFileName("MESSAGE.QVL"); }
 
-const char* GameMessageReader::messageText(MessageNumber n) {
+std::string GameMessageReader::messageText(MessageNumber n) {
     const auto preset = [this](MessageSlotKind kind, std::uint32_t slot, std::uint32_t id) {
         slots_.entity[kindInfo(kind).firstSelector - 1 + slot] = static_cast<std::uint16_t>(id);
     };
@@ -49,7 +49,7 @@ const char* GameMessageReader::messageText(MessageNumber n) {
     preset(MessageSlotKind::Owner, kPresetSlot, kPlayerOwnerId);
     preset(MessageSlotKind::Owner, kClubOwnerSlot, kClubOwnerId);
     if (trace_ != nullptr) trace_->push_back(n);
-    const char* text = MessageScript::formatMessage(n);
+    std::string text = MessageScript::formatMessage(n);
     // Every number the game asks for has a text in the sources; the log names one that has none.
     if (wasMessageMissing() && plat::hasBackend()) {
         plat::backend().log("message " + std::to_string(n.number()) + " has no text");
@@ -142,15 +142,15 @@ std::uint32_t GameMessageReader::scriptFunction(std::uint32_t selector) {
         case 101:
             return randomBelow(evaluateScriptExpression(nullptr));
         case 102: {
-            const char* text = runMessageScript();
+            const std::string text = runMessageScript();
             if (scriptErrorRaised() || window.askInMessageWindow == nullptr) return 0;
-            return window.askInMessageWindow(text) == 1 ? 1 : 0;
+            return window.askInMessageWindow(text.c_str()) == 1 ? 1 : 0;
         }
         case 103: {
             const auto face = FaceKey::fromData(evaluateScriptExpression(nullptr));
-            const char* text = runMessageScript();
+            const std::string text = runMessageScript();
             if (scriptErrorRaised() || window.askYesNoOnce == nullptr) return 0;
-            return window.askYesNoOnce(face, text) == 1 ? 1 : 0;
+            return window.askYesNoOnce(face, text.c_str()) == 1 ? 1 : 0;
         }
         default:
             return 0;
@@ -187,8 +187,8 @@ void GameMessageReader::messageWindowCommand() {
             if (window.closeMessageWindow != nullptr) window.closeMessageWindow();
             break;
         case 3: {
-            const char* text = runMessageScript();
-            if (!scriptErrorRaised() && window.printMessage != nullptr) window.printMessage(text);
+            const std::string text = runMessageScript();
+            if (!scriptErrorRaised() && window.printMessage != nullptr) window.printMessage(text.c_str());
             break;
         }
         case 4:
@@ -196,9 +196,9 @@ void GameMessageReader::messageWindowCommand() {
             break;
         case 5: {
             const auto face = FaceKey::fromData(evaluateScriptExpression(nullptr));
-            const char* text = runMessageScript();
+            const std::string text = runMessageScript();
             if (!scriptErrorRaised() && window.showMessageOnce != nullptr) {
-                window.showMessageOnce(face, text);
+                window.showMessageOnce(face, text.c_str());
             }
             break;
         }
@@ -214,10 +214,9 @@ void GameMessageReader::messageWindowCommand() {
     }
 }
 
-const char* countMessageText(MessageNumber n, std::uint32_t count) {
-    static char text[512];
+std::string countMessageText(MessageNumber n, std::uint32_t count) {
     setMessageNumber(count, 0);
-    return formatString(text, messageText(n), count);
+    return formatMessage(n, count);
 }
 
 }  // namespace qv

@@ -1,9 +1,12 @@
 // The game's message reader: the message scripts with access to the world.
 //
 // Callers store the ids of horses, people and races in typed parameter slots and ask
-// messageText(n) for a text; the script reads the ids and their attributes (names, sexes,
-// prize money ...) through selector bytes, sets slots itself, draws random numbers, asks
-// Yes/No questions and drives the dialogue window through MessageWindowHooks.
+// messageText(n) for a text, which is the caller's own: the interpreter formats every message
+// into one buffer, and no pointer into it leaves the reader, so that two texts fetched in one
+// expression, or a text kept while another is fetched, are each whole. The script reads the
+// ids and their attributes (names, sexes, prize money ...) through selector bytes, sets slots
+// itself, draws random numbers, asks Yes/No questions and drives the dialogue window through
+// MessageWindowHooks.
 //
 // Operand bytes: 2 selector [attribute] | '%' or digit: decimal literal. Selectors:
 //   1-40 entity slots (ui/MessageSlots.h), 41 the player, 42-47 integer slots 0-5,
@@ -15,8 +18,10 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "engine/Format.h"
 #include "ui/MessageScript.h"
 #include "ui/MessageSlots.h"
 
@@ -34,15 +39,23 @@ struct MessageSlot {
     std::array<std::uint16_t, kEntitySlotCount> entity{};
 };
 
-class GameMessageReader : public MessageScript {
+// The interpreter is a private base: what it formats is read through messageText alone.
+class GameMessageReader : private MessageScript {
 public:
     GameMessageReader();  // names the file MESSAGE.QVL
 
+    using MessageScript::closeMessageFile;
+    using MessageScript::isMessageFileOpen;
+    using MessageScript::isMessageFileWhole;
+    using MessageScript::openMessageFile;
+    using MessageScript::openMessageMemory;
+    using MessageScript::outputCount;
+    using MessageScript::wasMessageMissing;
+
     // Presets secretary slot 3 (the player's secretary), breeder slot 3 (the player's farm),
-    // owner slots 3 (the player) and 4 (the club owner), then formats message n. The text
-    // is valid until the next message is formatted.
-    const char* messageText(MessageNumber n);
-    const char* formatMessage(MessageNumber n) override { return messageText(n); }
+    // owner slots 3 (the player) and 4 (the club owner), then formats message n into a text of
+    // the caller's own.
+    std::string messageText(MessageNumber n);
     // The game never runs a message for its value alone.
     std::uint32_t runScript(MessageNumber) override { return 0; }
 
@@ -98,7 +111,7 @@ private:
 extern GameMessageReader gameMessageReader;
 
 // The calls the rest of the game makes, on the one reader.
-inline const char* messageText(MessageNumber n) { return gameMessageReader.messageText(n); }
+inline std::string messageText(MessageNumber n) { return gameMessageReader.messageText(n); }
 inline void setMessageHorse(std::uint32_t id, std::uint32_t slot) { gameMessageReader.setMessageHorse(id, slot); }
 inline void setMessageStallion(std::uint32_t id, std::uint32_t slot) { gameMessageReader.setMessageStallion(id, slot); }
 inline void setMessageBroodmare(std::uint32_t id, std::uint32_t slot) { gameMessageReader.setMessageBroodmare(id, slot); }
@@ -114,9 +127,17 @@ inline void setMessageRace(std::uint32_t id, std::uint32_t slot) { gameMessageRe
 inline void setMessageNumber(std::uint32_t value, std::uint32_t slot) { gameMessageReader.setMessageNumber(value, slot); }
 inline std::uint32_t messageNumber(std::uint32_t slot) { return gameMessageReader.messageNumber(slot); }
 
+// Message n used as a format (engine/Format.h) for the arguments; the text is cut to the
+// interpreter's output size, its zero included.
+template <FormatArgument... Args>
+std::string formatMessage(MessageNumber n, const Args&... args) {
+    char text[kScriptOutputSize];
+    formatString(text, messageText(n).c_str(), args...);
+    return text;
+}
+
 // Message n about a number of things: the number stands in integer slot 0, where the script
-// tells one from several, and fills the text's conversion where it has one. The text is valid
-// until the next call.
-const char* countMessageText(MessageNumber n, std::uint32_t count);
+// tells one from several, and fills the text's conversion where it has one.
+std::string countMessageText(MessageNumber n, std::uint32_t count);
 
 }  // namespace qv

@@ -7,14 +7,13 @@
 
 namespace qv {
 
-const char* memorialTitleText(std::uint32_t title) {
-    static char text[128];
-    text[0] = '\0';
-    if (title >= kNoMemorialTitle) return text;
+std::string memorialTitleText(std::uint32_t title) {
+    if (title >= kNoMemorialTitle) return {};
     // A title's text is a format of its own (%% for a percent sign).
-    return formatString(text, messageText(msg::MemorialTitles + title));
+    char text[128];
+    return formatString(text, messageText(msg::MemorialTitles + title).c_str());
 }
 
-const char* memorialHorseTitle(std::uint32_t index) { return memorialTitleText(memorialTitleNumber(index)); }
+std::string memorialHorseTitle(std::uint32_t index) { return memorialTitleText(memorialTitleNumber(index)); }
 
 }  // namespace qv

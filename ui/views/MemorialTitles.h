@@ -2,13 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace qv {
 
-// The text of honour title 0-39 (the empty text for 40 and above), in one buffer that the next
-// call overwrites.
-const char* memorialTitleText(std::uint32_t title);
+// The text of honour title 0-39 (the empty text for 40 and above).
+std::string memorialTitleText(std::uint32_t title);
 // The title text of memorial horse `index`; the empty text without a title.
-const char* memorialHorseTitle(std::uint32_t index);
+std::string memorialHorseTitle(std::uint32_t index);
 
 }  // namespace qv

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <type_traits>
 
 #include "game/world/GameState.h"
@@ -39,9 +40,17 @@ std::uint32_t number(std::uint32_t id) {
         return static_cast<std::uint32_t>(F(id));
     }
 }
+// A text of its own (a memorial title, itself a message formatted inside the running one) is
+// kept until the operand has copied it.
 template <auto F>
 const char* text(std::uint32_t id) {
-    return F(id);
+    if constexpr (std::is_same_v<decltype(F(id)), std::string>) {
+        static std::string kept;
+        kept = F(id);
+        return kept.c_str();
+    } else {
+        return F(id);
+    }
 }
 template <auto F>
 constexpr SlotAttribute num(std::uint8_t code) {

@@ -226,7 +226,7 @@ int NameEntryWindow::validateNameEntry() {
     }
     if (!check.accepted && check.message != nullptr) showMessage(check.message, screenWindow);
     if (check.accepted && layout == kNameLayoutPassword && passwordCheck != nullptr && !passwordCheck(buffer)) {
-        showMessage(messageText(msg::PasswordRefused), screenWindow);
+        showMessage(messageText(msg::PasswordRefused).c_str(), screenWindow);
         check.accepted = false;
     }
     setTextEntryActive(1);
