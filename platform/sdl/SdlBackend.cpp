@@ -325,7 +325,7 @@ protected:
     }
 
     void nativeDestroying(Window& w) override {
-        if (dropDown_.owner == w.handle) hideDropDown();
+        if (overlay_.owner == w.handle) hideOverlay();
         auto* n = static_cast<Native*>(w.native);
         if (n == nullptr) return;
         if (n->window != nullptr) byId_.erase(SDL_GetWindowID(n->window));
@@ -349,7 +349,7 @@ protected:
                 SDL_ShowWindow(n->window);
                 SDL_RaiseWindow(n->window);
                 n->presentPending = true;
-                keepDropDownOnTop();
+                keepOverlayOnTop();
                 break;
             case ShowCommand::Hide: SDL_HideWindow(n->window); break;
             case ShowCommand::Minimise:
@@ -363,7 +363,7 @@ protected:
                 SDL_ShowWindow(n->window);
                 if (w.minimised) SDL_RestoreWindow(n->window);
                 n->presentPending = true;
-                keepDropDownOnTop();
+                keepOverlayOnTop();
                 break;
         }
     }
@@ -373,7 +373,7 @@ protected:
         if (n == nullptr || n->window == nullptr) return;
         if (w.minimised) SDL_RestoreWindow(n->window);
         if (w.visible) SDL_RaiseWindow(n->window);
-        keepDropDownOnTop();
+        keepOverlayOnTop();
     }
 
     void nativeBoxChanged() override { boxWindow_.presentPending = true; }
@@ -385,7 +385,7 @@ protected:
         SDL_UpdateTexture(n->texture, &area, w.frame.data() + static_cast<std::ptrdiff_t>(r.y) * w.frameWidth() + r.x,
                           w.frameWidth() * 4);
         n->presentPending = true;
-        if (w.menu) showDropDown(w, r);
+        showOverlay(w, r);
     }
 
 private:
@@ -480,7 +480,7 @@ private:
     // one present.
     void presentPending() {
         for (const auto& [handle, w] : windows()) present(static_cast<Native*>(w->native));
-        if (dropDown_.owner != 0) present(&dropDown_.native);
+        if (overlay_.owner != 0) present(&overlay_.native);
     }
 
     static void present(Native* n) {
@@ -492,39 +492,48 @@ private:
         SDL_RenderPresent(n->renderer);
     }
 
-    // ---- The menu's drop-down in a window of its own ----
+    // ---- What the layer draws over a window, in a window of its own ----
     //
-    // An open drop-down is drawn into its window's picture, and there it would lie under every
-    // window in front of that window (the ticket window lies in front of the main window). So
-    // it is also shown in a borderless window of its own above every window of the game, its
-    // picture the drop-down's part of the frame; what the player does in it reaches the menu's
-    // window as if it had been done there. Where the system places windows itself (Wayland), a
-    // window cannot be put at a place of the screen, and the drop-down stays in the picture
-    // alone, as it does when no window could be made for it.
+    // An open drop-down of the menu bar and a system box are drawn into their window's picture,
+    // and there they would lie under every window in front of that window (the ticket window lies
+    // in front of the main window): a menu would show its left edge alone, a box its buttons
+    // without its caption and text. So the one shown (a box closes the menu) is also shown in a
+    // borderless window of its own above every window of the game, its picture the overlay's part
+    // of the frame; what the player does in it reaches its window as if it had been done there.
+    // Where the system places windows itself (Wayland), a window cannot be put at a place of the
+    // screen, and the overlay stays in the picture alone, as it does when no window could be made
+    // for it.
 
-    static bool dropDownWindowsPlaceable() {
+    static bool overlayWindowsPlaceable() {
         const char* driver = SDL_GetCurrentVideoDriver();
         return driver == nullptr || std::strcmp(driver, "wayland") != 0;
     }
 
-    // Shows, moves, draws anew or hides the drop-down of w's menu after part of w's frame changed.
-    void showDropDown(Window& w, const PixelRect& changed) {
-        PixelRect drop{};
-        if (w.visible && !w.minimised && w.menu->isOpen()) {
-            drop = frameIntersect(w.menu->dropdownRect(), {0, 0, w.frameWidth(), w.frameHeight()});
-        }
-        if (drop.w == 0) {
-            if (dropDown_.owner == w.handle) hideDropDown();
+    // The part of w's frame that the layer draws over the game now: the system box over w, else
+    // the open drop-down of w's menu; empty when there is neither.
+    PixelRect overlayRect(const Window& w) const {
+        if (!w.visible || w.minimised) return PixelRect{};
+        const PixelRect frame{0, 0, w.frameWidth(), w.frameHeight()};
+        if (systemBox() != nullptr && systemBoxOwner() == w.handle) return frameIntersect(systemBox()->rect(), frame);
+        if (w.menu && w.menu->isOpen()) return frameIntersect(w.menu->dropdownRect(), frame);
+        return PixelRect{};
+    }
+
+    // Shows, moves, draws anew or hides the overlay of w after part of w's frame changed.
+    void showOverlay(Window& w, const PixelRect& changed) {
+        const PixelRect area = overlayRect(w);
+        if (area.w == 0) {
+            if (overlay_.owner == w.handle) hideOverlay();
             return;
         }
-        const PixelRect& shown = dropDown_.rect;
-        if (dropDown_.owner != w.handle || shown.x != drop.x || shown.y != drop.y || shown.w != drop.w ||
-            shown.h != drop.h) {
-            if (placeDropDown(w, drop)) drawDropDown(w, drop);
+        const PixelRect& shown = overlay_.rect;
+        if (overlay_.owner != w.handle || shown.x != area.x || shown.y != area.y || shown.w != area.w ||
+            shown.h != area.h) {
+            if (placeOverlay(w, area)) drawOverlay(w, area);
             return;
         }
-        const PixelRect part = frameIntersect(changed, drop);
-        if (part.w > 0) drawDropDown(w, part);
+        const PixelRect part = frameIntersect(changed, area);
+        if (part.w > 0) drawOverlay(w, part);
     }
 
     static PixelRect frameIntersect(const PixelRect& a, const PixelRect& b) {
@@ -534,15 +543,15 @@ private:
         return PixelRect{x1, y1, x2 - x1, y2 - y1};
     }
 
-    // Puts the drop-down's window over the drop-down's place in w's window and shows it there;
-    // false when it cannot be shown so.
-    bool placeDropDown(Window& w, const PixelRect& drop) {
+    // Puts the overlay's window over the overlay's place in w's window and shows it there; false
+    // when it cannot be shown so.
+    bool placeOverlay(Window& w, const PixelRect& area) {
         const auto* owner = static_cast<const Native*>(w.native);
-        if (owner == nullptr || owner->window == nullptr || !dropDownWindowsPlaceable()) return false;
-        Native& d = dropDown_.native;
+        if (owner == nullptr || owner->window == nullptr || !overlayWindowsPlaceable()) return false;
+        Native& d = overlay_.native;
         if (d.window == nullptr) {
-            if (dropDown_.failed) return false;
-            d.window = SDL_CreateWindow("", 0, 0, drop.w, drop.h,
+            if (overlay_.failed) return false;
+            d.window = SDL_CreateWindow("", 0, 0, area.w, area.h,
                                         SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU |
                                             SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP);
             if (d.window != nullptr) {
@@ -550,21 +559,21 @@ private:
                 if (d.renderer == nullptr) d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
             }
             if (d.renderer == nullptr) {
-                std::fprintf(stderr, "quorvel: the menu stays inside its window: %s\n", SDL_GetError());
+                std::fprintf(stderr, "quorvel: menus and boxes stay inside their window: %s\n", SDL_GetError());
                 destroyNativeParts(&d);
                 d = Native{};
-                dropDown_.failed = true;
+                overlay_.failed = true;
                 return false;
             }
         }
-        if (d.texture == nullptr || d.textureWidth != drop.w || d.textureHeight != drop.h) {
+        if (d.texture == nullptr || d.textureWidth != area.w || d.textureHeight != area.h) {
             if (d.texture != nullptr) SDL_DestroyTexture(d.texture);
             d.texture =
-                SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, drop.w, drop.h);
-            d.textureWidth = drop.w;
-            d.textureHeight = drop.h;
-            // Pointer positions come back in the drop-down's own pixels, however it is stretched.
-            SDL_RenderSetLogicalSize(d.renderer, drop.w, drop.h);
+                SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, area.w, area.h);
+            d.textureWidth = area.w;
+            d.textureHeight = area.h;
+            // Pointer positions come back in the overlay's own pixels, however it is stretched.
+            SDL_RenderSetLogicalSize(d.renderer, area.w, area.h);
         }
         if (d.texture == nullptr) return false;
         // Stretched as the window's picture is stretched over its window.
@@ -573,62 +582,62 @@ private:
         SDL_GetWindowSize(owner->window, &width, &height);
         const double sx = static_cast<double>(width) / w.frameWidth();
         const double sy = static_cast<double>(height) / w.frameHeight();
-        SDL_SetWindowSize(d.window, std::max(1, static_cast<int>(drop.w * sx + 0.5)),
-                          std::max(1, static_cast<int>(drop.h * sy + 0.5)));
-        SDL_SetWindowPosition(d.window, x + static_cast<int>(drop.x * sx + 0.5),
-                              y + static_cast<int>(drop.y * sy + 0.5));
-        dropDown_.owner = w.handle;
-        dropDown_.rect = drop;
+        SDL_SetWindowSize(d.window, std::max(1, static_cast<int>(area.w * sx + 0.5)),
+                          std::max(1, static_cast<int>(area.h * sy + 0.5)));
+        SDL_SetWindowPosition(d.window, x + static_cast<int>(area.x * sx + 0.5),
+                              y + static_cast<int>(area.y * sy + 0.5));
+        overlay_.owner = w.handle;
+        overlay_.rect = area;
         showPopupWindow(d.window);
         d.presentPending = true;
         return true;
     }
 
-    // Copies part of the drop-down (frame coordinates) from w's frame into its window.
-    void drawDropDown(const Window& w, const PixelRect& part) {
-        Native& d = dropDown_.native;
+    // Copies part of the overlay (frame coordinates) from w's frame into its window.
+    void drawOverlay(const Window& w, const PixelRect& part) {
+        Native& d = overlay_.native;
         if (d.texture == nullptr) return;
-        const SDL_Rect area{part.x - dropDown_.rect.x, part.y - dropDown_.rect.y, part.w, part.h};
+        const SDL_Rect area{part.x - overlay_.rect.x, part.y - overlay_.rect.y, part.w, part.h};
         SDL_UpdateTexture(d.texture, &area,
                           w.frame.data() + static_cast<std::ptrdiff_t>(part.y) * w.frameWidth() + part.x,
                           w.frameWidth() * 4);
         d.presentPending = true;
     }
 
-    void hideDropDown() {
-        if (dropDown_.owner == 0) return;
-        dropDown_.owner = 0;
-        dropDown_.rect = PixelRect{};
-        hidePopupWindow(dropDown_.native.window);
+    void hideOverlay() {
+        if (overlay_.owner == 0) return;
+        overlay_.owner = 0;
+        overlay_.rect = PixelRect{};
+        hidePopupWindow(overlay_.native.window);
     }
 
-    // A window of the game shown or raised comes to the front: the drop-down goes back over it.
-    void keepDropDownOnTop() {
-        if (dropDown_.owner != 0) showPopupWindow(dropDown_.native.window);
+    // A window of the game shown or raised comes to the front: the overlay goes back over it.
+    void keepOverlayOnTop() {
+        if (overlay_.owner != 0) showPopupWindow(overlay_.native.window);
     }
 
-    // An event of the drop-down's window: the pointer's becomes one of its owner's window, in that
+    // An event of the overlay's window: the pointer's becomes one of its owner's window, in that
     // window's coordinates (true: translate it so); the window's own is taken here (false).
-    bool fromDropDown(SDL_Event& e) {
-        const Native& d = dropDown_.native;
+    bool fromOverlay(SDL_Event& e) {
+        const Native& d = overlay_.native;
         if (d.window == nullptr) return true;
         const Uint32 id = SDL_GetWindowID(d.window);
-        const Window* owner = findWindow(dropDown_.owner);
+        const Window* owner = findWindow(overlay_.owner);
         const auto* native = owner != nullptr ? static_cast<const Native*>(owner->native) : nullptr;
         const Uint32 ownerId = native != nullptr && native->window != nullptr ? SDL_GetWindowID(native->window) : 0;
         switch (e.type) {
             case SDL_MOUSEMOTION:
                 if (e.motion.windowID != id) return true;
                 e.motion.windowID = ownerId;
-                e.motion.x += dropDown_.rect.x;
-                e.motion.y += dropDown_.rect.y;
+                e.motion.x += overlay_.rect.x;
+                e.motion.y += overlay_.rect.y;
                 return ownerId != 0;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.windowID != id) return true;
                 e.button.windowID = ownerId;
-                e.button.x += dropDown_.rect.x;
-                e.button.y += dropDown_.rect.y;
+                e.button.x += overlay_.rect.x;
+                e.button.y += overlay_.rect.y;
                 return ownerId != 0;
             case SDL_MOUSEWHEEL:
                 if (e.wheel.windowID != id) return true;
@@ -637,9 +646,9 @@ private:
             case SDL_WINDOWEVENT:
                 if (e.window.windowID != id) return true;
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
-                    dropDown_.native.presentPending = true;
+                    overlay_.native.presentPending = true;
                 }
-                // The pointer left the drop-down (its window's own events say where it went next).
+                // The pointer left the overlay (its window's own events say where it went next).
                 if (e.window.event == SDL_WINDOWEVENT_LEAVE && pointer_.window == ownerId) pointer_ = {};
                 return false;
             default: return true;
@@ -703,7 +712,10 @@ private:
 
     // Events while a box is shown: the box's window gives it the player's mouse and keys; the
     // game's windows hear nothing but what the system tells them (exposure, focus, icon).
-    void boxEvent(const SDL_Event& e) {
+    void boxEvent(const SDL_Event& event) {
+        // What the player does over the overlay's window reaches the box as if done over the box.
+        SDL_Event e = event;
+        if (!fromOverlay(e)) return;
         notePointer(e);
         SystemBox* box = openedSystemBox();
         switch (e.type) {
@@ -818,7 +830,7 @@ private:
 
     void translate(const SDL_Event& event) {
         SDL_Event e = event;
-        if (!fromDropDown(e)) return;
+        if (!fromOverlay(e)) return;
         notePointer(e);
         switch (e.type) {
             case SDL_WINDOWEVENT: windowEvent(e.window); break;
@@ -881,7 +893,7 @@ private:
                     SDL_UpdateTexture(n->texture, nullptr, w->frame.data(), w->frameWidth() * 4);
                     n->presentPending = true;
                 }
-                if (const Window* owner = findWindow(dropDown_.owner)) drawDropDown(*owner, dropDown_.rect);
+                if (const Window* owner = findWindow(overlay_.owner)) drawOverlay(*owner, overlay_.rect);
                 break;
             default: break;
         }
@@ -895,11 +907,11 @@ private:
             case SDL_WINDOWEVENT_CLOSE: queue(w->handle, WM_CLOSE, 0, 0); break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
                 activate(w->handle);
-                keepDropDownOnTop();
+                keepOverlayOnTop();
                 break;
             case SDL_WINDOWEVENT_MOVED:
-                // The drop-down goes with its window.
-                if (dropDown_.owner == w->handle) placeDropDown(*w, dropDown_.rect);
+                // The overlay goes with its window.
+                if (overlay_.owner == w->handle) placeOverlay(*w, overlay_.rect);
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 if (activeWindow() == w->handle) activate(0);
@@ -912,6 +924,8 @@ private:
                     w->minimised = true;
                     queue(w->handle, WM_SIZE, SIZE_MINIMIZED, 0);
                 }
+                // A box shown over it goes to the icon with it, and comes back with it.
+                if (overlay_.owner == w->handle) hideOverlay();
                 break;
             case SDL_WINDOWEVENT_RESTORED:
                 if (w->owner != 0 && n != nullptr) n->presentPending = true;
@@ -928,6 +942,7 @@ private:
                                                  static_cast<std::uint32_t>(w->clientWidth)));
                 requestPaint(*w);
                 if (n != nullptr) n->presentPending = true;
+                showOverlay(*w, PixelRect{});
                 break;
             case SDL_WINDOWEVENT_EXPOSED:
                 requestPaint(*w);
@@ -965,8 +980,8 @@ private:
     void shutDown() {
         if (down_) return;
         down_ = true;
-        destroyNativeParts(&dropDown_.native);
-        dropDown_ = DropDown{};
+        destroyNativeParts(&overlay_.native);
+        overlay_ = Overlay{};
         for (const auto& [handle, w] : windows()) {
             if (w->native != nullptr) destroyNative(static_cast<Native*>(w->native));
             w->native = nullptr;
@@ -993,13 +1008,13 @@ private:
     std::vector<Helper> helpers_;
     std::vector<std::string> failedHelp_;
     Native boxWindow_;  // a box's own window, while no window of the game is shown
-    struct DropDown {
-        Native native;           // made when a drop-down is first shown, kept for the next
-        WindowHandle owner = 0;  // the window whose drop-down is shown; 0 while none is
-        PixelRect rect;          // the drop-down in its window's frame
+    struct Overlay {
+        Native native;           // made when an overlay is first shown, kept for the next
+        WindowHandle owner = 0;  // the window whose overlay is shown; 0 while none is
+        PixelRect rect;          // the overlay in its window's frame
         bool failed = false;     // no window could be made for it
     };
-    DropDown dropDown_;
+    Overlay overlay_;
     SdlAudio audio_;
     std::vector<LoadedCursor> cursors_;
     int shownCursor_ = kArrowCursor;

@@ -12,11 +12,11 @@ namespace plat {
 // nothing is asked beyond what SDL's own flags say.
 void frameNativeWindow(SDL_Window* window, SDL_Window* owner, bool minimiseBox);
 
-// A window made with SDL_WINDOW_POPUP_MENU (the menu's drop-down, which on X11 no window manager
-// frames or stacks) shown above every other window, or raised there again when it is shown, and
-// hidden. The keyboard stays where it is: on X11 the server maps the window itself, as SDL gives
-// every window it shows the keyboard's focus while no window manager runs, which would take it
-// from the window whose menu is open. Elsewhere SDL shows and hides it.
+// A window made with SDL_WINDOW_POPUP_MENU (the menu's drop-down or a system box, which on X11 no
+// window manager frames or stacks) shown above every other window, or raised there again when it
+// is shown, and hidden. The keyboard stays where it is: on X11 the server maps the window itself,
+// as SDL gives every window it shows the keyboard's focus while no window manager runs, which
+// would take it from the window whose menu is open. Elsewhere SDL shows and hides it.
 void showPopupWindow(SDL_Window* window);
 void hidePopupWindow(SDL_Window* window);
 

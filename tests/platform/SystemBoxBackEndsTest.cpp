@@ -116,10 +116,11 @@ protected:
     }
 
     static void pressKey(SDL_Keycode key, SDL_Scancode code, Uint16 mod = KMOD_NONE) { pushKey(key, code, mod, true); }
-    static void pushClick(int x, int y) {
+    // A click at x, y of an SDL window (the game's by default).
+    static void pushClick(int x, int y, Uint32 window = sdlWindowId()) {
         SDL_Event e{};
         e.type = SDL_MOUSEBUTTONDOWN;
-        e.button.windowID = sdlWindowId();
+        e.button.windowID = window;
         e.button.button = SDL_BUTTON_LEFT;
         e.button.state = SDL_PRESSED;
         e.button.x = x;
@@ -129,12 +130,15 @@ protected:
         e.button.state = SDL_RELEASED;
         SDL_PushEvent(&e);
     }
-    // Where the box lays its buttons over this window.
-    static PixelRect buttonOfQuitBox(int i) {
-        SystemBox box("Quorvel の終了", "Quorvel を終了します。", BoxIcon::Information, BoxButtons::OkCancel);
+    // A box laid out over this window, and where the quit box lays its buttons there.
+    static SystemBox placedOverWindow(SystemBox box) {
         box.place(PixelRect{0, MenuBar::kHeight, 800, 512}, true);
-        return box.buttonRect(i);
+        return box;
     }
+    static SystemBox quitBox() {
+        return SystemBox("Quorvel の終了", "Quorvel を終了します。", BoxIcon::Information, BoxButtons::OkCancel);
+    }
+    static PixelRect buttonOfQuitBox(int i) { return placedOverWindow(quitBox()).buttonRect(i); }
     // The picture last presented in the window.
     static qvtest::Rgb555Image presented() {
         SDL_Renderer* renderer = SDL_GetRenderer(SDL_GetWindowFromID(sdlWindowId()));
@@ -238,6 +242,145 @@ TEST_F(SdlBoxTest, ABoxWhileNoWindowIsShownHasAWindowOfItsOwn) {
     SDL_DelEventWatch(watch, nullptr);
     EXPECT_TRUE(sawOwnWindow);
     EXPECT_EQ(sdlWindowId("Quorvel 実行エラー"), 0u) << "and it goes with the box";
+}
+
+// The ticket window lies in front of the main window, over the middle where the boxes of the
+// menu's items are drawn (the quit box, the about box, a help page that cannot be shown): a box
+// showed its buttons beside the ticket window, and neither its caption nor its text. A box over
+// a window is also shown in a borderless window of its own above every window of the game, with
+// the picture its window has of it, and a click there answers the box.
+TEST_F(SdlBoxTest, ABoxLiesInAWindowOfItsOwnAboveTheTicketWindow) {
+    const WindowHandle ticket = backend().createWindow(qvtest::ticketWindowSpec(window_, true));
+    ASSERT_NE(ticket, 0u);
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.windowID = sdlWindowId("馬券");
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    SDL_PushEvent(&focus);
+    pump();
+    // The box's own window (a popup menu's, shown or not) once it has been made.
+    const auto boxWindow = []() -> SDL_Window* {
+        for (Uint32 id = 1; id < 64; ++id) {
+            SDL_Window* w = SDL_GetWindowFromID(id);
+            if (w != nullptr && (SDL_GetWindowFlags(w) & SDL_WINDOW_POPUP_MENU) != 0) return w;
+        }
+        return nullptr;
+    };
+    const auto shownIn = [](SDL_Window* w, int width, int height) {
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+        if (SDL_RenderReadPixels(SDL_GetRenderer(w), nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), width * 4) != 0) {
+            ADD_FAILURE() << "cannot read the window back: " << SDL_GetError();
+        }
+        return narrowed(pixels, width, height);
+    };
+    // Where the box's window must lie, and what it must show: the box's place in the main
+    // window and the main window's picture there.
+    const auto expectShownWhole = [&](const PixelRect& r, const qvtest::Rgb555Image& want) {
+        SDL_Window* w = boxWindow();
+        ASSERT_NE(w, nullptr) << "the box is shown in a window of its own";
+        int mainX = 0, mainY = 0, x = 0, y = 0, width = 0, height = 0;
+        SDL_GetWindowPosition(SDL_GetWindowFromID(sdlWindowId()), &mainX, &mainY);
+        SDL_GetWindowPosition(w, &x, &y);
+        SDL_GetWindowSize(w, &width, &height);
+        EXPECT_EQ(x, mainX + r.x);
+        EXPECT_EQ(y, mainY + r.y);
+        ASSERT_EQ(width, r.w);
+        ASSERT_EQ(height, r.h);
+        const qvtest::Rgb555Image shown = shownIn(w, r.w, r.h);
+        int differing = 0;
+        for (int row = 0; row < r.h; ++row) {
+            for (int col = 0; col < r.w; ++col) differing += shown.at(col, row) != want.at(r.x + col, r.y + row);
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN, 0u) << "and it goes with the box";
+    };
+    // The quit box answered by Enter: its window shows it as the headless back end draws it.
+    pressKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+    EXPECT_EQ(askToQuit(window_), kIdOk);
+    qvtest::Rgb555Image golden;
+    ASSERT_TRUE(qvtest::readRgb555Png(qvtest::goldenPath("platform", "quit-box"), golden));
+    {
+        SCOPED_TRACE("the quit box");
+        expectShownWhole(placedOverWindow(quitBox()).rect(), golden);
+    }
+    pump();
+
+    // Clicks on the box's window answer the box (the Esc behind them reaches the game).
+    struct Case {
+        const char* what;
+        SystemBox box;
+        int button;
+        int (*open)(WindowHandle);
+        int answer;  // 0: the box answers nothing
+    };
+    const Case cases[] = {
+        {"the quit box's キャンセル", quitBox(), 1, askToQuit, kIdCancel},
+        {"the quit box's OK", quitBox(), 0, askToQuit, kIdOk},
+        {"the about box's OK", SystemBox::about(), 0,
+         [](WindowHandle w) {
+             backend().aboutBox(w);
+             return 0;
+         },
+         0},
+        {"a help page that is not there",
+         SystemBox("Quorvel ヘルプ", "ヘルプのページ help/9999.html が見つかりません。", BoxIcon::Warning,
+                   BoxButtons::Ok),
+         0,
+         [](WindowHandle) {
+             backend().openHelp(HelpCommand::Context, 9999);
+             return 0;
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qvtest::seenMessages().clear();
+        SDL_Window* w = boxWindow();
+        ASSERT_NE(w, nullptr);
+        const SystemBox box = placedOverWindow(c.box);
+        const PixelRect r = box.rect();
+        const PixelRect b = box.buttonRect(c.button);
+        pushClick(b.x + b.w / 2 - r.x, b.y + b.h / 2 - r.y, SDL_GetWindowID(w));
+        pushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+        EXPECT_EQ(c.open(window_), c.answer);
+        // Both windows last showed the box before the click.
+        expectShownWhole(r, presented());
+        pump();
+        const auto keys = qvtest::seenOf(WM_KEYDOWN);
+        ASSERT_EQ(keys.size(), 1u) << "the click answered the box";
+        EXPECT_EQ(keys[0].wParam, static_cast<std::uintptr_t>(VK_ESCAPE));
+    }
+
+    // The box goes to the icon with its window and comes back with it: its window is hidden and
+    // shown again (it stayed on the screen alone).
+    struct Watched {
+        Uint32 window;
+        std::vector<Uint8> events;
+    } watched{SDL_GetWindowID(boxWindow()), {}};
+    const SDL_EventFilter watch = [](void* data, SDL_Event* e) -> int {
+        auto* w = static_cast<Watched*>(data);
+        if (e->type == SDL_WINDOWEVENT && e->window.windowID == w->window &&
+            (e->window.event == SDL_WINDOWEVENT_SHOWN || e->window.event == SDL_WINDOWEVENT_HIDDEN)) {
+            w->events.push_back(e->window.event);
+        }
+        return 1;
+    };
+    SDL_AddEventWatch(watch, &watched);
+    for (const Uint8 what : {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = sdlWindowId();
+        e.window.event = what;
+        SDL_PushEvent(&e);
+    }
+    pressKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+    EXPECT_EQ(askToQuit(window_), kIdOk);
+    SDL_DelEventWatch(watch, &watched);
+    EXPECT_EQ(watched.events, (std::vector<Uint8>{SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN,
+                                                  SDL_WINDOWEVENT_HIDDEN}))
+        << "shown with the box, hidden with its window's icon, shown as it comes back, gone with the box";
+    pump();
+    backend().destroyWindow(ticket);
 }
 
 // Help pages in a program folder of the test's own, with a viewer that may fail.
