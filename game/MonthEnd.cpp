@@ -61,7 +61,10 @@ void openSecretaryWindow() {
     }
 }
 
-void printFee(const char* item, std::uint32_t amount) {
+// The fee leaves the money as the secretary says it is paid, so the plate shows what is left
+// while she says so (nothing below 0: the outcome is judged on the whole month).
+void payFee(const char* item, std::uint32_t amount) {
+    setPlayerMoney(subtractToZero(playerMoney(), amount));
     char text[512];
     formatString(text, messageText(msg::MonthPaymentMade).c_str(), item, amount);
     openSecretaryWindow();
@@ -218,15 +221,11 @@ std::uint32_t forcedSaleCount(std::uint32_t stableHorses) { return std::min(kSal
 void settleMonthlyFees() {
     const std::uint32_t money = playerMoney();
     const MonthlyFees fees = monthlyFees();
-    if (fees.boarding != 0) printFee("預託料"_sj.c_str(), fees.boarding);
-    if (fees.farm != 0) printFee("牧場経費"_sj.c_str(), fees.farm);
+    if (fees.boarding != 0) payFee("預託料"_sj.c_str(), fees.boarding);
+    if (fees.farm != 0) payFee("牧場経費"_sj.c_str(), fees.farm);
     closeMonthEndMessageWindow();
 
-    const std::uint32_t total = fees.total();
-    setPlayerMoney(subtractToZero(money, total));
-    drawStatusHeader();
-
-    switch (feeOutcome(money, total)) {
+    switch (feeOutcome(money, fees.total())) {
         case FeeOutcome::Paid:
             break;
         case FeeOutcome::LowMoney:

@@ -133,6 +133,15 @@ bool isHomeScreenOpen() { return theScreen != nullptr && theScreen->isWindowOpen
 
 std::uint32_t homeVisitedFarm() { return theScreen != nullptr ? theScreen->visitFarmOf() : kNoBreeder; }
 
+namespace {
+
+// While the screen is open every change of the player's money reaches its plate.
+void followMoneyOnHomePlate() {
+    if (isHomeScreenOpen()) theScreen->followPlayerMoney();
+}
+
+}  // namespace
+
 HomeScreenWindow::HomeScreenWindow() = default;
 
 HomeScreenWindow::~HomeScreenWindow() { hide(); }
@@ -171,6 +180,7 @@ void HomeScreenWindow::buildHomeScreen(std::uint32_t base) {
     }
     ticker_.placeTicker(mainWindowHandle(), this, kTickerRect);
     ticker_.pauseTicker();
+    setPlayerMoneyListener(followMoneyOnHomePlate);
 
     beginDraw(*this);
     resetHoverLabels();
@@ -184,6 +194,7 @@ void HomeScreenWindow::buildHomeScreen(std::uint32_t base) {
 
 void HomeScreenWindow::hide() {
     if (!isWindowOpen()) return;
+    setPlayerMoneyListener(nullptr);
     hideWindow();
     stopAllEffects();
     for (PushButton*& b : buttons_) {
@@ -213,7 +224,15 @@ void HomeScreenWindow::paint() {
 }
 
 void HomeScreenWindow::drawStatusHeader() {
-    if (!isWindowOpen()) return;
+    Screen* screen = screenOfWindow(mainWindowHandle());
+    if (!isWindowOpen() || !isAmongWindowsOf(screen)) return;
+    // A change of money may come in the middle of another window's drawing: its clip and
+    // text colours are left as they were.
+    DrawingState* state = saveDrawingState(mainWindowHandle());
+    Surface& surface = screen->surface();
+    const int glyphMode = surface.glyphMode();
+    const Colour glyphColour = surface.glyphColour();
+    const Colour glyphBackground = surface.glyphBackground();
     TextCanvas canvas;
     canvas.attachCanvas(mainWindowHandle(), this);
     canvas.setCanvasArea(kStatusRect);
@@ -224,6 +243,45 @@ void HomeScreenWindow::drawStatusHeader() {
                    currentWeek() + 1);
     canvas.printAt(52, 36, "%12k円"_sj.c_str(), playerMoney());
     endDraw(canvas);
+    surface.setGlyphColours(glyphMode, glyphColour, glyphBackground);
+    restoreDrawingState(state, mainWindowHandle());
+    shownMoney_ = playerMoney();
+    // Drawn under a window, the plate goes when that window puts back what it covered.
+    headerStale_ = isStatusHeaderCovered();
+}
+
+// A screen closed under the window (the end of a run) takes its windows with it.
+bool HomeScreenWindow::isAmongWindowsOf(const Screen* screen) const {
+    if (screen == nullptr) return false;
+    for (const ScreenWindow* w = screen->topWindow; w != nullptr; w = w->windowBelow()) {
+        if (w == this) return true;
+    }
+    return false;
+}
+
+bool HomeScreenWindow::isStatusHeaderCovered() {
+    const Screen* screen = screenOfWindow(mainWindowHandle());
+    if (screen == nullptr) return false;
+    const Rect place = windowScreenRect();
+    const Rect plate{place.x + kStatusRect.x, place.y + kStatusRect.y, kStatusRect.w, kStatusRect.h};
+    for (const ScreenWindow* w = screen->topWindow; w != nullptr && w != this; w = w->windowBelow()) {
+        const Rect over = intersectionOfRects(w->windowScreenRect(), plate);
+        if (over.w > 0 && over.h > 0) return true;
+    }
+    return false;
+}
+
+void HomeScreenWindow::refreshStatusHeader() {
+    if (!isWindowOpen()) return;
+    if (isStatusHeaderCovered()) {
+        headerStale_ = true;
+        return;
+    }
+    drawStatusHeader();
+}
+
+void HomeScreenWindow::followPlayerMoney() {
+    if (headerStale_ || shownMoney_ != playerMoney()) refreshStatusHeader();
 }
 
 void HomeScreenWindow::drawStablePanels() {
@@ -434,7 +492,10 @@ void HomeScreenWindow::switchHomeBase(std::uint32_t base) {
 
 void HomeScreenWindow::onTick(EventRecord& event) {
     Screen* screen = screenOfWindow(mainWindowHandle());
-    if (screen == nullptr || !isWindowOpen() || screen->topWindow != this) return;
+    if (screen == nullptr || !isWindowOpen()) return;
+    // Under the windows of a command too, as soon as none of them lies over the plate.
+    followPlayerMoney();
+    if (screen->topWindow != this) return;
     const Point mouse{event.x, event.y};
     ticker_.tickTicker();
     stepHomeSprites(mouse);
@@ -634,7 +695,7 @@ void closeHomeScreen(std::uint32_t redrawAll) {
 }
 
 void drawStatusHeader() {
-    if (isHomeScreenOpen()) homeScreen().drawStatusHeader();
+    if (isHomeScreenOpen()) homeScreen().refreshStatusHeader();
 }
 
 void markTickerStale(std::uint32_t flag) { homeScreen().markTickerStale(flag); }

@@ -18,6 +18,8 @@
 
 namespace qv {
 
+class Screen;
+
 // The results of a visit request and of the watch list (the modal loop's result).
 inline constexpr int kHomeEndWeek = 0;
 inline constexpr int kHomeVisitFarm = 1;
@@ -44,7 +46,13 @@ public:
 
     // The first look at the week: no visit targets, the week's topics, the animals.
     void prepareHomeWeek();
+    // The plate of the date and the money, drawn now.
     void drawStatusHeader();
+    // The plate brought up to date: drawn now when no window lies over it, else at the first
+    // tick that finds it uncovered (a window that closes puts back the old plate it covered).
+    void refreshStatusHeader();
+    // After a change of the player's money, and at each tick: the plate follows the money.
+    void followPlayerMoney();
     void drawStablePanels();
     void switchHomeBase(std::uint32_t base);
     void markTickerStale(std::uint32_t flag) { tickerStale_ = flag; }
@@ -91,6 +99,8 @@ private:
     void playAmbientSound();
     Rect labelRect(int index) const;
     void endFeeding();
+    bool isStatusHeaderCovered();
+    bool isAmongWindowsOf(const Screen* screen) const;
 
     std::array<PushButton*, kHomeButtonCount> buttons_{};
     std::array<PushButton*, 15> watchButtons_{};
@@ -105,6 +115,9 @@ private:
     std::vector<Colour> labelSave_;
     std::uint32_t tickerStale_ = 0;
     NewsTicker ticker_;
+    // The money the plate shows, and whether it must be drawn again whatever it shows.
+    std::uint32_t shownMoney_ = 0;
+    bool headerStale_ = true;
 };
 
 HomeScreenWindow& homeScreen();

@@ -24,6 +24,7 @@ using PlayerL = PlayerRecordLayout;
 
 constexpr std::uint32_t kMaxCount = 9999;
 constexpr std::uint32_t kNoMemorialHorse = 31;
+PlayerMoneyListener playerMoneyListenerFn = nullptr;
 
 std::uint8_t* bytes() { return playerRecord().bytes; }
 char* textAt(std::size_t offset) { return reinterpret_cast<char*>(bytes() + offset); }
@@ -104,8 +105,11 @@ FaceKey otherSecretaryFace() { return secretaryFace(otherSecretary()); }
 
 std::uint32_t playerMoney() { return PlayerL::Money::get(bytes()); }
 void setPlayerMoney(std::uint32_t money) {
-    if (money <= kMaxPlayerMoney) PlayerL::Money::set(bytes(), money);
+    if (money > kMaxPlayerMoney || money == playerMoney()) return;
+    PlayerL::Money::set(bytes(), money);
+    if (playerMoneyListenerFn != nullptr) playerMoneyListenerFn();
 }
+void setPlayerMoneyListener(PlayerMoneyListener listener) { playerMoneyListenerFn = listener; }
 void addPlayerMoney(std::uint32_t amount) {
     // In 64 bits: no amount can wrap the sum below the cap.
     const std::uint64_t sum = static_cast<std::uint64_t>(playerMoney()) + amount;

@@ -87,6 +87,10 @@ FaceKey otherSecretaryFace();
 std::uint32_t playerMoney();
 // Refuses an amount above 99,999,999.
 void setPlayerMoney(std::uint32_t money);
+// Called after every change of the money made through these setters (the home screen's plate
+// follows it); none by default, and none in the kit.
+using PlayerMoneyListener = void (*)();
+void setPlayerMoneyListener(PlayerMoneyListener listener);
 void addPlayerMoney(std::uint32_t amount);
 // Floors at 0.
 void spendPlayerMoney(std::uint32_t amount);
