@@ -17,9 +17,13 @@ namespace {
 
 constexpr std::uint32_t kFillyListColumnCount = 3;
 constexpr std::uint16_t kNoCandidate = 0xFFFF;
+// The name column holds its longest cell whole, clear of the age column: the check mark and
+// the list's blank before every cell (two units), the cell's own blank, a dam's name of the
+// longest a mare may have and の９８.
+constexpr int kFillyNameUnits = 2 + 1 + static_cast<int>(kAbroadNameLimit) + 6;
 
 const std::array<ListColumn, kFillyListColumnCount> kFillyListColumns = {{
-    {"馬名"_sj, 30},
+    {"馬名"_sj, kFillyNameUnits},
     {"齢"_sj, 6},
     {"父馬"_sj, 33},
 }};
