@@ -345,17 +345,22 @@ bool closesALine(std::uint16_t code) {
     }
 }
 
-// The next character to be typed after the one just read, past the colour and pause codes;
-// 0 at the end of the line.
-std::uint16_t nextTypedCharacter(const CommentaryWindow& w) {
-    for (std::int32_t at = w.position; at < w.length; ++at) {
+// The cells of the closing marks that follow the character just read, past the colour and
+// pause codes: they go on its line with it.
+std::int32_t closingMarkCells(const CommentaryWindow& w) {
+    std::int32_t cells = 0;
+    for (std::int32_t at = w.position; at < w.length;) {
         const auto c = static_cast<std::uint8_t>(w.text[at]);
-        if (c >= 0xA0 && c <= 0xA4) continue;
-        if (isShiftJisLeadByte(c) && at + 1 < w.length)
-            return static_cast<std::uint16_t>(c << 8 | static_cast<std::uint8_t>(w.text[at + 1]));
-        return c;
+        if (c >= 0xA0 && c <= 0xA4) {
+            ++at;
+            continue;
+        }
+        if (!isShiftJisLeadByte(c) || at + 1 >= w.length) return cells;
+        if (!closesALine(static_cast<std::uint16_t>(c << 8 | static_cast<std::uint8_t>(w.text[at + 1])))) return cells;
+        cells += 2;
+        at += 2;
     }
-    return 0;
+    return cells;
 }
 
 }  // namespace
@@ -419,10 +424,12 @@ void commentaryWindowTick(CommentaryWindow& w) {
         code = static_cast<std::uint16_t>(c << 8 | static_cast<std::uint8_t>(w.text[w.position++]));
         width = 2;
     }
-    // A character that would fill the line goes down with the closing mark after it, so the
-    // mark never begins the next line alone.
-    const bool fillsLine = w.columns - w.column == width && w.column > 0;
-    if (c == 0x0A || w.columns - w.column < width || (fillsLine && closesALine(nextTypedCharacter(w)))) {
+    // A character whose closing marks would not fit after it on the line goes down with them,
+    // so that no line begins with a mark (unless the character and its marks fill a line).
+    const std::int32_t left = w.columns - w.column;
+    const std::int32_t marks = width <= left && !closesALine(code) ? closingMarkCells(w) : 0;
+    const bool strandsMarks = w.column > 0 && marks > 0 && width + marks > left && width + marks <= w.columns;
+    if (c == 0x0A || left < width || strandsMarks) {
         if (commentaryNewLine(w) != 0) {
             w.position -= width;
             return;

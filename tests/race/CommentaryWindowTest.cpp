@@ -134,30 +134,58 @@ TEST_F(CommentaryTest, AWideCharacterWithOneCellLeftGoesToTheNextLine) {
     EXPECT_TRUE(isCommentaryIdle(window));
 }
 
-TEST_F(CommentaryTest, AClosingMarkNeverBeginsALineAlone) {
-    // 36 narrow characters leave two cells: a wide character fills the line unless a closing
-    // mark follows it, when the two go to the next line together.
+// The line typed to its end, as the rows of the box read: each character on the row where it
+// was typed.
+std::vector<std::string> typedCommentaryRows(CommentaryWindow& w) {
+    std::vector<std::string> rows(1);
+    for (int ticks = 0; !isCommentaryIdle(w) && ticks < 1000; ++ticks) {
+        const std::int32_t row = w.row, column = w.column;
+        commentaryWindowTick(w);
+        const bool newRow = w.row != row || w.column < column;
+        if (newRow) rows.emplace_back();
+        const std::int32_t width = w.column - (newRow ? 0 : column);
+        if (width > 0) rows.back().append(w.text + w.position - width, static_cast<std::size_t>(width));
+    }
+    return rows;
+}
+
+TEST_F(CommentaryTest, AClosingMarkNeverBeginsALine) {
+    // 38 cells a line. The character before closing marks that would not fit after it goes
+    // to the next line with them.
     const struct {
+        const char* what;
+        int narrow;
         std::string tail;
-        std::int32_t rowOfWide, row, column;
+        std::string lastRow;
     } cases[] = {
-        {"す。"_sj.c_str(), 1, 1, 4},
-        {"す！"_sj.c_str(), 1, 1, 4},
-        {std::string("す"_sj.c_str()) + code(14) + "、"_sj.c_str(), 1, 1, 4},  // past a pause
-        {"すa"_sj.c_str(), 0, 1, 1},
-        {"す"_sj.c_str(), 0, 0, 38},
+        {"a wide character filling the line", 36, "す。"_sj.c_str(), "す。"_sj.c_str()},
+        {"before ！", 36, "す！"_sj.c_str(), "す！"_sj.c_str()},
+        {"past a pause", 36, std::string("す"_sj.c_str()) + code(14) + "、"_sj.c_str(), "す、"_sj.c_str()},
+        {"a wide character leaving one cell", 35, "す。"_sj.c_str(), "す。"_sj.c_str()},
+        {"two marks", 34, "す」。"_sj.c_str(), "す」。"_sj.c_str()},
+        {"a narrow character before two marks", 36, "」。"_sj.c_str(), std::string("a") + "」。"_sj.c_str()},
+        {"no mark: the line is full", 36, "すa"_sj.c_str(), "a"},
+        {"no mark: all on one line", 36, "す"_sj.c_str(), std::string(36, 'a') + "す"_sj.c_str()},
     };
     for (const auto& c : cases) {
-        use({std::string(36, 'a') + c.tail});
+        SCOPED_TRACE(c.what);
+        use({std::string(static_cast<std::size_t>(c.narrow), 'a') + c.tail});
         ASSERT_EQ(commentarySayMessage(window, 0, 0, 1, 0), 1);
-        for (int i = 0; i < 36; ++i) commentaryWindowTick(window);
-        commentaryWindowTick(window);
-        EXPECT_EQ(window.row, c.rowOfWide) << c.tail;
-        int ticks = 0;
-        while (!isCommentaryIdle(window) && ticks++ < 100) commentaryWindowTick(window);
-        EXPECT_EQ(window.row, c.row) << c.tail;
-        EXPECT_EQ(window.column, c.column) << c.tail;
+        const std::vector<std::string> rows = typedCommentaryRows(window);
+        EXPECT_EQ(rows.back(), c.lastRow);
+        for (const std::string& row : rows) EXPECT_LE(row.size(), 38u) << row;
     }
+}
+
+// The opening line of a race whose name holds half-width figures: the gate's line for 5R at
+// 中山, ５歳以上900万下 with sixteen runners. 下 would end the first line one cell short of 。.
+TEST_F(CommentaryTest, TheOpeningLineOfARaceWithHalfWidthFiguresKeepsItsFullStop) {
+    use({"中山競馬場、第５レース５歳以上900万下。16頭の出走です。"_sj.c_str()});
+    ASSERT_EQ(commentarySayMessage(window, 0, 0, 1, 0), 1);
+    const std::vector<std::string> rows = typedCommentaryRows(window);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], std::string("中山競馬場、第５レース５歳以上900万"_sj.c_str()));
+    EXPECT_EQ(rows[1], std::string("下。16頭の出走です。"_sj.c_str()));
 }
 
 TEST_F(CommentaryTest, TheLastLineScrollsInFourStepsBeforeTheCharacterIsTyped) {
