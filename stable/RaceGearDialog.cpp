@@ -1,6 +1,9 @@
 // The race gear of one of the player's horses, chosen with its trainer (card command 272):
 // five kinds of gear, four in one of eight variants and one simply worn or not, drawn over the
 // horse's portrait, with the trainer's advice on each.
+#include <algorithm>
+#include <iterator>
+
 #include "MessageIds.h"
 #include "PictureIds.h"
 #include "engine/Application.h"
@@ -67,6 +70,7 @@ public:
         value_[2] = horseGear1(horse);
         value_[3] = horseGear2(horse);
         value_[4] = horseGear3(horse);
+        std::copy(std::begin(value_), std::end(value_), std::begin(stored_));
         Screen* screen = screenOfWindow(mainWindowHandle());
         const Point client = screen != nullptr ? screen->screenClientSize() : Point{800, 512};
         placePopup(mainWindowHandle(), kGearDialogId, fitSpan(-1, kGearWidth, client.x), fitSpan(-1, kHeight, client.y),
@@ -185,6 +189,11 @@ public:
     }
 
     void askDiscardRaceGear() {
+        // Nothing changed, nothing to take back: the dialog just closes.
+        if (std::equal(std::begin(value_), std::end(value_), std::begin(stored_))) {
+            requestModalExit();
+            return;
+        }
         MessageWindow window;
         window.openMessageWindow(trainerFaceOf(horse_), messageText(msg::AskUndoRaceGear).c_str(), mainWindowHandle());
         if (askYesNo(nullptr, 0, mainWindowHandle()) != 0) {
@@ -216,6 +225,8 @@ private:
     std::uint32_t horse_ = kNoHorse;
     std::uint32_t category_ = 0;
     std::uint32_t value_[kGearCategories] = {};
+    // The gear as the horse wears it, in the same order.
+    std::uint32_t stored_[kGearCategories] = {};
     PictureRadioButton* categories_[5] = {};
     PushButton* pushButtons_[3] = {};
     PictureRadioButton* values_[10] = {};
