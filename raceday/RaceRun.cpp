@@ -85,9 +85,11 @@ std::uint32_t runRace(RunnerTable& table, std::uint32_t showResult, std::uint32_
     if (watched != 0) watchRace(table);
     else raceSimulator().simulateRace(table);
     if (showResult == 0) return 0;
-    showResultBoard();
-    // Versus races, ceremony runs and races at another track end with the board.
-    if (!isProgrammeRace() || resultRaceAtAttendedTrack() == 0) return 0;
+    // Versus races, ceremony runs and races at another track end with the board; at the
+    // racecourse the player attends the talks follow on it (the jockeys are asked over it).
+    const bool talksFollow = isProgrammeRace() && resultRaceAtAttendedTrack() != 0;
+    showResultBoard(talksFollow);
+    if (!talksFollow) return 0;
     showWinnerScene();
     showRunnerComments();
     return 0;

@@ -48,7 +48,9 @@ void runDayEvents();
 // The race just set up: pools filled, run, booked; the race day's loop calls it.
 void runPreparedRace(std::uint32_t showResult, std::uint32_t watched);
 
-// The result screen after a race (ResultBoard.cpp).
-void showResultBoard();
+// The result screen after a race (ResultBoard.cpp). Closed, it gives back the screen it
+// covered, or with leaveOnScreen stays as the backdrop of what follows on it (the talks
+// after a race at the racecourse the player attends).
+void showResultBoard(bool leaveOnScreen = false);
 
 }  // namespace qv

@@ -315,7 +315,7 @@ public:
 
 }  // namespace
 
-void showResultBoard() {
+void showResultBoard(bool leaveOnScreen) {
     const plat::WindowHandle window = mainWindowHandle();
     waitRelease(window);
     ResultBoardWindow board;
@@ -333,7 +333,11 @@ void showResultBoard() {
     waitRelease(window);
     stopEffect(0, 0, 1);
     stopEffect(1, 0, 1);
-    board.hidePopup();
+    if (leaveOnScreen) {
+        board.hidePopupLeavingPicture();
+    } else {
+        board.hidePopup();
+    }
 }
 
 }  // namespace qv

@@ -90,6 +90,13 @@ void PopupWindow::hidePopup() {
     }
 }
 
+void PopupWindow::hidePopupLeavingPicture() {
+    if (!isWindowOpen()) return;
+    hideWindow();
+    const std::uint64_t n = pixelBytes(area.w, area.h);
+    if (saveOffset != -1 && n != 0) popBytes(n);
+}
+
 bool PopupWindow::restorePixelsUnder() {
     if (!isWindowOpen() || saveOffset == -1 || isApplicationExiting()) return false;
     const std::uint64_t n = pixelBytes(area.w, area.h);

@@ -37,6 +37,9 @@ public:
     void showPopup();
     // Hides itself and puts the saved pixels back.
     void hidePopup();
+    // Hides itself and lets the saved pixels go: its picture stays on the screen as the
+    // backdrop of what comes next.
+    void hidePopupLeavingPicture();
     void movePopup(int x, int y, int w, int h);
     // For a shown popup that draws itself anew where it stands: puts the pixels it saved back
     // under it, as hiding and showing it again at once would (the surface's fill and glyph

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/GlobalBlocks.h"
 #include "engine/Fonts.h"
+#include "engine/GlobalBlocks.h"
 #include "engine/GroupPictureFile.h"
 #include "programme/world/RaceData.h"
 #include "programme/world/RaceKey.h"
@@ -18,6 +18,7 @@
 #include "raceday/rules/BettingPools.h"
 #include "raceday/world/RaceCard.h"
 #include "tests/game/GameUiFixture.h"
+#include "tests/support/GoldenPng.h"
 #include "world/HorseRecords.h"
 
 namespace qv::test {
@@ -116,6 +117,28 @@ TEST_F(ResultBoardTest, ARaceAbroadShowsThePlainResultTable) {
     programmeRaceConditions().setRaceFromKey(key);
     ASSERT_TRUE(play([] { showResultBoard(); }));
     EXPECT_TRUE(logHas("result board table runners 12"));
+}
+
+// Closed for the talks that follow at the racecourse the player attends, the board stays on
+// the screen as their backdrop; closed otherwise, it gives back the screen it covered.
+TEST_F(ResultBoardTest, ClosedForTheTalksTheBoardStaysOnTheScreen) {
+    std::string script;
+    for (const char* name : {"given_back", "kept"}) {
+        script += std::string("wait 9000\nframe ") + name + "_board\nclick 400 300\nwait 1500\nframe " + name + "\n";
+    }
+    startBoard(script);
+    bookHomeRace(10, 5);
+    for (const bool leaveOnScreen : {false, true}) {
+        ASSERT_TRUE(play([leaveOnScreen] { showResultBoard(leaveOnScreen); }));
+        pumpUntil(headless().now() + 1500);
+    }
+    const auto frame = [this](const std::string& name) {
+        qvtest::Rgb555Image image;
+        EXPECT_TRUE(qvtest::readRgb555Png(outDir() + "/" + name + ".png", image)) << name;
+        return image.pixels;
+    };
+    EXPECT_FALSE(frame("given_back") == frame("given_back_board")) << "the screen before the board";
+    EXPECT_TRUE(frame("kept") == frame("kept_board")) << "the board as it stood";
 }
 
 }  // namespace
