@@ -529,6 +529,8 @@ void offerImports(const StudKind& kind, const std::vector<std::uint16_t>& import
     if (hasTurnoverScreen()) {
         const char* what = kind.mares ? "繁殖牝馬"_sj.c_str() : "種牡馬"_sj.c_str();
         const bool small = breederSizeClass(kPlayerFarm) == 0;
+        // The list that follows may hold one import: the opening reads as one then.
+        setMessageNumber(turnoverCount(imports), 0);
         showMessageOnce(turnoverSecretary(),
                         formatMessage(small ? msg::ImportArrivedStallion : msg::ImportArrivedMare, what).c_str(),
                         turnoverScreen());

@@ -115,7 +115,7 @@ void rightClashTalk(std::uint32_t slot, RaceKey key, RaceKey next, std::uint32_t
                 sayInPlanTalk(msg::PriorityRightSameDistance);
             else
                 sayMessageTwoNumbers(msg::PriorityRightDistances, raceDistance(right), raceDistance(planned), 1);
-            if (raceAgeCondition(planned) == 2) sayInPlanTalk(msg::PriorityRightPlannedIsThreeYearOld);
+            if (raceAgeCondition(planned) == 2) sayInPlanTalk(msg::PriorityRightPlannedOpenToOlder);
         }
     }
     askAboutRight(slot, key, state);

@@ -12,6 +12,7 @@
 #include "platform/SjisLiteral.h"
 #include "tests/game/WorldFixture.h"
 #include "ui/views/GameMessageReader.h"
+#include "world/PlayerRecord.h"
 
 namespace qv {
 namespace {
@@ -88,12 +89,6 @@ TEST_F(CountTextsTest, OneHorseReadsAsOneAndEveryNumberIsFullWidth) {
         {msg::FreelanceJockeysIntro, 2, false, "方々"_sj.c_str(), nullptr, "two jockeys go freelance"},
         {msg::RookieJockeysIntro, 1, false, "方々"_sj.c_str(), nullptr, "one rookie"},
         {msg::RookieJockeysIntro, 6, false, "方々"_sj.c_str(), nullptr, "six rookies"},
-        // The young horses the year-end sale has just called ２歳馬; with none, nothing is to be
-        // named (the next text says that none becomes a racehorse).
-        {msg::NewRacehorsesIntro, 0, false, "一頭ずつ"_sj.c_str(), "名前"_sj.c_str(), "no yearling of the player"},
-        {msg::NewRacehorsesIntro, 1, false, "一頭ずつ"_sj.c_str(), "１歳馬"_sj.c_str(), "one yearling"},
-        {msg::NewRacehorsesIntro, 1, false, "一頭ずつ"_sj.c_str(), "たち"_sj.c_str(), "one yearling, not many"},
-        {msg::NewRacehorsesIntro, 3, true, "一頭ずつ"_sj.c_str(), "１歳馬"_sj.c_str(), "three yearlings"},
     };
     for (const CountCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -110,6 +105,50 @@ TEST_F(CountTextsTest, OneHorseReadsAsOneAndEveryNumberIsFullWidth) {
         if (c.never != nullptr) {
             EXPECT_EQ(text.find(c.never), std::string::npos) << text;
         }
+    }
+}
+
+// The new year's openings agree with what follows them: the imports' list of one horse or of
+// several, and the naming cards of the player's young horses, which the new year has made three
+// (the year-end sale a moment before called them ２歳馬, as they were then). With none of his,
+// nothing is to be named: the next text says that none becomes a racehorse.
+TEST_F(CountTextsTest, TheNewYearsOpeningsReadAsTheListOrCardsThatFollow) {
+    const std::string you = playerAddressForm();
+    const struct {
+        MessageNumber message;
+        std::uint32_t count;
+        std::string expected;
+        const char* what;
+    } cases[] = {
+        {msg::ImportArrivedStallion, 1,
+         you + "、海外から種牡馬が輸入されてきました。\nただ、今の牧場の広さでは、買い入れることはできませんね。\n"
+               "どんな馬か、見るだけ見てみましょう。"_sj.c_str(),
+         "one imported stallion, the farm too small"},
+        {msg::ImportArrivedStallion, 3,
+         you + "、海外から種牡馬が輸入されてきました。\nただ、今の牧場の広さでは、買い入れることはできませんね。\n"
+               "どんな馬たちか、見るだけ見てみましょう。"_sj.c_str(),
+         "three imported stallions, the farm too small"},
+        {msg::NewRacehorsesIntro, 0, you + "、３歳馬が競走馬になる時期になりました。"_sj.c_str(),
+         "no young horse of the player"},
+        {msg::NewRacehorsesIntro, 1,
+         you + "の３歳馬が、いよいよ競走馬になります。\n名前を付けて、預ける調教師を決めましょう。"_sj.c_str(),
+         "one young horse"},
+        {msg::NewRacehorsesIntro, 3,
+         you + "の３歳馬３頭が、いよいよ競走馬になります。\n"
+               "一頭ずつ名前を付けて、預ける調教師を決めましょう。"_sj.c_str(),
+         "three young horses"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text;
+        if (c.message == msg::ImportArrivedStallion) {
+            // The imports' opening names their kind and takes their number in slot 0.
+            setMessageNumber(c.count, 0);
+            text = formatMessage(c.message, "種牡馬"_sj.c_str());
+        } else {
+            text = countMessageText(c.message, c.count);
+        }
+        EXPECT_EQ(text, c.expected);
     }
 }
 
