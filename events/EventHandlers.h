@@ -3,6 +3,7 @@
 // non-zero when its event may fire now, an action non-zero when its event is done for good.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -107,5 +108,8 @@ std::uint32_t ownersRunner(std::uint32_t owner, std::uint32_t* runner);
 bool playerRunsInCurrentRace();
 // The club owner becomes the friend (her names, sex and face), who reaches her last stage.
 void handClubToFriend(std::uint32_t friendIndex);
+// The topics the secretary explains of the race programme window, one for each of its buttons
+// from the top (the proposal again, the player's runners, every race, none): their captions.
+const std::array<const char*, 4>& programmeHelpTopics();
 
 }  // namespace qv

@@ -495,8 +495,7 @@ int explainProgrammeButtons() {
     opensWith(s, msg::ProgrammeHelpIntro);
     printed(msg::ProgrammeHelpButtons);
     closeMessageWindow();
-    static const std::array<const char*, 4> topics = {"リセット"_sj.c_str(), "所有馬"_sj.c_str(), "全選択"_sj.c_str(),
-                                                      "全解除"_sj.c_str()};
+    const std::array<const char*, 4>& topics = programmeHelpTopics();
     for (;;) {
         for (;;) {
             const int topic = askChoice(4, topics.data(), 1, sceneWindow(), 0, 10, 0);
@@ -588,6 +587,12 @@ void handClubToFriend(std::uint32_t chosen) {
 }
 
 bool playerRunsInCurrentRace() { return isValidHorseId(ownersRunner(kPlayerOwnerId, nullptr)); }
+
+const std::array<const char*, 4>& programmeHelpTopics() {
+    static const std::array<const char*, 4> topics = {"リセット"_sj.c_str(), "所有馬"_sj.c_str(), "全選択"_sj.c_str(),
+                                                      "全解除"_sj.c_str()};
+    return topics;
+}
 
 EventRowHandlers singleEventRow() {
     static constexpr std::array<EventHandler, 15> conditions = {isFourthFriendMeetingDue,
