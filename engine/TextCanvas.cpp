@@ -683,7 +683,7 @@ void TextCanvas::printText(int x, int y, const char* text, int limit) {
 
 void TextCanvas::putTextFitted(const char* text, int n) {
     setHalfWidthFlag(static_cast<int>(stringLength(text)) > n ? 1 : 0);
-    putText(text, 0xFFFF);
+    putText(text, kNoTextLimit);
     setHalfWidthFlag(0);
 }
 

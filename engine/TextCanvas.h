@@ -50,6 +50,9 @@ struct TextState {
     std::int32_t shading = 0;
 };
 
+// The column limit of a text printed whole (putText, printText): more columns than any line has.
+inline constexpr int kNoTextLimit = 0xFFFF;
+
 class TextCanvas : public virtual Area {
 public:
     // Draws on the main screen's Surface (none yet before the main window exists), no owner,
@@ -105,7 +108,7 @@ public:
     // Printing.
     void putChar(std::uint8_t byte);
     // Stops at the terminating 0 or when the column count reaches limit (a TAB first raises
-    // the count to the next multiple of 8).
+    // the count to the next multiple of 8); kNoTextLimit prints to the terminator.
     void putText(const char* text, int limit);
     void printText(int x, int y, const char* text, int limit);
     template <FormatArgument... Args>

@@ -166,11 +166,11 @@ public:
         int row = 0;
         for (const char* heading : c.headings) {
             if (heading == nullptr) continue;
-            panel_.printText(x0, y0 + kCreditHeadingLine * row, heading, 0xFFFF);
+            panel_.printText(x0, y0 + kCreditHeadingLine * row, heading, kNoTextLimit);
             ++row;
         }
         selectFont(style.font);
-        panel_.printText(x0 + 16, y0 + kCreditHeadingLine * row, c.name, 0xFFFF);
+        panel_.printText(x0 + 16, y0 + kCreditHeadingLine * row, c.name, kNoTextLimit);
         restoreFont();
         panel_.readPixels(x0, y0, w, h, pixels.data());
         // Each band (a heading line, then the name) shades down from white two rows at a time.

@@ -177,7 +177,7 @@ private:
 // Prints text in the rows' colour over the background.
 void printRowText(TextCanvas& canvas, int x, int y, const char* text) {
     canvas.setTextColour(kRasterTransparent, kNearBlack, 0);
-    canvas.printText(x, y, text, 0xFFFF);
+    canvas.printText(x, y, text, kNoTextLimit);
 }
 
 const char* positionText(std::uint32_t position) {

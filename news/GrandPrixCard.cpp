@@ -101,7 +101,7 @@ void GrandPrixCardWindow::paint() {
         const std::string notice = messageText(msg::GrandPrixCardNoRecord);
         selectFont(kFontGothic32);
         setTextColour(kRasterTransparent, kAmber, 0);
-        printText((800 - 16 * static_cast<int>(notice.size())) / 2, 96, notice.c_str(), 0xFFFF);
+        printText((800 - 16 * static_cast<int>(notice.size())) / 2, 96, notice.c_str(), kNoTextLimit);
         restoreFont();
         articleText_.attachTextArea(mainWindowHandle(), this, Rect{144, 144, 512, 320});
         articleText_.setTextAreaColours(kWhite, 0);

@@ -80,7 +80,7 @@ public:
         if (fit > 0) {
             canvas_.printTextFitted(x, y, text, fit);
         } else {
-            canvas_.printText(x, y, text, 0xFFFF);
+            canvas_.printText(x, y, text, kNoTextLimit);
         }
     }
     void labels(int x, int y, Colour colour, std::initializer_list<const char*> texts) {

@@ -50,7 +50,7 @@ const char* markOf(std::uint32_t level) {
 
 void NewspaperWindow::drawForecastPage() {
     setTextColour(kRasterTransparent, kBrown, 0);
-    printText(16, 96, "今週末の各競馬場の天気は次のように予想されます。"_sj.c_str(), 0xFFFF);
+    printText(16, 96, "今週末の各競馬場の天気は次のように予想されます。"_sj.c_str(), kNoTextLimit);
     auto* owners = reinterpret_cast<std::uint16_t*>(TempMem.data() + 4320);
     ownersByPrizeMoney(owners);
     static constexpr PictureId kPictures[4] = {pic::WeatherSigns + 3, pic::WeatherSigns, pic::WeatherSigns + 1,
@@ -96,7 +96,7 @@ void NewspaperWindow::drawForecastPage() {
 
 void NewspaperWindow::drawHoroscopePage() {
     setTextColour(kRasterTransparent, kBrown, 0);
-    printText(16, 96, messageText(msg::HoroscopeIntro).c_str(), 0xFFFF);
+    printText(16, 96, messageText(msg::HoroscopeIntro).c_str(), kNoTextLimit);
     auto* jockeys = reinterpret_cast<std::uint16_t*>(TempMem.data() + 4320);
     const std::uint32_t count = jockeysByRides(jockeys);
     std::uint32_t sums[kSignCount][3];
@@ -123,18 +123,18 @@ void NewspaperWindow::drawHoroscopeSign(int x, int y, std::uint32_t sign, const 
     printAt(x, y + 80, "%y.%y", s.first / 100, s.first % 100);
     printAt(x, y + 96, "～%y.%y"_sj.c_str(), s.last / 100, s.last % 100);
     setTextColour(kRasterTransparent, kRoyalBlue, 0);
-    printText(x + 64, y, "勝負 金銭 愛情"_sj.c_str(), 0xFFFF);
-    printText(x + 64, y + 48, "幸運の鍵"_sj.c_str(), 0xFFFF);
+    printText(x + 64, y, "勝負 金銭 愛情"_sj.c_str(), kNoTextLimit);
+    printText(x + 64, y + 48, "幸運の鍵"_sj.c_str(), kNoTextLimit);
     setTextColour(kRasterTransparent, 0, 0);
     printAt(x + 64, y + 24, " %s   %s   %s", markOf(levels[0]), markOf(levels[1]), markOf(levels[2]));
     // With fewer active jockeys than positions the line stays blank.
     if (isValidJockeyId(jockey1)) {
         setMessageJockey(jockey1, 0);
-        printText(x + 72, y + 72, messageText(msg::HoroscopeLuckyJockey).c_str(), 0xFFFF);
+        printText(x + 72, y + 72, messageText(msg::HoroscopeLuckyJockey).c_str(), kNoTextLimit);
     }
     if (isValidJockeyId(jockey2)) {
         setMessageJockey(jockey2, 0);
-        printText(x + 72, y + 96, messageText(msg::HoroscopeSecondJockey).c_str(), 0xFFFF);
+        printText(x + 72, y + 96, messageText(msg::HoroscopeSecondJockey).c_str(), kNoTextLimit);
     }
     drawThinFrame(x - 6, y - 6, 188, 124);
 }

@@ -607,19 +607,19 @@ void NewspaperWindow::drawHorseRecordPanel(int x, int y, std::uint32_t horse, st
     setTextColour(kRasterTransparent, label, 0);
     static const char* const kLabels[5] = {"通算戦績"_sj.c_str(), "総賞金"_sj.c_str(), "所有者"_sj.c_str(),
                                            "所属厩舎"_sj.c_str(), "生産牧場"_sj.c_str()};
-    for (int n = 0; n < 5; ++n) printText(x, y + 24 * n, kLabels[n], 0xFFFF);
+    for (int n = 0; n < 5; ++n) printText(x, y + 24 * n, kLabels[n], kNoTextLimit);
     setTextColour(kRasterTransparent, value, 0);
     printAt(x + 72, y, "%y戦%y勝"_sj.c_str(), starts, wins);
     printAt(x + 56, y + 24, "%k円"_sj.c_str(), prize);
     const std::uint32_t owner = horseOwner(horse);
     if (isCompanyOwner(owner)) {
-        printText(x + 56, y + 48, ownerCompanyName(owner), 0xFFFF);
+        printText(x + 56, y + 48, ownerCompanyName(owner), kNoTextLimit);
     } else {
         printAt(x + 56, y + 48, "%s氏"_sj.c_str(), ownerPersonName(owner));
     }
     const std::uint32_t trainer = horseTrainer(horse);
     printAt(x + 72, y + 72, "%s・%s厩舎"_sj.c_str(), trainerBaseName(trainer), trainerFullName(trainer));
-    printText(x + 72, y + 96, breederName(horseBreeder(horse)), 0xFFFF);
+    printText(x + 72, y + 96, breederName(horseBreeder(horse)), kNoTextLimit);
 }
 
 void NewspaperWindow::drawRaceArticle(RaceKey key) {
@@ -686,7 +686,7 @@ void drawFinisherHeadings(TextCanvas& canvas, int y, Colour colour) {
                                              "斤"_sj.c_str(),   "騎手"_sj.c_str(), "タイム"_sj.c_str(),
                                              "枠"_sj.c_str(),   "馬"_sj.c_str(),   "人"_sj.c_str()};
     static constexpr int kX[9] = {24, 72, 248, 296, 328, 440, 512, 544, 576};
-    for (int i = 0; i < 9; ++i) canvas.printText(kX[i], y, kHeadings[i], 0xFFFF);
+    for (int i = 0; i < 9; ++i) canvas.printText(kX[i], y, kHeadings[i], kNoTextLimit);
 }
 
 void drawFinisherRow(TextCanvas& canvas, int y, RaceKey key, std::uint32_t place, std::uint32_t yearsAgo,
@@ -695,12 +695,12 @@ void drawFinisherRow(TextCanvas& canvas, int y, RaceKey key, std::uint32_t place
     canvas.printAt(32, y, "%y"_sj.c_str(), place + 1);
     canvas.setTextColour(kRasterTransparent, colour, 0);
     if (name.text != nullptr) {
-        if (name.foreign) canvas.printText(72, y, originMark(2), 0xFFFF);
-        canvas.printText(88, y, name.text, 0xFFFF);
+        if (name.foreign) canvas.printText(72, y, originMark(2), kNoTextLimit);
+        canvas.printText(88, y, name.text, kNoTextLimit);
     }
     canvas.printAt(248, y, "%w%s"_sj.c_str(), name.age, sexName(name.sex));
     canvas.printAt(296, y, "%d", resultWeightCarriedAt(key, place, yearsAgo));
-    canvas.printText(328, y, jockeyName(resultJockeyAt(key, place, yearsAgo)), 0xFFFF);
+    canvas.printText(328, y, jockeyName(resultJockeyAt(key, place, yearsAgo)), kNoTextLimit);
     const std::uint32_t t = resultTimeAt(key, place, yearsAgo);
     canvas.printAt(440, y, "%d.%02d.%d", t / 600, (t % 600) / 10, t % 10);
     canvas.printAt(512, y, "%y  %y  %y"_sj.c_str(), resultBracketAt(key, place, yearsAgo),

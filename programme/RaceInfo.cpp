@@ -229,17 +229,17 @@ void RaceInfoWindow::paintHeader() {
     const std::uint32_t track = raceKeyTrack(key_);
     if (isDaylessRaceKey(key_)) {
         formatString(text, "%s競馬場 %y月%w週"_sj.c_str(), trackName(track), key_.month() + 1, key_.week() + 1);
-        printText(16, 16, text, 0xFFFF);
+        printText(16, 16, text, kNoTextLimit);
     } else {
         formatString(text, "第%y回%s競馬"_sj.c_str(), raceOrdinal(key_.area(), key_.month()), trackName(track));
-        printText(16, 16, text, 0xFFFF);
+        printText(16, 16, text, kNoTextLimit);
         formatString(text, "%y月%w週 %s曜日"_sj.c_str(), key_.month() + 1, key_.week() + 1, raceKeyDayName(key_.day()));
-        printText(136, 16, text, 0xFFFF);
+        printText(136, 16, text, kNoTextLimit);
         formatString(text, "第%yレース"_sj.c_str(), key_.number() + 1);
-        printText(264, 16, text, 0xFFFF);
+        printText(264, 16, text, kNoTextLimit);
     }
     formatString(text, "%s%s", raceGradeNameOf(race_), raceGrade(race_) > 7 ? "（オープン）"_sj.c_str() : "");
-    printText(80, 64, text, 0xFFFF);
+    printText(80, 64, text, kNoTextLimit);
     formatString(text, "%s ", raceAgeConditionName(race_));
     if (raceSexCondition(race_) != 0) {
         char more[40];
@@ -247,43 +247,43 @@ void RaceInfoWindow::paintHeader() {
         std::strncat(text, more, sizeof text - std::strlen(text) - 1);
     }
     if (isMixedRace(race_) != 0) std::strncat(text, "混合戦"_sj.c_str(), sizeof text - std::strlen(text) - 1);
-    printText(80, 88, text, 0xFFFF);
+    printText(80, 88, text, kNoTextLimit);
     formatString(text, "%s%dm", surfaceName(raceSurface(race_)), raceDistance(race_));
-    printText(80, 112, text, 0xFFFF);
+    printText(80, 112, text, kNoTextLimit);
 }
 
 void RaceInfoWindow::paintTerms() {
     const bool overseas = isOverseasRaceKey(key_);
     setTextColour(kRasterTransparent, kBlack, 0);
-    printText(48, 224, "１着賞金"_sj.c_str(), 0xFFFF);
+    printText(48, 224, "１着賞金"_sj.c_str(), kNoTextLimit);
     if (!overseas) {
-        printText(48, 248, "２着賞金"_sj.c_str(), 0xFFFF);
-        printText(48, 272, "３着賞金"_sj.c_str(), 0xFFFF);
-        printText(256, 224, "４着賞金"_sj.c_str(), 0xFFFF);
-        printText(256, 248, "５着賞金"_sj.c_str(), 0xFFFF);
+        printText(48, 248, "２着賞金"_sj.c_str(), kNoTextLimit);
+        printText(48, 272, "３着賞金"_sj.c_str(), kNoTextLimit);
+        printText(256, 224, "４着賞金"_sj.c_str(), kNoTextLimit);
+        printText(256, 248, "５着賞金"_sj.c_str(), kNoTextLimit);
     }
     paintHeader();
     setTextColour(kRasterTransparent, kNearBlack, 0);
-    printText(80, 136, raceWeightRuleName(race_), 0xFFFF);
+    printText(80, 136, raceWeightRuleName(race_), kNoTextLimit);
     if (raceWeightRule(race_) == 0) {
         setLineHeight(24);
-        printText(80, 160, weightRuleDetail(raceWeightDetail(race_)), 0xFFFF);
+        printText(80, 160, weightRuleDetail(raceWeightDetail(race_)), kNoTextLimit);
         setLineHeight(20);
     }
     if (racePriorityRight(race_) != 0) {
         const std::uint32_t grade = raceGrade(race_);
         char text[160];
         formatString(text, "１着～%y着まで、「"_sj.c_str(), grade == 8 || grade == 9 ? 3 : grade == 10 ? 4 : 2);
-        printText(80, 160, text, 0xFFFF);
+        printText(80, 160, text, kNoTextLimit);
         putTextFitted(raceLongName(priorityRightTargetName(racePriorityRight(race_))), 14);
-        putText("」の優先出走権有り"_sj.c_str(), 0xFFFF);
+        putText("」の優先出走権有り"_sj.c_str(), kNoTextLimit);
     }
     char amount[40];
     const int places = overseas ? 1 : 5;
     for (int p = 0; p < places; ++p) {
         formatString(amount, "%10k円"_sj.c_str(),
                      racePrizeOfClass(racePrizeClass(race_), static_cast<std::uint32_t>(p)));
-        printText(p < 3 ? 128 : 336, p < 3 ? 224 + 24 * p : 224 + 24 * (p - 3), amount, 0xFFFF);
+        printText(p < 3 ? 128 : 336, p < 3 ? 224 + 24 * p : 224 + 24 * (p - 3), amount, kNoTextLimit);
     }
 }
 
@@ -365,31 +365,32 @@ void RaceInfoWindow::paintRegistered() {
         setTextColour(kRasterTransparent, rowColour(h), 0);
         printTextFitted(x0 + 44, y, isMainTableHorse(h) || !dayless ? horseNameWithMark(h, 1) : horseName(h), 18);
         if (rightMarks_ && (sortKeys_[r] & 0x80000000) != 0) {
-            printText(x0 + 20, y, "優"_sj.c_str(), 0xFFFF);
+            printText(x0 + 20, y, "優"_sj.c_str(), kNoTextLimit);
         } else if (isMainTableHorse(h) && !dayless) {
             const std::uint32_t earnings = horseClassEarnings(h);
             if (!rankedBefore || earnings != lastEarnings) rank = r + 1;
             rankedBefore = true;
             lastEarnings = earnings;
             formatString(text, "%y", rank);
-            printText(x0 + 20, y, text, 0xFFFF);
+            printText(x0 + 20, y, text, kNoTextLimit);
         }
         formatString(text, "%w %s "_sj.c_str(), horseAge(h), sexName(horseSex(h)));
-        printText(x0 + 196, y, text, 0xFFFF);
+        printText(x0 + 196, y, text, kNoTextLimit);
         if (thisWeek) {
             formatString(text, "%d", weightCarried(slot, race_, h, nullptr, 0));
-            putText(text, 0xFFFF);
-            printText(x0 + 268, y, jockeyShortName(weeklyEntrantJockeyAt(slot, findWeeklyEntrant(slot, h))), 0xFFFF);
+            putText(text, kNoTextLimit);
+            printText(x0 + 268, y, jockeyShortName(weeklyEntrantJockeyAt(slot, findWeeklyEntrant(slot, h))),
+                      kNoTextLimit);
         }
     }
     paintHeader();
     setTextColour(kRasterTransparent, kNearBlack, 0);
     formatString(text, "%y頭"_sj.c_str(), static_cast<std::uint32_t>(list_.size()));
-    printText(464, 64, text, 0xFFFF);
+    printText(464, 64, text, kNoTextLimit);
     if (cutLine_ && !sortKeys_.empty()) {
         const std::size_t cut = std::min<std::size_t>(sortKeys_.size(), 16) - 1;
         formatString(text, "%k円"_sj.c_str(), sortKeys_[cut] & 0x00FFFFFF);
-        printText(464, 88, text, 0xFFFF);
+        printText(464, 88, text, kNoTextLimit);
     }
 }
 
@@ -404,17 +405,17 @@ void RaceInfoWindow::paintResult() {
                      trackName(track), key_.month() + 1, key_.week() + 1, raceKeyDayName(key_.day()),
                      key_.number() + 1);
     }
-    printText(16, 16, text, 0xFFFF);
+    printText(16, 16, text, kNoTextLimit);
     formatString(text, "%4s %s%dm  %s"_sj.c_str(), goingName(resultGoing(key_, 0)), surfaceName(raceSurface(race_)),
                  raceDistance(race_), raceGradeNameOf(race_));
-    printText(352, 16, text, 0xFFFF);
-    if (raceGrade(race_) > 7) printText(504, 16, "(オープン)"_sj.c_str(), 0xFFFF);
+    printText(352, 16, text, kNoTextLimit);
+    if (raceGrade(race_) > 7) printText(504, 16, "(オープン)"_sj.c_str(), kNoTextLimit);
     setTextColour(kRasterTransparent, raceGradeColour(race_), 0);
     printTextFitted(16, 40, raceName(race_), 24);
     const std::uint32_t runners = std::min<std::uint32_t>(resultRunnerCount(key_, 0), 16);
     if (runners == 0) {
         setTextColour(kRasterTransparent, kNearBlack, 0);
-        printText(112, 92, "中        止"_sj.c_str(), 0xFFFF);
+        printText(112, 92, "中        止"_sj.c_str(), kNoTextLimit);
         return;
     }
     const bool dayless = isDaylessRaceKey(key_);
@@ -430,8 +431,8 @@ void RaceInfoWindow::paintResult() {
                      resultWeightCarriedAt(key_, i, 0), jockeyShortName(resultJockeyAt(key_, i, 0)), t / 600,
                      t / 10 % 60, t % 10, resultBracketAt(key_, i, 0), resultHorseNumberAt(key_, i, 0) + 1,
                      resultPopularityAt(key_, i, 0) + 1);
-        printText(248, y, text, 0xFFFF);
-        printText(552, y, isMainTableHorse(h) ? trainerShortName(horseTrainer(h)) : horseRegionName(h), 0xFFFF);
+        printText(248, y, text, kNoTextLimit);
+        printText(552, y, isMainTableHorse(h) ? trainerShortName(horseTrainer(h)) : horseRegionName(h), kNoTextLimit);
     }
 }
 

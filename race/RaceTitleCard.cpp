@@ -63,9 +63,9 @@ int sceneKindOfCard() {
 void printOutlined(RaceViewer& canvas, int x, int y, const char* text) {
     static constexpr int kAround[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
     canvas.setTextColour(4, kNearBlack, 0);
-    for (const auto& d : kAround) canvas.printText(x + d[0], y + d[1], text, 0xFFFF);
+    for (const auto& d : kAround) canvas.printText(x + d[0], y + d[1], text, kNoTextLimit);
     canvas.setTextColour(4, kWhite, 0);
-    canvas.printText(x, y, text, 0xFFFF);
+    canvas.printText(x, y, text, kNoTextLimit);
 }
 
 std::int32_t chooseRaceMusic() {

@@ -587,7 +587,7 @@ void RaceViewer::updateRunnerNameTag() {
         fillRect(x, 300, tagWidth_, 20, 0, kRasterCopy, kWhite);
         fillRect(x, 300, tagWidth_, 20, 1, kRasterCopy, 0);
         setTextColour(4, 0, kWhite);
-        printText(x + 4, 302, text, 0xFFFF);
+        printText(x + 4, 302, text, kNoTextLimit);
         tag_.assign(static_cast<std::size_t>(tagWidth_) * 20, 0);
         readPixels(x, 300, tagWidth_, 20, tag_.data());
     }
@@ -703,7 +703,7 @@ void RaceViewer::photoFinish() {
     fillRect(0, 0, 800, 512, 0, kRasterCopy, 0);
     selectFont(7);
     setTextColour(4, kWhite, 0);
-    printText(304, 392, "写真判定"_sj.c_str(), 0xFFFF);
+    printText(304, 392, "写真判定"_sj.c_str(), kNoTextLimit);
     restoreFont();
     r_.checkpointReplayFrozen = 1;
     const std::uint32_t stored = raceCheckpointCount();

@@ -77,13 +77,13 @@ void vline(TextCanvas& c, int x, int y1, int y2, Colour colour = kNearBlack) {
 void printIn(TextCanvas& c, int font, int x, int y, const char* text, Colour colour = kNearBlack) {
     selectFont(font);
     c.setTextColour(kRasterTransparent, colour, 0);
-    c.printText(x, y, text, 0xFFFF);
+    c.printText(x, y, text, kNoTextLimit);
     restoreFont();
 }
 
 void printOnCard(TextCanvas& c, int x, int y, const char* text, Colour colour = kNearBlack) {
     c.setTextColour(kRasterTransparent, colour, 0);
-    c.printText(x, y, text, 0xFFFF);
+    c.printText(x, y, text, kNoTextLimit);
 }
 
 const char* distanceMark(std::uint32_t aptitude) {
@@ -552,11 +552,11 @@ void raceday::HorseCardView::drawPastRaces(std::uint32_t i, std::uint32_t horse,
         selectFont(kFontVerticalGothic12);
         setTextColour(kRasterTransparent, kNearBlack, 0);
         if (outsider) {
-            printText(x + 24, 202, "主な勝ち鞍"_sj.c_str(), 0xFFFF);
-            printText(x + 4, 202, fittedWin(horseBestWinName(horse)), 0xFFFF);
+            printText(x + 24, 202, "主な勝ち鞍"_sj.c_str(), kNoTextLimit);
+            printText(x + 4, 202, fittedWin(horseBestWinName(horse)), kNoTextLimit);
         } else {
-            printText(x + 22, 202, "母馬の主な勝ち鞍"_sj.c_str(), 0xFFFF);
-            printText(x + 4, 202, fittedWin(mareMainWinName(horseDam(horse))), 0xFFFF);
+            printText(x + 22, 202, "母馬の主な勝ち鞍"_sj.c_str(), kNoTextLimit);
+            printText(x + 4, 202, fittedWin(mareMainWinName(horseDam(horse))), kNoTextLimit);
         }
         restoreFont();
         return;

@@ -45,7 +45,7 @@ void printOdds(TextCanvas& canvas, int x, int y, std::uint32_t odds, bool wide) 
     char text[16];
     formatOddsText(odds, wide, text, sizeof text);
     canvas.setTextColour(kRasterCopy, oddsTextColour(odds), kNearBlack);
-    canvas.printText(x, y, text, 0xFFFF);
+    canvas.printText(x, y, text, kNoTextLimit);
 }
 
 void printPlaceRange(TextCanvas& canvas, std::uint32_t runner) {
@@ -55,7 +55,7 @@ void printPlaceRange(TextCanvas& canvas, std::uint32_t runner) {
     const int y = 192 + 16 * static_cast<int>(runner);
     printOdds(canvas, 160, y, low, false);
     canvas.setTextColour(kRasterCopy, oddsTextColour(low), kNearBlack);
-    canvas.printText(200, y, "～"_sj.c_str(), 0xFFFF);
+    canvas.printText(200, y, "～"_sj.c_str(), kNoTextLimit);
     printOdds(canvas, 216, y, high, false);
 }
 
@@ -157,12 +157,12 @@ void OddsBetPopup::paint() {
     fillRect(0, 0, area.w, area.h, kFillOutline, kRasterCopy, kNearBlack);
     for (std::uint32_t i = 0; i < markCount_; ++i) {
         setTextColour(kRasterTransparent, kNearBlack, 0);
-        printText(8, marks_[i].y, horseNumberMark(marks_[i].number), 0xFFFF);
+        printText(8, marks_[i].y, horseNumberMark(marks_[i].number), kNoTextLimit);
     }
     for (std::uint32_t i = 0; i < lineCount_; ++i) {
         const std::uint32_t horse = lines_[i].horse;
         setTextColour(kRasterTransparent, isPlayersHorse(horse) ? kPlayersRed : kNearBlack, 0);
-        printText(40, lines_[i].y, horseNameWithMark(horse, 1), 0xFFFF);
+        printText(40, lines_[i].y, horseNameWithMark(horse, 1), kNoTextLimit);
     }
 }
 
@@ -213,11 +213,11 @@ void OddsBoardView::paintOddsHeader() {
     char text[160];
     formatString(text, "%s　第%s　%s"_sj.c_str(), trackName(raceCardTrack()), raceNumberName(raceCardNumber()),
                  raceName(currentRaceId()));
-    printText(288, 64, text, 0xFFFF);
+    printText(288, 64, text, kNoTextLimit);
     formatString(text, "天候：%s"_sj.c_str(), weatherShortName(trackWeather(raceCardTrack(), raceCardDay() + 1)));
-    printText(624, 56, text, 0xFFFF);
+    printText(624, 56, text, kNoTextLimit);
     formatString(text, "馬場：%s"_sj.c_str(), goingName(raceCardGoing()));
-    printText(624, 72, text, 0xFFFF);
+    printText(624, 72, text, kNoTextLimit);
 }
 
 void OddsBoardView::paintPage() {

@@ -93,7 +93,7 @@ void logPaddock(const char* what, std::uint32_t n) {
 
 void paddockPrint(TextCanvas& c, int x, int y, const char* text, Colour colour = kNearBlack) {
     c.setTextColour(kRasterTransparent, colour, 0);
-    c.printText(x, y, text, 0xFFFF);
+    c.printText(x, y, text, kNoTextLimit);
 }
 
 }  // namespace
@@ -211,11 +211,11 @@ void PaddockView::drawPaddockTitle() {
     char text[160];
     const std::uint32_t track = raceCardTrack();
     formatString(text, "%s　第%s"_sj.c_str(), trackName(track), raceNumberName(raceCardNumber()));
-    printText(416, 72, text, 0xFFFF);
+    printText(416, 72, text, kNoTextLimit);
     formatString(text, "%s：%s"_sj.c_str(), weatherShortName(trackWeather(track, raceCardDay() + 1)),
                  goingName(raceCardGoing()));
-    printText(632, 72, text, 0xFFFF);
-    printText(416, 88, raceName(currentRaceId()), 0xFFFF);
+    printText(632, 72, text, kNoTextLimit);
+    printText(416, 88, raceName(currentRaceId()), kNoTextLimit);
 }
 
 void PaddockView::drawPaddockRunnerList() {

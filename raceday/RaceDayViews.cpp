@@ -140,18 +140,18 @@ void drawRaceDayHeader(TextCanvas& canvas) {
     canvas.setTextColour(kRasterTransparent, kNearBlack, 0);
     char text[96];
     formatString(text, "%y月%y週%s曜"_sj.c_str(), currentMonth() + 1, currentWeek() + 1, raceDayName(raceCardDay()));
-    canvas.printText(16, 16, text, 0xFFFF);
+    canvas.printText(16, 16, text, kNoTextLimit);
     if (!isAttendingHomeVenue()) return;
     const std::uint32_t track = attendedTrack();
     formatString(text, "%s競馬場"_sj.c_str(), trackName(track));
-    canvas.printText(160, 16, text, 0xFFFF);
+    canvas.printText(160, 16, text, kNoTextLimit);
     formatString(text, "天候  %s"_sj.c_str(), weatherShortName(trackWeather(track, raceCardDay() + 1)));
-    canvas.printText(16, 56, text, 0xFFFF);
+    canvas.printText(16, 56, text, kNoTextLimit);
     // The grid's day index is the day phase (1 Saturday, 2 Sunday); surface 0 turf, 1 dirt.
     formatString(text, "芝　　：%s"_sj.c_str(), goingName(trackGoing(track, currentDayPhase(), 0)));
-    canvas.printText(144, 48, text, 0xFFFF);
+    canvas.printText(144, 48, text, kNoTextLimit);
     formatString(text, "ダート：%s"_sj.c_str(), goingName(trackGoing(track, currentDayPhase(), 1)));
-    canvas.printText(144, 64, text, 0xFFFF);
+    canvas.printText(144, 64, text, kNoTextLimit);
 }
 
 // --- The view base ----------------------------------------------------------------------------
@@ -355,13 +355,13 @@ void DayResultsWindow::paint() {
     for (std::uint32_t i = 0; i < 3; ++i) {
         const char* name = weekHasRaces(i, currentMonth(), currentWeek()) ? trackName(raceTrackAt(i, currentMonth(), 0, 0, 0))
                                                                           : "未開催"_sj.c_str();
-        printText(144 + 224 * static_cast<int>(i), 8, name, 0xFFFF);
+        printText(144 + 224 * static_cast<int>(i), 8, name, kNoTextLimit);
     }
     constexpr int kRowY[7] = {48, 104, 160, 216, 272, 352, 424};
     for (std::uint32_t j = 0; j < 7; ++j) {
         char label[16];
         formatString(label, "%yＲ"_sj.c_str(), j + 1);
-        printText(8, kRowY[j], label, 0xFFFF);
+        printText(8, kRowY[j], label, kNoTextLimit);
     }
 }
 
@@ -376,19 +376,19 @@ void DayResultsWindow::drawCellText(std::uint32_t venue, std::uint32_t number, b
     const int y0 = 40 + 56 * static_cast<int>(number) + (number == 6 ? 40 : 0);
     setTextColour(kRasterTransparent, kNearBlack, 0);
     if (!held) {
-        printText(x0 + 72, y0 + 16, "－中止－"_sj.c_str(), 0xFFFF);
+        printText(x0 + 72, y0 + 16, "－中止－"_sj.c_str(), kNoTextLimit);
         return;
     }
     std::uint32_t winner = kNoDayWinner, jockey = 0, time = 0, second = 0, third = 0;
     const std::uint32_t record = raceDayResult(venue, number, &winner, &jockey, &time, &second, &third);
     setTextColour(kRasterTransparent, isPlayersHorse(winner) ? kPlayersRed : kNearBlack, 0);
-    printText(x0, y0, horseNameWithMark(winner, 1), 0xFFFF);
+    printText(x0, y0, horseNameWithMark(winner, 1), kNoTextLimit);
     setTextColour(kRasterTransparent, kNearBlack, 0);
-    printText(x0 + 16, y0 + 24, isMainJockeyId(jockey) ? jockeyShortName(jockey) : jockeyName(jockey), 0xFFFF);
+    printText(x0 + 16, y0 + 24, isMainJockeyId(jockey) ? jockeyShortName(jockey) : jockeyName(jockey), kNoTextLimit);
     char text[32];
     formatRaceTime(time, text, sizeof text);
     setTextColour(kRasterTransparent, record != 0 ? kPlayersRed : kNearBlack, 0);
-    printText(x0 + 144, y0 + 24, text, 0xFFFF);
+    printText(x0 + 144, y0 + 24, text, kNoTextLimit);
     if (number != 5) return;
     // The second and third in the small font, each line in the player's colour when the horse
     // is his.
@@ -397,7 +397,7 @@ void DayResultsWindow::drawCellText(std::uint32_t venue, std::uint32_t number, b
     for (std::uint32_t k = 0; k < 2; ++k) {
         const int y = y0 + 48 + 14 * static_cast<int>(k);
         setTextColour(kRasterTransparent, isPlayersHorse(placed[k]) ? kPlayersRed : kNearBlack, 0);
-        printText(x0 + 8, y, k == 0 ? "2着"_sj.c_str() : "3着"_sj.c_str(), 0xFFFF);
+        printText(x0 + 8, y, k == 0 ? "2着"_sj.c_str() : "3着"_sj.c_str(), kNoTextLimit);
         drawRunnerMarks(*this, placed[k], x0 + 40, y, 0);
     }
     setTextColour(kRasterTransparent, kNearBlack, 0);

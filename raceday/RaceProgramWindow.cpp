@@ -319,18 +319,18 @@ void RaceProgramWindow::drawRaceInformation(std::uint32_t index) {
     setTextColour(kRasterTransparent, kNearBlack, 0);
     char text[160];
     formatString(text, "%s%s", trackName(raceTrackAt(venue, currentMonth(), 0, 0, 0)), raceNumberName(j));
-    printText(72, 56, text, 0xFFFF);
-    printText(152, 56, raceShortNameOf(race), 0xFFFF);
+    printText(72, 56, text, kNoTextLimit);
+    printText(152, 56, raceShortNameOf(race), kNoTextLimit);
     formatString(text, "%s%s%s　%s"_sj.c_str(), raceAgeConditionShortName(race), raceSexConditionMark(race),
                  raceMixedLabel(race), raceEntryKindNameOf(race));
-    printText(96, 80, text, 0xFFFF);
+    printText(96, 80, text, kNoTextLimit);
     formatString(text, "%s%dｍ　%-14s　%s"_sj.c_str(), raceSurface(race) == 0 ? "芝"_sj.c_str() : "ダ"_sj.c_str(),
                  raceDistance(race), raceGradeNameOf(race), raceWeightRuleName(race));
-    printText(96, 104, text, 0xFFFF);
+    printText(96, 104, text, kNoTextLimit);
     const std::uint32_t slot = weekSlotIndex(venue, programmeDay(), j);
     if (!isHeld(venue, j)) {
         setTextColour(kRasterTransparent, kMarkedRed, 0);
-        printText(256, 208, "レース中止"_sj.c_str(), 0xFFFF);
+        printText(256, 208, "レース中止"_sj.c_str(), kNoTextLimit);
         return;
     }
     for (std::uint32_t k = 0; k < 16; ++k) {
@@ -339,7 +339,7 @@ void RaceProgramWindow::drawRaceInformation(std::uint32_t index) {
         const int x = k < 8 ? 80 : 320;
         const int y = 136 + 16 * static_cast<int>(k % 8);
         setTextColour(kRasterTransparent, isPlayersHorse(horse) ? kMarkedRed : kNearBlack, 0);
-        printText(x, y, horseNameWithMark(horse, 1), 0xFFFF);
+        printText(x, y, horseNameWithMark(horse, 1), kNoTextLimit);
     }
 }
 

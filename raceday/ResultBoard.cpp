@@ -290,24 +290,24 @@ public:
         setTextColour(kRasterTransparent, kWhite, 0);
         char line[96];
         formatString(line, "%s　%s　%5d0円"_sj.c_str(), betTypeName(0), horseNumberMark(r0), note(winOdds(r0)));
-        printText(352, p, line, 0xFFFF);
-        printText(352, p + 24, betTypeName(1), 0xFFFF);
+        printText(352, p, line, kNoTextLimit);
+        printText(352, p + 24, betTypeName(1), kNoTextLimit);
         const std::uint32_t places = n > 8 ? 3 : 2;
         const std::uint32_t placed[3] = {r0, r1, r2};
         for (std::uint32_t i = 0; i < places; ++i) {
             formatString(line, "%s　%5d0円"_sj.c_str(), horseNumberMark(placed[i]), note(placeOdds(i, r0, r1, r2)));
-            printText(416, p + 24 + 20 * static_cast<int>(i), line, 0xFFFF);
+            printText(416, p + 24 + 20 * static_cast<int>(i), line, kNoTextLimit);
         }
         formatString(line, "%s　%w－%w　%5d0円"_sj.c_str(), betTypeName(2), (g0 < g1 ? g0 : g1) + 1,
                      (g0 < g1 ? g1 : g0) + 1, note(bracketPairOdds(g0, g1)));
-        printText(544, p, line, 0xFFFF);
+        printText(544, p, line, kNoTextLimit);
         char shown[64];
         formatString(shown, "result board payouts place %u runner pair %s", places, n > 8 ? "yes" : "no");
         logLine(shown);
         if (n > 8) {
             formatString(line, "%s　%s－%s　%5d0円"_sj.c_str(), betTypeName(3), horseNumberMark(r0 < r1 ? r0 : r1),
                          horseNumberMark(r0 < r1 ? r1 : r0), note(runnerPairOdds(r0, r1)));
-            printText(544, p + 24, line, 0xFFFF);
+            printText(544, p + 24, line, kNoTextLimit);
         }
         return big;
     }

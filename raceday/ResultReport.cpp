@@ -54,7 +54,7 @@ void ResultListWindow::paint() {
     char title[160];
     formatString(title, "%s%wＲ %s"_sj.c_str(), resultTrackName(), resultRaceNumber() + 1,
                  lastRaceResult().resultRaceName());
-    printText((r.w - 8 * static_cast<int>(stringLength(title))) / 2, 8, title, 0xFFFF);
+    printText((r.w - 8 * static_cast<int>(stringLength(title))) / 2, 8, title, kNoTextLimit);
     const LastRaceResult& result = lastRaceResult();
     for (std::uint32_t i = 0; i < lastRaceRunnerCount(); ++i) {
         const std::uint32_t runner = result.resultRunnerAtPlace(i);
@@ -66,11 +66,13 @@ void ResultListWindow::paint() {
                 result.resultJockeyNameOfRunner(runner), resultRunnerPopularity(runner) + 1, t / 600 % 60,
                 t / 10 % 60, t % 10);
         if (i >= 1) {
-            putText(marginName(result.resultMarginAtPlace(i)), 0xFFFF);
+            putText(marginName(result.resultMarginAtPlace(i)), kNoTextLimit);
         } else {
             setTextColour(kRasterTransparent, kPlayersRed, 0);
-            if (result.resultNationalRecord() != 0) putText("日本ﾚｺｰﾄﾞ"_sj.c_str(), 0xFFFF);
-            else if (result.resultCourseRecord() != 0) putText("ｺｰｽﾚｺｰﾄﾞ"_sj.c_str(), 0xFFFF);
+            if (result.resultNationalRecord() != 0)
+                putText("日本ﾚｺｰﾄﾞ"_sj.c_str(), kNoTextLimit);
+            else if (result.resultCourseRecord() != 0)
+                putText("ｺｰｽﾚｺｰﾄﾞ"_sj.c_str(), kNoTextLimit);
         }
     }
 }

@@ -196,7 +196,7 @@ void drawRunnerMarks(TextCanvas& canvas, std::uint32_t horse, int x, int y, std:
         if (size != 0) canvas.drawMonoBitmap(x - 1, y, s, s, kRasterTransparent, glyph);
         nameX = x + s + 2;
     }
-    canvas.printText(nameX, y, horseName(horse), 0xFFFF);
+    canvas.printText(nameX, y, horseName(horse), kNoTextLimit);
 }
 
 }  // namespace qv

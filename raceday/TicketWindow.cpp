@@ -205,14 +205,14 @@ void TicketContentWindow::paintBeforeShowing() {
 void TicketContentWindow::drawSummary() {
     setTextColour(kRasterTransparent, kNearBlack, 0);
     char text[64];
-    printText(256, 232, "購入限度額"_sj.c_str(), 0xFFFF);
+    printText(256, 232, "購入限度額"_sj.c_str(), kNoTextLimit);
     formatString(text, "%4d万円"_sj.c_str(), bettingLimit());
-    printText(384, 232, text, 0xFFFF);
-    printText(256, 256, "購入金額"_sj.c_str(), 0xFFFF);
-    printText(352, 256, "計"_sj.c_str(), 0xFFFF);
+    printText(384, 232, text, kNoTextLimit);
+    printText(256, 256, "購入金額"_sj.c_str(), kNoTextLimit);
+    printText(352, 256, "計"_sj.c_str(), kNoTextLimit);
     formatString(text, "%4d万円"_sj.c_str(), stakeTotal());
-    printText(384, 256, text, 0xFFFF);
-    printText(16, 280, "購入点数"_sj.c_str(), 0xFFFF);
+    printText(384, 256, text, kNoTextLimit);
+    printText(16, 280, "購入点数"_sj.c_str(), kNoTextLimit);
     const struct {
         const char* format;
         std::uint32_t count;
@@ -222,7 +222,7 @@ void TicketContentWindow::drawSummary() {
                  {"馬連     %3d点"_sj.c_str(), runnerPairBetCount()}};
     for (int i = 0; i < 4; ++i) {
         formatString(text, rows[i].format, rows[i].count);
-        printText(16, 312 + 24 * i, text, 0xFFFF);
+        printText(16, 312 + 24 * i, text, kNoTextLimit);
     }
 }
 
@@ -239,9 +239,9 @@ void TicketContentWindow::drawList() {
         char text[48];
         formatString(text, kFormats[type & 3], first + 1, second + 1);
         const int y = 288 + 24 * static_cast<int>(i);
-        printText(160, y, text, 0xFFFF);
+        printText(160, y, text, kNoTextLimit);
         formatString(text, "%4d万円"_sj.c_str(), stake);
-        printText(352, y, text, 0xFFFF);
+        printText(352, y, text, kNoTextLimit);
     }
 }
 

@@ -60,11 +60,11 @@ void drawOutlinedText(TextCanvas& canvas, int x, int y, const char* text, Colour
     canvas.setTextColour(kRasterTransparent, kNearBlack, 0);
     for (int dy = -1; dy <= 1; ++dy) {
         for (int dx = -1; dx <= 1; ++dx) {
-            if (dx != 0 || dy != 0) canvas.printText(x + dx, y + dy, text, 0xFFFF);
+            if (dx != 0 || dy != 0) canvas.printText(x + dx, y + dy, text, kNoTextLimit);
         }
     }
     canvas.setTextColour(kRasterTransparent, face, 0);
-    canvas.printText(x, y, text, 0xFFFF);
+    canvas.printText(x, y, text, kNoTextLimit);
 }
 
 void winnerLogLine(const char* line) {

@@ -539,7 +539,7 @@ void HomeScreenWindow::updateHoverLabel(Point point) {
         fillRect(r.x, r.y, r.w, r.h, 0, kRasterCopy, kWhite);
         fillRect(r.x, r.y, r.w, r.h, 1, kRasterCopy, 0);
         setTextColour(kRasterTransparent, 0, 0);
-        printText(r.x + 4, r.y + 4, hoverLabelText(base_, static_cast<std::uint32_t>(i)), 0xFFFF);
+        printText(r.x + 4, r.y + 4, hoverLabelText(base_, static_cast<std::uint32_t>(i)), kNoTextLimit);
     }
     endDraw(*this);
 }

@@ -222,7 +222,7 @@ private:
         if (n > 0) {
             drawTextAt(*this, textX, textY, text, static_cast<std::uint32_t>(n));
         } else {
-            printText(textX, textY, text, 0xFFFF);
+            printText(textX, textY, text, kNoTextLimit);
         }
     }
 

@@ -269,7 +269,7 @@ void HomeScreenWindow::drawWatchListEntry(std::uint32_t slot) {
     const int y = kFirstRowY + kWatchRowHeight * static_cast<int>(slot);
     if (kind <= kWatchFoal) {
         setHalfWidthFlag(1);
-        printText(kNameX, y, watchListEntryName(slot), 0xFFFF);
+        printText(kNameX, y, watchListEntryName(slot), kNoTextLimit);
         setHalfWidthFlag(0);
     } else {
         // A name is printed as text, never used as a format.

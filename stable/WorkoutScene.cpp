@@ -135,14 +135,14 @@ void WorkoutSceneWindow::paint() {
     drawCourse(0);
     drawPixels(kView.x, kView.y, kView.w, kView.h, kRasterCopy, view_.data());
     setTextColour(4, kNearBlack, 0);
-    printText(304, 312, "タイム"_sj.c_str(), 0xFFFF);
+    printText(304, 312, "タイム"_sj.c_str(), kNoTextLimit);
     if (run_.foal) {
-        printText(632, 312, "１Ｆ"_sj.c_str(), 0xFFFF);
+        printText(632, 312, "１Ｆ"_sj.c_str(), kNoTextLimit);
         return;
     }
-    printText(632, 312, "５Ｆ"_sj.c_str(), 0xFFFF);
-    printText(688, 312, "３Ｆ"_sj.c_str(), 0xFFFF);
-    printText(744, 312, "１Ｆ"_sj.c_str(), 0xFFFF);
+    printText(632, 312, "５Ｆ"_sj.c_str(), kNoTextLimit);
+    printText(688, 312, "３Ｆ"_sj.c_str(), kNoTextLimit);
+    printText(744, 312, "１Ｆ"_sj.c_str(), kNoTextLimit);
     printAt(520, 336, "(%s・      )"_sj.c_str(), "内"_sj.c_str());
     printAt(520, 360, "(%s・      )"_sj.c_str(), "外"_sj.c_str());
 }
@@ -160,7 +160,7 @@ void WorkoutSceneWindow::makeNamePlate(std::uint32_t runner, const char* name) {
     fillRect(16, 16, width, 24, 0, kRasterCopy, kWhite);
     fillRect(16, 16, width, 24, 1, kRasterCopy, 0);
     setTextColour(4, 0, kWhite);
-    printText(20, 20, name, 0xFFFF);
+    printText(20, 20, name, kNoTextLimit);
     plates_[runner].assign(static_cast<std::size_t>(width) * 24, 0);
     readPixels(16, 16, width, 24, plates_[runner].data());
     endDraw(*this);
@@ -175,7 +175,7 @@ void WorkoutSceneWindow::drawWorkoutNames() {
         // A partner that nobody could be is shown and named by no one.
         if (!isValidHorseId(horse)) continue;
         drawTextAt(*this, 304, y, horseName(horse), 18);
-        printText(560, y, workoutIntensityName(run_.records[i].intensity), 0xFFFF);
+        printText(560, y, workoutIntensityName(run_.records[i].intensity), kNoTextLimit);
     }
     endDraw(*this);
 }

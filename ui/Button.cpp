@@ -192,9 +192,9 @@ void CaptionButton::paint(int pressed) {
         }
         setTextColour(kRasterTransparent, colour, 0);
         // A disabled caption is drawn with half its pixels.
-        if (enabled == 0) putText("\x1b" "N1", 0xFFFF);
-        putText(caption, 0xFFFF);
-        if (enabled == 0) putText("\x1b" "N0", 0xFFFF);
+        if (enabled == 0) putText("\x1bN1", kNoTextLimit);
+        putText(caption, kNoTextLimit);
+        if (enabled == 0) putText("\x1bN0", kNoTextLimit);
     }
     endDraw(*this);
 }

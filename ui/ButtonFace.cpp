@@ -65,7 +65,7 @@ void drawCaption(TextCanvas& canvas, int x, int y, int w, int h, const char* tex
     const int shift = pressed != 0 ? 1 : 0;
     canvas.setTextColour(kRasterTransparent, colour, 0);
     canvas.setTextCursor(x + (w - 8 * n) / 2 + shift, y + (h - 16) / 2 + shift);
-    canvas.putText(text, 0xFFFF);
+    canvas.putText(text, kNoTextLimit);
 }
 
 void drawCaptionBox(TextCanvas& canvas, int x, int y, int w, int h, const char* text, std::int32_t face,

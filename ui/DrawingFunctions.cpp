@@ -141,7 +141,7 @@ void printRingedText(TextCanvas& canvas, int x, int y, Colour face, Colour outli
 }  // namespace
 
 void drawOutlinedText(TextCanvas& canvas, int x, int y, const char* text, Colour face, Colour outline) {
-    printRingedText(canvas, x, y, face, outline, [&](int px, int py) { canvas.printText(px, py, text, 0xFFFF); });
+    printRingedText(canvas, x, y, face, outline, [&](int px, int py) { canvas.printText(px, py, text, kNoTextLimit); });
 }
 
 void drawOutlinedTextAt(TextCanvas& canvas, int x, int y, const char* text, int n, Colour face, Colour outline) {
@@ -151,9 +151,9 @@ void drawOutlinedTextAt(TextCanvas& canvas, int x, int y, const char* text, int 
 void drawShadowText(TextCanvas& canvas, int x, int y, Colour textColour, Colour shadowColour,
                     const char* text) {
     canvas.setTextColour(kRasterTransparent, shadowColour, 0);
-    canvas.printText(x + 1, y + 1, text, 0xFFFF);
+    canvas.printText(x + 1, y + 1, text, kNoTextLimit);
     canvas.setTextColour(kRasterTransparent, textColour, 0);
-    canvas.printText(x, y, text, 0xFFFF);
+    canvas.printText(x, y, text, kNoTextLimit);
 }
 
 namespace {

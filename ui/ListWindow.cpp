@@ -391,7 +391,7 @@ void ListWindow::drawListCell(int row, int pos, int marked) {
         for (std::size_t end = std::strlen(text); end > 0 && text[end - 1] == ' '; --end) text[end - 1] = '\0';
         drawFramedBox(canvas, 0, 0, n * 8, kListRowHeight, kHeaderFrameStyle, pressed == 0 ? 1 : 0);
         canvas.setTextColour(kRasterTransparent, kNearBlack, 0);
-        canvas.printText((n % 2 == 0 ? 0 : 4) + pressed, 2 + pressed, text, 0xFFFF);
+        canvas.printText((n % 2 == 0 ? 0 : 4) + pressed, 2 + pressed, text, kNoTextLimit);
     } else {
         fillBackground(canvas, 0, 0, width, kListRowHeight, kRowBackgroundTheme);
         canvas.setTextColour(kRasterTransparent, rowColour(marked, row), 1);
@@ -403,7 +403,7 @@ void ListWindow::drawListCell(int row, int pos, int marked) {
         const char* shade = isRowSelectable(row) != 0 ? "" : "\x1b" "N1";
         // Unpadded: a space in transparent text leaves the background it lies on as it is.
         formatString(text, " %s%s\x1bN0", shade, cellText(row, pos));
-        canvas.printText(tx, 2, text, 0xFFFF);
+        canvas.printText(tx, 2, text, kNoTextLimit);
     }
     endDraw(canvas);
 }
@@ -448,7 +448,7 @@ void ListWindow::drawSortBox() {
     const char* name = sortColumn != -1 ? columnHeader(sortColumn) : "－－－－"_sj;
     char text[64];
     formatString(text, "%=*s", kSortBoxChars, name);
-    printText(right - 59, 38, text, 0xFFFF);
+    printText(right - 59, 38, text, kNoTextLimit);
     sortButton->paint(0);
     endDraw(*this);
 }

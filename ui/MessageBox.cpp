@@ -96,7 +96,7 @@ void MessageBoxWindow::layoutMessageBox(int x, int y, const char* text, int boxM
     showPopup();
     if (text != nullptr) {
         setTextColour(kRasterTransparent, kWhite, 0);
-        printText(8, 8, text, 0xFFFF);
+        printText(8, 8, text, kNoTextLimit);
     }
     endDraw(*this);
 }

@@ -103,7 +103,7 @@ void NumberEntryWindow::drawNumberDisplay() {
     selectFont(kDisplayFont);
     std::uint32_t rest = value;
     for (int i = 7; i >= 0; --i) {
-        printText(kDisplay.x + 24 * i, kDisplay.y, kDigits[rest % 10], 0xFFFF);
+        printText(kDisplay.x + 24 * i, kDisplay.y, kDigits[rest % 10], kNoTextLimit);
         rest /= 10;
     }
     restoreFont();
@@ -115,7 +115,7 @@ void NumberEntryWindow::drawNumberError() {
     fillRect(kDisplay.x, kDisplay.y, kDisplay.w, kDisplay.h, kFillSolid, kRasterCopy, 0);
     setTextColour(kRasterTransparent, kWhite, 0);
     selectFont(kDisplayFont);
-    printText(76, kDisplay.y, kErrorText, 0xFFFF);
+    printText(76, kDisplay.y, kErrorText, kNoTextLimit);
     restoreFont();
     endDraw(*this);
 }

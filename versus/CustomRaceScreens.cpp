@@ -178,8 +178,8 @@ void VersusWindow::paintCourseScreen() {
     drawLine(8, 48, 511, 48, 0xFFFF, kRasterCopy, 0);
     drawLine(8, 320, 511, 320, 0xFFFF, kRasterCopy, 0);
     setTextColour(4, kBlack, 0);
-    printText(16, 56, "競馬場"_sj, 0xFFFF);
-    printText(16, 328, "距離"_sj, 0xFFFF);
+    printText(16, 56, "競馬場"_sj, kNoTextLimit);
+    printText(16, 328, "距離"_sj, kNoTextLimit);
 }
 
 void VersusWindow::onCourseEvent(int command) {
@@ -272,13 +272,13 @@ void VersusWindow::paintRunnersScreen() {
     const std::uint32_t track = courseTrack(course);
     printAt(16, 20, "%s競馬場"_sj, trackName(track));
     printAt(256, 20, "%s%4dｍ"_sj, surfaceName(course.surface), distanceOfIndex(course.distanceIndex));
-    printText(16, 52, "レース名"_sj, 0xFFFF);
-    printText(224, 52, "馬場"_sj, 0xFFFF);
-    printText(20, 88, "馬番"_sj, 0xFFFF);
-    printText(66, 88, "馬名"_sj, 0xFFFF);
-    printText(300, 88, "騎手"_sj, 0xFFFF);
-    printText(372, 88, "斤量"_sj, 0xFFFF);
-    printText(452, 88, "識別"_sj, 0xFFFF);
+    printText(16, 52, "レース名"_sj, kNoTextLimit);
+    printText(224, 52, "馬場"_sj, kNoTextLimit);
+    printText(20, 88, "馬番"_sj, kNoTextLimit);
+    printText(66, 88, "馬名"_sj, kNoTextLimit);
+    printText(300, 88, "騎手"_sj, kNoTextLimit);
+    printText(372, 88, "斤量"_sj, kNoTextLimit);
+    printText(452, 88, "識別"_sj, kNoTextLimit);
     for (std::uint32_t i = 0; i < kRosterSize; ++i) {
         drawOutlinedText(*this, 64, 116 + 24 * static_cast<int>(i), roster.name(i), kWhite, kVersusTextOutline);
     }

@@ -190,7 +190,7 @@ public:
         drawPanel(*this, 0, 0, 288, 176, 12);
         setTextColour(4, kWhite, 0);
         const char* const labels[4] = {"ＧⅠ限定"_sj, "内国産限定"_sj, "年齢限定"_sj, "性別限定"_sj};
-        for (int row = 0; row < 4; ++row) printText(16, 52 + 32 * row, labels[row], 0xFFFF);
+        for (int row = 0; row < 4; ++row) printText(16, 52 + 32 * row, labels[row], kNoTextLimit);
     }
 
 private:

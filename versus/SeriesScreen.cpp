@@ -65,8 +65,8 @@ void VersusWindow::paintSeriesScreen() {
     setTextColour(4, kWhite, 0);
     const char* name = seriesName(seriesKind);
     const char* limit = seriesLimitText(seriesLimit(seriesKind));
-    printText(24 + (472 - 8 * static_cast<int>(std::strlen(name))) / 2, 80, name, 0xFFFF);
-    printText(24 + (472 - 8 * static_cast<int>(std::strlen(limit))) / 2, 104, limit, 0xFFFF);
+    printText(24 + (472 - 8 * static_cast<int>(std::strlen(name))) / 2, 80, name, kNoTextLimit);
+    printText(24 + (472 - 8 * static_cast<int>(std::strlen(limit))) / 2, 104, limit, kNoTextLimit);
     RaceKey keys[kSeriesMaxRaces];
     const std::uint32_t count = seriesRaceKeys(seriesKind, keys);
     const int step = count > 3 ? 16 : 32;
@@ -132,7 +132,7 @@ void showSeriesPoints(VersusWindow& window, std::uint32_t race) {
     for (std::uint32_t b = 0; b < kSeriesMaxRaces; ++b) {
         canvas.printAt(320 + 72 * static_cast<int>(b), 64, "レース%w"_sj, b + 1);
     }
-    canvas.printText(704, 64, "合計"_sj, 0xFFFF);
+    canvas.printText(704, 64, "合計"_sj, kNoTextLimit);
     for (std::uint32_t r = 0; r < n; ++r) {
         const std::uint32_t i = order[r];
         const int y = 96 + 24 * static_cast<int>(r);
@@ -141,7 +141,7 @@ void showSeriesPoints(VersusWindow& window, std::uint32_t race) {
             if (e <= race) {
                 canvas.printAt(344 + 72 * static_cast<int>(e), y, "%y", window.points[i][e]);
             } else {
-                canvas.printText(344 + 72 * static_cast<int>(e), y, "－"_sj, 0xFFFF);
+                canvas.printText(344 + 72 * static_cast<int>(e), y, "－"_sj, kNoTextLimit);
             }
         }
         canvas.printAt(712, y, "%y", totals[i]);

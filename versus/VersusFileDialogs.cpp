@@ -167,9 +167,9 @@ public:
     void paint() override {
         drawPanel(*this, 0, 0, kChooserW, kChooserH, 1);
         setTextColour(4, kBlack, 0);
-        printText(16, 14, title_, 0xFFFF);
-        printText(16, 44, save_ ? "保存する名前を決めてください"_sj : "ファイルを選んでください"_sj, 0xFFFF);
-        if (names_.empty() && !save_) printText(16, 80, "ファイルがありません"_sj, 0xFFFF);
+        printText(16, 14, title_, kNoTextLimit);
+        printText(16, 44, save_ ? "保存する名前を決めてください"_sj : "ファイルを選んでください"_sj, kNoTextLimit);
+        if (names_.empty() && !save_) printText(16, 80, "ファイルがありません"_sj, kNoTextLimit);
     }
 
 private:

@@ -157,8 +157,8 @@ void VersusWindow::paintRosterPanel() {
     drawLine(520, 119, 791, 119, 0xFFFF, kRasterCopy, 0);
     drawLine(744, 96, 744, 119, 0xFFFF, kRasterCopy, 0);
     setTextColour(4, kWhite, 0);
-    printText(616, 100, "馬名"_sj, 0xFFFF);
-    printText(752, 100, "齢性"_sj, 0xFFFF);
+    printText(616, 100, "馬名"_sj, kNoTextLimit);
+    printText(752, 100, "齢性"_sj, kNoTextLimit);
     for (std::uint32_t i = 0; i < kRosterSize; ++i) paintRosterRow(i);
 }
 

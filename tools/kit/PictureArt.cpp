@@ -143,10 +143,10 @@ void Art::text(int x, int y, const std::string& sjisText, Rgb colour, const Rgb*
     if (fontPixels == 12) qv::selectFont(qv::kFontGothic12);
     if (shadow != nullptr) {
         canvas_->setTextColour(qv::kRasterTransparent, colourOf(*shadow), 0);
-        canvas_->printText(x + 1, y + 1, sjisText.c_str(), 0xFFFF);
+        canvas_->printText(x + 1, y + 1, sjisText.c_str(), qv::kNoTextLimit);
     }
     canvas_->setTextColour(qv::kRasterTransparent, colourOf(colour), 0);
-    canvas_->printText(x, y, sjisText.c_str(), 0xFFFF);
+    canvas_->printText(x, y, sjisText.c_str(), qv::kNoTextLimit);
     if (fontPixels == 12) qv::restoreFont();
 }
 

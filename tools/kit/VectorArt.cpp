@@ -635,7 +635,7 @@ Ink printInk(const std::string& sjisText, int font, bool trimColumns) {
     Art scratch(sw, sh);
     qv::selectFont(font);
     scratch.canvas().setTextColour(qv::kRasterTransparent, qv::kWhite, 0);
-    scratch.canvas().printText(4, 4, sjisText.c_str(), 0xFFFF);
+    scratch.canvas().printText(4, 4, sjisText.c_str(), qv::kNoTextLimit);
     qv::restoreFont();
     int left = 0, right = sw - 1;
     if (trimColumns) {

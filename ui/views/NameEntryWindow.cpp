@@ -168,7 +168,7 @@ void NameEntryWindow::paint() {
             if (playerCrownNamePosition(i) == 0) continue;
             const int x = crownBoxX(static_cast<int>(i));
             fillRect(x, kCrownY, 80, 16, 0, kRasterCopy, kWhite);
-            printText(x, kCrownY, playerCrownName(i), 0xFFFF);
+            printText(x, kCrownY, playerCrownName(i), kNoTextLimit);
         }
     }
     drawEntryText();
