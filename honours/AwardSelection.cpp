@@ -310,24 +310,24 @@ std::uint32_t domesticRacePoints(std::uint32_t race, std::uint32_t place) {
                 points = 15;
             else if (cls == 8) {
                 switch (race) {
-                    case 637: points = 25; break;
-                    case 761:
-                    case 1242:
-                    case 1263:
-                    case 1341: points = 50; break;
-                    case 774: points = 70; break;
-                    case 822:
-                    case 905:
-                    case 1280: points = 100; break;
-                    case 858:
-                    case 1184: points = 45; break;
-                    case 876: points = 40; break;
-                    case 890:
-                    case 919: points = 60; break;
-                    case 1000:
-                    case 1200:
-                    case 1224: points = 80; break;
-                    case 1357: points = 105; break;
+                    case race_id::WinterDirt: points = 25; break;
+                    case race_id::FilliesFirstLeg:
+                    case race_id::MaresAutumn:
+                    case race_id::AutumnMile:
+                    case race_id::WinterSprint: points = 50; break;
+                    case race_id::ColtsFirstLeg: points = 70; break;
+                    case race_id::SpringShield:
+                    case race_id::ColtsSecondLeg:
+                    case race_id::InternationalCup: points = 100; break;
+                    case race_id::ClassicMile:
+                    case race_id::FilliesFinalLeg: points = 45; break;
+                    case race_id::SpringSprint: points = 40; break;
+                    case race_id::FilliesSecondLeg:
+                    case race_id::SpringMile: points = 60; break;
+                    case race_id::JulyGrandPrix:
+                    case race_id::AutumnShield:
+                    case race_id::ColtsFinalLeg: points = 80; break;
+                    case race_id::DecemberGrandPrix: points = 105; break;
                     default: points = 0; break;
                 }
             }

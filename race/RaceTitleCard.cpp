@@ -5,6 +5,7 @@
 #include <span>
 
 #include "PictureIds.h"
+#include "RaceKeys.h"
 #include "engine/Application.h"
 #include "engine/Fonts.h"
 #include "engine/Format.h"
@@ -75,8 +76,8 @@ std::int32_t chooseRaceMusic() {
     if (isProgrammeRace() && c != nullptr) {
         const std::int32_t notG1 = c->currentRaceIsG1() != 0 ? 0 : 1;
         if (c->raceIsOverseas() != 0) {
-            if (race == 175) return 27;
-            if (race == 61) return 26;
+            if (race == race_id::OverseasCup) return 27;
+            if (race == race_id::Arc) return 26;
             return 22 + notG1;
         }
         if (c->raceIsLocalTrack() != 0) return (track == 49 ? 30 : 28) + notG1;
@@ -85,34 +86,34 @@ std::int32_t chooseRaceMusic() {
         return c->raceIsGraded() != 0 ? 18 : 19;
     }
     switch (race) {
-        case 61: return 26;
-        case 105:
-        case 131: return 22;
-        case 175: return 27;
-        case 280:
-        case 296:
-        case 314:
-        case 433:
-        case 434:
-        case 435:
-        case 436:
-        case 437:
-        case 1539: return 20;
-        case 761:
-        case 876:
-        case 1000:
-        case 1224:
-        case 1242:
-        case 1263: return 15;
-        case 774:
-        case 890:
-        case 905:
-        case 919:
-        case 1280:
-        case 1341:
-        case 1357: return 14;
-        case 1489: return 30;
-        case 1500: return 28;
+        case race_id::Arc: return 26;
+        case race_id::EpsomDerby:
+        case race_id::KingGeorge: return 22;
+        case race_id::OverseasCup: return 27;
+        case race_id::KentuckyDerby:
+        case race_id::Preakness:
+        case race_id::Belmont:
+        case race_id::BreedersCupClassic:
+        case race_id::BreedersCupTurf:
+        case race_id::BreedersCupSprint:
+        case race_id::BreedersCupMile:
+        case race_id::BreedersCupDistaff:
+        case race_id::BreedersCupFillyAndMareTurf: return 20;
+        case race_id::FilliesFirstLeg:
+        case race_id::SpringSprint:
+        case race_id::JulyGrandPrix:
+        case race_id::ColtsFinalLeg:
+        case race_id::MaresAutumn:
+        case race_id::AutumnMile: return 15;
+        case race_id::ColtsFirstLeg:
+        case race_id::FilliesSecondLeg:
+        case race_id::ColtsSecondLeg:
+        case race_id::SpringMile:
+        case race_id::InternationalCup:
+        case race_id::WinterSprint:
+        case race_id::DecemberGrandPrix: return 14;
+        case race_id::TeioSho: return 30;
+        case race_id::NambuHai: return 28;
         default: break;
     }
     if (track == 0 || track == 1 || track == 3 || track == 8) return 15;

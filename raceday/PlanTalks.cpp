@@ -201,9 +201,10 @@ void proposeSeriesLeg(const ProposalLines& lines, std::uint32_t slot, RaceKey ke
     afterSeriesAnswer(slot, key, jockey, askSeriesEntry(slot, key), title, false, msg::SeriesLegAgreed,
                       msg::SeriesLegDeclined, true);
 }
-constexpr std::uint32_t kFollowUpRaceA = 434;
-constexpr std::uint32_t kFollowUpGroupA[] = {433, 435, 436, 437};
-constexpr std::uint32_t kFollowUpRaceB = 175;
+constexpr std::uint32_t kFollowUpRaceA = race_id::BreedersCupTurf;
+constexpr std::uint32_t kFollowUpGroupA[] = {race_id::BreedersCupClassic, race_id::BreedersCupSprint,
+                                             race_id::BreedersCupMile, race_id::BreedersCupDistaff};
+constexpr std::uint32_t kFollowUpRaceB = race_id::OverseasCup;
 
 bool inGroupA(std::uint32_t race) {
     for (const std::uint32_t r : kFollowUpGroupA) {
@@ -260,21 +261,29 @@ void proposeFollowUpRaceB(std::uint32_t slot) {
 
 void proposeSeriesAfterWin(std::uint32_t slot, std::uint32_t horse, std::uint32_t race) {
     switch (race) {
-        case 105: proposeSeriesLeg(kNextLeg, slot, race_key::KingGeorge, 1372); break;
-        case 131:
-            if (wonRace(horse, race_key::EpsomDerby, 0)) proposeSeriesLeg(kFinalLeg, slot, race_key::Arc, 1372);
+        case race_id::EpsomDerby:
+            proposeSeriesLeg(kNextLeg, slot, race_key::KingGeorge, kEuropeanTripleCrownTitle);
             break;
-        case 280: proposeSeriesLeg(kNextLeg, slot, race_key::Preakness, 1371); break;
-        case 296:
-            if (wonRace(horse, race_key::KentuckyDerby, 0)) proposeSeriesLeg(kFinalLeg, slot, race_key::Belmont, 1371);
+        case race_id::KingGeorge:
+            if (wonRace(horse, race_key::EpsomDerby, 0))
+                proposeSeriesLeg(kFinalLeg, slot, race_key::Arc, kEuropeanTripleCrownTitle);
             break;
-        case 1135: proposeSeriesLeg(kNextLeg, slot, race_key::SuperDirtDerby, 1374); break;
-        case 1504:
+        case race_id::KentuckyDerby:
+            proposeSeriesLeg(kNextLeg, slot, race_key::Preakness, kAmericanTripleCrownTitle);
+            break;
+        case race_id::Preakness:
+            if (wonRace(horse, race_key::KentuckyDerby, 0))
+                proposeSeriesLeg(kFinalLeg, slot, race_key::Belmont, kAmericanTripleCrownTitle);
+            break;
+        case race_id::UnicornStakes:
+            proposeSeriesLeg(kNextLeg, slot, race_key::SuperDirtDerby, kDirtTripleCrownTitle);
+            break;
+        case race_id::SuperDirtDerby:
             if (wonRace(horse, race_key::UnicornStakes, 0))
-                proposeSeriesLeg(kFinalLeg, slot, race_key::DerbyGrandPrix, 1374);
+                proposeSeriesLeg(kFinalLeg, slot, race_key::DerbyGrandPrix, kDirtTripleCrownTitle);
             break;
-        case 61: proposeFollowUpRaceA(slot); break;
-        case 1479: proposeFollowUpRaceB(slot); break;
+        case race_id::Arc: proposeFollowUpRaceA(slot); break;
+        case race_id::KawasakiKinen: proposeFollowUpRaceB(slot); break;
         default: break;
     }
 }

@@ -45,8 +45,9 @@ struct SeriesTitle {
     std::uint32_t nameId;
 };
 constexpr SeriesTitle kSeriesTitles[] = {
-    {seriesThirdBid0, 1369}, {seriesThirdBid1, 1370}, {seriesThirdBid2, 1372},
-    {seriesThirdBid3, 1371}, {seriesThirdBid4, 1374},
+    {seriesThirdBid0, kTripleCrownTitle},         {seriesThirdBid1, kFilliesTripleCrownTitle},
+    {seriesThirdBid2, kEuropeanTripleCrownTitle}, {seriesThirdBid3, kAmericanTripleCrownTitle},
+    {seriesThirdBid4, kDirtTripleCrownTitle},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/MergeSorter.h"
 #include "platform/SjisLiteral.h"
 #include "programme/world/RaceData.h"
+#include "programme/world/RaceNames.h"
 #include "programme/world/RacePriorities.h"
 #include "world/CareerChain.h"
 #include "world/Finders.h"
@@ -27,12 +28,12 @@ struct Series {
     std::uint16_t title;
 };
 constexpr std::array<Series, 6> kSeries = {{
-    {{887, 496, 1063}, 3, 1369},
-    {{1168, 1182, 808}, 3, 1370},
-    {{959, 276, 259}, 3, 1371},
-    {{1271, 1043, 1084}, 3, 1372},
-    {{95, 644, 745}, 3, 1374},
-    {{586, 587, kEmpty}, 2, 1373},
+    {{887, 496, 1063}, 3, kTripleCrownTitle},
+    {{1168, 1182, 808}, 3, kFilliesTripleCrownTitle},
+    {{959, 276, 259}, 3, kAmericanTripleCrownTitle},
+    {{1271, 1043, 1084}, 3, kEuropeanTripleCrownTitle},
+    {{95, 644, 745}, 3, kDirtTripleCrownTitle},
+    {{586, 587, kEmpty}, 2, kShieldDoubleTitle},
 }};
 // Two members of series 3 count only when won at age 4, or once their place is taken.
 constexpr std::uint32_t kAgeBoundSeries = 3;

@@ -52,52 +52,52 @@ void deniedTripleCheck(std::uint32_t horse, std::uint32_t yearsAgo) {
 void homeG1Win(std::uint32_t horse, std::uint32_t race, std::uint32_t raceAge, std::uint32_t yearsAgo) {
     std::uint32_t& r = stats.raceFlags;
     switch (race) {
-        case 637: r |= bit(0); break;
-        case 761: r |= bit(1); break;
-        case 890: r |= bit(6); break;
-        case 1184: r |= bit(10); break;
-        case 774: r |= bit(2) | bit(26); break;
-        case 858: r |= bit(4) | bit(26); break;
-        case 905: r |= bit(7) | bit(26); break;
-        case 822:
+        case race_id::WinterDirt: r |= bit(0); break;
+        case race_id::FilliesFirstLeg: r |= bit(1); break;
+        case race_id::FilliesSecondLeg: r |= bit(6); break;
+        case race_id::FilliesFinalLeg: r |= bit(10); break;
+        case race_id::ColtsFirstLeg: r |= bit(2) | bit(26); break;
+        case race_id::ClassicMile: r |= bit(4) | bit(26); break;
+        case race_id::ColtsSecondLeg: r |= bit(7) | bit(26); break;
+        case race_id::SpringShield:
             if ((r & bit(3)) != 0) stats.careerFlags |= bit(14);
             r |= bit(3);
             break;
-        case 1310: r |= bit(26); break;
-        case 1325: r |= bit(16) | bit(26); break;
-        case 1224:
+        case race_id::JuvenileFillies: r |= bit(26); break;
+        case race_id::JuvenileColts: r |= bit(16) | bit(26); break;
+        case race_id::ColtsFinalLeg:
             deniedTripleCheck(horse, yearsAgo);
             r |= bit(12);
             break;
-        case 876:
+        case race_id::SpringSprint:
             r |= bit(5);
             classicAgeCheck(raceAge);
             break;
-        case 919:
+        case race_id::SpringMile:
             r |= bit(8);
             classicAgeCheck(raceAge);
             break;
-        case 1000:
+        case race_id::JulyGrandPrix:
             r |= bit(9);
             classicAgeCheck(raceAge);
             break;
-        case 1200:
+        case race_id::AutumnShield:
             r |= bit(11);
             classicAgeCheck(raceAge);
             break;
-        case 1263:
+        case race_id::AutumnMile:
             r |= bit(14);
             classicAgeCheck(raceAge);
             break;
-        case 1280:
+        case race_id::InternationalCup:
             r |= bit(15);
             classicAgeCheck(raceAge);
             break;
-        case 1357:
+        case race_id::DecemberGrandPrix:
             r |= bit(18);
             classicAgeCheck(raceAge);
             break;
-        case 1341:
+        case race_id::WinterSprint:
             if ((r & bit(17)) != 0 && (raceAge + 1 == stats.ageAtRace1341 || raceAge == stats.ageAtRace1341 + 1u)) {
                 r |= bit(19);
             }
@@ -105,24 +105,27 @@ void homeG1Win(std::uint32_t horse, std::uint32_t race, std::uint32_t raceAge, s
             r |= bit(17);
             classicAgeCheck(raceAge);
             break;
-        case 1242: classicAgeCheck(raceAge); break;
+        case race_id::MaresAutumn: classicAgeCheck(raceAge); break;
         default: break;
     }
 }
 
 void localG1Win(std::uint32_t race) {
-    const std::uint32_t races[] = {1479, 1489, 1500, 1502, 1508};
+    const std::uint32_t races[] = {race_id::KawasakiKinen, race_id::TeioSho, race_id::NambuHai, race_id::DerbyGrandPrix,
+                                   race_id::TokyoDaishoten};
     for (std::uint32_t i = 0; i < 5; ++i) {
         if (races[i] == race) stats.raceFlags |= bit(20 + i);
     }
 }
 
 void northAmericaG1Win(std::uint32_t race, RaceKey key, std::uint32_t yearsAgo) {
-    const std::uint32_t races[] = {433, 434, 435, 436, 437, 1539};
+    const std::uint32_t races[] = {race_id::BreedersCupClassic, race_id::BreedersCupTurf,
+                                   race_id::BreedersCupSprint,  race_id::BreedersCupMile,
+                                   race_id::BreedersCupDistaff, race_id::BreedersCupFillyAndMareTurf};
     for (std::uint32_t i = 0; i < 6; ++i) {
         if (races[i] == race) stats.careerFlags |= bit(8 + i);
     }
-    const std::uint32_t classics[] = {280, 296, 314};
+    const std::uint32_t classics[] = {race_id::KentuckyDerby, race_id::Preakness, race_id::Belmont};
     for (std::uint32_t i = 0; i < 3; ++i) {
         if (classics[i] != race) continue;
         stats.careerFlags |= bit(5 + i);
@@ -138,15 +141,15 @@ void northAmericaG1Win(std::uint32_t race, RaceKey key, std::uint32_t yearsAgo) 
 void europeG1Win(std::uint32_t race, std::uint32_t raceAge) {
     std::uint32_t& c = stats.careerFlags;
     switch (race) {
-        case 61:
+        case race_id::Arc:
             if ((c & bit(0)) != 0 && (raceAge + 1 == stats.ageAtRace61 || raceAge == stats.ageAtRace61 + 1u))
                 c |= bit(4);
             stats.ageAtRace61 = static_cast<std::uint8_t>(raceAge);
             c |= bit(0);
             break;
-        case 105: c |= bit(1); break;
-        case 131: c |= bit(2); break;
-        case 175: c |= bit(3); return;
+        case race_id::EpsomDerby: c |= bit(1); break;
+        case race_id::KingGeorge: c |= bit(2); break;
+        case race_id::OverseasCup: c |= bit(3); return;
         default: return;
     }
     if (raceAge == 4 && all(c, bit(0) | bit(1) | bit(2))) c |= bit(31);

@@ -8,6 +8,7 @@
 #include "game/rules/BreedingStockSurvey.h"
 #include "game/world/GameState.h"
 #include "programme/world/RaceData.h"
+#include "programme/world/RaceNames.h"
 #include "programme/world/RacePriorities.h"
 #include "world/Ancestors.h"
 #include "world/BloodLines.h"
@@ -85,8 +86,9 @@ bool isG1RaceName(std::uint32_t raceNameId) {
 }
 
 bool isClassicTitleName(std::uint32_t raceNameId, bool withSecond) {
-    return raceNameId == 1369 || (raceNameId >= 1371 && raceNameId <= 1373) ||
-           (withSecond && raceNameId == 1370);
+    return raceNameId == kTripleCrownTitle || raceNameId == kAmericanTripleCrownTitle ||
+           raceNameId == kEuropeanTripleCrownTitle || raceNameId == kShieldDoubleTitle ||
+           (withSecond && raceNameId == kFilliesTripleCrownTitle);
 }
 
 bool isNotableStallion(std::uint32_t s) {

@@ -180,18 +180,17 @@ std::uint32_t inviteeFilter(std::uint32_t horse) {
 
 std::uint32_t foreignInvitationCount(std::uint32_t race) {
     switch (race) {
-        case 1098:
-        case 1143:
-            return chanceOutOf(1, 8) != 0 ? 1 : 0;
-        case 846:
-            return 1 + randomBelow(4);
+        case race_id::AllComers:
+        case race_id::MainichiOkan: return chanceOutOf(1, 8) != 0 ? 1 : 0;
+        case race_id::KeioHaiSpringCup: return 1 + randomBelow(4);
         default:
             return chanceOutOf(1, 3) != 0 ? 0 : randomBelow(3);
     }
 }
 
 bool isSpecialInvitationRace(std::uint32_t race) {
-    return race == 919 || race == 1000 || race == 1263 || race == 1341;
+    return race == race_id::SpringMile || race == race_id::JulyGrandPrix || race == race_id::AutumnMile ||
+           race == race_id::WinterSprint;
 }
 
 void drawAbilityCeiling() { step.abilityCeiling = 55 + randomBelow(20); }
@@ -330,15 +329,29 @@ std::uint32_t listForeignRunners(std::uint16_t* out) {
 bool isExpeditionRace(std::uint32_t race) {
     if (!isG1Race(race)) return false;
     switch (race) {
-        case 175:
-        case 296:
-        case 314:
-            return false;
-        case 61: case 84: case 86: case 101: case 105: case 131: case 278: case 280:
-        case 404: case 433: case 434: case 435: case 436: case 437: case 1539:
-            return chancePercent(80) != 0;
-        case 43: case 44: case 51: case 135: case 153:
-            return chancePercent(50) != 0;
+        case race_id::OverseasCup:
+        case race_id::Preakness:
+        case race_id::Belmont: return false;
+        case race_id::Arc:
+        case race_id::TwoThousandGuineas:
+        case race_id::OneThousandGuineas:
+        case race_id::EpsomOaks:
+        case race_id::EpsomDerby:
+        case race_id::KingGeorge:
+        case race_id::KentuckyOaks:
+        case race_id::KentuckyDerby:
+        case race_id::JockeyClubGoldCup:
+        case race_id::BreedersCupClassic:
+        case race_id::BreedersCupTurf:
+        case race_id::BreedersCupSprint:
+        case race_id::BreedersCupMile:
+        case race_id::BreedersCupDistaff:
+        case race_id::BreedersCupFillyAndMareTurf: return chancePercent(80) != 0;
+        case race_id::JacquesLeMarois:
+        case race_id::MauriceDeGheest:
+        case race_id::MoulinDeLongchamp:
+        case race_id::InternationalStakes:
+        case race_id::QueenElizabethStakes: return chancePercent(50) != 0;
         default:
             return chancePercent(2) != 0;
     }

@@ -86,21 +86,21 @@ void firstWinOfRace905(const RaceOfChronicle& r) {
 
 void fillyCrown(const RaceOfChronicle& r) {
     if (wonThisYear(r.winner, race_key::FilliesSecondLeg) && wonThisYear(r.winner, race_key::FilliesFirstLeg))
-        crown(r.winner, 1370);
+        crown(r.winner, kFilliesTripleCrownTitle);
 }
 void coltCrown(const RaceOfChronicle& r) {
     if (wonThisYear(r.winner, race_key::ColtsSecondLeg) && wonThisYear(r.winner, race_key::ColtsFirstLeg))
-        crown(r.winner, 1369);
+        crown(r.winner, kTripleCrownTitle);
 }
 void europeCrown(const RaceOfChronicle& r) {
     if (horseAge(r.winner) == 4 && wonThisYear(r.winner, race_key::KingGeorge) &&
         wonThisYear(r.winner, race_key::EpsomDerby)) {
-        crown(r.winner, 1372);
+        crown(r.winner, kEuropeanTripleCrownTitle);
     }
 }
 void usaCrown(const RaceOfChronicle& r) {
     if (wonThisYear(r.winner, race_key::Preakness) && wonThisYear(r.winner, race_key::KentuckyDerby))
-        crown(r.winner, 1371);
+        crown(r.winner, kAmericanTripleCrownTitle);
 }
 void seasonDoubleA(const RaceOfChronicle& r) {
     if (wonThisYear(r.winner, race_key::SpringMile))
@@ -194,7 +194,7 @@ void recordRaceInChronicle(std::uint32_t winner, RaceKey key) {
     if (players && playerWinCount() == 1)
         recordInChronicle(msg::ChronicleFirstWin, playerName().c_str(), copied(horseName(winner)).c_str());
     if (race == 1502 && wonThisYear(winner, race_key::SuperDirtDerby) && wonThisYear(winner, race_key::UnicornStakes))
-        crown(winner, 1374);
+        crown(winner, kDirtTripleCrownTitle);
     if (players && raceGradeAtLeast(race, kGradeG3) && playerWinsInRace(race) == 1) firstGradedWin(winner, key, race);
     if (!isG1Race(race)) return;
     if (players && playerG1Wins() == 1)

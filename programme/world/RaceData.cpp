@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "RaceKeys.h"
 #include "world/EnumerationNames.h"
 #include "world/HorseRecords.h"
 #include "world/IdTests.h"
@@ -126,17 +127,28 @@ bool isEuropeGradedRace(std::uint32_t race) {
 
 std::uint32_t raceRightKind(std::uint32_t race) {
     switch (race & 0xFFFFu) {
-        case 774: case 905: case 1224: return 0;
-        case 761: case 890: case 1184: return 1;
-        case 858: return 2;
-        case 1000: case 1280: case 1357: return 3;
+        case race_id::ColtsFirstLeg:
+        case race_id::ColtsSecondLeg:
+        case race_id::ColtsFinalLeg: return 0;
+        case race_id::FilliesFirstLeg:
+        case race_id::FilliesSecondLeg:
+        case race_id::FilliesFinalLeg: return 1;
+        case race_id::ClassicMile: return 2;
+        case race_id::JulyGrandPrix:
+        case race_id::InternationalCup:
+        case race_id::DecemberGrandPrix: return 3;
         default: return 4;
     }
 }
 
 bool isAlternateSceneRace(std::uint32_t race) {
     switch (race & 0xFFFFu) {
-        case 1489: case 1493: case 1494: case 1496: case 1498: case 1504: return true;
+        case race_id::TeioSho:
+        case race_id::SantaAnitaTrophy:
+        case race_id::AfterFiveStarSho:
+        case race_id::TwinkleLadySho:
+        case race_id::TokyoHai:
+        case race_id::SuperDirtDerby: return true;
         default: return false;
     }
 }

@@ -21,7 +21,8 @@ namespace qv {
 
 // A key is its 16-bit word alone: the same size and bytes, trivially copied, so that the records
 // and files that hold keys keep their bytes. Code names the keys of the races it names
-// (race_key::JulyGrandPrix in the generated RaceKeys.h, from data/races/keys.tsv), builds a key of
+// (race_key::JulyGrandPrix in the generated RaceKeys.h, from data/races/keys.tsv, beside the
+// race's id, race_id::JulyGrandPrix), builds a key of
 // fields with makeRaceKey, and reads a key from data (a record, a file, the calendar's tables)
 // through fromData, the one conversion from a number, which a search for its name lists; word()
 // gives the number back where it is stored, hashed or logged.

@@ -16,6 +16,15 @@ inline constexpr std::uint32_t kRaceNameHeaderSize = 5852;  // the size word and
 TableLoad loadRaceNames();
 TableLoad loadRaceNamesFrom(DataFile& file);
 
+// The series titles: name ids no race carries, what a horse that won a series' races is
+// called (names.tsv holds them, and the kit checks that it does).
+inline constexpr std::uint32_t kTripleCrownTitle = 1369;          // 三冠
+inline constexpr std::uint32_t kFilliesTripleCrownTitle = 1370;   // 牝馬三冠
+inline constexpr std::uint32_t kAmericanTripleCrownTitle = 1371;  // 米三冠
+inline constexpr std::uint32_t kEuropeanTripleCrownTitle = 1372;  // 欧三冠
+inline constexpr std::uint32_t kShieldDoubleTitle = 1373;         // 春秋天皇賞
+inline constexpr std::uint32_t kDirtTripleCrownTitle = 1374;      // ダート三冠
+
 const char* raceShortName(std::uint32_t raceNameId);
 const char* raceLongName(std::uint32_t raceNameId);
 

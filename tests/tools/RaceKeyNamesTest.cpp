@@ -1,5 +1,6 @@
 // The names of race keys in data/races/keys.tsv, as the header of race key names holds them:
-// each row's calendar position becomes its key, by key; and the faults a row can have.
+// each row's calendar position becomes its key, by key, and its race id is named alike; and the
+// faults a row can have.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -45,7 +46,11 @@ TEST_F(RaceKeyNamesTest, EachRowNamesTheKeyOfItsPositionInKeyOrder) {
         "#pragma once\n\n#include \"programme/world/RaceKey.h\"\n\nnamespace race_key {\n\n"
         "inline constexpr qv::RaceKey OverseasCup = qv::RaceKey::fromData(std::uint16_t{0x30A0});  // race 175\n"
         "inline constexpr qv::RaceKey JulyGrandPrix = qv::RaceKey::fromData(std::uint16_t{0x6F48});  // race 1000\n"
-        "\n}  // namespace race_key\n");
+        "\n}  // namespace race_key\n\n"
+        "// The races held there, by the same names: the ids of the races' records.\nnamespace race_id {\n\n"
+        "inline constexpr std::uint32_t OverseasCup = 175;\n"
+        "inline constexpr std::uint32_t JulyGrandPrix = 1000;\n"
+        "\n}  // namespace race_id\n");
 }
 
 TEST_F(RaceKeyNamesTest, ABadOrRepeatedRowIsNamedWithItsLine) {
@@ -60,6 +65,8 @@ TEST_F(RaceKeyNamesTest, ABadOrRepeatedRowIsNamedWithItsLine) {
          "keys.tsv:4: the name Cup is given before"},
         {"a key named twice", "Cup\t7\t4\t関西\t日\t6R\t1000\nPrix\t7\t4\t関西\t日\t6R\t1000\n",
          "keys.tsv:4: 28488 is named Cup already"},
+        {"a race id named twice", "Cup\t7\t4\t関西\t日\t6R\t1000\nPrix\t7\t4\t関東\t日\t6R\t1000\n",
+         "keys.tsv:4: 1000 is named Cup already (the race id)"},
         {"an area the calendar does not have", "Cup\t7\t4\t関北\t日\t6R\t1000\n", "keys.tsv:3: column 'area'"},
         {"a day in an area without race days", "Cup\t4\t1\tヨーロッパ\t日\t3R\t175\n", "keys.tsv:3: column 'day'"},
         {"a race number past 14R", "Cup\t4\t1\tヨーロッパ\t-\t15R\t175\n", "keys.tsv:3: column 'race'"},

@@ -2,7 +2,7 @@
 // into the folder given by --out, from the kit's sources in the folder given by --data:
 // MessageIds.h (namespace msg) from the names on the @ lines of data/messages, PictureIds.h
 // (namespace pic) from the column "name" of the picture tables in data/pictures, RaceKeys.h
-// (namespace race_key) from data/races/keys.tsv. A header is rewritten only when its text
+// (namespaces race_key and race_id) from data/races/keys.tsv. A header is rewritten only when its text
 // changes. The build runs it before compiling the libraries that include the headers; it links
 // only the kit's source reader (IdNames.h).
 #include <cstdio>

@@ -212,6 +212,7 @@ bool readRaceKeyNames(const std::string& dataDir, std::vector<NamedRaceKey>& nam
         return false;
     }
     IdNameTable space;
+    IdNameTable races;  // each race id named once, as each key is
     std::vector<NamedRaceKey> read;
     for (std::size_t i = 0; i < table.rowCount(); ++i) {
         TableRow row = table.row(i, error);
@@ -227,6 +228,10 @@ bool readRaceKeyNames(const std::string& dataDir, std::vector<NamedRaceKey>& nam
         if (!row.ok()) return false;
         named.where = table.path() + ":" + std::to_string(row.line());
         if (!space.add(named.name, named.key, named.where, error)) return false;
+        if (!races.add(named.name, named.race, named.where, error)) {
+            error += " (the race id)";
+            return false;
+        }
         read.push_back(named);
     }
     std::sort(read.begin(), read.end(), [](const NamedRaceKey& a, const NamedRaceKey& b) { return a.key < b.key; });
@@ -244,7 +249,12 @@ std::string raceKeyHeaderText(const std::vector<NamedRaceKey>& names) {
         out << "inline constexpr qv::RaceKey " << named.name << " = qv::RaceKey::fromData(std::uint16_t{" << word
             << "});  // race " << named.race << "\n";
     }
-    out << "\n}  // namespace race_key\n";
+    out << "\n}  // namespace race_key\n\n// The races held there, by the same names: the ids of the races' "
+           "records.\nnamespace race_id {\n\n";
+    for (const NamedRaceKey& named : names) {
+        out << "inline constexpr std::uint32_t " << named.name << " = " << named.race << ";\n";
+    }
+    out << "\n}  // namespace race_id\n";
     return out.str();
 }
 

@@ -1,9 +1,9 @@
 // Names of the ids that code uses, written once where their data is written: a message's
 // name on its @ line in data/messages ("@26000 AskJockeyComments"), a picture's in the column
-// "name" of its table under data/pictures, a race key's in data/races/keys.tsv. The kit checks
-// them, and the small program qv-id-headers turns them into the headers the game includes
-// (MessageIds.h: namespace msg; PictureIds.h: namespace pic; RaceKeys.h: namespace race_key),
-// so that code writes msg::AskJockeyComments, never 26000.
+// "name" of its table under data/pictures, a race key's and its race's in data/races/keys.tsv.
+// The kit checks them, and the small program qv-id-headers turns them into the headers the game
+// includes (MessageIds.h: namespace msg; PictureIds.h: namespace pic; RaceKeys.h: namespaces
+// race_key and race_id), so that code writes msg::AskJockeyComments, never 26000.
 //
 // This file needs only the kit's source reader and the race key's layout: the header program
 // links nothing of the world, the rules or the screens, which include what it writes.
@@ -88,7 +88,8 @@ bool readPictureNames(const std::string& dataDir, std::vector<IdGroup>& groups, 
 // The names of the race keys that code uses (race_key::JulyGrandPrix), one row each in
 // data/races/keys.tsv: the name, the calendar position (CalendarPosition.h: month, week, area,
 // day, race) and the race id the calendar holds there, which the calendar's checks hold it to.
-// Every name is given once and every key named once.
+// The same name names that race id (race_id::JulyGrandPrix). Every name is given once, and
+// every key and every race id named once.
 struct NamedRaceKey {
     std::string name;
     std::uint16_t key = 0;
@@ -100,7 +101,8 @@ struct NamedRaceKey {
 // row or a name or key given twice.
 bool readRaceKeyNames(const std::string& dataDir, std::vector<NamedRaceKey>& names, std::string& error);
 
-// RaceKeys.h: namespace race_key, each name a qv::RaceKey (programme/world/RaceKey.h).
+// RaceKeys.h: namespace race_key, each name a qv::RaceKey (programme/world/RaceKey.h), then
+// namespace race_id, each name its race id.
 std::string raceKeyHeaderText(const std::vector<NamedRaceKey>& names);
 
 // The text of a generated header: a comment naming the source, the include of the id types
