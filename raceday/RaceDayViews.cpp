@@ -9,6 +9,7 @@
 #include "engine/PictureCache.h"
 #include "engine/ProcessStart.h"
 #include "engine/TextCanvas.h"
+#include "engine/WindowCommands.h"
 #include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
 #include "programme/world/RaceOpenTable.h"
@@ -42,20 +43,33 @@ constexpr std::uint16_t kDayResultsWindowId = 241;
 constexpr HelpContext kViewHelp[4] = {HelpContext::RaceDaySchedule, HelpContext::RaceCard, HelpContext::Paddock,
                                       HelpContext::OddsBoard};
 
+// The race day's commands, its buttons' ids: the four of the day's race, then the four views
+// (DaySchedule + view).
+enum class RaceDayCommand : std::uint16_t {
+    JockeyInstructions = 256,
+    Tickets = 257,
+    StartRace = 258,
+    LeaveUnwatched = 259,
+    DaySchedule = 260,
+    Runners = 261,
+    Paddock = 262,
+    Odds = 263,
+};
+
 struct ViewButton {
-    std::uint16_t id;
+    RaceDayCommand id;
     int x, y;
     PictureId normal, pressed;
 };
 constexpr ViewButton kViewButtons[8] = {
-    {256, 736, 384, pic::JockeyInstructionsButton, pic::JockeyInstructionsButtonPressed},
-    {257, 736, 408, pic::TicketsButton, pic::TicketsButtonPressed},
-    {258, 736, 432, pic::StartRaceButton, pic::StartRaceButtonPressed},
-    {259, 736, 456, pic::LeaveUnwatchedButton, pic::LeaveUnwatchedButtonPressed},
-    {260, 568, 8, pic::DayScheduleButton, pic::DayScheduleButtonPressed},
-    {261, 624, 8, pic::RunnersButton, pic::RunnersButtonPressed},
-    {262, 680, 8, pic::PaddockButton, pic::PaddockButtonPressed},
-    {263, 736, 8, pic::OddsButton, pic::OddsButtonPressed},
+    {RaceDayCommand::JockeyInstructions, 736, 384, pic::JockeyInstructionsButton, pic::JockeyInstructionsButtonPressed},
+    {RaceDayCommand::Tickets, 736, 408, pic::TicketsButton, pic::TicketsButtonPressed},
+    {RaceDayCommand::StartRace, 736, 432, pic::StartRaceButton, pic::StartRaceButtonPressed},
+    {RaceDayCommand::LeaveUnwatched, 736, 456, pic::LeaveUnwatchedButton, pic::LeaveUnwatchedButtonPressed},
+    {RaceDayCommand::DaySchedule, 568, 8, pic::DayScheduleButton, pic::DayScheduleButtonPressed},
+    {RaceDayCommand::Runners, 624, 8, pic::RunnersButton, pic::RunnersButtonPressed},
+    {RaceDayCommand::Paddock, 680, 8, pic::PaddockButton, pic::PaddockButtonPressed},
+    {RaceDayCommand::Odds, 736, 8, pic::OddsButton, pic::OddsButtonPressed},
 };
 
 RaceDayView* gCurrentView = nullptr;
@@ -168,8 +182,10 @@ void RaceDayView::buildControls() {
     placeWindow(mainWindowHandle(), kViewWindowId, kPopupWindowFlags, 0, 0, 800, 512);
     for (std::size_t i = 0; i < controls_.size(); ++i) {
         const ViewButton& b = kViewButtons[i];
-        PushButton* button = i < 4 ? new PushButton(b.id, b.x, b.y, 56, 24, b.normal, b.pressed, kNoPicture, 0)
-                                   : new PictureRadioButton(b.id, b.x, b.y, 56, 24, b.normal, b.pressed, kNoPicture, 0);
+        const std::uint16_t control = commandId(b.id);
+        PushButton* button =
+            i < 4 ? new PushButton(control, b.x, b.y, 56, 24, b.normal, b.pressed, kNoPicture, 0)
+                  : new PictureRadioButton(control, b.x, b.y, 56, 24, b.normal, b.pressed, kNoPicture, 0);
         controls_[i] = button;
         addChild(button);
     }
@@ -249,50 +265,48 @@ void RaceDayView::onEvent(EventRecord& event) {
         return;
     }
     if (event.type != kEventLeftButton) return;
-    switch (event.code) {
-    case 256:
-        busy_ = true;
-        hideTicketWindow();
-        jockeyInstructions();
-        busy_ = false;
-        break;
-    case 257:
-        showTicketWindowContent();
-        break;
-    case 258:
-        busy_ = true;
-        hideTicketWindow();
-        pushHelpContext(HelpContext::StartQuestion);
-        askStartRace();
-        popHelpContext();
-        busy_ = false;
-        break;
-    case 259:
-        busy_ = true;
-        hideTicketWindow();
-        if (askYesNoOnce(currentSecretaryPortrait(), messageText(msg::AskSkipWatchingRace).c_str(),
-                         mainWindowHandle()) == 1) {
-            setRaceFollowed(raceCardKind(), raceCardNumber(), 0);
-            setModalResult(kStartRaceResult);
-            requestModalExit();
+    const RaceDayCommand command = commandOf<RaceDayCommand>(event.code);
+    switch (command) {
+        case RaceDayCommand::JockeyInstructions:
+            busy_ = true;
+            hideTicketWindow();
+            jockeyInstructions();
+            busy_ = false;
+            break;
+        case RaceDayCommand::Tickets: showTicketWindowContent(); break;
+        case RaceDayCommand::StartRace:
+            busy_ = true;
+            hideTicketWindow();
+            pushHelpContext(HelpContext::StartQuestion);
+            askStartRace();
+            popHelpContext();
+            busy_ = false;
+            break;
+        case RaceDayCommand::LeaveUnwatched:
+            busy_ = true;
+            hideTicketWindow();
+            if (askYesNoOnce(currentSecretaryPortrait(), messageText(msg::AskSkipWatchingRace).c_str(),
+                             mainWindowHandle()) == 1) {
+                setRaceFollowed(raceCardKind(), raceCardNumber(), 0);
+                setModalResult(kStartRaceResult);
+                requestModalExit();
+            }
+            busy_ = false;
+            break;
+        case RaceDayCommand::DaySchedule:
+        case RaceDayCommand::Runners:
+        case RaceDayCommand::Paddock:
+        case RaceDayCommand::Odds: {
+            const auto v = static_cast<std::uint32_t>(commandOffset(command, RaceDayCommand::DaySchedule));
+            switchRaceDayHelp(currentHelpContext(), kViewHelp[v]);
+            if (v != raceDayView()) {
+                setRaceDayView(v);
+                releaseOtherViewButtons();
+                requestModalExit();
+            }
+            break;
         }
-        busy_ = false;
-        break;
-    case 260:
-    case 261:
-    case 262:
-    case 263: {
-        const std::uint32_t v = static_cast<std::uint32_t>(event.code - 260);
-        switchRaceDayHelp(currentHelpContext(), kViewHelp[v]);
-        if (v != raceDayView()) {
-            setRaceDayView(v);
-            releaseOtherViewButtons();
-            requestModalExit();
-        }
-        break;
-    }
-    default:
-        break;
+        default: break;
     }
 }
 

@@ -65,38 +65,39 @@ std::uint32_t shownPage = 0;
 std::uint32_t pedigreeToggleOnHorseCard = 0;
 
 struct HorseCardButtonSpec {
-    std::uint16_t id;
+    HorseCardCommand id;
     int x, y;
     PictureId normal, pressed;
     std::uint32_t flag;
 };
 
-// Buttons 256-263, both cards. 263 moves to (728, 88) on the player's horses.
+// The buttons of both cards, in id order. Talk moves to (728, 88) on the player's horses.
 constexpr HorseCardButtonSpec kBaseButtons[8] = {
-    {256, 16, 400, pic::FirstPageButton, pic::FirstPageButtonPressed, kHorseCardFirstPage},
-    {257, 16, 424, pic::PedigreeButton, pic::PedigreeButtonPressed, kHorseCardPedigree},
-    {258, 728, 16, pic::CancelButton, pic::CancelButtonPressed, kHorseCardCancel},
-    {259, 728, 16, pic::CloseButton, pic::CloseButtonPressed, kHorseCardClose},
-    {260, 672, 136, pic::PreviousButton, pic::PreviousButtonPressed, kHorseCardPrevious},
-    {261, 728, 136, pic::NextButton, pic::NextButtonPressed, kHorseCardNext},
-    {262, 672, 16, pic::WatchButton, pic::WatchButtonPressed, kHorseCardWatch},
-    {263, 728, 40, pic::TalkButton, pic::TalkButtonPressed, kHorseCardTalk},
+    {HorseCardCommand::FirstPage, 16, 400, pic::FirstPageButton, pic::FirstPageButtonPressed, kHorseCardFirstPage},
+    {HorseCardCommand::Pedigree, 16, 424, pic::PedigreeButton, pic::PedigreeButtonPressed, kHorseCardPedigree},
+    {HorseCardCommand::Cancel, 728, 16, pic::CancelButton, pic::CancelButtonPressed, kHorseCardCancel},
+    {HorseCardCommand::Close, 728, 16, pic::CloseButton, pic::CloseButtonPressed, kHorseCardClose},
+    {HorseCardCommand::Previous, 672, 136, pic::PreviousButton, pic::PreviousButtonPressed, kHorseCardPrevious},
+    {HorseCardCommand::Next, 728, 136, pic::NextButton, pic::NextButtonPressed, kHorseCardNext},
+    {HorseCardCommand::Watch, 672, 16, pic::WatchButton, pic::WatchButtonPressed, kHorseCardWatch},
+    {HorseCardCommand::Talk, 728, 40, pic::TalkButton, pic::TalkButtonPressed, kHorseCardTalk},
 };
 
-// Buttons 264-275, the active card's talks with the trainer and the caller's own codes.
+// The active card's talks with the trainer and the caller's own codes, in id order.
 constexpr HorseCardButtonSpec kStableButtons[12] = {
-    {264, 672, 40, pic::RotationButton, pic::RotationButtonPressed, kHorseCardRotation},
-    {265, 728, 64, pic::PastureButton, pic::PastureButtonPressed, kHorseCardPasture},
-    {266, 672, 64, pic::NextRaceButton, pic::NextRaceButtonPressed, kHorseCardNextRace},
-    {267, 672, 88, pic::JockeyButton, pic::JockeyButtonPressed, kHorseCardJockey},
-    {268, 16, 472, pic::MemoButton, pic::MemoButtonPressed, kHorseCardMemo},
-    {269, 16, 448, pic::ScheduleButton, pic::ScheduleButtonPressed, kHorseCardSchedule},
-    {270, 672, 16, pic::RetireButton, pic::RetireButtonPressed, kHorseCardRetire},
-    {271, 672, 16, pic::RegularJockeyButton, pic::RegularJockeyButtonPressed, kHorseCardRegularJockey},
-    {272, 728, 40, pic::GearButton, pic::GearButtonPressed, kHorseCardGear},
-    {273, 672, 16, pic::ChooseButton, pic::ChooseButtonPressed, kHorseCardChoose},
-    {274, 728, 64, pic::PastureButton, pic::PastureButtonPressed, kHorseCardPastureCode},
-    {275, 672, 16, pic::RetireButton, pic::RetireButtonPressed, kHorseCardRetireCode},
+    {HorseCardCommand::Rotation, 672, 40, pic::RotationButton, pic::RotationButtonPressed, kHorseCardRotation},
+    {HorseCardCommand::Pasture, 728, 64, pic::PastureButton, pic::PastureButtonPressed, kHorseCardPasture},
+    {HorseCardCommand::NextRace, 672, 64, pic::NextRaceButton, pic::NextRaceButtonPressed, kHorseCardNextRace},
+    {HorseCardCommand::Jockey, 672, 88, pic::JockeyButton, pic::JockeyButtonPressed, kHorseCardJockey},
+    {HorseCardCommand::Memo, 16, 472, pic::MemoButton, pic::MemoButtonPressed, kHorseCardMemo},
+    {HorseCardCommand::Schedule, 16, 448, pic::ScheduleButton, pic::ScheduleButtonPressed, kHorseCardSchedule},
+    {HorseCardCommand::Retire, 672, 16, pic::RetireButton, pic::RetireButtonPressed, kHorseCardRetire},
+    {HorseCardCommand::RegularJockey, 672, 16, pic::RegularJockeyButton, pic::RegularJockeyButtonPressed,
+     kHorseCardRegularJockey},
+    {HorseCardCommand::Gear, 728, 40, pic::GearButton, pic::GearButtonPressed, kHorseCardGear},
+    {HorseCardCommand::Choose, 672, 16, pic::ChooseButton, pic::ChooseButtonPressed, kHorseCardChoose},
+    {HorseCardCommand::PastureCode, 728, 64, pic::PastureButton, pic::PastureButtonPressed, kHorseCardPastureCode},
+    {HorseCardCommand::RetireCode, 672, 16, pic::RetireButton, pic::RetireButtonPressed, kHorseCardRetireCode},
 };
 
 constexpr MainWindowKey kActiveBackground[2] = {pic::mainwin::ActiveHorseCard, pic::mainwin::ActiveHorseCard + 1};
@@ -113,15 +114,16 @@ bool showsDistanceAptitude(std::uint32_t horse) {
 }
 
 // The stable button's rule, flag aside.
-bool stableButtonHolds(std::uint16_t id, std::uint32_t horse) {
+bool stableButtonHolds(HorseCardCommand id, std::uint32_t horse) {
     const bool players = isPlayersHorse(horse);
     switch (id) {
-        case 265: return players && horseStatus(horse) == 0 && (horseAge(horse) >= 4 || currentMonth() >= 6);
-        case 267: return players && runsThisWeekInJapan(horse);
-        case 272: return players && isValidRaceKey(horseNextRace(horse));
-        case 273:
-        case 274:
-        case 275: return true;
+        case HorseCardCommand::Pasture:
+            return players && horseStatus(horse) == 0 && (horseAge(horse) >= 4 || currentMonth() >= 6);
+        case HorseCardCommand::Jockey: return players && runsThisWeekInJapan(horse);
+        case HorseCardCommand::Gear: return players && isValidRaceKey(horseNextRace(horse));
+        case HorseCardCommand::Choose:
+        case HorseCardCommand::PastureCode:
+        case HorseCardCommand::RetireCode: return true;
         default: return players;
     }
 }
@@ -209,8 +211,9 @@ HorseCardWindow::~HorseCardWindow() {
     if (isWindowOpen()) HorseCardWindow::closeCard();
 }
 
-PushButton* HorseCardWindow::addCardButton(std::uint16_t controlId, int x, int y, PictureId normal, PictureId pressed,
+PushButton* HorseCardWindow::addCardButton(HorseCardCommand command, int x, int y, PictureId normal, PictureId pressed,
                                            bool radio) {
+    const std::uint16_t controlId = commandId(command);
     PushButton* button = radio ? new PictureRadioButton(controlId, x, y, kHorseCardButtonWidth, kHorseCardButtonHeight,
                                                         normal, pressed, kNoPicture, 0)
                                : new PushButton(controlId, x, y, kHorseCardButtonWidth, kHorseCardButtonHeight, normal,
@@ -248,9 +251,10 @@ void HorseCardWindow::openCard(std::uint32_t horse, std::uint32_t buttons, std::
     placePopupRect(mainWindowHandle(), kHorseCardWindowId, kHorseCardRect);
     for (std::size_t i = 0; i < base_.size(); ++i) {
         const HorseCardButtonSpec& b = kBaseButtons[i];
-        base_[i] = addCardButton(b.id, b.x, b.y, b.normal, b.pressed, b.id <= 257);
+        const bool pageButton = b.id == HorseCardCommand::FirstPage || b.id == HorseCardCommand::Pedigree;
+        base_[i] = addCardButton(b.id, b.x, b.y, b.normal, b.pressed, pageButton);
         bool visible = (buttons & b.flag) != 0;
-        if (b.id == 262) visible = horseCardShowsWatchButton(buttons);
+        if (b.id == HorseCardCommand::Watch) visible = horseCardShowsWatchButton(buttons);
         base_[i]->setControlVisible(visible ? 1 : 0);
     }
     base_[0]->setPressed(shownPage == 0 ? 1 : 0);
@@ -277,8 +281,9 @@ void HorseCardWindow::closeCard() {
 }
 
 ButtonBase* HorseCardWindow::cardButton(std::uint32_t controlId) const {
-    if (controlId >= 256 && controlId < 264) return base_[controlId - 256];
-    return nullptr;
+    const int index =
+        commandOffset(commandOf<HorseCardCommand>(static_cast<std::int32_t>(controlId)), HorseCardCommand::FirstPage);
+    return index >= 0 && index < static_cast<int>(base_.size()) ? base_[static_cast<std::size_t>(index)] : nullptr;
 }
 
 bool HorseCardWindow::isListAttached(const Window* list) const {
@@ -348,16 +353,18 @@ void HorseCardWindow::paintPedigree(int titleX) {
                    static_cast<int>(pedigreeToggleOnHorseCard));
 }
 
-bool HorseCardWindow::handleCommand(std::uint32_t controlId) {
-    switch (controlId) {
-        case 256:
-        case 257: switchPage(controlId - 256); return true;
-        case 258:
-        case 259: setModalResult(kCardClose); return true;
-        case 260: setModalResult(kCardPrevious); return true;
-        case 261: setModalResult(kCardNext); return true;
-        case 262: askAddToWatchList(kWatchHorse, horse_); return true;
-        case 263: {
+bool HorseCardWindow::handleCommand(HorseCardCommand command) {
+    switch (command) {
+        case HorseCardCommand::FirstPage:
+        case HorseCardCommand::Pedigree:
+            switchPage(static_cast<std::uint32_t>(commandOffset(command, HorseCardCommand::FirstPage)));
+            return true;
+        case HorseCardCommand::Cancel:
+        case HorseCardCommand::Close: setModalResult(kCardClose); return true;
+        case HorseCardCommand::Previous: setModalResult(kCardPrevious); return true;
+        case HorseCardCommand::Next: setModalResult(kCardNext); return true;
+        case HorseCardCommand::Watch: askAddToWatchList(kWatchHorse, horse_); return true;
+        case HorseCardCommand::Talk: {
             const std::uint32_t trainer = horseTrainer(horse_);
             setMessageHorse(horse_, 0);
             setMessageTrainer(trainer, 0);
@@ -385,7 +392,7 @@ void HorseCardWindow::onEvent(EventRecord& event) {
         return;
     }
     if (event.type != kEventLeftButton) return;
-    if (handleCommand(code)) return;
+    if (handleCommand(commandOf<HorseCardCommand>(event.code))) return;
     if (shownPage == 1 && code == id && isPointInRect(Point{event.x, event.y}, kPedigreeClick)) {
         waitRelease(screenWindow);
         pedigreeToggleOnHorseCard ^= 1;
@@ -438,7 +445,9 @@ void ActiveHorseCardWindow::closeCard() {
 }
 
 ButtonBase* ActiveHorseCardWindow::cardButton(std::uint32_t controlId) const {
-    if (controlId >= 264 && controlId < 276) return stable_[controlId - 264];
+    const int index =
+        commandOffset(commandOf<HorseCardCommand>(static_cast<std::int32_t>(controlId)), HorseCardCommand::Rotation);
+    if (index >= 0 && index < static_cast<int>(stable_.size())) return stable_[static_cast<std::size_t>(index)];
     return HorseCardWindow::cardButton(controlId);
 }
 
@@ -465,12 +474,14 @@ void ActiveHorseCardWindow::updateStableButtons() {
     }
 }
 
-bool ActiveHorseCardWindow::handleCommand(std::uint32_t controlId) {
-    if (controlId < 264 || controlId > 275) return HorseCardWindow::handleCommand(controlId);
+bool ActiveHorseCardWindow::handleCommand(HorseCardCommand command) {
+    if (command < HorseCardCommand::Rotation || command > HorseCardCommand::RetireCode) {
+        return HorseCardWindow::handleCommand(command);
+    }
     HorseCardView view;
     view.horse = horse_;
     view.buttonFlags = flags_;
-    const int result = runHorseCardCommand(view, controlId);
+    const int result = runHorseCardCommand(view, command);
     if (result >= 0) {
         setModalResult(result);
         return true;

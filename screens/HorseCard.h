@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/WindowCommands.h"
 #include "programme/world/RaceKey.h"
 #include "screens/CardBrowse.h"
 #include "screens/RaceListPanels.h"
@@ -45,6 +46,32 @@ inline constexpr std::uint32_t kHorseCardRetireCode = 0x80000;
 inline constexpr std::uint32_t kHorseCardViewing =
     kHorseCardFirstPage | kHorseCardPedigree | kHorseCardClose | kHorseCardPrevious | kHorseCardNext;
 
+// The horse cards' commands, their buttons' ids, each beside its flag above: those of both
+// cards (FirstPage to Talk), then the active card's talks with the trainer and the caller's own
+// codes (Rotation to RetireCode), which the stable runs (runHorseCardCommand).
+enum class HorseCardCommand : std::uint16_t {
+    FirstPage = 256,
+    Pedigree = 257,
+    Cancel = 258,
+    Close = 259,
+    Previous = 260,
+    Next = 261,
+    Watch = 262,
+    Talk = 263,
+    Rotation = 264,
+    Pasture = 265,
+    NextRace = 266,
+    Jockey = 267,
+    Memo = 268,
+    Schedule = 269,
+    Retire = 270,
+    RegularJockey = 271,
+    Gear = 272,
+    Choose = 273,
+    PastureCode = 274,
+    RetireCode = 275,
+};
+
 inline constexpr std::uint16_t kHorseCardWindowId = 240;
 inline constexpr std::uint32_t kPlannedRaceSlots = 10;
 
@@ -65,7 +92,7 @@ public:
 
     std::uint32_t shownHorse() const { return horse_; }
     std::uint32_t buttonFlags() const { return flags_; }
-    // The card button of a control id (256-275) while the card is open, else null.
+    // The card button of a control id (a HorseCardCommand) while the card is open, else null.
     virtual ButtonBase* cardButton(std::uint32_t controlId) const;
     const HorseRaceRecordList* recordList() const { return record_.get(); }
     // Whether the list is a child of the card now (page 0).
@@ -82,14 +109,14 @@ protected:
     virtual void detachPageLists();
     virtual void updateStableButtons() {}
     // True when the command was the card's.
-    virtual bool handleCommand(std::uint32_t controlId);
+    virtual bool handleCommand(HorseCardCommand command);
 
     void paintPedigree(int titleX);
     void printPlacings();
     void repaintCard();
     void placeCommentButton();
     void tallyResults();
-    PushButton* addCardButton(std::uint16_t controlId, int x, int y, PictureId normal, PictureId pressed, bool radio);
+    PushButton* addCardButton(HorseCardCommand command, int x, int y, PictureId normal, PictureId pressed, bool radio);
 
     std::uint32_t horse_ = kNoHorse;
     std::uint32_t flags_ = 0;
@@ -126,7 +153,7 @@ protected:
     void attachPageLists() override;
     void detachPageLists() override;
     void updateStableButtons() override;
-    bool handleCommand(std::uint32_t controlId) override;
+    bool handleCommand(HorseCardCommand command) override;
 
 private:
     void collectPlans();

@@ -57,33 +57,58 @@ constexpr std::uint32_t kFarmMareLimit = 20;
 std::uint32_t pedigreeToggleOnStudCard = 0;
 std::uint32_t matingPage = 0;
 
-// clang-format off
 constexpr StudCardButton kStallionButtons[] = {
-    {256, 728, 16, pic::CancelButton, pic::CancelButtonPressed, 0x1},   {257, 728, 16, pic::CloseButton, pic::CloseButtonPressed, 0x2},  {258, 672, 40, pic::DecideButton, pic::DecideButtonPressed, 0x4},
-    {259, 672, 88, pic::PreviousButton, pic::PreviousButtonPressed, 0x8}, {260, 728, 88, pic::NextButton, pic::NextButtonPressed, 0x10}, {261, 672, 16, pic::WatchButton, pic::WatchButtonPressed, 0x20},
-    {262, 728, 40, pic::TalkButton, pic::TalkButtonPressed, 0x40}, {263, 672, 40, pic::SellButton, pic::SellButtonPressed, 0x80},  {264, 672, 40, pic::ChooseButton, pic::ChooseButtonPressed, 0x100},
-    {265, 728, 40, pic::TalkButton, pic::TalkButtonPressed, 0x200}, {266, 672, 40, pic::SellButton, pic::SellButtonPressed, 0x400},
+    {StudCardCommand::Cancel, 728, 16, pic::CancelButton, pic::CancelButtonPressed, 0x1},
+    {StudCardCommand::Close, 728, 16, pic::CloseButton, pic::CloseButtonPressed, 0x2},
+    {StudCardCommand::Decide, 672, 40, pic::DecideButton, pic::DecideButtonPressed, 0x4},
+    {StudCardCommand::Previous, 672, 88, pic::PreviousButton, pic::PreviousButtonPressed, 0x8},
+    {StudCardCommand::Next, 728, 88, pic::NextButton, pic::NextButtonPressed, 0x10},
+    {StudCardCommand::Watch, 672, 16, pic::WatchButton, pic::WatchButtonPressed, 0x20},
+    {StudCardCommand::Talk, 728, 40, pic::TalkButton, pic::TalkButtonPressed, 0x40},
+    {StudCardCommand::Sell, 672, 40, pic::SellButton, pic::SellButtonPressed, 0x80},
+    {StudCardCommand::Choose, 672, 40, pic::ChooseButton, pic::ChooseButtonPressed, 0x100},
+    {StudCardCommand::StallionExtra, 728, 40, pic::TalkButton, pic::TalkButtonPressed, 0x200},
+    {StudCardCommand::StallionOwn, 672, 40, pic::SellButton, pic::SellButtonPressed, 0x400},
 };
-constexpr std::uint16_t kStallionOrder[] = {256, 257, 259, 260, 261, 262, 258, 263, 264, 265, 266, 0};
+constexpr StudCardCommand kStallionOrder[] = {
+    StudCardCommand::Cancel, StudCardCommand::Close,         StudCardCommand::Previous,    StudCardCommand::Next,
+    StudCardCommand::Watch,  StudCardCommand::Talk,          StudCardCommand::Decide,      StudCardCommand::Sell,
+    StudCardCommand::Choose, StudCardCommand::StallionExtra, StudCardCommand::StallionOwn, StudCardCommand::None,
+};
 
 constexpr StudCardButton kMareButtons[] = {
-    {256, 728, 16, pic::CancelButton, pic::CancelButtonPressed, 0x1},    {257, 728, 16, pic::CloseButton, pic::CloseButtonPressed, 0x2},   {258, 672, 40, pic::DecideButton, pic::DecideButtonPressed, 0x4},
-    {259, 672, 88, pic::PreviousButton, pic::PreviousButtonPressed, 0x8},  {260, 728, 88, pic::NextButton, pic::NextButtonPressed, 0x10},  {261, 672, 16, pic::WatchButton, pic::WatchButtonPressed, 0x20},
-    {262, 728, 40, pic::TalkButton, pic::TalkButtonPressed, 0x40}, {263, 672, 40, pic::SellButton, pic::SellButtonPressed, 0x80},    {264, 672, 40, pic::ChooseButton, pic::ChooseButtonPressed, 0x100},
-    {265, 672, 40, pic::ChooseButton, pic::ChooseButtonPressed, 0x200},  {266, 672, 40, pic::SellButton, pic::SellButtonPressed, 0x400},   {267, 672, 40, pic::ChooseButton, pic::ChooseButtonPressed, 0x800},
-    {268, 728, 40, pic::TalkButton, pic::TalkButtonPressed, 0x1000},
+    {StudCardCommand::Cancel, 728, 16, pic::CancelButton, pic::CancelButtonPressed, 0x1},
+    {StudCardCommand::Close, 728, 16, pic::CloseButton, pic::CloseButtonPressed, 0x2},
+    {StudCardCommand::Decide, 672, 40, pic::DecideButton, pic::DecideButtonPressed, 0x4},
+    {StudCardCommand::Previous, 672, 88, pic::PreviousButton, pic::PreviousButtonPressed, 0x8},
+    {StudCardCommand::Next, 728, 88, pic::NextButton, pic::NextButtonPressed, 0x10},
+    {StudCardCommand::Watch, 672, 16, pic::WatchButton, pic::WatchButtonPressed, 0x20},
+    {StudCardCommand::Talk, 728, 40, pic::TalkButton, pic::TalkButtonPressed, 0x40},
+    {StudCardCommand::Sell, 672, 40, pic::SellButton, pic::SellButtonPressed, 0x80},
+    {StudCardCommand::Choose, 672, 40, pic::ChooseButton, pic::ChooseButtonPressed, 0x100},
+    {StudCardCommand::MareRefresh, 672, 40, pic::ChooseButton, pic::ChooseButtonPressed, 0x200},
+    {StudCardCommand::MareOwn, 672, 40, pic::SellButton, pic::SellButtonPressed, 0x400},
+    {StudCardCommand::MareAskManager, 672, 40, pic::ChooseButton, pic::ChooseButtonPressed, 0x800},
+    {StudCardCommand::MareExtra, 728, 40, pic::TalkButton, pic::TalkButtonPressed, 0x1000},
 };
-constexpr std::uint16_t kMareOrder[] = {256, 257, 259, 260, 261, 262, 265, 266, 267, 268, 258, 263, 264, 0};
-// clang-format on
+constexpr StudCardCommand kMareOrder[] = {
+    StudCardCommand::Cancel,         StudCardCommand::Close,     StudCardCommand::Previous,    StudCardCommand::Next,
+    StudCardCommand::Watch,          StudCardCommand::Talk,      StudCardCommand::MareRefresh, StudCardCommand::MareOwn,
+    StudCardCommand::MareAskManager, StudCardCommand::MareExtra, StudCardCommand::Decide,      StudCardCommand::Sell,
+    StudCardCommand::Choose,         StudCardCommand::None,
+};
+
+// A button's place among the card's buttons: its id from the first's.
+int studButtonIndex(StudCardCommand command) { return commandOffset(command, StudCardCommand::Cancel); }
 
 // The results of the buttons that only end the card.
-int plainResult(std::uint32_t controlId) {
-    switch (controlId) {
-        case 256:
-        case 257: return kCardClose;
-        case 258: return kCardDecided;
-        case 259: return kCardPrevious;
-        case 260: return kCardNext;
+int plainResult(StudCardCommand command) {
+    switch (command) {
+        case StudCardCommand::Cancel:
+        case StudCardCommand::Close: return kCardClose;
+        case StudCardCommand::Decide: return kCardDecided;
+        case StudCardCommand::Previous: return kCardPrevious;
+        case StudCardCommand::Next: return kCardNext;
         default: return -1;
     }
 }
@@ -110,7 +135,7 @@ std::uint32_t matingCardPage() { return matingPage; }
 // ---- The frame both cards share ----
 
 StudCardWindow::StudCardWindow(std::uint16_t windowId, std::uint32_t none, const StudCardButton* buttons,
-                               std::size_t count, const std::uint16_t* creationOrder)
+                               std::size_t count, const StudCardCommand* creationOrder)
     : id_(none), windowId_(windowId), table_(buttons), count_(count), order_(creationOrder) {
     pedigreeToggleOnStudCard = 0;
 }
@@ -120,18 +145,20 @@ StudCardWindow::~StudCardWindow() {
 }
 
 ButtonBase* StudCardWindow::cardButton(std::uint32_t controlId) const {
-    return controlId >= 256 && controlId - 256 < buttons_.size() ? buttons_[controlId - 256] : nullptr;
+    const int index = studButtonIndex(commandOf<StudCardCommand>(static_cast<std::int32_t>(controlId)));
+    return index >= 0 && index < static_cast<int>(buttons_.size()) ? buttons_[static_cast<std::size_t>(index)]
+                                                                   : nullptr;
 }
 
 bool StudCardWindow::buttonShows(const StudCardButton& button) const {
     if ((flags_ & button.flag) == 0) return false;
-    return button.id != 261 || isPastFirstTwoWeeks();
+    return button.id != StudCardCommand::Watch || isPastFirstTwoWeeks();
 }
 
 void StudCardWindow::updateButtons(bool optionalOnly) {
     for (std::size_t i = 0; i < count_; ++i) {
         const StudCardButton& b = table_[i];
-        PushButton* button = buttons_[b.id - 256];
+        PushButton* button = buttons_[static_cast<std::size_t>(studButtonIndex(b.id))];
         if (button == nullptr || (optionalOnly && !isOptionalButton(b.id))) continue;
         button->setControlVisible(buttonShows(b) ? 1 : 0);
     }
@@ -146,12 +173,12 @@ void StudCardWindow::openStudCard(std::uint32_t shown, std::uint32_t cardFlags) 
         return;
     }
     placePopupRect(mainWindowHandle(), windowId_, kStudCardRect);
-    for (const std::uint16_t* made = order_; *made != 0; ++made) {
+    for (const StudCardCommand* made = order_; *made != StudCardCommand::None; ++made) {
         const StudCardButton* b =
             std::find_if(table_, table_ + count_, [&](const StudCardButton& s) { return s.id == *made; });
-        auto* button = new PushButton(b->id, b->x, b->y, 56, 24, b->normal, b->pressed, kNoPicture, 0);
+        auto* button = new PushButton(commandId(b->id), b->x, b->y, 56, 24, b->normal, b->pressed, kNoPicture, 0);
         addChild(button);
-        buttons_[b->id - 256] = button;
+        buttons_[static_cast<std::size_t>(studButtonIndex(b->id))] = button;
     }
     updateButtons(false);
     showPopup();
@@ -174,19 +201,19 @@ void StudCardWindow::repaintCard() {
 }
 
 void StudCardWindow::onEvent(EventRecord& event) {
-    const std::uint16_t code = static_cast<std::uint16_t>(event.code);
+    const StudCardCommand command = commandOf<StudCardCommand>(event.code);
     if (event.type == kEventRightButton) {
         setModalResult(kCardClose);
         return;
     }
     if (event.type != kEventLeftButton) return;
-    const int plain = plainResult(code);
+    const int plain = plainResult(command);
     if (plain >= 0) {
         setModalResult(plain);
         return;
     }
-    if (handleCommand(code)) return;
-    if (code == id && isPointInRect(Point{event.x, event.y}, pedigreeArea_)) {
+    if (handleCommand(command)) return;
+    if (commandId(command) == id && isPointInRect(Point{event.x, event.y}, pedigreeArea_)) {
         waitRelease(screenWindow);
         flipPedigree();
     }
@@ -199,30 +226,31 @@ StallionCardWindow::StallionCardWindow()
 
 StallionCardWindow::~StallionCardWindow() { closeStudCard(); }
 
-bool StallionCardWindow::isOptionalButton(std::uint16_t button) const {
-    return button == 258 || (button >= 263 && button <= 266);
+bool StallionCardWindow::isOptionalButton(StudCardCommand button) const {
+    return button == StudCardCommand::Decide || button == StudCardCommand::Sell || button == StudCardCommand::Choose ||
+           button == StudCardCommand::StallionExtra || button == StudCardCommand::StallionOwn;
 }
 
 bool StallionCardWindow::buttonShows(const StudCardButton& button) const {
     const bool players = isPlayerFarm(sireFarm(id_));
-    if (button.id == 263 && !players) return false;
-    if (button.id == 264 && players) return false;
+    if (button.id == StudCardCommand::Sell && !players) return false;
+    if (button.id == StudCardCommand::Choose && players) return false;
     return StudCardWindow::buttonShows(button);
 }
 
-bool StallionCardWindow::handleCommand(std::uint32_t controlId) {
-    switch (controlId) {
-        case 261: askAddToWatchList(kWatchStallion, id_); return true;
-        case 262:
+bool StallionCardWindow::handleCommand(StudCardCommand command) {
+    switch (command) {
+        case StudCardCommand::Watch: askAddToWatchList(kWatchStallion, id_); return true;
+        case StudCardCommand::Talk:
             setMessageStallion(id_, 0);
             managerComment(sireFarm(id_), msg::StallionCardRemark);
             return true;
-        case 263:
+        case StudCardCommand::Sell:
             if (sellStallion(id_)) setModalResult(kCardDone);
             return true;
-        case 264: setModalResult(kCardAskManager); return true;
-        case 265: setModalResult(kCardExtra); return true;
-        case 266: setModalResult(kCardStallionOwn); return true;
+        case StudCardCommand::Choose: setModalResult(kCardAskManager); return true;
+        case StudCardCommand::StallionExtra: setModalResult(kCardExtra); return true;
+        case StudCardCommand::StallionOwn: setModalResult(kCardStallionOwn); return true;
         default: return false;
     }
 }
@@ -294,10 +322,10 @@ MatingCardWindow::~MatingCardWindow() { closeMatingCard(); }
 void MatingCardWindow::openMatingCard(std::uint32_t sire, std::uint32_t mare, std::uint32_t cardFlags) {
     mare_ = mare;
     if (!isWindowOpen()) {
-        stallionPage_ = new PictureRadioButton(267, 16, 400, 56, 24, pic::FirstPageButton, pic::FirstPageButtonPressed,
-                                               kNoPicture, 0);
-        matingPage_ = new PictureRadioButton(268, 16, 424, 56, 24, pic::MatingPageButton, pic::MatingPageButtonPressed,
-                                             kNoPicture, 0);
+        stallionPage_ = new PictureRadioButton(commandId(StudCardCommand::StallionPage), 16, 400, 56, 24,
+                                               pic::FirstPageButton, pic::FirstPageButtonPressed, kNoPicture, 0);
+        matingPage_ = new PictureRadioButton(commandId(StudCardCommand::MatingPage), 16, 424, 56, 24,
+                                             pic::MatingPageButton, pic::MatingPageButtonPressed, kNoPicture, 0);
         addChild(stallionPage_);
         addChild(matingPage_);
         stallionPage_->setControlVisible((cardFlags & 0x1000) != 0 ? 1 : 0);
@@ -328,12 +356,12 @@ void MatingCardWindow::switchMatingPage(std::uint32_t page) {
     repaintCard();
 }
 
-bool MatingCardWindow::handleCommand(std::uint32_t controlId) {
-    if (controlId == 267 || controlId == 268) {
-        switchMatingPage(controlId - 267);
+bool MatingCardWindow::handleCommand(StudCardCommand command) {
+    if (command == StudCardCommand::StallionPage || command == StudCardCommand::MatingPage) {
+        switchMatingPage(static_cast<std::uint32_t>(commandOffset(command, StudCardCommand::StallionPage)));
         return true;
     }
-    return StallionCardWindow::handleCommand(controlId);
+    return StallionCardWindow::handleCommand(command);
 }
 
 void MatingCardWindow::paint() {
@@ -384,8 +412,8 @@ MareCardWindow::MareCardWindow()
 
 MareCardWindow::~MareCardWindow() { closeStudCard(); }
 
-bool MareCardWindow::isOptionalButton(std::uint16_t button) const {
-    return button == 258 || button == 263 || button == 264;
+bool MareCardWindow::isOptionalButton(StudCardCommand button) const {
+    return button == StudCardCommand::Decide || button == StudCardCommand::Sell || button == StudCardCommand::Choose;
 }
 
 std::uint32_t MareCardWindow::openingFlags(std::uint32_t cardFlags) const {
@@ -395,28 +423,28 @@ std::uint32_t MareCardWindow::openingFlags(std::uint32_t cardFlags) const {
 
 bool MareCardWindow::buttonShows(const StudCardButton& button) const {
     const bool players = isPlayerFarm(mareFarm(id_));
-    if (button.id == 263 && !players) return false;
-    if (button.id == 264 && players) return false;
+    if (button.id == StudCardCommand::Sell && !players) return false;
+    if (button.id == StudCardCommand::Choose && players) return false;
     return StudCardWindow::buttonShows(button);
 }
 
-bool MareCardWindow::handleCommand(std::uint32_t controlId) {
-    switch (controlId) {
-        case 261: askAddToWatchList(kWatchMare, id_); return true;
-        case 262:
+bool MareCardWindow::handleCommand(StudCardCommand command) {
+    switch (command) {
+        case StudCardCommand::Watch: askAddToWatchList(kWatchMare, id_); return true;
+        case StudCardCommand::Talk:
             setMessageBroodmare(id_, 0);
             managerComment(mareFarm(id_), msg::MareCardRemark);
             return true;
-        case 263:
+        case StudCardCommand::Sell:
             if (sellMare(id_)) setModalResult(kCardDone);
             return true;
-        case 264:
+        case StudCardCommand::Choose:
             if (buyMare(id_)) setModalResult(kCardDone);
             return true;
-        case 265: setModalResult(kCardMareRefresh); return true;
-        case 266: setModalResult(kCardMareOwn); return true;
-        case 267: setModalResult(kCardAskManager); return true;
-        case 268: setModalResult(kCardExtra); return true;
+        case StudCardCommand::MareRefresh: setModalResult(kCardMareRefresh); return true;
+        case StudCardCommand::MareOwn: setModalResult(kCardMareOwn); return true;
+        case StudCardCommand::MareAskManager: setModalResult(kCardAskManager); return true;
+        case StudCardCommand::MareExtra: setModalResult(kCardExtra); return true;
         default: return false;
     }
 }

@@ -10,6 +10,7 @@
 
 #include "engine/Geometry.h"
 #include "engine/NumberedId.h"
+#include "engine/WindowCommands.h"
 #include "screens/CardBrowse.h"
 #include "ui/Button.h"
 #include "ui/Popup.h"
@@ -46,9 +47,33 @@ inline constexpr std::uint32_t kMareCardTalk268 = 0x1000;
 // A card to look at: close and the paging buttons.
 inline constexpr std::uint32_t kStudCardViewing = kStudCardClose | kStudCardPrevious | kStudCardNext;
 
-// A card button: its id, place, pictures and the flag that shows it.
+// The stud cards' commands, their buttons' ids: those both cards have, then each card's own
+// (named by the result they end the card with), and the mating card's two page buttons.
+// None ends a table of commands.
+enum class StudCardCommand : std::uint16_t {
+    None = 0,
+    Cancel = 256,
+    Close = 257,
+    Decide = 258,
+    Previous = 259,
+    Next = 260,
+    Watch = 261,
+    Talk = 262,
+    Sell = 263,
+    Choose = 264,
+    StallionExtra = 265,  // the talk button of kStallionCardTalk265
+    StallionOwn = 266,
+    StallionPage = 267,  // the mating card's pages
+    MatingPage = 268,
+    MareRefresh = 265,  // the choose button of kMareCardChoose265
+    MareOwn = 266,
+    MareAskManager = 267,
+    MareExtra = 268,
+};
+
+// A card button: its command, place, pictures and the flag that shows it.
 struct StudCardButton {
-    std::uint16_t id;
+    StudCardCommand id;
     int x, y;
     PictureId normal, pressed;
     std::uint32_t flag;
@@ -76,18 +101,18 @@ public:
 
 protected:
     StudCardWindow(std::uint16_t windowId, std::uint32_t none, const StudCardButton* buttons, std::size_t count,
-                   const std::uint16_t* creationOrder);
+                   const StudCardCommand* creationOrder);
 
     void openStudCard(std::uint32_t shown, std::uint32_t cardFlags);
     void closeStudCard();
     void repaintCard();
     // Whether a button shows with the flags; the optional ones are asked again at a refresh.
     virtual bool buttonShows(const StudCardButton& button) const;
-    virtual bool isOptionalButton(std::uint16_t button) const = 0;
+    virtual bool isOptionalButton(StudCardCommand button) const = 0;
     // Adjusts the flags of an opening (the early-game rules).
     virtual std::uint32_t openingFlags(std::uint32_t cardFlags) const { return cardFlags; }
     // True when the command was the card's.
-    virtual bool handleCommand(std::uint32_t controlId) = 0;
+    virtual bool handleCommand(StudCardCommand command) = 0;
     virtual void flipPedigree() = 0;
 
     std::uint32_t id_;
@@ -100,7 +125,7 @@ private:
     const std::uint16_t windowId_;
     const StudCardButton* table_;
     const std::size_t count_;
-    const std::uint16_t* order_;
+    const StudCardCommand* order_;
     std::array<PushButton*, 13> buttons_{};
 };
 
@@ -115,8 +140,8 @@ public:
 
 protected:
     bool buttonShows(const StudCardButton& button) const override;
-    bool isOptionalButton(std::uint16_t button) const override;
-    bool handleCommand(std::uint32_t controlId) override;
+    bool isOptionalButton(StudCardCommand button) const override;
+    bool handleCommand(StudCardCommand command) override;
     void flipPedigree() override;
     void paintStallionPage();
 };
@@ -135,7 +160,7 @@ public:
     void switchMatingPage(std::uint32_t page);
 
 protected:
-    bool handleCommand(std::uint32_t controlId) override;
+    bool handleCommand(StudCardCommand command) override;
 
 private:
     void paintMatingPage();
@@ -156,9 +181,9 @@ public:
 
 protected:
     bool buttonShows(const StudCardButton& button) const override;
-    bool isOptionalButton(std::uint16_t button) const override;
+    bool isOptionalButton(StudCardCommand button) const override;
     std::uint32_t openingFlags(std::uint32_t cardFlags) const override;
-    bool handleCommand(std::uint32_t controlId) override;
+    bool handleCommand(StudCardCommand command) override;
     void flipPedigree() override;
 };
 

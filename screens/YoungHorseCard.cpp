@@ -8,6 +8,7 @@
 #include "engine/Format.h"
 #include "engine/GroupPictureFile.h"
 #include "engine/TextCanvas.h"
+#include "engine/WindowCommands.h"
 #include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
 #include "screens/Services.h"
@@ -63,60 +64,97 @@ std::uint32_t salePony = 2300;
 std::uint32_t saleAge = 0;
 std::uint32_t saleRicherCount = 0;
 
+// The young-horse card's commands, its buttons' ids: the card's own, the dealings, and the take
+// codes of the sales (SaleSell to ExtraTalk).
+enum class YoungHorseCommand : std::uint16_t {
+    Cancel = 256,
+    Close = 257,
+    Previous = 258,
+    Next = 259,
+    Watch = 260,
+    Talk = 261,
+    Sell = 262,
+    Buy = 263,
+    RunningScene = 264,
+    Memo = 265,
+    Rename = 266,
+    SaleSell = 267,
+    SaleChoose = 268,
+    SaleSelect = 269,
+    ExtraTalk = 270,
+};
+
+// The first-horse candidate's card's commands.
+enum class CandidateCommand : std::uint16_t { Cancel = 256, Close = 257, Decide = 258, Previous = 259, Next = 260 };
+
+template <WindowCommand Command>
 struct CardButtonRow {
-    std::uint16_t id;
+    Command id;
     int x, y;
     PictureId normal, pressed;
     std::uint32_t flag;
 };
 
 // In id order; created in kCreationOrder.
-constexpr CardButtonRow kYoungButtons[YoungHorseCardWindow::kButtonCount] = {
-    {256, 728, 16, pic::CancelButton, pic::CancelButtonPressed, 0x1},
-    {257, 728, 16, pic::CloseButton, pic::CloseButtonPressed, 0x2},
-    {258, 672, 112, pic::PreviousButton, pic::PreviousButtonPressed, 0x4},
-    {259, 728, 112, pic::NextButton, pic::NextButtonPressed, 0x8},
-    {260, 672, 16, pic::WatchButton, pic::WatchButtonPressed, 0x10},
-    {261, 728, 40, pic::TalkButton, pic::TalkButtonPressed, 0x20},
-    {262, 672, 40, pic::SellButton, pic::SellButtonPressed, 0x40},
-    {263, 672, 40, pic::ChooseButton, pic::ChooseButtonPressed, 0x80},
-    {264, 728, 64, pic::RunningSceneButton, pic::RunningSceneButtonPressed, 0x100},
-    {265, 16, 472, pic::MemoButton, pic::MemoButtonPressed, 0x200},
-    {266, 728, 64, pic::RenameButton, pic::RenameButtonPressed, 0x400},
-    {267, 672, 40, pic::SellButton, pic::SellButtonPressed, 0x800},
-    {268, 672, 40, pic::ChooseButton, pic::ChooseButtonPressed, 0x1000},
-    {269, 672, 40, pic::SelectButton, pic::SelectButtonPressed, 0x2000},
-    {270, 728, 40, pic::TalkButton, pic::TalkButtonPressed, 0x4000},
+constexpr CardButtonRow<YoungHorseCommand> kYoungButtons[YoungHorseCardWindow::kButtonCount] = {
+    {YoungHorseCommand::Cancel, 728, 16, pic::CancelButton, pic::CancelButtonPressed, 0x1},
+    {YoungHorseCommand::Close, 728, 16, pic::CloseButton, pic::CloseButtonPressed, 0x2},
+    {YoungHorseCommand::Previous, 672, 112, pic::PreviousButton, pic::PreviousButtonPressed, 0x4},
+    {YoungHorseCommand::Next, 728, 112, pic::NextButton, pic::NextButtonPressed, 0x8},
+    {YoungHorseCommand::Watch, 672, 16, pic::WatchButton, pic::WatchButtonPressed, 0x10},
+    {YoungHorseCommand::Talk, 728, 40, pic::TalkButton, pic::TalkButtonPressed, 0x20},
+    {YoungHorseCommand::Sell, 672, 40, pic::SellButton, pic::SellButtonPressed, 0x40},
+    {YoungHorseCommand::Buy, 672, 40, pic::ChooseButton, pic::ChooseButtonPressed, 0x80},
+    {YoungHorseCommand::RunningScene, 728, 64, pic::RunningSceneButton, pic::RunningSceneButtonPressed, 0x100},
+    {YoungHorseCommand::Memo, 16, 472, pic::MemoButton, pic::MemoButtonPressed, 0x200},
+    {YoungHorseCommand::Rename, 728, 64, pic::RenameButton, pic::RenameButtonPressed, 0x400},
+    {YoungHorseCommand::SaleSell, 672, 40, pic::SellButton, pic::SellButtonPressed, 0x800},
+    {YoungHorseCommand::SaleChoose, 672, 40, pic::ChooseButton, pic::ChooseButtonPressed, 0x1000},
+    {YoungHorseCommand::SaleSelect, 672, 40, pic::SelectButton, pic::SelectButtonPressed, 0x2000},
+    {YoungHorseCommand::ExtraTalk, 728, 40, pic::TalkButton, pic::TalkButtonPressed, 0x4000},
 };
-constexpr std::uint16_t kCreationOrder[YoungHorseCardWindow::kButtonCount] = {256, 257, 258, 259, 260, 261, 267, 268,
-                                                                              269, 264, 270, 262, 265, 266, 263};
+constexpr YoungHorseCommand kCreationOrder[YoungHorseCardWindow::kButtonCount] = {
+    YoungHorseCommand::Cancel,       YoungHorseCommand::Close,      YoungHorseCommand::Previous,
+    YoungHorseCommand::Next,         YoungHorseCommand::Watch,      YoungHorseCommand::Talk,
+    YoungHorseCommand::SaleSell,     YoungHorseCommand::SaleChoose, YoungHorseCommand::SaleSelect,
+    YoungHorseCommand::RunningScene, YoungHorseCommand::ExtraTalk,  YoungHorseCommand::Sell,
+    YoungHorseCommand::Memo,         YoungHorseCommand::Rename,     YoungHorseCommand::Buy};
 
-constexpr CardButtonRow kCandidateButtons[5] = {
-    {256, 728, 16, pic::CancelButton, pic::CancelButtonPressed, 0x1},
-    {257, 728, 16, pic::CloseButton, pic::CloseButtonPressed, 0x2},
-    {258, 728, 40, pic::DecideButton, pic::DecideButtonPressed, 0x4},
-    {259, 672, 88, pic::PreviousButton, pic::PreviousButtonPressed, 0x8},
-    {260, 728, 88, pic::NextButton, pic::NextButtonPressed, 0x10},
+constexpr CardButtonRow<CandidateCommand> kCandidateButtons[5] = {
+    {CandidateCommand::Cancel, 728, 16, pic::CancelButton, pic::CancelButtonPressed, 0x1},
+    {CandidateCommand::Close, 728, 16, pic::CloseButton, pic::CloseButtonPressed, 0x2},
+    {CandidateCommand::Decide, 728, 40, pic::DecideButton, pic::DecideButtonPressed, 0x4},
+    {CandidateCommand::Previous, 672, 88, pic::PreviousButton, pic::PreviousButtonPressed, 0x8},
+    {CandidateCommand::Next, 728, 88, pic::NextButton, pic::NextButtonPressed, 0x10},
 };
 
-bool isOwnershipButton(std::uint16_t id) { return id == 262 || id == 263 || id == 265 || id == 266; }
+bool isOwnershipButton(YoungHorseCommand id) {
+    return id == YoungHorseCommand::Sell || id == YoungHorseCommand::Buy || id == YoungHorseCommand::Memo ||
+           id == YoungHorseCommand::Rename;
+}
+
+// A button's place in the card's table, which is in id order.
+std::size_t youngButtonIndex(YoungHorseCommand id) {
+    return static_cast<std::size_t>(commandOffset(id, YoungHorseCommand::Cancel));
+}
 
 // Whether a button shows for the flags and the young horse's present owner.
-bool youngButtonShows(const CardButtonRow& b, std::uint32_t flags, std::uint32_t pony) {
+bool youngButtonShows(const CardButtonRow<YoungHorseCommand>& b, std::uint32_t flags, std::uint32_t pony) {
     if ((flags & b.flag) == 0) return false;
     switch (b.id) {
-        case 260: return isPastFirstTwoWeeks();
-        case 262:
-        case 265:
-        case 266: return isPlayersPony(pony);
-        case 263: return !isPlayersPony(pony);
+        case YoungHorseCommand::Watch: return isPastFirstTwoWeeks();
+        case YoungHorseCommand::Sell:
+        case YoungHorseCommand::Memo:
+        case YoungHorseCommand::Rename: return isPlayersPony(pony);
+        case YoungHorseCommand::Buy: return !isPlayersPony(pony);
         default: return true;
     }
 }
 
-PushButton* addButton(Window& window, const CardButtonRow& b) {
-    auto* button =
-        new PushButton(b.id, b.x, b.y, kYoungButtonWidth, kYoungButtonHeight, b.normal, b.pressed, kNoPicture, 0);
+template <WindowCommand Command>
+PushButton* addButton(Window& window, const CardButtonRow<Command>& b) {
+    auto* button = new PushButton(commandId(b.id), b.x, b.y, kYoungButtonWidth, kYoungButtonHeight, b.normal, b.pressed,
+                                  kNoPicture, 0);
     window.addChild(button);
     return button;
 }
@@ -211,13 +249,16 @@ std::uint32_t candidateCardPedigreeToggle() { return candidatePedigreeToggle; }
 YoungHorseCardWindow::YoungHorseCardWindow() { youngPedigreeToggle = 0; }
 
 PushButton* YoungHorseCardWindow::cardButton(std::uint32_t controlId) const {
-    return controlId >= 256 && controlId < 256 + kButtonCount ? buttons_[controlId - 256] : nullptr;
+    const int index =
+        commandOffset(commandOf<YoungHorseCommand>(static_cast<std::int32_t>(controlId)), YoungHorseCommand::Cancel);
+    return index >= 0 && index < static_cast<int>(kButtonCount) ? buttons_[static_cast<std::size_t>(index)] : nullptr;
 }
 
 void YoungHorseCardWindow::setOwnershipButtons(std::uint32_t cardFlags) {
-    for (const CardButtonRow& b : kYoungButtons) {
-        if (isOwnershipButton(b.id) && buttons_[b.id - 256] != nullptr) {
-            buttons_[b.id - 256]->setControlVisible(youngButtonShows(b, cardFlags, pony_) ? 1 : 0);
+    for (const CardButtonRow<YoungHorseCommand>& b : kYoungButtons) {
+        PushButton* button = buttons_[youngButtonIndex(b.id)];
+        if (isOwnershipButton(b.id) && button != nullptr) {
+            button->setControlVisible(youngButtonShows(b, cardFlags, pony_) ? 1 : 0);
         }
     }
 }
@@ -232,10 +273,11 @@ void YoungHorseCardWindow::openYoungHorseCard(std::uint32_t pony, std::uint32_t 
         return;
     }
     placePopupRect(mainWindowHandle(), kYoungHorseCardWindowId, kYoungCardRect);
-    for (const std::uint16_t buttonId : kCreationOrder) {
-        const CardButtonRow& b = kYoungButtons[buttonId - 256];
-        buttons_[buttonId - 256] = addButton(*this, b);
-        buttons_[buttonId - 256]->setControlVisible(youngButtonShows(b, cardFlags, pony_) ? 1 : 0);
+    for (const YoungHorseCommand buttonId : kCreationOrder) {
+        const std::size_t index = youngButtonIndex(buttonId);
+        const CardButtonRow<YoungHorseCommand>& b = kYoungButtons[index];
+        buttons_[index] = addButton(*this, b);
+        buttons_[index]->setControlVisible(youngButtonShows(b, cardFlags, pony_) ? 1 : 0);
     }
     showPopup();
 }
@@ -270,13 +312,13 @@ void YoungHorseCardWindow::paint() {
 
 void YoungHorseCardWindow::onEvent(EventRecord& event) {
     if (!isCardLeftClick(event)) return;
-    switch (static_cast<std::uint16_t>(event.code)) {
-        case 256:
-        case 257: setModalResult(kCardClose); return;
-        case 258: setModalResult(kCardPrevious); return;
-        case 259: setModalResult(kCardNext); return;
-        case 260: askAddToWatchList(kWatchFoal, pony_); return;
-        case 261: {
+    switch (commandOf<YoungHorseCommand>(event.code)) {
+        case YoungHorseCommand::Cancel:
+        case YoungHorseCommand::Close: setModalResult(kCardClose); return;
+        case YoungHorseCommand::Previous: setModalResult(kCardPrevious); return;
+        case YoungHorseCommand::Next: setModalResult(kCardNext); return;
+        case YoungHorseCommand::Watch: askAddToWatchList(kWatchFoal, pony_); return;
+        case YoungHorseCommand::Talk: {
             const std::uint32_t farm = ponyFarm(pony_);
             setMessageFoal(pony_, 0);
             setMessageStallion(ponySire(pony_), 0);
@@ -285,20 +327,20 @@ void YoungHorseCardWindow::onEvent(EventRecord& event) {
             showMessageOnce(breederFaceId(farm), messageText(msg::YoungHorseCardRemark).c_str(), mainWindowHandle());
             return;
         }
-        case 262:
+        case YoungHorseCommand::Sell:
             if (sellShownPony()) setModalResult(kCardDone);
             return;
-        case 263:
+        case YoungHorseCommand::Buy:
             if (buyShownPony()) setModalResult(kCardDone);
             return;
-        case 264:
+        case YoungHorseCommand::RunningScene:
             runFoalTrial(pony_);
             repaintCard();
             return;
-        case 265: editUserHorseMemo(findOwnFoal(pony_)); return;
-        case 266: renameShownPony(); return;
-        case 267: setModalResult(8); return;
-        case 268: {
+        case YoungHorseCommand::Memo: editUserHorseMemo(findOwnFoal(pony_)); return;
+        case YoungHorseCommand::Rename: renameShownPony(); return;
+        case YoungHorseCommand::SaleSell: setModalResult(8); return;
+        case YoungHorseCommand::SaleChoose: {
             // In August the auction takes no more of an age class the player holds 20 of.
             const FindFlags age = ponyAge(pony_) == 1 ? kPoniesOfAgeOne : kPoniesOfAgeTwo;
             static std::uint16_t own[kPonyCount + 1];
@@ -311,8 +353,8 @@ void YoungHorseCardWindow::onEvent(EventRecord& event) {
             setModalResult(kCardAskManager);
             return;
         }
-        case 269: setModalResult(10); return;
-        case 270: setModalResult(kCardExtra); return;
+        case YoungHorseCommand::SaleSelect: setModalResult(10); return;
+        case YoungHorseCommand::ExtraTalk: setModalResult(kCardExtra); return;
         default: flipPedigreeOnClick(*this, event, youngPedigreeToggle);
     }
 }
@@ -465,7 +507,10 @@ std::uint32_t candidateDistanceClass(const CandidateTemplate& t) {
 FirstHorseCandidateCardWindow::FirstHorseCandidateCardWindow() { candidatePedigreeToggle = 0; }
 
 PushButton* FirstHorseCandidateCardWindow::cardButton(std::uint32_t controlId) const {
-    return controlId >= 256 && controlId < 261 ? buttons_[controlId - 256] : nullptr;
+    const int index =
+        commandOffset(commandOf<CandidateCommand>(static_cast<std::int32_t>(controlId)), CandidateCommand::Cancel);
+    return index >= 0 && index < static_cast<int>(buttons_.size()) ? buttons_[static_cast<std::size_t>(index)]
+                                                                   : nullptr;
 }
 
 void FirstHorseCandidateCardWindow::openFirstHorseCandidateCard(std::uint32_t owner, std::uint32_t breeder,
@@ -518,12 +563,12 @@ void FirstHorseCandidateCardWindow::paint() {
 
 void FirstHorseCandidateCardWindow::onEvent(EventRecord& event) {
     if (!isCardLeftClick(event)) return;
-    switch (static_cast<std::uint16_t>(event.code)) {
-        case 256:
-        case 257: setModalResult(kCardClose); return;
-        case 258: setModalResult(13); return;
-        case 259: setModalResult(kCardPrevious); return;
-        case 260: setModalResult(kCardNext); return;
+    switch (commandOf<CandidateCommand>(event.code)) {
+        case CandidateCommand::Cancel:
+        case CandidateCommand::Close: setModalResult(kCardClose); return;
+        case CandidateCommand::Decide: setModalResult(13); return;
+        case CandidateCommand::Previous: setModalResult(kCardPrevious); return;
+        case CandidateCommand::Next: setModalResult(kCardNext); return;
         default: flipPedigreeOnClick(*this, event, candidatePedigreeToggle);
     }
 }

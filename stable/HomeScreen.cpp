@@ -146,8 +146,9 @@ HomeScreenWindow::HomeScreenWindow() = default;
 
 HomeScreenWindow::~HomeScreenWindow() { hide(); }
 
-PushButton* HomeScreenWindow::button(std::uint16_t buttonId) const {
-    if (buttonId >= 512 && buttonId < 527) return watchButtons_[buttonId - 512];
+PushButton* HomeScreenWindow::button(HomeCommand buttonId) const {
+    const std::uint32_t entry = watchEntryOf(buttonId);
+    if (entry < kWatchEntryButtons) return watchButtons_[entry];
     for (std::size_t i = 0; i < kHomeButtonCount; ++i) {
         if (homeButtonAt(i).id == buttonId) return buttons_[i];
     }
@@ -162,18 +163,20 @@ void HomeScreenWindow::buildHomeScreen(std::uint32_t base) {
     setShiftedSeasonPortraits(base_ == kFarmBase ? 1 : 0);
     for (std::size_t i = 0; i < kHomeButtonCount; ++i) {
         const HomeButtonSpec& b = homeButtonAt(i);
-        if (b.id == 267) {
+        if (b.id == HomeCommand::Mating) {
             // The watch entries come between the watch-list button and the mating button.
-            const HomeButtonSpec& w = *homeButton(512);
-            for (std::uint16_t slot = 0; slot < 15; ++slot) {
-                auto* entry = new PushButton(static_cast<std::uint16_t>(512 + slot), w.x, w.y + 24 * slot, w.w, w.h,
-                                             w.normal, w.pressed, kNoPicture, w.transparent);
+            const HomeButtonSpec& w = *homeButton(HomeCommand::FirstWatchEntry);
+            for (std::uint32_t slot = 0; slot < kWatchEntryButtons; ++slot) {
+                auto* entry = new PushButton(commandId(commandAt(HomeCommand::FirstWatchEntry, slot)), w.x,
+                                             w.y + 24 * static_cast<int>(slot), w.w, w.h, w.normal, w.pressed,
+                                             kNoPicture, w.transparent);
                 addChild(entry);
-                entry->setControlVisible(isHomeButtonShown(512, base_) ? 1 : 0);
+                entry->setControlVisible(isHomeButtonShown(HomeCommand::FirstWatchEntry, base_) ? 1 : 0);
                 watchButtons_[slot] = entry;
             }
         }
-        auto* pushButton = new PushButton(b.id, b.x, b.y, b.w, b.h, b.normal, b.pressed, kNoPicture, b.transparent);
+        auto* pushButton =
+            new PushButton(commandId(b.id), b.x, b.y, b.w, b.h, b.normal, b.pressed, kNoPicture, b.transparent);
         addChild(pushButton);
         pushButton->setControlVisible(isHomeButtonShown(b.id, base_) ? 1 : 0);
         buttons_[i] = pushButton;
@@ -344,7 +347,7 @@ void HomeScreenWindow::onEvent(EventRecord& event) {
         }
         setCursorKind(0);
         ticker_.pauseTicker();
-        runCommand(event.code, point);
+        runCommand(commandOf<HomeCommand>(event.code), point);
         ticker_.resumeTicker();
         restoreCursorKind();
     } else if (event.type == kEventRightButton) {
@@ -362,7 +365,7 @@ void HomeScreenWindow::onEvent(EventRecord& event) {
     }
 }
 
-void HomeScreenWindow::runCommand(int code, Point point) {
+void HomeScreenWindow::runCommand(HomeCommand command, Point point) {
     auto redrawListAndHeader = [this] {
         beginDraw(*this);
         drawWatchList();
@@ -374,21 +377,21 @@ void HomeScreenWindow::runCommand(int code, Point point) {
         action();
         popHelpContext();
     };
-    switch (code) {
-        case 256:
-        case 257:
-        case 258: {
-            const auto b = static_cast<std::uint32_t>(code - 256);
+    switch (command) {
+        case HomeCommand::Office:
+        case HomeCommand::Stable:
+        case HomeCommand::Farm: {
+            const auto b = static_cast<std::uint32_t>(commandOffset(command, HomeCommand::Office));
             if (b != base_) switchHomeBase(b);
             return;
         }
-        case 259:
+        case HomeCommand::HorseInfo:
             showHorseLists();
             syncHomeSprites();
             refreshTickerWhenStale();
             redrawListAndHeader();
             return;
-        case 260: {
+        case HomeCommand::PeopleInfo: {
             const int visit = showPeopleLists();
             if (visit == kHomeVisitFarm || visit == kHomeVisitTrainer) {
                 setModalResult(visit);
@@ -397,46 +400,48 @@ void HomeScreenWindow::runCommand(int code, Point point) {
             }
             return;
         }
-        case 261: chooseRaceInSchedule(kNoHorse, 0); return;
-        case 262:
+        case HomeCommand::Programme: chooseRaceInSchedule(kNoHorse, 0); return;
+        case HomeCommand::Training:
             stopAllEffects();
             pushHelpContext(HelpContext::Training);
             trainingCommand();
             popHelpContext();
             return;
-        case 263:
+        case HomeCommand::System:
             systemMenu();
             if (isGameOver() != 0) setModalResult(kHomeEndWeek);
             return;
-        case 264:
+        case HomeCommand::EndWeek:
             stopAllEffects();
             if (confirmEndOfWeek()) setModalResult(kHomeEndWeek);
             return;
-        case 265:
+        case HomeCommand::SortWatchList:
             manageWatchList();
             redrawListAndHeader();
             return;
-        case 266: withHelp(HelpContext::Newspaper, [this] { newspaperCommand(ticker_.topicRecord()); }); return;
-        case 267:
+        case HomeCommand::Newspaper:
+            withHelp(HelpContext::Newspaper, [this] { newspaperCommand(ticker_.topicRecord()); });
+            return;
+        case HomeCommand::Mating:
             chooseSireForMare(1, kNoBreeder);
             redrawListAndHeader();
             return;
-        case 268: withHelp(HelpContext::Chronicle, [] { runChronicleWindow(); }); return;
-        case 269: withHelp(HelpContext::Records, [] { showNationalRecords(); }); return;
-        case 270: withHelp(HelpContext::Honours, [] { openHonoursScreen(); }); return;
-        case 271: withHelp(HelpContext::MemorialHall, [] { showMemorialHall(); }); return;
-        case 272:
+        case HomeCommand::Chronicle: withHelp(HelpContext::Chronicle, [] { runChronicleWindow(); }); return;
+        case HomeCommand::Records: withHelp(HelpContext::Records, [] { showNationalRecords(); }); return;
+        case HomeCommand::Honours: withHelp(HelpContext::Honours, [] { openHonoursScreen(); }); return;
+        case HomeCommand::MemorialHall: withHelp(HelpContext::MemorialHall, [] { showMemorialHall(); }); return;
+        case HomeCommand::Retirement:
             consultTrainerHorses(homeTrainer());
             syncHomeSprites();
             drawStablePanels();
             drawWatchList();
             refreshTickerWhenStale();
             return;
-        case 273: consultTrainerJockeys(homeTrainer()); return;
+        case HomeCommand::RegularJockey: consultTrainerJockeys(homeTrainer()); return;
         default: break;
     }
-    if (code >= 512 && code < 527) {
-        const int result = openWatchEntry(static_cast<std::uint32_t>(code - 512));
+    if (const std::uint32_t entry = watchEntryOf(command); entry < kWatchEntryButtons) {
+        const int result = openWatchEntry(entry);
         if (result == kHomeVisitFarm || result == kHomeVisitTrainer) setModalResult(result);
         if (result == kHomeRedraw) redrawListAndHeader();
         refreshTickerWhenStale();
@@ -464,9 +469,9 @@ void HomeScreenWindow::chooseShownHorse() {
 
 void HomeScreenWindow::setBaseButtons(std::uint32_t base, int visible) {
     for (std::size_t i = 0; i < kHomeButtonCount; ++i) {
-        const std::uint16_t b = homeButtonAt(i).id;
-        const bool ofBase =
-            (base == kOfficeBase && b >= 268 && b <= 271) || (base == kStableBase && b >= 272 && b <= 273);
+        const HomeCommand b = homeButtonAt(i).id;
+        const bool ofBase = (base == kOfficeBase && b >= HomeCommand::Chronicle && b <= HomeCommand::MemorialHall) ||
+                            (base == kStableBase && b >= HomeCommand::Retirement && b <= HomeCommand::RegularJockey);
         if (ofBase && buttons_[i] != nullptr) buttons_[i]->setControlVisible(visible);
     }
 }

@@ -87,13 +87,13 @@ public:
     void setVisitFarm(std::uint32_t farm) { visitFarm_ = farm; }
     void setVisitTrainer(std::uint32_t trainer) { visitTrainer_ = trainer; }
     int shownLabel() const { return shownLabel_; }
-    PushButton* button(std::uint16_t id) const;
+    PushButton* button(HomeCommand id) const;
     NewsTicker& ticker() { return ticker_; }
     StableHorseSprite& stableSprite() { return stableSprite_; }
     MareFoalSprite& farmSprite() { return farmSprite_; }
 
 private:
-    void runCommand(int code, Point point);
+    void runCommand(HomeCommand command, Point point);
     void chooseShownHorse();
     void setBaseButtons(std::uint32_t base, int visible);
     void playAmbientSound();
@@ -103,7 +103,7 @@ private:
     bool isAmongWindowsOf(const Screen* screen) const;
 
     std::array<PushButton*, kHomeButtonCount> buttons_{};
-    std::array<PushButton*, 15> watchButtons_{};
+    std::array<PushButton*, kWatchEntryButtons> watchButtons_{};
     std::uint32_t base_ = 0;
     std::uint32_t feeding_ = kNoFood;
     std::uint32_t visitFarm_ = 50;

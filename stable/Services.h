@@ -108,8 +108,11 @@ void proposeRestForList(const std::uint16_t* list);
 // dropped).
 void markTickerStale(std::uint32_t flag);
 
+// The horse card's commands (screens/HorseCard.h).
+enum class HorseCardCommand : std::uint16_t;
+
 // What the horse card of one of the player's active horses shows of its own state, and what
-// its commands 264-275 change there.
+// its talks with the trainer and the caller's own codes change there.
 struct HorseCardView {
     std::uint32_t horse = kNoHorse;
     std::uint32_t buttonFlags = 0;  // bit 11: button 267 may show
@@ -119,7 +122,7 @@ struct HorseCardView {
 // Runs a card command: the talks with the trainer, the notes, the calendar, the gear. Returns
 // the result that ends the card (2 retired or a new regular jockey, 3, 4, 11), or -1 when the
 // card stays open.
-int runHorseCardCommand(HorseCardView& card, std::uint32_t command);
+int runHorseCardCommand(HorseCardView& card, HorseCardCommand command);
 
 // The player's notes on a horse of a stable slot, or on a foal of a foal slot.
 void editUserHorseMemo(std::uint32_t slot);

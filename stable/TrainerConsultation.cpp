@@ -1,6 +1,6 @@
-// The horse card's talks with the trainer (commands 264-275): the rotation, a rest at a farm,
-// the condition plan towards the next race, this week's jockey, the notes, the calendar,
-// retirement, the regular jockey and the race gear.
+// The horse card's talks with the trainer (its commands Rotation to RetireCode): the rotation,
+// a rest at a farm, the condition plan towards the next race, this week's jockey, the notes, the
+// calendar, retirement, the regular jockey and the race gear.
 #include <algorithm>
 
 #include "MessageIds.h"
@@ -283,32 +283,32 @@ int changeRegularJockey(HorseCardView& card) {
 
 }  // namespace
 
-int runHorseCardCommand(HorseCardView& card, std::uint32_t command) {
+int runHorseCardCommand(HorseCardView& card, HorseCardCommand command) {
     switch (command) {
-        case 264: consultRotation(card); return -1;
-        case 265: talkRestAtFarm(card); return -1;
-        case 266:
+        case HorseCardCommand::Rotation: consultRotation(card); return -1;
+        case HorseCardCommand::Pasture: talkRestAtFarm(card); return -1;
+        case HorseCardCommand::NextRace:
             pushHelpContext(HelpContext::ConditionTalk);
             talkConditionPlan(card);
             popHelpContext();
             return -1;
-        case 267: changeEntryJockey(card); return -1;
-        case 268:
+        case HorseCardCommand::Jockey: changeEntryJockey(card); return -1;
+        case HorseCardCommand::Memo:
             pushHelpContext(HelpContext::HorseNotes);
             editUserHorseMemo(findOwnHorse(card.horse));
             popHelpContext();
             return -1;
-        case 269:
+        case HorseCardCommand::Schedule:
             pushHelpContext(HelpContext::ConditionChart);
             showConditionChart(card.horse);
             popHelpContext();
             return -1;
-        case 270: return retireHorseTalk(card);
-        case 271: return changeRegularJockey(card);
-        case 272: consultRaceGear(card.horse); return -1;
-        case 273: return 4;
-        case 274: return 11;
-        case 275:
+        case HorseCardCommand::Retire: return retireHorseTalk(card);
+        case HorseCardCommand::RegularJockey: return changeRegularJockey(card);
+        case HorseCardCommand::Gear: consultRaceGear(card.horse); return -1;
+        case HorseCardCommand::Choose: return 4;
+        case HorseCardCommand::PastureCode: return 11;
+        case HorseCardCommand::RetireCode:
             return askYesNoOnce(setConsultationTalkSlots(card.horse), messageText(msg::AskConfirmRetirement).c_str(),
                                 consultationMainWindow()) != 0
                        ? 3

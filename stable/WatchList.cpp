@@ -263,7 +263,7 @@ void HomeScreenWindow::drawWatchList() {
 }
 
 void HomeScreenWindow::drawWatchListEntry(std::uint32_t slot) {
-    if (button(265) == nullptr || slot >= kWatchListSlots) return;
+    if (button(HomeCommand::SortWatchList) == nullptr || slot >= kWatchListSlots) return;
     const std::uint32_t kind = watchListKind(slot);
     if (kind == 0) return;
     const int y = kFirstRowY + kWatchRowHeight * static_cast<int>(slot);

@@ -31,30 +31,34 @@ struct ButtonRow {
 };
 
 constexpr ButtonRow kButtons[kHomeButtonCount + 1] = {
-    {{256, 672, 16, 32, 32, pic::OfficeIcon, pic::OfficeIcon, 1}, Shown::NotEarly2},
-    {{257, 712, 16, 32, 32, pic::StableIcon, pic::StableIcon, 1}, Shown::NotEarly2},
-    {{258, 752, 16, 32, 32, pic::FarmIcon, pic::FarmIcon, 1}, Shown::NotEarly8},
-    {{259, 72, 472, 112, 24, pic::HorseInfoButton, pic::HorseInfoButtonPressed, 0}, Shown::Always},
-    {{260, 192, 472, 112, 24, pic::PeopleInfoButton, pic::PeopleInfoButtonPressed, 0}, Shown::Always},
-    {{261, 312, 472, 112, 24, pic::HomeProgrammeButton, pic::HomeProgrammeButtonPressed, 0}, Shown::Always},
-    {{262, 432, 472, 112, 24, pic::TrainingButton, pic::TrainingButtonPressed, 0}, Shown::Always},
-    {{263, 552, 472, 112, 24, pic::SystemButton, pic::SystemButtonPressed, 0}, Shown::Always},
-    {{264, 672, 472, 112, 24, pic::EndWeekButton, pic::EndWeekButtonPressed, 0}, Shown::Always},
-    {{265, 648, 64, 112, 24, pic::SortWatchListButton, pic::SortWatchListButtonPressed, 0}, Shown::NotEarly2},
-    {{267, 24, 444, 32, 32, pic::MatingIcon, pic::MatingIcon, 1}, Shown::MatingMonths},
-    {{266, 624, 16, 32, 32, pic::NewspaperIcon, pic::NewspaperIcon, 1}, Shown::Always},
-    {{268, 16, 96, 32, 32, pic::ChronicleIcon, pic::ChronicleIcon, 1}, Shown::Office},
-    {{269, 56, 96, 32, 32, pic::RecordsIcon, pic::RecordsIcon, 1}, Shown::Office},
-    {{270, 96, 96, 32, 32, pic::HonoursIcon, pic::HonoursIcon, 1}, Shown::Office},
-    {{271, 136, 96, 32, 32, pic::MemorialIcon, pic::MemorialIcon, 1}, Shown::Office},
-    {{272, 16, 96, 32, 32, pic::RetirementIcon, pic::RetirementIcon, 1}, Shown::Stable},
-    {{273, 56, 96, 32, 32, pic::RegularJockeyIcon, pic::RegularJockeyIcon, 1}, Shown::Stable},
-    // The watch entries share one row: 512 + i at y 104 + 24 i.
-    {{512, 616, 104, 16, 16, pic::WatchEntryButton, pic::WatchEntryButtonPressed, 1}, Shown::NotEarly2},
+    {{HomeCommand::Office, 672, 16, 32, 32, pic::OfficeIcon, pic::OfficeIcon, 1}, Shown::NotEarly2},
+    {{HomeCommand::Stable, 712, 16, 32, 32, pic::StableIcon, pic::StableIcon, 1}, Shown::NotEarly2},
+    {{HomeCommand::Farm, 752, 16, 32, 32, pic::FarmIcon, pic::FarmIcon, 1}, Shown::NotEarly8},
+    {{HomeCommand::HorseInfo, 72, 472, 112, 24, pic::HorseInfoButton, pic::HorseInfoButtonPressed, 0}, Shown::Always},
+    {{HomeCommand::PeopleInfo, 192, 472, 112, 24, pic::PeopleInfoButton, pic::PeopleInfoButtonPressed, 0},
+     Shown::Always},
+    {{HomeCommand::Programme, 312, 472, 112, 24, pic::HomeProgrammeButton, pic::HomeProgrammeButtonPressed, 0},
+     Shown::Always},
+    {{HomeCommand::Training, 432, 472, 112, 24, pic::TrainingButton, pic::TrainingButtonPressed, 0}, Shown::Always},
+    {{HomeCommand::System, 552, 472, 112, 24, pic::SystemButton, pic::SystemButtonPressed, 0}, Shown::Always},
+    {{HomeCommand::EndWeek, 672, 472, 112, 24, pic::EndWeekButton, pic::EndWeekButtonPressed, 0}, Shown::Always},
+    {{HomeCommand::SortWatchList, 648, 64, 112, 24, pic::SortWatchListButton, pic::SortWatchListButtonPressed, 0},
+     Shown::NotEarly2},
+    {{HomeCommand::Mating, 24, 444, 32, 32, pic::MatingIcon, pic::MatingIcon, 1}, Shown::MatingMonths},
+    {{HomeCommand::Newspaper, 624, 16, 32, 32, pic::NewspaperIcon, pic::NewspaperIcon, 1}, Shown::Always},
+    {{HomeCommand::Chronicle, 16, 96, 32, 32, pic::ChronicleIcon, pic::ChronicleIcon, 1}, Shown::Office},
+    {{HomeCommand::Records, 56, 96, 32, 32, pic::RecordsIcon, pic::RecordsIcon, 1}, Shown::Office},
+    {{HomeCommand::Honours, 96, 96, 32, 32, pic::HonoursIcon, pic::HonoursIcon, 1}, Shown::Office},
+    {{HomeCommand::MemorialHall, 136, 96, 32, 32, pic::MemorialIcon, pic::MemorialIcon, 1}, Shown::Office},
+    {{HomeCommand::Retirement, 16, 96, 32, 32, pic::RetirementIcon, pic::RetirementIcon, 1}, Shown::Stable},
+    {{HomeCommand::RegularJockey, 56, 96, 32, 32, pic::RegularJockeyIcon, pic::RegularJockeyIcon, 1}, Shown::Stable},
+    // The watch entries share one row: FirstWatchEntry + i at y 104 + 24 i.
+    {{HomeCommand::FirstWatchEntry, 616, 104, 16, 16, pic::WatchEntryButton, pic::WatchEntryButtonPressed, 1},
+     Shown::NotEarly2},
 };
 
-const ButtonRow* buttonRow(std::uint16_t id) {
-    if (id >= 512 && id < 527) return &kButtons[kHomeButtonCount];
+const ButtonRow* buttonRow(HomeCommand id) {
+    if (watchEntryOf(id) < kWatchEntryButtons) return &kButtons[kHomeButtonCount];
     for (const ButtonRow& row : kButtons) {
         if (row.spec.id == id) return &row;
     }
@@ -74,16 +78,20 @@ bool isShown(Shown shown, std::uint32_t base) {
 }
 
 struct LabelRow {
-    std::uint16_t button;
+    HomeCommand button;
     const char* text;
 };
 const LabelRow kCommonLabels[5] = {
-    {256, "事務所"_sj.c_str()}, {257, "厩舎"_sj.c_str()},   {258, "牧場"_sj.c_str()},
-    {266, "新聞"_sj.c_str()},   {267, "種付け"_sj.c_str()},
+    {HomeCommand::Office, "事務所"_sj.c_str()}, {HomeCommand::Stable, "厩舎"_sj.c_str()},
+    {HomeCommand::Farm, "牧場"_sj.c_str()},     {HomeCommand::Newspaper, "新聞"_sj.c_str()},
+    {HomeCommand::Mating, "種付け"_sj.c_str()},
 };
-const LabelRow kOfficeLabels[4] = {
-    {268, "年表"_sj.c_str()}, {269, "レコード"_sj.c_str()}, {270, "カップ"_sj.c_str()}, {271, "殿堂馬"_sj.c_str()}};
-const LabelRow kStableLabels[2] = {{272, "引退"_sj.c_str()}, {273, "主戦騎手変更"_sj.c_str()}};
+const LabelRow kOfficeLabels[4] = {{HomeCommand::Chronicle, "年表"_sj.c_str()},
+                                   {HomeCommand::Records, "レコード"_sj.c_str()},
+                                   {HomeCommand::Honours, "カップ"_sj.c_str()},
+                                   {HomeCommand::MemorialHall, "殿堂馬"_sj.c_str()}};
+const LabelRow kStableLabels[2] = {{HomeCommand::Retirement, "引退"_sj.c_str()},
+                                   {HomeCommand::RegularJockey, "主戦騎手変更"_sj.c_str()}};
 
 const LabelRow* labelRow(std::uint32_t base, std::uint32_t index) {
     if (index < 5) return &kCommonLabels[index];
@@ -163,21 +171,27 @@ bool isEarlyWeek(std::uint32_t n) { return currentYear() == 0 && currentMonth() 
 
 const HomeButtonSpec& homeButtonAt(std::size_t index) { return kButtons[index < kHomeButtonCount ? index : 0].spec; }
 
-const HomeButtonSpec* homeButton(std::uint16_t id) {
+std::uint32_t watchEntryOf(HomeCommand id) {
+    const int slot = commandOffset(id, HomeCommand::FirstWatchEntry);
+    return slot >= 0 && slot < static_cast<int>(kWatchEntryButtons) ? static_cast<std::uint32_t>(slot)
+                                                                    : kWatchEntryButtons;
+}
+
+const HomeButtonSpec* homeButton(HomeCommand id) {
     const ButtonRow* row = buttonRow(id);
     return row != nullptr ? &row->spec : nullptr;
 }
 
-bool isHomeButtonShown(std::uint16_t id, std::uint32_t base) {
+bool isHomeButtonShown(HomeCommand id, std::uint32_t base) {
     const ButtonRow* row = buttonRow(id);
     return row != nullptr && isShown(row->shown, base);
 }
 
 std::uint32_t hoverLabelCount(std::uint32_t base) { return base == kOfficeBase ? 9 : base == kStableBase ? 7 : 5; }
 
-std::uint16_t hoverLabelButton(std::uint32_t base, std::uint32_t index) {
+HomeCommand hoverLabelButton(std::uint32_t base, std::uint32_t index) {
     const LabelRow* row = labelRow(base, index);
-    return row != nullptr ? row->button : 0;
+    return row != nullptr ? row->button : HomeCommand::None;
 }
 
 const char* hoverLabelText(std::uint32_t base, std::uint32_t index) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/NumberedId.h"
+#include "engine/WindowCommands.h"
 #include "programme/world/RaceKey.h"
 
 namespace qv {
@@ -20,24 +21,54 @@ inline constexpr std::uint32_t kFarmBase = 2;
 // The first game year while month x 4 + week is below n.
 bool isEarlyWeek(std::uint32_t n);
 
-// One button of the home screen: id, rectangle, pictures, transparent or not.
+// The home screen's commands, the ids of its buttons: the three bases (in the order of the
+// bases), the command bar, the watch list's, the newspaper's and mating's, the office's and the
+// stable's own icons, and the watch entries, FirstWatchEntry + slot. None is no button's.
+enum class HomeCommand : std::uint16_t {
+    None = 0,
+    Office = 256,
+    Stable = 257,
+    Farm = 258,
+    HorseInfo = 259,
+    PeopleInfo = 260,
+    Programme = 261,
+    Training = 262,
+    System = 263,
+    EndWeek = 264,
+    SortWatchList = 265,
+    Newspaper = 266,
+    Mating = 267,
+    Chronicle = 268,
+    Records = 269,
+    Honours = 270,
+    MemorialHall = 271,
+    Retirement = 272,
+    RegularJockey = 273,
+    FirstWatchEntry = 512,
+};
+inline constexpr std::uint32_t kWatchEntryButtons = 15;
+
+// One button of the home screen: command, rectangle, pictures, transparent or not.
 struct HomeButtonSpec {
-    std::uint16_t id;
+    HomeCommand id;
     int x, y, w, h;
     PictureId normal, pressed;
     int transparent;
 };
-// The buttons 256-273 in the order the screen builds them; the watch entries 512 + i share
-// one row (homeButton(512)) placed 24 i lower.
+// The buttons Office to RegularJockey in the order the screen builds them; the watch entries
+// share one row (homeButton(HomeCommand::FirstWatchEntry)) placed 24 slot lower.
 inline constexpr std::size_t kHomeButtonCount = 18;
 const HomeButtonSpec& homeButtonAt(std::size_t index);
-const HomeButtonSpec* homeButton(std::uint16_t id);
-// Whether the button shows in the base this week (256-273, 512-526).
-bool isHomeButtonShown(std::uint16_t id, std::uint32_t base);
+const HomeButtonSpec* homeButton(HomeCommand id);
+// The watch entry of a command, or kWatchEntryButtons for another command.
+std::uint32_t watchEntryOf(HomeCommand id);
+// Whether the button shows in the base this week.
+bool isHomeButtonShown(HomeCommand id, std::uint32_t base);
 
 // The hover labels: 5 for every base, 4 more in the office, 2 more in the stable.
 std::uint32_t hoverLabelCount(std::uint32_t base);
-std::uint16_t hoverLabelButton(std::uint32_t base, std::uint32_t index);
+// The label's button; None past the base's labels.
+HomeCommand hoverLabelButton(std::uint32_t base, std::uint32_t index);
 const char* hoverLabelText(std::uint32_t base, std::uint32_t index);
 bool isHoverLabelActive(std::uint32_t base, std::uint32_t index);
 // The active label whose button holds the point, or -1.

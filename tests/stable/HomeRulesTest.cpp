@@ -20,6 +20,9 @@ using namespace plat::literals;
 
 class HomeRulesTest : public SeasonWorldTest {};
 
+constexpr HomeCommand kHomeOfficeIcons[] = {HomeCommand::Chronicle, HomeCommand::Records, HomeCommand::Honours,
+                                            HomeCommand::MemorialHall};
+
 TEST_F(HomeRulesTest, TheFirstWeeksHideTheBasesAndTheWatchListAndTheMatingButtonShowsInMayAndJune) {
     struct Case {
         const char* what;
@@ -42,16 +45,20 @@ TEST_F(HomeRulesTest, TheFirstWeeksHideTheBasesAndTheWatchListAndTheMatingButton
         setYear(c.year);
         setCurrentDate(c.month, c.week, 0);
         for (std::uint32_t base = 0; base < 3; ++base) {
-            EXPECT_EQ(isHomeButtonShown(256, base), c.bases);
-            EXPECT_EQ(isHomeButtonShown(257, base), c.bases);
-            EXPECT_EQ(isHomeButtonShown(258, base), c.farm);
-            EXPECT_EQ(isHomeButtonShown(265, base), c.watch);
-            EXPECT_EQ(isHomeButtonShown(512, base), c.watch);
-            EXPECT_EQ(isHomeButtonShown(526, base), c.watch);
-            EXPECT_EQ(isHomeButtonShown(267, base), c.mating);
+            EXPECT_EQ(isHomeButtonShown(HomeCommand::Office, base), c.bases);
+            EXPECT_EQ(isHomeButtonShown(HomeCommand::Stable, base), c.bases);
+            EXPECT_EQ(isHomeButtonShown(HomeCommand::Farm, base), c.farm);
+            EXPECT_EQ(isHomeButtonShown(HomeCommand::SortWatchList, base), c.watch);
+            EXPECT_EQ(isHomeButtonShown(HomeCommand::FirstWatchEntry, base), c.watch);
+            EXPECT_EQ(isHomeButtonShown(commandAt(HomeCommand::FirstWatchEntry, 14), base), c.watch);
+            EXPECT_FALSE(isHomeButtonShown(commandAt(HomeCommand::FirstWatchEntry, 15), base)) << "no 16th entry";
+            EXPECT_EQ(isHomeButtonShown(HomeCommand::Mating, base), c.mating);
             // The bottom row and the newspaper always show.
-            for (std::uint16_t id = 259; id <= 264; ++id) EXPECT_TRUE(isHomeButtonShown(id, base)) << id;
-            EXPECT_TRUE(isHomeButtonShown(266, base));
+            for (HomeCommand id :
+                 {HomeCommand::HorseInfo, HomeCommand::PeopleInfo, HomeCommand::Programme, HomeCommand::Training,
+                  HomeCommand::System, HomeCommand::EndWeek, HomeCommand::Newspaper}) {
+                EXPECT_TRUE(isHomeButtonShown(id, base)) << commandId(id);
+            }
             EXPECT_EQ(isHoverLabelActive(base, 0), c.bases);
             EXPECT_EQ(isHoverLabelActive(base, 1), c.bases);
             EXPECT_EQ(isHoverLabelActive(base, 2), c.farm);
@@ -59,7 +66,7 @@ TEST_F(HomeRulesTest, TheFirstWeeksHideTheBasesAndTheWatchListAndTheMatingButton
             EXPECT_EQ(isHoverLabelActive(base, 4), c.mating);
         }
         // The office view's buttons follow the layout table: shown from the first week on.
-        for (std::uint16_t id = 268; id <= 271; ++id) EXPECT_TRUE(isHomeButtonShown(id, kOfficeBase)) << id;
+        for (HomeCommand id : kHomeOfficeIcons) EXPECT_TRUE(isHomeButtonShown(id, kOfficeBase)) << commandId(id);
         // Over a hidden button no label shows; the newspaper's always does.
         EXPECT_EQ(hoverLabelAt(680, 20, kOfficeBase), c.bases ? 0 : -1);
         EXPECT_EQ(hoverLabelAt(630, 20, kOfficeBase), 3);
@@ -76,8 +83,10 @@ TEST_F(HomeRulesTest, EachBaseHasItsOwnButtonsAndLabels) {
          {Case{kOfficeBase, 9, true, false}, Case{kStableBase, 7, false, true}, Case{kFarmBase, 5, false, false}}) {
         SCOPED_TRACE(c.base);
         EXPECT_EQ(hoverLabelCount(c.base), c.labels);
-        for (std::uint16_t id = 268; id <= 271; ++id) EXPECT_EQ(isHomeButtonShown(id, c.base), c.office);
-        for (std::uint16_t id = 272; id <= 273; ++id) EXPECT_EQ(isHomeButtonShown(id, c.base), c.stable);
+        for (HomeCommand id : kHomeOfficeIcons) EXPECT_EQ(isHomeButtonShown(id, c.base), c.office);
+        for (HomeCommand id : {HomeCommand::Retirement, HomeCommand::RegularJockey}) {
+            EXPECT_EQ(isHomeButtonShown(id, c.base), c.stable);
+        }
     }
     EXPECT_STREQ(hoverLabelText(kStableBase, 6), "主戦騎手変更"_sj.c_str());
     EXPECT_STREQ(hoverLabelText(kOfficeBase, 8), "殿堂馬"_sj.c_str());
