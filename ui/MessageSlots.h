@@ -1,5 +1,6 @@
 // The typed parameter slots of the message scripts as their bytes name them: the selector
-// ranges of the entity kinds, the player and the integer slots. The game's reader
+// ranges of the entity kinds, the player and the integer slots, and the selectors of the
+// script's functions and the game's values. The game's reader
 // (ui/views/GameMessageReader.h) fills and reads them; the kit's message compiler writes them.
 #pragma once
 
@@ -51,5 +52,20 @@ inline constexpr std::array<MessageSlotKindInfo, kMessageSlotKindCount> kMessage
 inline constexpr std::uint8_t kPlayerSelector = 41;
 inline constexpr std::uint8_t kFirstIntegerSelector = 42;
 inline constexpr std::uint8_t kLastIntegerSelector = 47;
+
+// The selectors past the slots: the script's functions, chance(P), random(N) and the Yes/No
+// questions ask(N) and askOnce(FACE, N), and the game's values.
+enum class ScriptFunction : std::uint8_t { Chance = 100, Random = 101, Ask = 102, AskOnce = 103 };
+enum class GameValue : std::uint8_t {
+    Year = 200,  // the year counter mod 10000
+    Month = 201,
+    Week = 202,
+    Phase = 203,
+    YearCounter = 204,
+    BirthMonth = 205,
+    BirthDay = 206,
+};
+constexpr std::uint8_t selectorByte(ScriptFunction function) { return static_cast<std::uint8_t>(function); }
+constexpr std::uint8_t selectorByte(GameValue value) { return static_cast<std::uint8_t>(value); }
 
 }  // namespace qv

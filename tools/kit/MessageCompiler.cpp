@@ -113,8 +113,13 @@ const std::vector<AttributeName> kPlayerAttributes = {
 };
 
 const std::vector<AttributeName> kGameValues = {
-    {"year", 200}, {"month", 201}, {"week", 202}, {"phase", 203}, {"yearCounter", 204},
-    {"birthMonth", 205}, {"birthDay", 206},
+    {"year", qv::selectorByte(qv::GameValue::Year)},
+    {"month", qv::selectorByte(qv::GameValue::Month)},
+    {"week", qv::selectorByte(qv::GameValue::Week)},
+    {"phase", qv::selectorByte(qv::GameValue::Phase)},
+    {"yearCounter", qv::selectorByte(qv::GameValue::YearCounter)},
+    {"birthMonth", qv::selectorByte(qv::GameValue::BirthMonth)},
+    {"birthDay", qv::selectorByte(qv::GameValue::BirthDay)},
 };
 
 std::optional<std::uint8_t> findAttribute(const std::vector<AttributeName>& table,
@@ -413,14 +418,15 @@ private:
         if (name == "chance" || name == "random") {
             Emitted argument;
             if (!expression(argument)) return false;
-            out.bytes = {kValue, static_cast<std::uint8_t>(name == "chance" ? 100 : 101)};
+            out.bytes = {kValue,
+                         qv::selectorByte(name == "chance" ? qv::ScriptFunction::Chance : qv::ScriptFunction::Random)};
             out.bytes.insert(out.bytes.end(), argument.bytes.begin(), argument.bytes.end());
             out.tail = argument.tail;
             out.absorbs = true;
         } else if (name == "ask") {
             std::uint32_t number = 0;
             if (!messageNumber(number)) return false;
-            out.bytes = {kValue, 102, static_cast<std::uint8_t>(number & 0xFF),
+            out.bytes = {kValue, qv::selectorByte(qv::ScriptFunction::Ask), static_cast<std::uint8_t>(number & 0xFF),
                          static_cast<std::uint8_t>(number >> 8)};
         } else if (name == "askOnce") {
             Emitted face;
@@ -430,7 +436,7 @@ private:
             std::uint32_t number = 0;
             if (!messageNumber(number)) return false;
             if (!faceThenNumber(face, number)) return false;
-            out.bytes = {kValue, 103};
+            out.bytes = {kValue, qv::selectorByte(qv::ScriptFunction::AskOnce)};
             out.bytes.insert(out.bytes.end(), face.bytes.begin(), face.bytes.end());
         } else {
             return fail("unknown function '" + name + "'");

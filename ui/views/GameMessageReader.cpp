@@ -102,8 +102,12 @@ std::uint32_t GameMessageReader::decodeSlotSelector(std::uint32_t selector, char
     if (selector >= kFirstIntegerSelector && selector <= kLastIntegerSelector) {
         return messageNumber(selector - kFirstIntegerSelector);
     }
-    if (selector >= 100 && selector <= 103) return scriptFunction(selector);
-    if (selector >= 200 && selector <= 206) return slotGameValue(selector);
+    if (selector >= selectorByte(ScriptFunction::Chance) && selector <= selectorByte(ScriptFunction::AskOnce)) {
+        return scriptFunction(static_cast<ScriptFunction>(selector));
+    }
+    if (selector >= selectorByte(GameValue::Year) && selector <= selectorByte(GameValue::BirthDay)) {
+        return slotGameValue(static_cast<GameValue>(selector));
+    }
     return 0;
 }
 
@@ -134,19 +138,17 @@ std::uint32_t GameMessageReader::playerAttribute(std::uint32_t code, char* textB
     return attribute->value(0);
 }
 
-std::uint32_t GameMessageReader::scriptFunction(std::uint32_t selector) {
+std::uint32_t GameMessageReader::scriptFunction(ScriptFunction function) {
     const MessageWindowHooks& window = messageWindowHooks();
-    switch (selector) {
-        case 100:
-            return chancePercent(evaluateScriptExpression(nullptr)) ? 1 : 0;
-        case 101:
-            return randomBelow(evaluateScriptExpression(nullptr));
-        case 102: {
+    switch (function) {
+        case ScriptFunction::Chance: return chancePercent(evaluateScriptExpression(nullptr)) ? 1 : 0;
+        case ScriptFunction::Random: return randomBelow(evaluateScriptExpression(nullptr));
+        case ScriptFunction::Ask: {
             const std::string text = runMessageScript();
             if (scriptErrorRaised() || window.askInMessageWindow == nullptr) return 0;
             return window.askInMessageWindow(text.c_str()) == 1 ? 1 : 0;
         }
-        case 103: {
+        case ScriptFunction::AskOnce: {
             const auto face = FaceKey::fromData(evaluateScriptExpression(nullptr));
             const std::string text = runMessageScript();
             if (scriptErrorRaised() || window.askYesNoOnce == nullptr) return 0;

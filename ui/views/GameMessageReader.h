@@ -101,7 +101,7 @@ private:
     std::uint32_t entityAttribute(MessageSlotKind kind, std::uint32_t id, std::uint32_t code,
                                   char* textBuffer);
     std::uint32_t playerAttribute(std::uint32_t code, char* textBuffer);
-    std::uint32_t scriptFunction(std::uint32_t selector);
+    std::uint32_t scriptFunction(ScriptFunction function);
 
     MessageSlot slots_;
     std::vector<MessageNumber>* trace_ = nullptr;

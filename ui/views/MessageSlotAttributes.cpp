@@ -341,17 +341,17 @@ BaseIndexOf slotBaseIndex(MessageSlotKind kind) {
 std::span<const SlotAttribute> baseHorseAttributes() { return kBaseHorse; }
 std::span<const SlotAttribute> playerAttributes() { return kPlayer; }
 
-std::uint32_t slotGameValue(std::uint32_t selector) {
-    switch (selector) {
-        case 200: return currentYearMod10000();
-        case 201: return currentMonth();
-        case 202: return currentWeek();
-        case 203: return currentDayPhase();
-        case 204: return currentYear();
-        case 205: return playerBirthMonth();
-        case 206: return playerBirthDay();
-        default: return 0;
+std::uint32_t slotGameValue(GameValue value) {
+    switch (value) {
+        case GameValue::Year: return currentYearMod10000();
+        case GameValue::Month: return currentMonth();
+        case GameValue::Week: return currentWeek();
+        case GameValue::Phase: return currentDayPhase();
+        case GameValue::YearCounter: return currentYear();
+        case GameValue::BirthMonth: return playerBirthMonth();
+        case GameValue::BirthDay: return playerBirthDay();
     }
+    return 0;
 }
 
 const SlotAttribute* findSlotAttribute(std::span<const SlotAttribute> table, std::uint32_t code) {

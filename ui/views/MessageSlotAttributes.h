@@ -25,8 +25,8 @@ BaseIndexOf slotBaseIndex(MessageSlotKind kind);
 std::span<const SlotAttribute> baseHorseAttributes();
 // The player's attributes (selector 41; the id passed is 0).
 std::span<const SlotAttribute> playerAttributes();
-// Game values of selectors 200-206; 0 for another selector.
-std::uint32_t slotGameValue(std::uint32_t selector);
+// The game's value a selector names.
+std::uint32_t slotGameValue(GameValue value);
 
 // The attribute of that code in a table, or null.
 const SlotAttribute* findSlotAttribute(std::span<const SlotAttribute> table, std::uint32_t code);
