@@ -5,6 +5,7 @@
 #include <string>
 
 #include "MessageIds.h"
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "game/world/GameState.h"
@@ -20,7 +21,6 @@ namespace qv {
 using namespace plat::literals;
 
 namespace {
-constexpr FaceKey kLoadFace = FaceKey::fromData(403);
 constexpr std::uint32_t kSlotListRows = 10;
 
 // Copies a name text of at most capacity - 1 bytes, stopping at its terminator, so that a
@@ -125,12 +125,13 @@ std::uint32_t chooseLoadSlot() {
     for (;;) {
         const std::uint32_t slot = chooseSaveSlot();
         if (slot < kSaveSlotCount && savesFolderError(false) != 0) {
-            showMessageOnce(kLoadFace, messageText(msg::UnreadableFolderLoadNotice).c_str(), mainWindowHandle());
+            showMessageOnce(pic::facegrp::SaveLoadNotices, messageText(msg::UnreadableFolderLoadNotice).c_str(),
+                            mainWindowHandle());
             continue;
         }
         if (slotExists(slot) != 0) {
             formatString(text, "%w番セーブファイルをロードします。\nよろしいですか？"_sj.c_str(), slot + 1);
-            if (askYesNoOnce(kLoadFace, text, mainWindowHandle()) != 0) return slot;
+            if (askYesNoOnce(pic::facegrp::SaveLoadNotices, text, mainWindowHandle()) != 0) return slot;
             continue;
         }
         if (slot >= kSaveSlotCount) return kSaveSlotCount;
@@ -139,7 +140,7 @@ std::uint32_t chooseLoadSlot() {
         const std::string notice = unsettled ? messageText(msg::UnsettledSlotNotice)
                                              : std::string("%w番セーブファイルにはセーブされていません。"_sj.c_str());
         formatString(text, notice.c_str(), slot + 1);
-        showMessageOnce(kLoadFace, text, mainWindowHandle());
+        showMessageOnce(pic::facegrp::SaveLoadNotices, text, mainWindowHandle());
     }
 }
 
@@ -151,7 +152,7 @@ int loadCommand() {
     // and the title shows its menu again.
     char text[128];
     formatString(text, "%w番セーブファイルは壊れているため、ロードできませんでした。"_sj.c_str(), slot + 1);
-    showMessageOnce(kLoadFace, text, mainWindowHandle());
+    showMessageOnce(pic::facegrp::SaveLoadNotices, text, mainWindowHandle());
     return 0;
 }
 

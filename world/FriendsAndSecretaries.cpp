@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "PictureIds.h"
 #include "engine/DataFile.h"
 #include "engine/GlobalBlocks.h"
 #include "game/world/GameHelpers.h"
@@ -25,6 +26,8 @@ static_assert(kFriendBytes == kFriendMemSize && kSecretaryBytes == kSecretaryMem
 // Portrait offsets by season (spring, summer, autumn, winter) of secretary 0 and 1.
 constexpr std::uint32_t kPortraitOffset[kSecretaryCount][4] = {{2, 1, 2, 3}, {0, 1, 0, 3}};
 constexpr std::uint32_t kFaceOffset[kSecretaryCount] = {0, 2};
+// What an invalid secretary shows: the first face of the file, as a spare record's 0 would.
+constexpr FaceKey kInvalidSecretaryFace{};
 
 // Only ever called behind the index test: no record outside the block is reached.
 const std::uint8_t* friendRecord(std::uint32_t index) {
@@ -121,6 +124,8 @@ std::uint32_t friendGivenNameId(std::uint32_t index) {
     return friendField<ff::GivenName>(index, humanNameCount());
 }
 FaceKey friendFaceId(std::uint32_t index) { return FaceKey::fromData(friendField<ff::Face>(index, 0)); }
+
+FaceKey friendSceneFaceId() { return pic::facegrp::FriendScenes; }
 std::uint32_t friendSex(std::uint32_t index) { return friendField<ff::Sex>(index, 0); }
 bool isFemaleFriend(std::uint32_t index) { return friendSex(index) == 1; }
 std::uint32_t friendStage(std::uint32_t index) { return friendField<ff::Stage>(index, 0); }
@@ -167,14 +172,14 @@ const char* secretaryName(std::uint32_t index) {
 }
 
 FaceKey secretaryPortrait(std::uint32_t index) {
-    if (!isValidSecretaryIndex(index)) return FaceKey::fromData(0);
+    if (!isValidSecretaryIndex(index)) return kInvalidSecretaryFace;
     const std::uint32_t season =
         (isShiftedSeasonPortraits() != 0 ? currentSeasonShifted() : currentSeason()) & 3;
     return FaceKey::fromData(secretaryField<sf::PictureBase>(index, 0) + kPortraitOffset[idBits(index)][season]);
 }
 
 FaceKey secretaryFace(std::uint32_t index) {
-    if (!isValidSecretaryIndex(index)) return FaceKey::fromData(0);
+    if (!isValidSecretaryIndex(index)) return kInvalidSecretaryFace;
     return FaceKey::fromData(secretaryField<sf::PictureBase>(index, 0) + kFaceOffset[idBits(index)]);
 }
 

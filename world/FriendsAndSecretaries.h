@@ -15,7 +15,6 @@ namespace qv {
 inline constexpr std::uint32_t kFriendRecordBytes = 6;
 inline constexpr std::uint32_t kSecretaryCount = 2;
 inline constexpr std::uint32_t kSecretaryRecordBytes = 6;
-inline constexpr std::uint32_t kFriendSceneFace = 407;
 
 // FriendRecord, 6 bytes (also the layout of FRDATA.QVL).
 namespace friend_fields {
@@ -65,7 +64,7 @@ const char* friendFamilyName(std::uint32_t index);
 const char* friendGivenName(std::uint32_t index);
 const char* friendName(std::uint32_t index);
 // The face several friend scenes open the message window with.
-inline FaceKey friendSceneFaceId() { return FaceKey::fromData(kFriendSceneFace); }
+FaceKey friendSceneFaceId();
 
 // --- Secretaries -----------------------------------------------------------------------
 
