@@ -43,6 +43,16 @@ using namespace plat::literals;
 namespace {
 
 constexpr std::uint16_t kSceneWindowId = 250;
+// The race course's effects the scene plays (WAV\MAIN\401.WAV is effect 27).
+constexpr EffectNumber kCrowdEffect = 27;          // 401
+constexpr EffectNumber kHomeTurnCrowdEffect = 28;  // 402
+constexpr EffectNumber kCheerEffect = 30;          // 404
+constexpr EffectNumber kGateEffect = 31;           // 405
+constexpr EffectNumber kShutterEffect = 32;        // 406
+constexpr EffectNumber kHeavyRainEffect = 33;      // 407
+constexpr EffectNumber kLightRainEffect = 34;      // 408
+// Fewer drops than this fall as light rain.
+constexpr std::uint32_t kHeavyRainParticles = 200;
 constexpr Rect kCommentaryBox{128, 340, 304, 120};
 constexpr Rect kAnnouncerMouths[2] = {{40, 408, 40, 40}, {32, 408, 48, 48}};
 constexpr Rect kCommentatorMouths[3] = {{480, 408, 48, 40}, {488, 424, 32, 32}, {480, 408, 48, 40}};
@@ -173,12 +183,12 @@ void RaceViewer::setScenePhase(std::int32_t phase) {
             layerC_.initStrip(0, 0, 500, 72, 800, flag, &stripCanvas_, viewerGraph(kStripCourse), &layout,
                               layout.starts[surface][distance].firstItem, r_.raceLength);
             r_.cameraMode = 1;
-            playEffect(27, 0, 0, 1);
+            playEffect(kCrowdEffect, 0, 0, 1);
             break;
         }
         case kPhaseHomeTurn:
-            playEffect(28, volumeOf(0), 0, 1);
-            playEffect(30, volumeOf(0), 1, 1);
+            playEffect(kHomeTurnCrowdEffect, volumeOf(0), 0, 1);
+            playEffect(kCheerEffect, volumeOf(0), 1, 1);
             break;
         case kPhaseHomeStretch: {
             for (auto& a : r_.animState) a = a > 1 ? 1 : a;
@@ -216,7 +226,7 @@ void RaceViewer::setScenePhase(std::int32_t phase) {
             break;
         case kPhaseCloseUp:
             playRainLoop();
-            playEffect(30, volumeOf(100), 1, 1);
+            playEffect(kCheerEffect, volumeOf(100), 1, 1);
             break;
         default: break;
     }
@@ -224,7 +234,8 @@ void RaceViewer::setScenePhase(std::int32_t phase) {
 }
 
 void RaceViewer::playRainLoop() {
-    if (currentRaceWeather() == 2 && particleCount_ > 0) playEffect(particleCount_ < 200 ? 34 : 33, 0, 2, 1);
+    if (currentRaceWeather() == 2 && particleCount_ > 0)
+        playEffect(particleCount_ < kHeavyRainParticles ? kLightRainEffect : kHeavyRainEffect, 0, 2, 1);
 }
 
 void RaceViewer::presentView() { drawPixels(0, 0, kViewWidth, kViewHeight, kRasterCopy, view_.data()); }
@@ -296,8 +307,8 @@ void RaceViewer::drawBackStretchView() {
     layerC_.drawCourseStrip(r_.raceLength - r_.leaderMark);
     RaceConditions* race = runnerRaceObject();
     if (layerC_.standsInView != 0 && race != nullptr && race->raceIsG2() != 0) {
-        if (soundManager().channelEffect[1] != 30 && cheerStarted_ == 0) {
-            playEffect(30, volumeOf(100), 1, 1);
+        if (soundManager().channelEffect[1] != kCheerEffect && cheerStarted_ == 0) {
+            playEffect(kCheerEffect, volumeOf(100), 1, 1);
             cheerStarted_ = 1;
         }
     } else if (soundManager().channelEffect[1] == 30 && cheerStarted_ != 0) {
@@ -682,7 +693,7 @@ void RaceViewer::runStart() {
         ++frameCount_;
     }
     setScenePhase(kPhaseBackStretch);
-    playEffect(31, 0, 3, 0);
+    playEffect(kGateEffect, 0, 3, 0);
     director_.event(kCallOff);
 }
 
@@ -734,7 +745,7 @@ void RaceViewer::photoFinish() {
     for (std::int32_t x = 780; x >= 20; x -= 20) drawLine(x, 0, x, 319, 0xFFFF, kRasterCopy, kWhite);
     endDraw(*this);
     plat::backend().log("race scene photo still");
-    playEffect(32, 0, 1, 0);
+    playEffect(kShutterEffect, 0, 1, 0);
     waitForClick(mainWindowHandle());
 }
 

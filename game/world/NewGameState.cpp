@@ -3,6 +3,7 @@
 
 #include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
+#include "programme/world/RaceKey.h"
 #include "world/IdTests.h"
 
 namespace qv {
@@ -13,15 +14,15 @@ void newGameState() {
     std::uint8_t* record = gameState().bytes;
     std::memset(record, 0, GameStateRecord::kSize);
 
-    // Values kept for the save file's sake; only the event foal and the horse of the week
-    // (the 2300 and kNoHorse) are read.
+    // Values kept for the save file's sake, most of them the none of their id space; only the
+    // event foal and the horse of the week are read.
     struct Preset {
         std::size_t offset;
         std::uint16_t value;
     };
     static constexpr Preset kPresets[] = {
-        {196, 3840}, {198, 2300}, {200, 360},    {204, 240}, {206, 50},
-        {208, 90},   {212, 1562}, {214, 0xFFFF}, {216, 0},   {246, kNoHorse},
+        {196, kNoHorse},   {198, kNoPony}, {200, kNoSire}, {204, kNoJockey}, {206, kNoBreeder},
+        {208, kNoTrainer}, {212, kNoRace}, {214, 0xFFFF},  {216, 0},         {246, kNoHorse},
     };
     for (const Preset& preset : kPresets) Field16<0>::set(record + preset.offset, preset.value);
     std::memset(record + GameStateLayout::kTopicIds, 0xFF, 2 * GameStateLayout::kTopicIdCount);

@@ -247,9 +247,9 @@ TEST_F(StoryEventsTest, ALoadedGameReadsAStraySpotlightFoalAndShortListValuesAsN
     setStateShortAt(2, 5000);
     repairLoadedEventValues();
     EXPECT_EQ(eventFoal(), kNoPony);
-    EXPECT_EQ(stateShortAt(0), 3840);
+    EXPECT_EQ(stateShortAt(0), static_cast<std::int32_t>(kNoHorse));
     EXPECT_EQ(stateShortAt(1), 3839) << "a horse id stays";
-    EXPECT_EQ(stateShortAt(2), 3840);
+    EXPECT_EQ(stateShortAt(2), static_cast<std::int32_t>(kNoHorse));
     EXPECT_EQ(stateShortAt(3), -1) << "a new game's none stays";
     setEventFoal(17);
     repairLoadedEventValues();

@@ -8,8 +8,10 @@
 #include "engine/SoundManager.h"
 #include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
+#include "programme/world/RaceKey.h"
 #include "world/Ancestors.h"
 #include "world/BaseHorses.h"
+#include "world/IdTests.h"
 #include "world/Sires.h"
 
 namespace qv {
@@ -132,8 +134,8 @@ TEST_F(NewGameStateTest, Defaults) {
     EXPECT_EQ(soundManager().musicOn, 1);
     EXPECT_EQ(soundManager().effectsOn, 1);
     const std::pair<std::size_t, std::uint16_t> shorts[] = {
-        {196, 3840}, {198, 2300}, {200, 360}, {202, 0}, {204, 240}, {206, 50}, {208, 90},
-        {210, 0},    {212, 1562}, {214, 0xFFFF}, {216, 0}, {246, 3840}};
+        {196, kNoHorse},   {198, kNoPony}, {200, kNoSire}, {202, 0},      {204, kNoJockey}, {206, kNoBreeder},
+        {208, kNoTrainer}, {210, 0},       {212, kNoRace}, {214, 0xFFFF}, {216, 0},         {246, kNoHorse}};
     for (const auto& [at, value] : shorts) EXPECT_EQ(u16(at), value) << at;
     for (std::uint32_t i = 0; i < 11; ++i) EXPECT_EQ(stateShortAt(i), -1) << i;
     for (std::uint32_t i = 0; i < 3; ++i) EXPECT_EQ(stateShort(i), 0) << i;

@@ -98,18 +98,18 @@ TEST_F(TrainingRulesTest, CalmHorsesWorkOutWithAPartnerAtALowerScore) {
 
 TEST_F(TrainingRulesTest, FieldRulesRefuseBadValues) {
     TrainingRecord r;
-    setTrainingHorse(r, 3840);
+    setTrainingHorse(r, kNoHorse);
     setTrainingIntensity(r, 4);
     setTrainingKind(r, 3);
-    setTrainingPartner(r, 3841);
+    setTrainingPartner(r, kNoHorse + 1);
     EXPECT_EQ(r.horse, kNoHorse);
     EXPECT_EQ(r.intensity, 0u);
     EXPECT_EQ(r.kind, 0u);
     EXPECT_EQ(r.partner, kNoHorse);
     EXPECT_TRUE(isStableSlot(0x1001D));
     EXPECT_FALSE(isStableSlot(30));
-    EXPECT_TRUE(isHorseIdOrNone(3840));
-    EXPECT_FALSE(isHorseIdOrNone(3841));
+    EXPECT_TRUE(isHorseIdOrNone(kNoHorse));
+    EXPECT_FALSE(isHorseIdOrNone(kNoHorse + 1));
 }
 
 TEST_F(TrainingRulesTest, EffortOfAHardWorkoutAloneDependsOnlyOnTemperament) {
