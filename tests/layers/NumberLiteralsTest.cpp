@@ -1,0 +1,108 @@
+// No id, command, race or text limit is written as a number where its name belongs in the
+// game's code; and the search itself on a small tree of one line each.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/layers/IncludeLayers.h"
+#include "tests/layers/NumberLiterals.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qvtest::LiteralKind;
+
+const char* literalKindName(LiteralKind kind) {
+    switch (kind) {
+        case LiteralKind::Id: return "id";
+        case LiteralKind::CaseLabel: return "case label";
+        case LiteralKind::TextLimit: return "text limit";
+    }
+    return "?";
+}
+
+std::string listedLiterals(const std::vector<qvtest::NumberLiteral>& found) {
+    std::string out;
+    for (const qvtest::NumberLiteral& f : found) {
+        out += "\n  " + f.file + ":" + std::to_string(f.line) + ": " + literalKindName(f.kind) + ": " + f.text;
+    }
+    return out;
+}
+
+TEST(NumberLiterals, TheGamesCodeNamesTheNumbersItUses) {
+    ASSERT_EQ(qvtest::gameLayersProblem(), "");
+    const std::vector<qvtest::NumberLiteral> found = qvtest::findNumberLiterals(QV_SOURCE_DIR, qvtest::gameLayers());
+    EXPECT_TRUE(found.empty()) << found.size()
+                               << " number(s) written where a name belongs: name a race key or race in "
+                                  "data/races/keys.tsv, a picture or face in data/pictures, a window's commands "
+                                  "in its enum class of commands, a text printed whole with kNoTextLimit:"
+                               << listedLiterals(found);
+}
+
+TEST(NumberLiterals, EachLineThatWritesANumberWhereANameBelongsIsFound) {
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* lines;
+        bool found;
+        LiteralKind kind = LiteralKind::Id;
+    };
+    const Case cases[] = {
+        {"a key made of a hex literal", "programme/world/Plan.cpp", "return RaceKey::fromData(0x5F40);", true},
+        {"a key made of a decimal literal", "news/rules/Topic.cpp", "f(RaceKey::fromData( 24384), 0);", true},
+        {"a key made of a braced literal", "stable/Pasture.cpp", "return RaceKey::fromData(std::uint16_t{0x5F40});",
+         true},
+        {"a key made of a cast literal", "events/Scenes.cpp",
+         "at(RaceKey::fromData(static_cast<std::uint16_t>(24384)));", true},
+        {"a key's word compared with a literal", "stable/Pasture.cpp", "if (key.word() == 0x5F40) return;", true},
+        {"a literal compared with a key's word", "events/Scenes.cpp", "if (0x6F48u != next.word()) return;", true},
+        {"a face made of a literal", "game/SaveLoad.cpp", "constexpr FaceKey kFace = FaceKey::fromData(403);", true},
+        {"a face made of a braced literal", "world/Secretaries.cpp", "return FaceKey::fromData(std::uint32_t{0});",
+         true},
+        {"a message made of a literal", "ui/Box.cpp", "show(MessageNumber::fromData(7011));", true},
+        {"a case label of three digits", "stable/HomeScreen.cpp", "        case 256:", true, LiteralKind::CaseLabel},
+        {"case labels on one line", "game/rules/Campaigns.cpp", "case 61: case 1539: return 1;", true,
+         LiteralKind::CaseLabel},
+        {"a case label of an unsigned literal", "programme/world/Data.cpp", "case 774u: return 0;", true,
+         LiteralKind::CaseLabel},
+        {"a text printed with the bare limit", "raceday/Board.cpp", "printText(8, 8, name, 0xFFFF);", true,
+         LiteralKind::TextLimit},
+        {"a text put with the bare limit", "engine/TextCanvas.cpp", "putText(text, 0xffff);", true,
+         LiteralKind::TextLimit},
+        {"a limit on the call's next line", "news/Paper.cpp",
+         "canvas.printText(kColumnX + 8, row * kRowHeight,\n                 \"(%s)\", 0xFFFF);", true,
+         LiteralKind::TextLimit},
+        {"a face read from a record", "world/Jockeys.h", "return FaceKey::fromData(Face::get(id));", false},
+        {"a key read from a record", "world/HorseRecords.h", "return RaceKey::fromData(NextRace::get(id));", false},
+        {"a key's word stored", "world/StableSlots.cpp", "storeLittle<std::uint16_t>(at, key.word());", false},
+        {"a case label of two digits", "race/RaceTitleCard.cpp", "case 61: return 26;", false},
+        {"a case label of a character code", "ui/TextArea.cpp", "case 0x8141: case 0x8142:", false},
+        {"a case label of a name", "stable/HomeScreen.cpp", "case HomeCommand::HorseInfo:", false},
+        {"a number in a comment", "stable/HomeScreen.cpp", "return;  // case 256: was the office", false},
+        {"a text printed with a limit of its own", "raceday/Board.cpp", "printText(8, 8, name, 0xFFF);", false},
+        {"a text printed whole by name", "raceday/Board.cpp", "printText(8, 8, name, kNoTextLimit);", false},
+        {"0xFFFF inside the text's argument", "raceday/Board.cpp", "printText(8, 8, f(0xFFFF), 18);", false},
+        {"the kit's own tables", "tools/kit/RaceCalendarCheck.cpp", "at(RaceKey::fromData(0x5F40)); case 256:", false},
+        {"the key's own header", "programme/world/RaceKey.h", "kNoRaceKey = RaceKey::fromData(std::uint16_t{0xFFFF});",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qvtest::TempFolder root("number-literals");
+        fs::create_directories((root / c.file).parent_path());
+        std::ofstream(root / c.file) << "// a file\n" << c.lines << "\n";
+        const std::vector<qvtest::NumberLiteral> found = qvtest::findNumberLiterals(root.path(), qvtest::gameLayers());
+        ASSERT_EQ(found.size(), c.found ? 1u : 0u) << listedLiterals(found);
+        if (c.found) {
+            EXPECT_EQ(found[0].file, c.file);
+            EXPECT_EQ(found[0].line, 2);
+            EXPECT_EQ(found[0].kind, c.kind);
+        }
+    }
+}
+
+}  // namespace
