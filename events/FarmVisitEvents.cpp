@@ -89,7 +89,7 @@ bool hasFourRoots(std::uint32_t m) {
     return true;
 }
 std::uint32_t quickMare(std::uint32_t m) {
-    return mareAge(m) < 15 && mareTraitA(m) >= 4 && mareEarlySpeed(m) >= 4 && mareFinishKick(m) >= 4 &&
+    return mareAge(m) < 15 && mareGrit(m) >= 4 && mareEarlySpeed(m) >= 4 && mareFinishKick(m) >= 4 &&
                    bloodLineFlagA(mareBloodLine(m)) != 0
                ? 1
                : 0;

@@ -251,7 +251,7 @@ void buildFirstHorse(std::uint32_t h, const char* name, std::uint32_t farm, std:
     const std::uint32_t early = spread(blend(sireEarlySpeed(s), mareEarlySpeed(d)), 7);
     setHorseEarlySpeed(h, firstHorseEarlySpeed(early, c.finishKick));
     setHorseFinishKick(h, c.finishKick);
-    setHorseTraitA(h, spread(blend(sireTraitA(s), mareTraitA(d)), 7));
+    setHorseGrit(h, spread(blend(sireGrit(s), mareGrit(d)), 7));
     setHorseTravelTolerance(h, spread(blend(sireTravelTolerance(s), mareTravelTolerance(d)), 7));
 
     const std::uint32_t sb = sireBaseHorse(s);

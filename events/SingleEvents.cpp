@@ -45,7 +45,8 @@ constexpr FindFlags kMetFriends = 1u << 29;
 constexpr std::uint32_t kTokyoOrNakayama[] = {4, 5};
 constexpr std::uint32_t kGreatRaceOfTokyo = 905;
 
-int always1() { return 1; }
+// The explanation of the mating is always due; once given, it is done for good.
+int isMatingExplanationDue() { return 1; }
 
 std::uint32_t singleWinner() { return resultHorseAtPlace(0); }
 bool singlePlayerWon() {
@@ -595,20 +596,13 @@ const std::array<const char*, 4>& programmeHelpTopics() {
 }
 
 EventRowHandlers singleEventRow() {
-    static constexpr std::array<EventHandler, 15> conditions = {isFourthFriendMeetingDue,
-                                                                isQuizDue,
-                                                                always1,
-                                                                isClubChangeDue,
-                                                                isOwnerIntroductionDue,
-                                                                isOwnerIntroducingOwnerDue,
-                                                                isWagerProposalDue,
-                                                                isWagerOfferDue,
-                                                                isRunnerTalkDue,
-                                                                isNobodyToMeet,
-                                                                isOwnerReportDue,
-                                                                isDerbyRemarkDue,
-                                                                isProgrammeExplanationDue,
-                                                                isSummerChangeWeek,
+    static constexpr std::array<EventHandler, 15> conditions = {isFourthFriendMeetingDue,  isQuizDue,
+                                                                isMatingExplanationDue,    isClubChangeDue,
+                                                                isOwnerIntroductionDue,    isOwnerIntroducingOwnerDue,
+                                                                isWagerProposalDue,        isWagerOfferDue,
+                                                                isRunnerTalkDue,           isNobodyToMeet,
+                                                                isOwnerReportDue,          isDerbyRemarkDue,
+                                                                isProgrammeExplanationDue, isSummerChangeWeek,
                                                                 isFreeFoalTipDue};
     static constexpr std::array<EventHandler, 15> actions = {
         meetFourthFriend,        fourthFriendQuiz,   explainMating,           changeClubOwner,        introduceOwner,

@@ -609,7 +609,7 @@ void remarkOnStoryHorse() {
                                                               msg::BigRaceWinRemark, msg::TopOwnerRemark};
     for (std::uint32_t k = 0; k < kRemarkFlags.size(); ++k) {
         if (isEventDone(kRemarkFlags[k]) == 0) continue;
-        const std::int32_t horse = stateShort(k);
+        const std::int32_t horse = topicMemoHorse(k);
         if (horse >= 0 && isValidHorseId(static_cast<std::uint32_t>(horse))) {
             setMessageHorse(static_cast<std::uint32_t>(horse), 0);
         }

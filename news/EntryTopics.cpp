@@ -543,7 +543,7 @@ RecentForm recentForm(std::uint32_t horse) {
 
 int gearHintTopic(const EntryTopicArgs& a) {
     for (const std::uint32_t p : selectedHorses(a)) {
-        if (!isHotTempered(p) || hasRaceGear(p) || horseTraitA(p) >= 3) continue;
+        if (!isHotTempered(p) || hasRaceGear(p) || horseGrit(p) >= 3) continue;
         const RecentForm f = recentForm(p);
         const bool poor = (f.latestPlace >= 9 && f.latestPlace < kRunnersPerRace) || f.sinceWin >= 3;
         if (!poor || !runs(a, p)) continue;
@@ -674,19 +674,19 @@ TrialPair rivalTrialWinnerAgainstOwn(const std::uint8_t* selection, const std::u
 
 std::int32_t loweredTemperament(std::uint32_t horse) {
     const std::uint32_t results = tallyHorseResults(horse, nullptr, nullptr, nullptr, nullptr, nullptr);
-    const std::uint32_t traitA = horseTraitA(horse);
-    if (traitA < 2 && results > 0) return -1;
-    const std::uint32_t k = traitA < 2 ? 0 : (traitA - 2) * results / 20;
+    const std::uint32_t grit = horseGrit(horse);
+    if (grit < 2 && results > 0) return -1;
+    const std::uint32_t k = grit < 2 ? 0 : (grit - 2) * results / 20;
     const std::uint32_t temperament = horseTemperament(horse);
     return k > temperament ? -1 : static_cast<std::int32_t>(temperament - k);
 }
 
-void runEntryTopicChecks(const std::uint8_t* selection, const std::uint16_t* horses, const std::uint16_t* spare,
-                         const std::uint16_t* raceIndex, const std::uint16_t* runners) {
+void runEntryTopicChecks(const std::uint8_t* selection, const std::uint16_t* horses, const std::uint16_t* raceIndex,
+                         const std::uint16_t* runners) {
     manager.shown = 0;
     manager.firedThisWeek.fill(0);
     storeEntryTopicDate();
-    const EntryTopicArgs args{selection, horses, spare, raceIndex, runners};
+    const EntryTopicArgs args{selection, horses, raceIndex, runners};
     for (std::uint32_t i = 0; i < kEntryTopicCount; ++i) {
         if (!isEntryTopicDone(i) && kEntryTopicChecks[i](args) != 0) markEntryTopicFired(i);
     }

@@ -12,12 +12,11 @@ namespace qv {
 inline constexpr std::uint32_t kEntryTopicCount = 25;
 
 // What every check receives from the confirmation: the selection (one byte per listed horse,
-// non-zero when kept), the listed horses (ended by an invalid id), a spare argument, the first
-// entry of each weekly race slot (one more ends slot 70) and the entered horses.
+// non-zero when kept), the listed horses (ended by an invalid id), the first entry of each
+// weekly race slot (one more ends slot 70) and the entered horses.
 struct EntryTopicArgs {
     const std::uint8_t* selection;
     const std::uint16_t* horses;
-    const std::uint16_t* spare;
     const std::uint16_t* raceIndex;
     const std::uint16_t* runners;
 };

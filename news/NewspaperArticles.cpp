@@ -375,7 +375,7 @@ void NewspaperWindow::paintPictureRowArticle(std::uint32_t kind, const PageStyle
             case kPromisingFoals: subject = topics().promisingFoals.ids[i]; break;
             case kYoungHorsesFromTopMares: subject = topics().youngHorses.horses[i]; break;
             case kYearlingSaleTopSale:
-            case kMareAuctionTopSale: subject = static_cast<std::uint16_t>(stateShortAt(i)); break;
+            case kMareAuctionTopSale: subject = static_cast<std::uint16_t>(topicListId(i)); break;
             case kLeadingHorsesByDistance: subject = topics().horseTrio.horses[i]; break;
             case kOverseasStarHorses: subject = topics().overseasTrio.horses[i]; break;
             default: subject = topics().foreignSires.sires[i]; break;
@@ -470,7 +470,7 @@ void NewspaperWindow::paintLeaderTableArticle(std::uint32_t kind, const PageStyl
     pen.text(552, 260, s.value, "本年度獲得賞金"_sj.c_str());
     pen.text(680, 260, s.value, "本年度成績"_sj.c_str());
     for (std::uint32_t r = 0; r < 10; ++r) {
-        const std::uint32_t horse = kind == kGrandPrixVote ? static_cast<std::uint16_t>(stateShortAt(r)) : t.horses[r];
+        const std::uint32_t horse = kind == kGrandPrixVote ? static_cast<std::uint16_t>(topicListId(r)) : t.horses[r];
         const int y = 284 + 24 * static_cast<int>(r - 1);
         if (r > 0) pen.at(288, y, s.caption, "%y", r + 1);
         if (!isValidHorseId(horse)) continue;

@@ -22,10 +22,10 @@ MessageNumber grandPrixMessage(std::uint32_t i);
 void initEntryTopics();
 
 // The secretary's comments on the week's entries, given on their confirmation: the selection
-// (1 kept, 0 withdrawn), the player's listed horses, a spare argument, the slots' first
-// entries and the entered horses. Each topic not used up may speak.
-void runEntryTopicChecks(const std::uint8_t* selection, const std::uint16_t* horses, const std::uint16_t* spare,
-                         const std::uint16_t* raceIndex, const std::uint16_t* runners);
+// (1 kept, 0 withdrawn), the player's listed horses, the slots' first entries and the entered
+// horses. Each topic not used up may speak.
+void runEntryTopicChecks(const std::uint8_t* selection, const std::uint16_t* horses, const std::uint16_t* raceIndex,
+                         const std::uint16_t* runners);
 // Whether the last checks printed anything.
 bool entryTopicsShown();
 // The topics used up this week join the saved set (after the entry fees are paid).

@@ -34,7 +34,7 @@ std::string topicFormatted(MessageNumber message, const Args&... args) {
 }
 
 void raceSlot(RaceKey key, std::uint32_t slot) { setMessageRace(raceOfKey(key), slot); }
-std::uint32_t stateId(std::uint32_t i) { return static_cast<std::uint16_t>(stateShortAt(i)); }
+std::uint32_t stateId(std::uint32_t i) { return static_cast<std::uint16_t>(topicListId(i)); }
 std::uint32_t milestoneWins(const JockeyMilestoneTopic& slot) { return jockeyCareerWins(slot.jockey) / 100 * 100; }
 const char* marginOf(RaceKey key, std::uint32_t yearsAgo) { return marginName(resultWinnerMargin(key, yearsAgo)); }
 

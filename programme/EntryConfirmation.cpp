@@ -336,7 +336,7 @@ void EntryConfirmWindow::jockeyBookingRemarks() {
 }
 
 void EntryConfirmWindow::entryTopicRemarks() {
-    runEntryTopicChecks(entered_.data(), horses_.data(), positions_.data(), tables_.slotStarts, tables_.horses);
+    runEntryTopicChecks(entered_.data(), horses_.data(), tables_.slotStarts, tables_.horses);
     if (entryTopicsShown()) commented_ = true;
 }
 

@@ -340,7 +340,7 @@ std::uint32_t julyGrandPrixPlaces() {
 void storeFanVoteTopTen(const HorseRanking& ranking) {
     for (std::uint32_t i = 0; i < 11; ++i) {
         const std::uint32_t id = i < 10 && i < ranking.count() ? ranking.ids[i] : kNoHorse;
-        setStateShortAt(i, static_cast<std::int32_t>(id));
+        setTopicListId(i, static_cast<std::int32_t>(id));
     }
 }
 
@@ -510,7 +510,7 @@ std::uint32_t inviteForeignRunners() {
     for (std::uint32_t i = 0; i < kInvitationPlaces; ++i) {
         const std::uint32_t h = invited[i];
         if (h == kNoHorse) continue;
-        addRaceRight3(h);
+        addRaceRight(kSelectedFieldRight, h);
         const RaceKey next = nextRaceWithoutYear(h);
         if (std::find(std::begin(kAmericanInvitationKeys), std::end(kAmericanInvitationKeys), next) ==
             std::end(kAmericanInvitationKeys)) {
@@ -815,7 +815,7 @@ std::uint32_t askPlayerAboutSpecialRace(std::uint32_t horse, std::uint32_t raceI
 }
 
 void bookSpecialRaceRunner(std::uint32_t horse, RaceKey raceKey, RaceKey cancelKey, std::uint32_t isPlayers) {
-    addRaceRight3(horse);
+    addRaceRight(kSelectedFieldRight, horse);
     RaceKey dated = raceKey;
     dated.setYear(horseAge(horse));
     const bool cup = raceKey == race_key::OverseasCup;

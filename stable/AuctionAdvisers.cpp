@@ -150,7 +150,7 @@ Lines commentOnMare(Adviser adviser, const std::vector<std::uint16_t>& mares, st
             break;
         case Adviser::Secretary:
             lines.push_back(bestWinIsG1(offspring) ? offspringLine(msg::ClubOwnerMareOffspringWon)
-                            : mareTraitA(mare) > 4 ? messageText(msg::ClubOwnerMareStrongOffspring)
+                            : mareGrit(mare) > 4   ? messageText(msg::ClubOwnerMareStrongOffspring)
                                                    : messageText(amongMostValuable(mares, mare, 20, value)
                                                                      ? msg::ClubOwnerMareValued
                                                                      : msg::ClubOwnerMareGoodFeeling));
@@ -209,7 +209,7 @@ Lines commentOnPony(Adviser adviser, const std::vector<std::uint16_t>& ponies, s
             break;
         case Adviser::Secretary:
             lines.push_back(bestWinIsG1(offspring) ? offspringLine(msg::ClubOwnerPonyOffspringWon)
-                            : ponyTraitA(pony) > 4 ? messageText(msg::ClubOwnerPonyStrongParents)
+                            : ponyGrit(pony) > 4   ? messageText(msg::ClubOwnerPonyStrongParents)
                                                    : messageText(amongMostValuable(ponies, pony, 20, value)
                                                                      ? msg::ClubOwnerPonyValued
                                                                      : msg::ClubOwnerPonyInteresting));

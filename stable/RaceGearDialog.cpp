@@ -206,9 +206,9 @@ public:
     }
 
     void raceGearAdvice() {
-        const GearAdvice advice = qv::raceGearAdvice(category_, value_[category_], horseTemperament(horse_),
-                                                     horseTraitA(horse_), horseTravelTolerance(horse_),
-                                                     tallyHorseResults(horse_, nullptr, nullptr, nullptr, nullptr, nullptr));
+        const GearAdvice advice = qv::raceGearAdvice(
+            category_, value_[category_], horseTemperament(horse_), horseGrit(horse_), horseTravelTolerance(horse_),
+            tallyHorseResults(horse_, nullptr, nullptr, nullptr, nullptr, nullptr));
         const FaceKey face = trainerFaceOf(horse_);
         if (advice.second == kNoMessage) {
             showMessageOnce(face, messageText(advice.first).c_str(), mainWindowHandle());

@@ -36,7 +36,7 @@ void initBaseHorse(std::uint32_t i) {
     setBaseHorseCoatColour(i, 0);
     setBaseHorseEarlySpeed(i, 0);
     setBaseHorseGrowthType(i, 0);
-    setBaseHorseTraitA(i, 0);
+    setBaseHorseGrit(i, 0);
     setBaseHorseTravelTolerance(i, 0);
     setBaseHorseFinishKick(i, 0);
     setBaseHorseTemperament(i, 0);

@@ -25,7 +25,9 @@ struct BaseHorseRecord {
     using CoatColour = Column<BaseHorseTable, Field32<4, 0x000001C0>>;
     using EarlySpeed = Column<BaseHorseTable, Field32<4, 0x00000E00>>;
     using GrowthType = Column<BaseHorseTable, Field32<4, 0x00007000>>;
-    using TraitA = Column<BaseHorseTable, Field32<4, 0x00038000>>;
+    // Grit 0-7, the horse's will to win: from 3 up its temperament settles with the races
+    // behind it and the runners about it, and its foals are said to inherit it.
+    using Grit = Column<BaseHorseTable, Field32<4, 0x00038000>>;
     using TravelTolerance = Column<BaseHorseTable, Field32<4, 0x001C0000>>;
     using FinishKick = Column<BaseHorseTable, Field32<4, 0x00E00000>>;
     using Temperament = Column<BaseHorseTable, Field32<4, 0x03000000>>;
@@ -82,8 +84,8 @@ inline std::uint32_t subtractBaseHorseEarlySpeed(std::uint32_t i, std::uint32_t 
 inline std::uint32_t baseHorseGrowthType(std::uint32_t i) { return BaseHorseRecord::GrowthType::get(i); }
 inline void setBaseHorseGrowthType(std::uint32_t i, std::uint32_t v) { BaseHorseRecord::GrowthType::set(i, v); }
 
-inline std::uint32_t baseHorseTraitA(std::uint32_t i) { return BaseHorseRecord::TraitA::get(i); }
-inline void setBaseHorseTraitA(std::uint32_t i, std::uint32_t v) { BaseHorseRecord::TraitA::set(i, v); }
+inline std::uint32_t baseHorseGrit(std::uint32_t i) { return BaseHorseRecord::Grit::get(i); }
+inline void setBaseHorseGrit(std::uint32_t i, std::uint32_t v) { BaseHorseRecord::Grit::set(i, v); }
 
 inline std::uint32_t baseHorseTravelTolerance(std::uint32_t i) { return BaseHorseRecord::TravelTolerance::get(i); }
 inline void setBaseHorseTravelTolerance(std::uint32_t i, std::uint32_t v) { BaseHorseRecord::TravelTolerance::set(i, v); }

@@ -49,7 +49,7 @@ struct BreedingStock {
     static std::uint32_t growthType(std::uint32_t id) { return baseHorseGrowthType(Base::get(id)); }
     static std::uint32_t growthClass(std::uint32_t id) { return growthClassOfType(growthType(id)); }
     static const char* growthClassName(std::uint32_t id) { return qv::growthClassName(growthClass(id)); }
-    static std::uint32_t traitA(std::uint32_t id) { return baseHorseTraitA(Base::get(id)); }
+    static std::uint32_t grit(std::uint32_t id) { return baseHorseGrit(Base::get(id)); }
     static std::uint32_t travelTolerance(std::uint32_t id) { return baseHorseTravelTolerance(Base::get(id)); }
     static std::uint32_t finishKick(std::uint32_t id) { return baseHorseFinishKick(Base::get(id)); }
     static bool hasHighFinishKick(std::uint32_t id) { return isStrongFinishKick(finishKick(id)); }

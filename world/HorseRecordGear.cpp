@@ -60,10 +60,10 @@ Wearer wearerOf(std::uint32_t id) {
     w.owner = owner;
     const std::uint32_t base = horseBaseIndex(id);
     w.temperament = baseHorseTemperament(base);
-    w.traits = baseHorseTravelTolerance(base) + baseHorseTraitA(base);
+    w.traits = baseHorseTravelTolerance(base) + baseHorseGrit(base);
     w.vitalityCap = 100 + 2 * baseHorseVitalityCapCode(base);
     assert(w.temperament == horseTemperament(id) && w.vitalityCap == horseVitalityCap(id));
-    assert(w.traits == horseTravelTolerance(id) + horseTraitA(id));
+    assert(w.traits == horseTravelTolerance(id) + horseGrit(id));
     return w;
 }
 

@@ -399,8 +399,8 @@ inline void setHorseEarlySpeed(std::uint32_t id, std::uint32_t v) { InnateColumn
 inline std::uint32_t addHorseEarlySpeed(std::uint32_t id, std::uint32_t n) { return InnateColumn<BaseHorseRecord::EarlySpeed>::add(id, n); }
 inline std::uint32_t horseGrowthType(std::uint32_t id) { return InnateColumn<BaseHorseRecord::GrowthType>::get(id); }
 inline void setHorseGrowthType(std::uint32_t id, std::uint32_t v) { InnateColumn<BaseHorseRecord::GrowthType>::set(id, v); }
-inline std::uint32_t horseTraitA(std::uint32_t id) { return InnateColumn<BaseHorseRecord::TraitA>::get(id); }
-inline void setHorseTraitA(std::uint32_t id, std::uint32_t v) { InnateColumn<BaseHorseRecord::TraitA>::set(id, v); }
+inline std::uint32_t horseGrit(std::uint32_t id) { return InnateColumn<BaseHorseRecord::Grit>::get(id); }
+inline void setHorseGrit(std::uint32_t id, std::uint32_t v) { InnateColumn<BaseHorseRecord::Grit>::set(id, v); }
 inline std::uint32_t horseTravelTolerance(std::uint32_t id) { return InnateColumn<BaseHorseRecord::TravelTolerance>::get(id); }
 inline void setHorseTravelTolerance(std::uint32_t id, std::uint32_t v) { InnateColumn<BaseHorseRecord::TravelTolerance>::set(id, v); }
 inline std::uint32_t horseFinishKick(std::uint32_t id) { return InnateColumn<BaseHorseRecord::FinishKick>::get(id); }

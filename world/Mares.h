@@ -128,7 +128,7 @@ inline std::uint32_t mareEarlySpeed(std::uint32_t id) { return MareStock::earlyS
 inline std::uint32_t mareGrowthType(std::uint32_t id) { return MareStock::growthType(id); }
 inline std::uint32_t mareGrowthClass(std::uint32_t id) { return MareStock::growthClass(id); }
 inline const char* mareGrowthClassName(std::uint32_t id) { return MareStock::growthClassName(id); }
-inline std::uint32_t mareTraitA(std::uint32_t id) { return MareStock::traitA(id); }
+inline std::uint32_t mareGrit(std::uint32_t id) { return MareStock::grit(id); }
 inline std::uint32_t mareTravelTolerance(std::uint32_t id) { return MareStock::travelTolerance(id); }
 inline std::uint32_t mareFinishKick(std::uint32_t id) { return MareStock::finishKick(id); }
 inline bool hasMareHighFinishKick(std::uint32_t id) { return MareStock::hasHighFinishKick(id); }

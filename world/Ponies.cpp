@@ -61,7 +61,7 @@ const char* ponyCoatColourName(std::uint32_t id) { return coatColourName(ponyCoa
 std::uint32_t ponyEarlySpeed(std::uint32_t id) { return baseHorseEarlySpeed(ponyBase(id)); }
 void raisePonyEarlySpeed(std::uint32_t id, std::uint32_t n) { addBaseHorseEarlySpeed(ponyBase(id), n); }
 std::uint32_t ponyGrowthType(std::uint32_t id) { return baseHorseGrowthType(ponyBase(id)); }
-std::uint32_t ponyTraitA(std::uint32_t id) { return baseHorseTraitA(ponyBase(id)); }
+std::uint32_t ponyGrit(std::uint32_t id) { return baseHorseGrit(ponyBase(id)); }
 std::uint32_t ponyTravelTolerance(std::uint32_t id) { return baseHorseTravelTolerance(ponyBase(id)); }
 std::uint32_t ponyFinishKick(std::uint32_t id) { return baseHorseFinishKick(ponyBase(id)); }
 bool hasPonyHighFinishKick(std::uint32_t id) { return isStrongFinishKick(ponyFinishKick(id)); }

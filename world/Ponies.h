@@ -95,7 +95,7 @@ std::uint32_t ponyEarlySpeed(std::uint32_t id);
 // Adds n, not above 7.
 void raisePonyEarlySpeed(std::uint32_t id, std::uint32_t n);
 std::uint32_t ponyGrowthType(std::uint32_t id);
-std::uint32_t ponyTraitA(std::uint32_t id);
+std::uint32_t ponyGrit(std::uint32_t id);
 std::uint32_t ponyTravelTolerance(std::uint32_t id);
 std::uint32_t ponyFinishKick(std::uint32_t id);
 bool hasPonyHighFinishKick(std::uint32_t id);

@@ -158,7 +158,7 @@ inline std::uint32_t sireEarlySpeed(std::uint32_t id) { return SireStock::earlyS
 inline std::uint32_t sireGrowthType(std::uint32_t id) { return SireStock::growthType(id); }
 inline std::uint32_t sireGrowthClass(std::uint32_t id) { return SireStock::growthClass(id); }
 inline const char* sireGrowthClassName(std::uint32_t id) { return SireStock::growthClassName(id); }
-inline std::uint32_t sireTraitA(std::uint32_t id) { return SireStock::traitA(id); }
+inline std::uint32_t sireGrit(std::uint32_t id) { return SireStock::grit(id); }
 inline std::uint32_t sireTravelTolerance(std::uint32_t id) { return SireStock::travelTolerance(id); }
 inline std::uint32_t sireFinishKick(std::uint32_t id) { return SireStock::finishKick(id); }
 inline bool hasSireHighFinishKick(std::uint32_t id) { return SireStock::hasHighFinishKick(id); }

@@ -117,10 +117,10 @@ void inbreedingEffect(int level, std::uint32_t line, Sheet& s, std::uint32_t sir
         s.travel = lower(s.travel, amount(0, 1));
         if (lucky(5, s)) {
             s.ability = raise(s.ability, amount(0, 5), 100);
-            s.traitA = raise(s.traitA, amount(0, 1), 7);
+            s.grit = raise(s.grit, amount(0, 1), 7);
         } else {
             s.ability = lower(s.ability, amount(0, 5));
-            s.traitA = lower(s.traitA, amount(0, 1));
+            s.grit = lower(s.grit, amount(0, 1));
         }
         if (bias == 1) s.speed = raise(s.speed, amount(5, 10), 100);
         if (bias == 2) s.stamina = raise(s.stamina, amount(5, 10), 100);
@@ -140,10 +140,10 @@ void inbreedingEffect(int level, std::uint32_t line, Sheet& s, std::uint32_t sir
         s.travel = lower(s.travel, amount(0, 1));
         if (lucky(10, s)) {
             s.ability = raise(s.ability, amount(0, 5), 100);
-            s.traitA = raise(s.traitA, amount(0, 1), 7);
+            s.grit = raise(s.grit, amount(0, 1), 7);
         } else {
             s.ability = lower(s.ability, amount(0, 2));
-            s.traitA = lower(s.traitA, amount(0, 1));
+            s.grit = lower(s.grit, amount(0, 1));
         }
         if (bias == 1) s.speed = raise(s.speed, amount(3, 10), 100);
         if (bias == 2) s.stamina = raise(s.stamina, amount(3, 10), 100);
@@ -167,7 +167,7 @@ void inbreedingEffect(int level, std::uint32_t line, Sheet& s, std::uint32_t sir
             s.ability = raise(s.ability, amount(0, 2), 100);
         } else {
             s.travel = lower(s.travel, amount(0, 1));
-            s.traitA = lower(s.traitA, amount(0, 1));
+            s.grit = lower(s.grit, amount(0, 1));
             s.temper = raise(s.temper, amount(0, 1), 3);
         }
         if (bias == 1) s.speed = raise(s.speed, amount(3, 5), 100);
@@ -310,7 +310,7 @@ void drawFromParents(const FoalParents& f, Sheet& s) {
     s.stamina = meanDraw(baseHorseStamina(p1.base), baseHorseStamina(p2.base));
     s.vitality = regress(ws, wd, baseHorseVitalityCapCode(p1.base), baseHorseVitalityCapCode(p2.base), 25);
     s.early = regress(ws, wd, baseHorseEarlySpeed(p1.base), baseHorseEarlySpeed(p2.base), 3);
-    s.traitA = regress(ws, wd, baseHorseTraitA(p1.base), baseHorseTraitA(p2.base), 3);
+    s.grit = regress(ws, wd, baseHorseGrit(p1.base), baseHorseGrit(p2.base), 3);
     s.kick = regress(ws, wd, baseHorseFinishKick(p1.base), baseHorseFinishKick(p2.base), 3);
     s.travel = regress(ws, wd, baseHorseTravelTolerance(p1.base), baseHorseTravelTolerance(p2.base), 3);
     s.temper = inheritTemperament(p1.base, p2.base);
@@ -382,7 +382,7 @@ void applyInbreeding(const PedigreeTable& table, const FoalParents& f, bool line
     }
     if (!anyInbred && !lineBred) {
         s.vitality = raise(s.vitality, amount(0, 3), 50);
-        s.traitA = raise(s.traitA, amount(0, 1), 7);
+        s.grit = raise(s.grit, amount(0, 1), 7);
         if (chancePercent(40) && (s.temper == 1 || s.temper == 2)) s.temper = lower(s.temper, amount(0, 1));
     }
 }
@@ -493,7 +493,7 @@ void applySireLineFlags(std::uint32_t l, Sheet& s) {
     if (bloodLineTravelFlag(l) != 0) s.travel = raise(s.travel, amount(1, 2), 7);
     if (bloodLineEarlySpeedFlag(l) != 0) s.early = raise(s.early, amount(1, 2), 7);
     if (bloodLineTemperFlag(l) != 0) {
-        if (s.traitA >= 4) {
+        if (s.grit >= 4) {
             s.early = raise(s.early, 1, 7);
         } else {
             s.temper = raise(s.temper, amount(0, 1), 3);
@@ -511,7 +511,7 @@ void applySharedDamLineFlags(std::uint32_t a, std::uint32_t b, Sheet& s) {
     if (bloodLineTravelFlag(a) != 0 && bloodLineTravelFlag(b) != 0) s.travel = raise(s.travel, amount(2, 3), 7);
     if (bloodLineEarlySpeedFlag(a) != 0 && bloodLineEarlySpeedFlag(b) != 0) s.early = raise(s.early, amount(2, 3), 7);
     if (bloodLineTemperFlag(a) != 0 && bloodLineTemperFlag(b) != 0) {
-        if (s.traitA >= 4) {
+        if (s.grit >= 4) {
             s.early = raise(s.early, 2, 7);
         } else {
             s.temper = raise(s.temper, amount(1, 2), 3);
@@ -542,16 +542,16 @@ void applyLineFlags(const FoalParents& f, Sheet& s) {
 
 // A good mare of the player's farm, covered cheaply.
 void applyCheapCover(std::uint32_t sire, std::uint32_t mare, const FoalParents& f, Sheet& s) {
-    if (mareFarm(mare) != kPlayerFarm || baseHorseTraitA(f.dam.base) < 5 || marePrice(mare) < 10000 ||
+    if (mareFarm(mare) != kPlayerFarm || baseHorseGrit(f.dam.base) < 5 || marePrice(mare) < 10000 ||
         sireFee(sire) > 100) {
         return;
     }
     if (f.damSireFlagB != 0) {
         s.ability = raise(s.ability, amount(5, 10), 100);
-        s.traitA = raise(s.traitA, amount(1, 2), 7);
+        s.grit = raise(s.grit, amount(1, 2), 7);
     } else {
         s.ability = raise(s.ability, amount(3, 5), 100);
-        s.traitA = raise(s.traitA, amount(0, 1), 7);
+        s.grit = raise(s.grit, amount(0, 1), 7);
     }
 }
 
@@ -619,7 +619,7 @@ void writeFoalBase(std::uint32_t base, const FoalParents& f, const Sheet& s) {
     setBaseHorseStamina(base, s.stamina);
     setBaseHorseVitalityCapCode(base, std::min<std::uint32_t>(s.vitality, 50));
     setBaseHorseEarlySpeed(base, s.early);
-    setBaseHorseTraitA(base, s.traitA);
+    setBaseHorseGrit(base, s.grit);
     setBaseHorseFinishKick(base, s.kick);
     setBaseHorseTravelTolerance(base, s.travel);
     setBaseHorseTemperament(base, s.temper);

@@ -10,8 +10,8 @@ namespace qv {
 
 // The working values of one foal; the six markers are the bonuses the luck chain looks at.
 struct FoalSheet {
-    std::uint32_t ability = 0, speed = 0, stamina = 0, vitality = 0, early = 0, traitA = 0, kick = 0,
-                  travel = 0, temper = 0, growth = 0, dirt = 0, turf = 0;
+    std::uint32_t ability = 0, speed = 0, stamina = 0, vitality = 0, early = 0, grit = 0, kick = 0, travel = 0,
+                  temper = 0, growth = 0, dirt = 0, turf = 0;
     bool nick1 = false, nick2 = false, nick3 = false, strongInbred = false, diverse = false, rareLine = false;
 };
 

@@ -211,7 +211,7 @@ MatingAdviceTexts matingAdviceTexts(std::uint32_t mare, std::uint32_t sire) {
                       : e.potentialScore >= 15 ? msg::MatingAdviceInbredPotential
                       : e.traitScore >= 7      ? msg::MatingAdviceInbredTraits
                                                : msg::MatingAdviceInbredFrail;
-    } else if (marePrice(mare) > 10000 && mareTraitA(mare) >= 5 && sireFee(sire) <= 100) {
+    } else if (marePrice(mare) > 10000 && mareGrit(mare) >= 5 && sireFee(sire) <= 100) {
         t.judgement = msg::MatingAdviceMareTooGood;
     } else {
         // Each band of the score holds three texts: the pair's potential, the plain judgement

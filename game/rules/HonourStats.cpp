@@ -244,7 +244,7 @@ void profileFlagsOf(std::uint32_t horse) {
     if (early >= 6) p |= bit(8);
     const std::uint32_t growth = horseGrowthType(horse);
     if (growth >= 5 && growth <= 7) p |= bit(17);
-    const std::uint32_t trait = horseTraitA(horse);
+    const std::uint32_t trait = horseGrit(horse);
     if (trait >= 4 && trait <= 7) x |= bit(2);
     if (trait >= 6 && trait <= 7) p |= bit(16);
     const std::uint32_t kick = horseFinishKick(horse);

@@ -140,7 +140,7 @@ void writeLineRecord(std::uint32_t line, std::uint32_t founder, std::uint32_t ol
     setBloodLineSpeedStaminaBias(line, distance <= 1600 && speedy >= 2    ? 1
                                        : distance >= 2400 && staying >= 2 ? 2
                                                                           : 0);
-    setBloodLineFlagB(line, sireVitalityCap(founder) >= 180 && sireTraitA(founder) >= 6 ? 1 : 0);
+    setBloodLineFlagB(line, sireVitalityCap(founder) >= 180 && sireGrit(founder) >= 6 ? 1 : 0);
 
     const std::uint32_t turf = sireTurfAptitude(founder);
     const std::uint32_t dirt = sireDirtAptitude(founder);

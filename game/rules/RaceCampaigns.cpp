@@ -222,7 +222,7 @@ void inviteForeignHorses(RaceKey key, std::uint32_t race) {
         while (taken[pick]) pick = randomBelow(count);
         taken[pick] = true;
         setHorseNextRace(list[pick], key, 0);
-        if (race == 1000) addRaceRight3(list[pick]);
+        if (race == 1000) addRaceRight(kSelectedFieldRight, list[pick]);
     }
 }
 

@@ -63,7 +63,7 @@ std::uint32_t randomStallionLine(const std::vector<std::uint16_t>& stallions) {
 // The values every renewed horse draws alike, in their order.
 void drawRacingTraits(std::uint32_t horse) {
     setHorseEarlySpeed(horse, 3 + randomBelow(3));
-    setHorseTraitA(horse, 3 + randomBelow(3));
+    setHorseGrit(horse, 3 + randomBelow(3));
     setHorseTravelTolerance(horse, 3 + randomBelow(3));
     setHorseFinishKick(horse, 3 + randomBelow(3));
     setHorseVitalityCap(horse, 150 + 2 * randomBelow(26));

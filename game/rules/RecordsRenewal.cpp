@@ -38,10 +38,10 @@ constexpr std::uint32_t kHallOfFameRoom = 3840;
 
 bool isRetiredNotAtStud(std::uint32_t horse) { return isHorseRetired(horse) != 0 && isHorseAtStud(horse) == 0; }
 
-bool mayBeFeatured(std::uint32_t horse, std::uint32_t traitAbove, std::uint32_t temperamentBelow) {
+bool mayBeFeatured(std::uint32_t horse, std::uint32_t gritAbove, std::uint32_t temperamentBelow) {
     const std::uint32_t coat = horseCoatColour(horse);
     return horseSex(horse) == 0 && !isG1Winner(horse) && coat <= 1 &&
-           horseEffectiveClassEarnings(horse) >= kFeaturedEarnings && horseTraitA(horse) > traitAbove &&
+           horseEffectiveClassEarnings(horse) >= kFeaturedEarnings && horseGrit(horse) > gritAbove &&
            horseTemperament(horse) < temperamentBelow;
 }
 
@@ -74,7 +74,7 @@ RetiredHorseReview reviewRetiredHorses() {
 std::uint32_t retiredHorseFutureKind(std::uint32_t horse, const RetiredHorseReview& review) {
     if (review.featured[0] == horse || review.featured[1] == horse) return 0;
     const std::uint32_t temperament = horseTemperament(horse);
-    const std::uint32_t trait = horseTraitA(horse);
+    const std::uint32_t trait = horseGrit(horse);
     if (temperament == 0 && trait >= 5 && (horseCoatColour(horse) == 0 || chancePercent(1) != 0)) {
         return chancePercent(10) != 0 ? 1 : 2;
     }

@@ -203,10 +203,10 @@ int setEventFoal(std::uint32_t id) {
 void repairLoadedEventValues() {
     if (eventFoal() >= kNoPony) setEventFoal(kNoPony);
     for (std::uint32_t i = 0; i < GameStateLayout::kTopicIdCount; ++i) {
-        const std::int32_t value = stateShortAt(i);
+        const std::int32_t value = topicListId(i);
         // -1, what a new game writes, is a none value of the game's own and stays, so that a
         // loaded game saves again to the same bytes.
-        if (value < -1 || value > static_cast<std::int32_t>(kNoHorse)) setStateShortAt(i, kNoHorse);
+        if (value < -1 || value > static_cast<std::int32_t>(kNoHorse)) setTopicListId(i, kNoHorse);
     }
 }
 
@@ -225,16 +225,16 @@ void putShort(std::size_t at, std::int32_t value) {
 }
 }  // namespace
 
-std::int32_t stateShortAt(std::uint32_t i) {
+std::int32_t topicListId(std::uint32_t i) {
     return i < GameStateLayout::kTopicIdCount ? signedShort(GameStateLayout::kTopicIds + 2 * i) : -1;
 }
-void setStateShortAt(std::uint32_t i, std::int32_t value) {
+void setTopicListId(std::uint32_t i, std::int32_t value) {
     if (i < GameStateLayout::kTopicIdCount) putShort(GameStateLayout::kTopicIds + 2 * i, value);
 }
-std::int32_t stateShort(std::uint32_t i) {
+std::int32_t topicMemoHorse(std::uint32_t i) {
     return i < GameStateLayout::kTopicMemoCount ? signedShort(GameStateLayout::kTopicMemo + 2 * i) : -1;
 }
-void setStateShort(std::uint32_t i, std::int32_t value) {
+void setTopicMemoHorse(std::uint32_t i, std::int32_t value) {
     if (i < GameStateLayout::kTopicMemoCount) putShort(GameStateLayout::kTopicMemo + 2 * i, value);
 }
 

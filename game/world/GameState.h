@@ -201,10 +201,14 @@ void setHorseOfTheWeek(std::uint32_t id);
 
 // --- Topic values ---------------------------------------------------------------------
 
-std::int32_t stateShortAt(std::uint32_t i);
-void setStateShortAt(std::uint32_t i, std::int32_t value);
-std::int32_t stateShort(std::uint32_t i);
-void setStateShort(std::uint32_t i, std::int32_t value);
+// The ids a topic lists, 0-10 (the fan vote's ranking, the offered mares, ...), signed: -1
+// is a new game's none; -1 for another i, which stores nothing.
+std::int32_t topicListId(std::uint32_t i);
+void setTopicListId(std::uint32_t i, std::int32_t value);
+// The horses the topics and the story remember, 0-2 (a grand prix winner of the player's,
+// ...); -1 for another i, which stores nothing.
+std::int32_t topicMemoHorse(std::uint32_t i);
+void setTopicMemoHorse(std::uint32_t i, std::int32_t value);
 
 // --- Grand prix -----------------------------------------------------------------------
 

@@ -292,7 +292,7 @@ std::int32_t dirtSeriesWinner(TopicRecord& record) {
     record.seriesWinner.horse = static_cast<std::uint16_t>(w);
     if (isPlayersHorse(w)) {
         setEventDone(kFlagDirtSeriesRemark, 1);
-        setStateShort(0, static_cast<std::int32_t>(w));
+        setTopicMemoHorse(0, static_cast<std::int32_t>(w));
     }
     return 1;
 }

@@ -26,7 +26,7 @@ std::uint32_t grandPrixWinner() { return resultHorseAt(race_key::DecemberGrandPr
 MessageNumber chooseGrandPrixLead() {
     if (isResultEmpty(race_key::DecemberGrandPrix, 0)) return msg::BigRaceNotRunTitle;
     const std::uint32_t winner = grandPrixWinner();
-    if (isPlayersHorse(winner)) setStateShort(2, static_cast<std::int32_t>(winner));
+    if (isPlayersHorse(winner)) setTopicMemoHorse(2, static_cast<std::int32_t>(winner));
     const std::uint32_t set = bigRaceWinSet(winner, false);
     const bool classicLegs = (set & 7u) == 7u;
     if (classicLegs && (set & 0x40u) == 0)

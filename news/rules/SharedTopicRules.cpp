@@ -129,7 +129,7 @@ std::int32_t youngHorsesFromTopMaresRule(TopicRecord& record) {
 }
 
 std::int32_t grandPrixVoteRule(TopicRecord&) {
-    const std::int32_t first = stateShortAt(0);
+    const std::int32_t first = topicListId(0);
     return first >= 0 && isValidHorseId(static_cast<std::uint32_t>(first)) ? 1 : 0;
 }
 
@@ -162,13 +162,13 @@ MessageNumber crownFirstWinLead(std::uint32_t horse, std::uint32_t raceBit) {
 void noteBigRaceWinner(std::uint32_t horse) {
     if (!isPlayersHorse(horse)) return;
     setEventDone(kFlagBigRaceWinRemark, 1);
-    setStateShort(2, static_cast<std::int32_t>(horse));
+    setTopicMemoHorse(2, static_cast<std::int32_t>(horse));
 }
 
 void noteOverseasWinner(std::uint32_t horse) {
     if (!isPlayersHorse(horse)) return;
     setEventDone(kFlagOverseasWinRemark, 1);
-    setStateShort(1, static_cast<std::int32_t>(horse));
+    setTopicMemoHorse(1, static_cast<std::int32_t>(horse));
 }
 
 std::int32_t overseasPreviewRule(OverseasPreviewTopic& slot, RaceKey race, std::uint32_t horse, MessageNumber lead) {

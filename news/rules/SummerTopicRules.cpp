@@ -102,7 +102,7 @@ std::int32_t watchListC(TopicRecord& r) {
     return watchListRule(r.horseRanking, 4, 4, horseEarlySpeed, 30, g1WinnerOverFirstKey);
 }
 std::int32_t watchListD(TopicRecord& r) {
-    return watchListRule(r.horseRanking, 4, 4, horseTraitA, 30, g1WinnerOverFirstKey);
+    return watchListRule(r.horseRanking, 4, 4, horseGrit, 30, g1WinnerOverFirstKey);
 }
 
 // A G1 placing trio of this year: points by the instance's races, candidates by its filter.

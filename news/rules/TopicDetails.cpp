@@ -566,11 +566,11 @@ void familyWin(FamilyWinTopic& t, std::uint32_t dam) {
 }  // namespace
 
 void prepareYearlingSaleTopSale(TopicRecord& record) {
-    familyWin(record.yearlingSale, ponyDam(static_cast<std::uint16_t>(stateShortAt(0))));
+    familyWin(record.yearlingSale, ponyDam(static_cast<std::uint16_t>(topicListId(0))));
 }
 
 void prepareMareAuctionTopSale(TopicRecord& record) {
-    familyWin(record.mareAuction, static_cast<std::uint16_t>(stateShortAt(0)));
+    familyWin(record.mareAuction, static_cast<std::uint16_t>(topicListId(0)));
 }
 
 void prepareFeaturedSire(TopicRecord& record) {
@@ -884,7 +884,7 @@ void prepareOwnerRanking(TopicRecord& record) { ownerTally(record.ownerRanking, 
 
 void prepareGrandPrixVote(TopicRecord& record) {
     std::uint16_t horses[10];
-    for (std::uint32_t i = 0; i < 10; ++i) horses[i] = static_cast<std::uint16_t>(stateShortAt(i));
+    for (std::uint32_t i = 0; i < 10; ++i) horses[i] = static_cast<std::uint16_t>(topicListId(i));
     tallyRankedHorses(record.grandPrixVote, horses);
     leaderLine(record.grandPrixVote, horses[0], msg::GrandPrixVoteLeaderLines, false);
 }

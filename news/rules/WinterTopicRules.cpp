@@ -82,7 +82,7 @@ std::int32_t watchListE(TopicRecord& r) {
     return watchListRule(r.horseRanking, 5, 255, horseEarlySpeed, 30, g1WinnerOverFirstKey);
 }
 std::int32_t watchListT(TopicRecord& r) {
-    return watchListRule(r.horseRanking, 5, 255, horseTraitA, 30, g1WinnerOverFirstKey);
+    return watchListRule(r.horseRanking, 5, 255, horseGrit, 30, g1WinnerOverFirstKey);
 }
 
 std::int32_t temperamentList(TopicRecord& record) {
@@ -91,7 +91,7 @@ std::int32_t temperamentList(TopicRecord& record) {
         if (!isWatchListCandidate(horse, 4, 255)) continue;
         const std::uint32_t base = horseBaseIndex(horse);
         list.add(horse, baseHorseTemperament(base) * (1u << 22) + (7u - horseTravelTolerance(horse)) * (1u << 19) +
-                            (7u - horseTraitA(horse)) * (1u << 16) + horseClassEarningsStored(horse));
+                            (7u - horseGrit(horse)) * (1u << 16) + horseClassEarningsStored(horse));
     }
     list.sortDescending();
     list.takeFirst(record.horseRanking.horses, 10, kNoHorse);
@@ -133,18 +133,21 @@ bool shortG1(std::uint32_t race) { return isG1Race(race) && raceDistance(race) <
 bool longG1(std::uint32_t race) { return isG1Race(race) && raceDistance(race) >= 1800; }
 bool graded(std::uint32_t race) { return raceGradeAtLeast(race, 8); }
 
-std::int32_t careerTrioA(TopicRecord& r) {
+// The winter's trios: horses of 5 and up by their places in the G1 under 1800 m, every horse by
+// its places in the longer G1, and the home-bred fillies and colts of the classic year by their
+// graded places, last year's juvenile champion of their sex first.
+std::int32_t olderShortG1Trio(TopicRecord& r) {
     return careerTrio(r, {[](std::uint32_t h) { return horseAge(h) >= 5; }, shortG1, 24, kNoRaceKey});
 }
-std::int32_t careerTrioB(TopicRecord& r) {
+std::int32_t longG1Trio(TopicRecord& r) {
     return careerTrio(r, {[](std::uint32_t) { return true; }, longG1, 24, kNoRaceKey});
 }
-std::int32_t careerTrioC(TopicRecord& r) {
+std::int32_t classicFilliesTrio(TopicRecord& r) {
     return careerTrio(
         r, {[](std::uint32_t h) { return horseSex(h) == 1 && !isForeignBredHorse(h) && horseAge(h) == 4; }, graded, 23,
             race_key::JuvenileFillies});
 }
-std::int32_t careerTrioD(TopicRecord& r) {
+std::int32_t classicColtsTrio(TopicRecord& r) {
     return careerTrio(
         r, {[](std::uint32_t h) { return horseSex(h) == 0 && !isForeignBredHorse(h) && horseAge(h) == 4; }, graded, 23,
             race_key::JuvenileColts});
@@ -197,10 +200,10 @@ const WeekRules kWinterWeekRules[12] = {
     {{{injuredStarRule, 14}, {topicAlwaysTrue, 28}, {watchListJ, 20}, {jockeyMilestoneRule, 15}}, 4},
     {{{previewWinterDirt, 1}, {injuredStarRule, 14}, {watchListS, 20}, {jockeyMilestoneRule, 15}}, 4},
     {{{resultWinterDirt, 0}, {injuredStarRule, 14}, {jockeyRanking, 19}, {jockeyMilestoneRule, 15}}, 4},
-    {{{injuredStarRule, 14}, {careerTrioA, 16}, {ownerRanking, 21}, {jockeyMilestoneRule, 15}}, 4},
-    {{{injuredStarRule, 14}, {careerTrioB, 16}, {watchListE, 20}, {jockeyMilestoneRule, 15}}, 4},
-    {{{injuredStarRule, 14}, {careerTrioC, 16}, {watchListT, 20}, {jockeyMilestoneRule, 15}}, 4},
-    {{{injuredStarRule, 14}, {careerTrioD, 16}, {temperamentList, 20}, {jockeyMilestoneRule, 15}}, 4},
+    {{{injuredStarRule, 14}, {olderShortG1Trio, 16}, {ownerRanking, 21}, {jockeyMilestoneRule, 15}}, 4},
+    {{{injuredStarRule, 14}, {longG1Trio, 16}, {watchListE, 20}, {jockeyMilestoneRule, 15}}, 4},
+    {{{injuredStarRule, 14}, {classicFilliesTrio, 16}, {watchListT, 20}, {jockeyMilestoneRule, 15}}, 4},
+    {{{injuredStarRule, 14}, {classicColtsTrio, 16}, {temperamentList, 20}, {jockeyMilestoneRule, 15}}, 4},
     {{{injuredStarRule, 14}, {reportYayoiSho, 4}, {reportTulipSho, 5}, {jockeyMilestoneRule, 15}}, 4},
     {{{injuredStarRule, 14}, {reportHochiHaiFillies, 4}, {broodmares, 8}, {jockeyMilestoneRule, 15}}, 4},
 };

@@ -56,11 +56,6 @@ void addRaceRight(std::uint32_t kind, std::uint32_t horse) {
     addToRaceRightList(kind, horse);
 }
 
-void addRaceRight0(std::uint32_t horse) { addRaceRight(0, horse); }
-void addRaceRight1(std::uint32_t horse) { addRaceRight(1, horse); }
-void addRaceRight2(std::uint32_t horse) { addRaceRight(2, horse); }
-void addRaceRight3(std::uint32_t horse) { addRaceRight(3, horse); }
-
 std::uint32_t hasRaceRightList3() { return isValidHorseId(holderAt(kRaceRightListStart[3])) ? 1 : 0; }
 
 std::uint32_t raceRightList3FirstHolder() {

@@ -28,11 +28,7 @@ void addToRaceRightList2(std::uint32_t horse);
 void addToRaceRightList3(std::uint32_t horse);
 void addToRaceRightList(std::uint32_t kind, std::uint32_t horse);
 
-// A main-table horse's flag, then a place in the list.
-void addRaceRight0(std::uint32_t horse);
-void addRaceRight1(std::uint32_t horse);
-void addRaceRight2(std::uint32_t horse);
-void addRaceRight3(std::uint32_t horse);
+// A main-table horse's flag, then a place in the list of the kind (kColtsClassicsRight ...).
 void addRaceRight(std::uint32_t kind, std::uint32_t horse);
 
 // Whether the first place of list 3 holds a horse: a field has been selected.

@@ -13,6 +13,12 @@ namespace qv {
 
 inline constexpr std::uint32_t kRaceRightPlaces = 37;
 inline constexpr std::uint32_t kRaceRightKinds = 4;
+// The kinds: a trial's places give the rights to the colts' classics, the fillies' classics
+// and the classic mile; the field selected for a fan-vote or invitation race holds the last.
+inline constexpr std::uint32_t kColtsClassicsRight = 0;
+inline constexpr std::uint32_t kFilliesClassicsRight = 1;
+inline constexpr std::uint32_t kClassicMileRight = 2;
+inline constexpr std::uint32_t kSelectedFieldRight = 3;
 inline constexpr std::uint32_t kRaceRight3Places = 16;
 // The first place of list 0-3, and the end of list 3.
 inline constexpr std::uint32_t kRaceRightListStart[kRaceRightKinds + 1] = {0, 9, 18, 21, 37};

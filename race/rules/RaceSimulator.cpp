@@ -51,7 +51,7 @@ void beginSimulation() {
     const std::uint32_t n = state.runners;
     for (std::uint32_t i = 0; i < n; ++i) {
         std::uint32_t mood = runnerPaddockMood(i);
-        const std::uint32_t trait = runnerTraitA(i);
+        const std::uint32_t trait = runnerGrit(i);
         if (trait > 2 && chancePercent(std::min<std::uint32_t>(100, (trait - 2) * n * 4)) != 0) {
             if (mood == kMoodPlain || mood == kMoodSettled) {
                 mood = kMoodKeen;

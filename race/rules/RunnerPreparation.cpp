@@ -243,7 +243,7 @@ std::uint32_t temperUpHard(std::uint32_t t) { return t == 0 ? clampTemper(random
 
 void RunnerTable::computeRaceTemper(std::uint32_t i) {
     std::uint32_t t = runnerTemperament(i);
-    const std::uint32_t trait = runnerTraitA(i);
+    const std::uint32_t trait = runnerGrit(i);
     if (trait >= 3) t = minus(t, (trait - 2) * raceRunnerCount() / 20);
     if (isPlayersRunner(i) != 0) {
         const bool g1 = runnerGear(i, 1) != 0;

@@ -91,7 +91,7 @@ void boundProfile(RunnerProfile& p) {
     setCappedProfileField<pf::Temperament>(p, pf::Temperament::get(p.bytes), 3);
     setCappedProfileField<pf::Speed>(p, pf::Speed::get(p.bytes), 100);
     setCappedProfileField<pf::Stamina>(p, pf::Stamina::get(p.bytes), 100);
-    setCappedProfileField<pf::TraitA>(p, pf::TraitA::get(p.bytes), 7);
+    setCappedProfileField<pf::Grit>(p, pf::Grit::get(p.bytes), 7);
     setCappedProfileField<pf::TravelTolerance>(p, pf::TravelTolerance::get(p.bytes), 7);
     setCappedProfileField<pf::InnateFlag>(p, pf::InnateFlag::get(p.bytes), 1);
     setCappedProfileField<pf::HeavyAptitude>(p, pf::HeavyAptitude::get(p.bytes), 3);
@@ -160,7 +160,7 @@ void fillProfileFields(RunnerProfile& p, std::uint32_t horse, bool withName, boo
     setCappedProfileField<pf::Temperament>(p, baseHorseTemperament(base), 3);
     setCappedProfileField<pf::Speed>(p, baseHorseSpeed(base), 100);
     setCappedProfileField<pf::Stamina>(p, baseHorseStamina(base), 100);
-    setCappedProfileField<pf::TraitA>(p, baseHorseTraitA(base), 7);
+    setCappedProfileField<pf::Grit>(p, baseHorseGrit(base), 7);
     setCappedProfileField<pf::TravelTolerance>(p, baseHorseTravelTolerance(base), 7);
     std::uint32_t results = 0;
     if (countResults && isMainOrAbroadHorseId(horse)) results = horseResultCount(horse);
@@ -351,7 +351,7 @@ std::uint32_t runnerFinishKick(std::uint32_t i) { return profileValue<pf::Finish
 std::uint32_t runnerTemperament(std::uint32_t i) { return profileValue<pf::Temperament>(i); }
 std::uint32_t runnerSpeed(std::uint32_t i) { return profileValue<pf::Speed>(i); }
 std::uint32_t runnerStamina(std::uint32_t i) { return profileValue<pf::Stamina>(i); }
-std::uint32_t runnerTraitA(std::uint32_t i) { return profileValue<pf::TraitA>(i); }
+std::uint32_t runnerGrit(std::uint32_t i) { return profileValue<pf::Grit>(i); }
 std::uint32_t runnerTravelTolerance(std::uint32_t i) { return profileValue<pf::TravelTolerance>(i); }
 std::uint32_t runnerInnateFlag(std::uint32_t i) { return profileValue<pf::InnateFlag>(i); }
 std::uint32_t runnerHeavyAptitude(std::uint32_t i) { return profileValue<pf::HeavyAptitude>(i); }

@@ -183,7 +183,7 @@ std::uint32_t runnerFinishKick(std::uint32_t i);
 std::uint32_t runnerTemperament(std::uint32_t i);
 std::uint32_t runnerSpeed(std::uint32_t i);
 std::uint32_t runnerStamina(std::uint32_t i);
-std::uint32_t runnerTraitA(std::uint32_t i);
+std::uint32_t runnerGrit(std::uint32_t i);
 std::uint32_t runnerTravelTolerance(std::uint32_t i);
 std::uint32_t runnerInnateFlag(std::uint32_t i);
 std::uint32_t runnerHeavyAptitude(std::uint32_t i);

@@ -175,7 +175,7 @@ RaceKey followUpRaceOfAbroadHorse(std::uint32_t race, std::uint32_t horse, std::
         if (invitation.race != race) continue;
         const std::uint32_t chance = invitation.fixedChance != 0 ? invitation.fixedChance : placeChance(place);
         if (chancePercent(chance) == 0) return kNone;
-        if (invitation.withRight3) addRaceRight3(horse);
+        if (invitation.withRight3) addRaceRight(kSelectedFieldRight, horse);
         return invitation.key;
     }
     return kNone;

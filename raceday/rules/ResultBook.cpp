@@ -48,15 +48,14 @@ RaceKey bookedKey() {
     return key;
 }
 
-// The right of a place goes into list 0 (codes 1-3), 1 (4-6) or 2 (7), once per horse.
+// The right of a place (codes 1-3 the colts' classics, 4-6 the fillies', 7 the classic mile),
+// once per horse.
 void grantRaceRight(std::uint32_t right, std::uint32_t horse) {
-    if (right >= 1 && right <= 3) {
-        if (inRaceRightList(0, horse) == 0) addRaceRight0(horse);
-    } else if (right >= 4 && right <= 6) {
-        if (inRaceRightList(1, horse) == 0) addRaceRight1(horse);
-    } else if (right == 7) {
-        if (inRaceRightList(2, horse) == 0) addRaceRight2(horse);
-    }
+    const std::uint32_t kind = right >= 1 && right <= 3   ? kColtsClassicsRight
+                               : right >= 4 && right <= 6 ? kFilliesClassicsRight
+                               : right == 7               ? kClassicMileRight
+                                                          : kRaceRightKinds;
+    if (kind < kRaceRightKinds && inRaceRightList(kind, horse) == 0) addRaceRight(kind, horse);
 }
 
 std::uint32_t skillOfGroup(std::uint32_t jockey, std::uint32_t group) {

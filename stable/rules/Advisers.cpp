@@ -136,7 +136,7 @@ std::uint32_t adviseBroodmares(Adviser adviser, std::uint32_t strategy, std::vec
             }
             sortLots(mares, marks, 50, value);
             if (strategy == 0) {
-                sortLots(mares, marks, 30, [](std::uint32_t m) { return mareTraitA(m); });
+                sortLots(mares, marks, 30, [](std::uint32_t m) { return mareGrit(m); });
             } else {
                 sortLots(mares, marks, 30, speedStamina);
             }
@@ -217,7 +217,7 @@ std::uint32_t advisePonies(Adviser adviser, std::uint32_t strategy, std::vector<
             }
             sortLots(ponies, marks, n, value);
             if (strategy == 0) {
-                sortLots(ponies, marks, 30, [](std::uint32_t p) { return ponyTraitA(p); });
+                sortLots(ponies, marks, 30, [](std::uint32_t p) { return ponyGrit(p); });
             } else {
                 sortLots(ponies, marks, 30, speedStamina);
             }

@@ -31,7 +31,7 @@ void sortAscending(std::vector<Id>& ids, Key key) {
 template <class Value>
 void featureMostValuable(std::vector<std::uint16_t> lots, Value value, std::uint16_t none) {
     sortDescending(lots, value);
-    for (std::uint32_t i = 0; i < 3; ++i) setStateShortAt(i, i < lots.size() ? lots[i] : none);
+    for (std::uint32_t i = 0; i < 3; ++i) setTopicListId(i, i < lots.size() ? lots[i] : none);
 }
 
 // The least number of eligible mares a farm keeps, by size class.

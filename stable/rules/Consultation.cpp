@@ -111,20 +111,20 @@ std::uint32_t gearPortraitPictures(std::uint32_t coatGroup, const std::uint32_t*
     return n;
 }
 
-std::uint32_t effectiveTemperament(std::uint32_t temperament, std::uint32_t traitA, std::uint32_t results) {
-    const std::uint32_t calming = mulDiv(subtractToZero(traitA, 2), results, 20);
+std::uint32_t effectiveTemperament(std::uint32_t temperament, std::uint32_t grit, std::uint32_t results) {
+    const std::uint32_t calming = mulDiv(subtractToZero(grit, 2), results, 20);
     return subtractToZero(temperament, calming);
 }
 
-GearAdvice raceGearAdvice(std::uint32_t category, std::uint32_t value, std::uint32_t temperament,
-                          std::uint32_t traitA, std::uint32_t travel, std::uint32_t results) {
-    const std::uint32_t e = effectiveTemperament(temperament, traitA, results);
+GearAdvice raceGearAdvice(std::uint32_t category, std::uint32_t value, std::uint32_t temperament, std::uint32_t grit,
+                          std::uint32_t travel, std::uint32_t results) {
+    const std::uint32_t e = effectiveTemperament(temperament, grit, results);
     const bool chosen = value != 0;
     if (category == 0 || category == 2) {
         const bool second = category == 2;
         const bool suits = temperament >= 2 && travel <= 3 && e >= 2;
         if (chosen) {
-            if (traitA >= 3 && temperament >= 2 && travel <= 3 && e < 2)
+            if (grit >= 3 && temperament >= 2 && travel <= 3 && e < 2)
                 return {second ? msg::EarCoversCanDrop : msg::BlinkersCanDrop, kNoMessage};
             return {suits ? (second ? msg::EarCoversGoodChoice : msg::BlinkersGoodChoice)
                           : (second ? msg::EarCoversNotNeeded : msg::BlinkersNotNeeded),
@@ -137,7 +137,7 @@ GearAdvice raceGearAdvice(std::uint32_t category, std::uint32_t value, std::uint
     if (category == 1) {
         const bool suits = temperament >= 2 && travel >= 4 && e >= 2;
         if (chosen) {
-            if (traitA >= 3 && temperament >= 2 && travel >= 4 && e < 2) return {msg::ShadowRollCanDrop, kNoMessage};
+            if (grit >= 3 && temperament >= 2 && travel >= 4 && e < 2) return {msg::ShadowRollCanDrop, kNoMessage};
             return {suits ? msg::ShadowRollGoodChoice : msg::ShadowRollNotNeeded, kNoMessage};
         }
         return {msg::ShadowRollExplained, suits ? msg::ShadowRollWorthTrying : msg::ShadowRollNotNeededYet};

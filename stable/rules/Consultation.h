@@ -42,8 +42,8 @@ struct GearPicture {
 // The pictures in drawing order; returns their count (at most 6).
 std::uint32_t gearPortraitPictures(std::uint32_t coatGroup, const std::uint32_t* values, GearPicture* out);
 
-// Experience calms a horse of trait A 3 or more: max(T - max(A - 2, 0) x N / 20, 0).
-std::uint32_t effectiveTemperament(std::uint32_t temperament, std::uint32_t traitA, std::uint32_t results);
+// Experience calms a horse of grit 3 or more: max(T - max(G - 2, 0) x N / 20, 0).
+std::uint32_t effectiveTemperament(std::uint32_t temperament, std::uint32_t grit, std::uint32_t results);
 
 // The trainer's advice on a category: the first message and, when the gear is not chosen,
 // the second after a click (kNoMessage none).
@@ -51,7 +51,7 @@ struct GearAdvice {
     MessageNumber first;
     MessageNumber second;
 };
-GearAdvice raceGearAdvice(std::uint32_t category, std::uint32_t value, std::uint32_t temperament,
-                          std::uint32_t traitA, std::uint32_t travel, std::uint32_t results);
+GearAdvice raceGearAdvice(std::uint32_t category, std::uint32_t value, std::uint32_t temperament, std::uint32_t grit,
+                          std::uint32_t travel, std::uint32_t results);
 
 }  // namespace qv

@@ -288,7 +288,7 @@ std::uint32_t chooseStableMood(std::uint32_t horse) {
     const std::uint32_t c = horseCondition(horse) <= 23 ? 1 : 0;
     const auto next = horseNextRace(horse);
     if (isValidRaceKey(next) && weeksUntilRaceKey(next) == 0) return 2 + c;
-    const std::uint32_t trait = horseTraitA(horse);
+    const std::uint32_t trait = horseGrit(horse);
     const std::uint32_t tier = trait >= 6 ? 0 : trait >= 2 ? 1 : 2;
     const std::uint32_t easy = horseTemperament(horse) < 2 || horseTravelTolerance(horse) >= 4 ? 1 : 0;
     return 2 + 4 * tier + 2 * easy + c;

@@ -200,8 +200,8 @@ void computeWorkoutTimes(TrainingRecord& record) {
 }
 
 void applyWorkoutEffect(std::uint32_t horse, std::uint32_t effort) {
-    const std::uint32_t raise = isHorseConditionFalling(horse) == 0 ? (effort + horseTraitA(horse)) / 4
-                                                                    : randomBelow(effort) / 8u;
+    const std::uint32_t raise =
+        isHorseConditionFalling(horse) == 0 ? (effort + horseGrit(horse)) / 4 : randomBelow(effort) / 8u;
     setHorseCondition(horse, std::min<std::uint32_t>(horseCondition(horse) + raise, 31));
     const std::uint32_t fatigue = std::min<std::uint32_t>(horseFatigue(horse) + effort / 4, 31);
     setHorseFatigue(horse, fatigue);

@@ -241,16 +241,16 @@ TEST_F(StoryEventsTest, TheStaffRollsScenesEndAtTheirTimesAndEveryCreditFits) {
 TEST_F(StoryEventsTest, ALoadedGameReadsAStraySpotlightFoalAndShortListValuesAsNone) {
     // The bytes as a damaged save file could hold them.
     storeLittle<std::uint16_t>(gameState().bytes + 198, 40000);
-    setStateShortAt(0, -2);
-    setStateShortAt(3, -1);
-    setStateShortAt(1, 3839);
-    setStateShortAt(2, 5000);
+    setTopicListId(0, -2);
+    setTopicListId(3, -1);
+    setTopicListId(1, 3839);
+    setTopicListId(2, 5000);
     repairLoadedEventValues();
     EXPECT_EQ(eventFoal(), kNoPony);
-    EXPECT_EQ(stateShortAt(0), static_cast<std::int32_t>(kNoHorse));
-    EXPECT_EQ(stateShortAt(1), 3839) << "a horse id stays";
-    EXPECT_EQ(stateShortAt(2), static_cast<std::int32_t>(kNoHorse));
-    EXPECT_EQ(stateShortAt(3), -1) << "a new game's none stays";
+    EXPECT_EQ(topicListId(0), static_cast<std::int32_t>(kNoHorse));
+    EXPECT_EQ(topicListId(1), 3839) << "a horse id stays";
+    EXPECT_EQ(topicListId(2), static_cast<std::int32_t>(kNoHorse));
+    EXPECT_EQ(topicListId(3), -1) << "a new game's none stays";
     setEventFoal(17);
     repairLoadedEventValues();
     EXPECT_EQ(eventFoal(), 17u) << "a foal stays";

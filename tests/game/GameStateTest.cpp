@@ -252,25 +252,25 @@ TEST_F(GameStateTest, HorseOfTheWeekTakesHorsesOrNone) {
 }
 
 TEST_F(GameStateTest, TopicIdsAreElevenSignedShortsFrom248) {
-    setStateShortAt(0, 3840);
-    setStateShortAt(10, -1);
-    setStateShortAt(11, 77);  // ignored: it would reach the memo
+    setTopicListId(0, 3840);
+    setTopicListId(10, -1);
+    setTopicListId(11, 77);  // ignored: it would reach the memo
     EXPECT_EQ(shortAt(248), 3840);
     EXPECT_EQ(shortAt(268), 0xFFFF);
     EXPECT_EQ(shortAt(270), 0);
-    EXPECT_EQ(stateShortAt(10), -1);
-    EXPECT_EQ(stateShortAt(11), -1);
-    EXPECT_EQ(stateShortAt(1), 0);
+    EXPECT_EQ(topicListId(10), -1);
+    EXPECT_EQ(topicListId(11), -1);
+    EXPECT_EQ(topicListId(1), 0);
 }
 
 TEST_F(GameStateTest, TopicMemoHasOnlyThreeEntries) {
-    setStateShort(0, 12);
-    setStateShort(2, -300);
+    setTopicMemoHorse(0, 12);
+    setTopicMemoHorse(2, -300);
     EXPECT_EQ(shortAt(270), 12);
     EXPECT_EQ(static_cast<std::int16_t>(shortAt(274)), -300);
-    EXPECT_EQ(stateShort(2), -300);
-    setStateShort(3, 55);
-    EXPECT_EQ(stateShort(3), -1);
+    EXPECT_EQ(topicMemoHorse(2), -300);
+    setTopicMemoHorse(3, 55);
+    EXPECT_EQ(topicMemoHorse(3), -1);
     EXPECT_EQ(shortAt(276), 0);  // the first grand-prix name stays untouched
     EXPECT_EQ(changedBytes(), (std::vector<std::size_t>{270, 274, 275}));
 }

@@ -137,8 +137,8 @@ TEST_F(NewGameStateTest, Defaults) {
         {196, kNoHorse},   {198, kNoPony}, {200, kNoSire}, {202, 0},      {204, kNoJockey}, {206, kNoBreeder},
         {208, kNoTrainer}, {210, 0},       {212, kNoRace}, {214, 0xFFFF}, {216, 0},         {246, kNoHorse}};
     for (const auto& [at, value] : shorts) EXPECT_EQ(u16(at), value) << at;
-    for (std::uint32_t i = 0; i < 11; ++i) EXPECT_EQ(stateShortAt(i), -1) << i;
-    for (std::uint32_t i = 0; i < 3; ++i) EXPECT_EQ(stateShort(i), 0) << i;
+    for (std::uint32_t i = 0; i < 11; ++i) EXPECT_EQ(topicListId(i), -1) << i;
+    for (std::uint32_t i = 0; i < 3; ++i) EXPECT_EQ(topicMemoHorse(i), 0) << i;
 
     EXPECT_STREQ(featuredHorseName(0), "シュバルブラン"_sj);
     EXPECT_EQ(featuredHorseMainWin(0), 499u);

@@ -171,8 +171,8 @@ TEST_F(RaceCampaignsTest, InNovemberWeek2TheHoldersOfTheInvitationGoToTheirRace)
     makeEuropean(2401, 5);
     makeEuropean(2402, 5);
     makeHorse(5, 5, 0);
-    addRaceRight3(2401);
-    addRaceRight3(5);
+    addRaceRight(kSelectedFieldRight, 2401);
+    addRaceRight(kSelectedFieldRight, 5);
     setCurrentDate(10, 1, 0);
     sendInvitedRunners();
     EXPECT_EQ(horseNextRace(2401), kNoRaceKey);

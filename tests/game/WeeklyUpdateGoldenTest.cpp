@@ -120,7 +120,7 @@ protected:
             setResultHorseAt(races_[10], place, 2401 + place * 4, 0);
         }
         for (std::uint32_t c = 0; c < 6; ++c) setClassicWinner(c, 1, 2402 + c * 2);
-        addRaceRight3(2405);
+        addRaceRight(kSelectedFieldRight, 2405);
     }
 
     // The week from the seed: what it changed, readable.

@@ -101,16 +101,18 @@ DumpTable publicHorseTable() {
 
 DumpTable baseHorseTable() {
     using B = BaseHorseRecord;
-    DumpTable table{"base record", BaseHorseTable::recordSize, 0,
-                    {dumpField<B::Ability>("Ability"), dumpField<B::Speed>("Speed"), dumpField<B::Stamina>("Stamina"),
-                     dumpField<B::VitalityCapCode>("VitalityCapCode"), dumpField<B::Age>("Age"),
-                     dumpField<B::BloodLine>("BloodLine"), dumpField<B::CoatColour>("CoatColour"),
-                     dumpField<B::EarlySpeed>("EarlySpeed"), dumpField<B::GrowthType>("GrowthType"),
-                     dumpField<B::TraitA>("TraitA"), dumpField<B::TravelTolerance>("TravelTolerance"),
-                     dumpField<B::FinishKick>("FinishKick"), dumpField<B::Temperament>("Temperament"),
-                     dumpField<B::HeavyTrackAptitude>("HeavyTrackAptitude"),
-                     dumpField<B::DirtAptitude>("DirtAptitude"), dumpField<B::TurfAptitude>("TurfAptitude"),
-                     dumpField<B::FaceMarking>("FaceMarking"), dumpField<B::CarriesWeightWell>("CarriesWeightWell")}};
+    DumpTable table{
+        "base record",
+        BaseHorseTable::recordSize,
+        0,
+        {dumpField<B::Ability>("Ability"), dumpField<B::Speed>("Speed"), dumpField<B::Stamina>("Stamina"),
+         dumpField<B::VitalityCapCode>("VitalityCapCode"), dumpField<B::Age>("Age"),
+         dumpField<B::BloodLine>("BloodLine"), dumpField<B::CoatColour>("CoatColour"),
+         dumpField<B::EarlySpeed>("EarlySpeed"), dumpField<B::GrowthType>("GrowthType"), dumpField<B::Grit>("Grit"),
+         dumpField<B::TravelTolerance>("TravelTolerance"), dumpField<B::FinishKick>("FinishKick"),
+         dumpField<B::Temperament>("Temperament"), dumpField<B::HeavyTrackAptitude>("HeavyTrackAptitude"),
+         dumpField<B::DirtAptitude>("DirtAptitude"), dumpField<B::TurfAptitude>("TurfAptitude"),
+         dumpField<B::FaceMarking>("FaceMarking"), dumpField<B::CarriesWeightWell>("CarriesWeightWell")}};
     const DumpField leg = dumpField<B::LegMarking<0>>("LegMarking");
     for (std::uint32_t i = 0; i < 4; ++i) {
         DumpField field = leg;

@@ -38,9 +38,7 @@ protected:
         gameMessageWindow().closeMessageWindow();
         GameUiFixture::TearDown();
     }
-    void check() {
-        runEntryTopicChecks(selection_.data(), horses_.data(), nullptr, raceIndex_.data(), runners_.data());
-    }
+    void check() { runEntryTopicChecks(selection_.data(), horses_.data(), raceIndex_.data(), runners_.data()); }
     // A race of this week's slots and a racehorse of the world entered in it at position at of
     // entries; the slot.
     std::uint32_t enter(std::uint32_t horse, std::uint32_t entries, std::uint32_t at) {

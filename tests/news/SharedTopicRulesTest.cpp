@@ -87,9 +87,9 @@ TEST_F(SharedTopicRulesTest, TooFewFoalsLeaveTheRestOfTheListEmpty) {
 }
 
 TEST_F(SharedTopicRulesTest, TheFanVoteIsListedWhenItsListHasAHorse) {
-    setStateShortAt(0, static_cast<std::int32_t>(kNoHorse));
+    setTopicListId(0, static_cast<std::int32_t>(kNoHorse));
     EXPECT_EQ(grandPrixVoteRule(record_), 0);
-    setStateShortAt(0, 25);
+    setTopicListId(0, 25);
     EXPECT_EQ(grandPrixVoteRule(record_), 1);
 }
 
@@ -106,7 +106,7 @@ TEST_F(SharedTopicRulesTest, APlayersBigRaceWinIsNotedForTheWeekOnly) {
     ASSERT_EQ(raceResultRule(record_, key, {}), 1);
     EXPECT_EQ(record_.raceResult.winner, 2);
     EXPECT_NE(isEventDone(kFlagBigRaceWinRemark), 0u);
-    EXPECT_EQ(stateShort(2), 2);
+    EXPECT_EQ(topicMemoHorse(2), 2);
     weeklyStableStep();
     EXPECT_EQ(isEventDone(kFlagBigRaceWinRemark), 0u) << "the weekday's end clears it";
 }

@@ -78,8 +78,8 @@ TEST_F(PlanningScreensTest, TheDecemberFanVoteShowsItsBoardAndKeepsItsTopTen) {
     startWith(script);
     setCurrentDate(11, 0, 0);
     ASSERT_TRUE(play([] { runSpecialRaceSelection(); }));
-    EXPECT_TRUE(isValidHorseId(static_cast<std::uint32_t>(stateShortAt(0))));
-    EXPECT_EQ(stateShortAt(10), static_cast<std::int32_t>(kNoHorse));
+    EXPECT_TRUE(isValidHorseId(static_cast<std::uint32_t>(topicListId(0))));
+    EXPECT_EQ(topicListId(10), static_cast<std::int32_t>(kNoHorse));
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST_F(RaceEligibilityTest, TheKind3RightIsNeededOnlyInTheFourWeeksUpToItsRace) 
     EXPECT_NE(canEnterRace(key, 0), 0u);
     setCurrentDate(5, 2, 0);  // week 22
     EXPECT_EQ(canEnterRace(key, 0), 0u);
-    addRaceRight3(0);
+    addRaceRight(kSelectedFieldRight, 0);
     EXPECT_NE(canEnterRace(key, 0), 0u);
 }
 
@@ -100,7 +100,7 @@ TEST_F(RaceEligibilityTest, Race1000AsksForItsRightInItsLastFourWeeksOnly) {
     makeHorse(1, 5, 0);
     setHorseClassEarningsStored(0, 300);
     setHorseClassEarningsStored(1, 300);
-    addRaceRight3(1);
+    addRaceRight(kSelectedFieldRight, 1);
     const struct {
         std::uint32_t week;
         bool withoutRight, withRight;
@@ -164,7 +164,7 @@ TEST_F(RaceEligibilityTest, ForeignBreedingAndTheVisitingTables) {
 TEST_F(RaceEligibilityTest, RightHoldersByFlagOrByList) {
     makeHorse(0, 4, 0);
     EXPECT_EQ(raceRightList3FirstHolder(), 16u);
-    addRaceRight3(0);  // the flag of a main-table horse, and a place in list 3
+    addRaceRight(kSelectedFieldRight, 0);  // the flag of a main-table horse, and a place in list 3
     EXPECT_EQ(inRaceRightList3(0), 1u);
     EXPECT_EQ(inRaceRightList0(0), 0u);
     EXPECT_EQ(raceRightList3FirstHolder(), 0u);

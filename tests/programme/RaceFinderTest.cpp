@@ -133,7 +133,7 @@ TEST_F(RaceFinderTest, OnlyHoldersFindARightsRaceInItsLastWeeks) {
     makeHorse(1, 4, 0);
     setHorseClassEarningsStored(0, 500);
     setHorseClassEarningsStored(1, 500);
-    addRaceRight3(1);
+    addRaceRight(kSelectedFieldRight, 1);
     for (std::uint32_t now = 40; now <= 46; ++now) {
         setCurrentDate(now / 4, now % 4, 0);
         const bool lastWeeks = now >= 44;
@@ -203,7 +203,7 @@ TEST_F(RaceFinderTest, ARunOfSearchesOverAnUnchangedCalendarAnswersAsSearchesOut
     setHorseClass(3, 3);
     setHorseClassEarningsStored(0, 500);
     setHorseClassEarningsStored(1, 500);
-    addRaceRight3(0);
+    addRaceRight(kSelectedFieldRight, 0);
     const RaceFinderFlags modes[] = {0, kFindFirst, kFindOwnClass, kFindNumbers3To5, kFindFeatureOnly};
     for (std::uint32_t horse = 0; horse <= 3; ++horse) {
         for (const RaceFinderFlags mode : modes) {
@@ -272,7 +272,7 @@ TEST_F(RaceFinderTest, ASearchOffersEveryRaceTheHorseMayEnterInOrderAndNoOther) 
                 setHorseSex(horse, variant & 1);
                 if ((variant & 2) != 0) setHorseBreeder(horse, 40);  // foreign-bred
                 setHorseClassEarningsStored(horse, next(3) == 0 ? 0 : next(400));
-                if (next(2) == 0) addRaceRight3(horse);
+                if (next(2) == 0) addRaceRight(kSelectedFieldRight, horse);
             }
         }
     }

@@ -33,7 +33,7 @@ TEST_F(RaceRightsTest, EachKindLeadsToTheRaceOfThePeriodHoldingTheWeek) {
 TEST_F(RaceRightsTest, AMainTableHorseIsFoundByItsFlagEvenWhenItsListIsFull) {
     for (std::uint32_t i = 0; i < 9; ++i) addToRaceRightList0(2400 + i);
     makeHorse(5, 4, 0);
-    addRaceRight0(5);
+    addRaceRight(kColtsClassicsRight, 5);
     EXPECT_EQ(inRaceRightList0(5), 1u);
     EXPECT_EQ(inRaceRightList1(5), 0u);
     for (std::uint32_t place = 0; place < 9; ++place) EXPECT_EQ(placeHolder(place), 2400 + place);
@@ -41,14 +41,14 @@ TEST_F(RaceRightsTest, AMainTableHorseIsFoundByItsFlagEvenWhenItsListIsFull) {
 
 TEST_F(RaceRightsTest, OtherHorsesHoldARightOnlyByAPlaceInItsList) {
     // List 1 has nine places: the tenth abroad horse loses its right.
-    for (std::uint32_t i = 0; i < 10; ++i) addRaceRight1(2400 + i);
+    for (std::uint32_t i = 0; i < 10; ++i) addRaceRight(kFilliesClassicsRight, 2400 + i);
     EXPECT_EQ(inRaceRightList1(2408), 1u);
     EXPECT_EQ(inRaceRightList1(2409), 0u);
     EXPECT_EQ(placeHolder(kRaceRightListStart[2]), kNoHorse);  // list 2 untouched
     // A second right of the same kind takes a second place; an invalid id takes none.
-    addRaceRight2(2500);
-    addRaceRight2(2500);
-    addRaceRight2(kNoHorse);
+    addRaceRight(kClassicMileRight, 2500);
+    addRaceRight(kClassicMileRight, 2500);
+    addRaceRight(kClassicMileRight, kNoHorse);
     EXPECT_EQ(placeHolder(18), 2500u);
     EXPECT_EQ(placeHolder(19), 2500u);
     EXPECT_EQ(placeHolder(20), kNoHorse);
@@ -61,10 +61,10 @@ TEST_F(RaceRightsTest, ClearingAKindEmptiesItsListAndTheFlagsOfRacingHorses) {
     makeHorse(2, 5, 0);
     makeHorse(3, 5, 0);
     setHorseRetired(3, 1);  // the finder passes over retired horses
-    for (const std::uint32_t horse : {2400u, 1u, 2u}) addRaceRight2(horse);
+    for (const std::uint32_t horse : {2400u, 1u, 2u}) addRaceRight(kClassicMileRight, horse);
     setHorseRaceRight(3, 2, 1);
-    addRaceRight1(1);
-    addRaceRight1(2402);
+    addRaceRight(kFilliesClassicsRight, 1);
+    addRaceRight(kFilliesClassicsRight, 2402);
     ASSERT_EQ(inRaceRightList2(2400), 1u);
     clearRaceRightList2();
     for (std::uint32_t place = 18; place < 21; ++place) EXPECT_EQ(placeHolder(place), kNoHorse);
@@ -83,7 +83,7 @@ TEST_F(RaceRightsTest, ClearingAKindEmptiesItsListAndTheFlagsOfRacingHorses) {
 TEST_F(RaceRightsTest, TheFirstHolderOfList3TellsWhetherAFieldWasSelected) {
     EXPECT_EQ(hasRaceRightList3(), 0u);
     EXPECT_EQ(raceRightList3FirstHolder(), 16u);
-    addRaceRight3(2400);
+    addRaceRight(kSelectedFieldRight, 2400);
     EXPECT_EQ(hasRaceRightList3(), 1u);
     EXPECT_EQ(raceRightList3FirstHolder(), 0u);
     // A field whose first places were freed.

@@ -30,7 +30,7 @@ TEST_F(SelectionStartTest, SelectionsStartOnlyInWeek0OfTheirMonths) {
         // its announcement and its board, each until a click.
         startScreen(c.starts ? "wait 3000\nclick 100 100\nwait 3000\nclick 100 100\n" : "");
         makeHorse(kHolder, 5, 0);
-        addRaceRight3(kHolder);
+        addRaceRight(kSelectedFieldRight, kHolder);
         setCurrentDate(c.month, c.week, 0);
         runSpecialRaceSelection();
         EXPECT_EQ(inRaceRightList3(kHolder) == 0, c.starts) << c.month << " " << c.week;
@@ -114,15 +114,15 @@ TEST_F(SelectionWorldTest, TheFanVoteKeepsItsFirstTenForTheNews) {
     ASSERT_GE(ranking.count(), 10u);
     for (std::uint32_t i = 1; i < ranking.count(); ++i) EXPECT_GE(ranking.scores[i - 1], ranking.scores[i]);
     storeFanVoteTopTen(ranking);
-    for (std::uint32_t i = 0; i < 10; ++i) EXPECT_EQ(stateShortAt(i), ranking.ids[i]) << i;
-    EXPECT_EQ(stateShortAt(10), static_cast<std::int32_t>(kNoHorse));
+    for (std::uint32_t i = 0; i < 10; ++i) EXPECT_EQ(topicListId(i), ranking.ids[i]) << i;
+    EXPECT_EQ(topicListId(10), static_cast<std::int32_t>(kNoHorse));
     // A short ranking leaves the rest of the list empty.
     HorseRanking shortList;
     shortList.ids = {ranking.ids[0], ranking.ids[1]};
     shortList.scores = {2, 1};
     storeFanVoteTopTen(shortList);
-    EXPECT_EQ(stateShortAt(1), ranking.ids[1]);
-    for (std::uint32_t i = 2; i <= 10; ++i) EXPECT_EQ(stateShortAt(i), static_cast<std::int32_t>(kNoHorse)) << i;
+    EXPECT_EQ(topicListId(1), ranking.ids[1]);
+    for (std::uint32_t i = 2; i <= 10; ++i) EXPECT_EQ(topicListId(i), static_cast<std::int32_t>(kNoHorse)) << i;
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ TEST_F(WeeklyAllocationTest, RightHoldersThenVisitorsThenEarnings) {
     setHorseClassEarningsStored(0, 100);
     setHorseClassEarningsStored(1, 300);
     setHorseClassEarningsStored(2, 50);
-    addRaceRight3(2);
+    addRaceRight(kSelectedFieldRight, 2);
     makeHorse(3704, 5, 0);  // a local-track horse: a visitor at home
     enterVisitor(3704, home);
     makeHorse(2400, 5, 0);

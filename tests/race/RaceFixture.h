@@ -43,7 +43,7 @@ struct Runner {
     std::uint32_t condition = 20;
     std::uint32_t age = 4;
     std::uint32_t sex = 0;
-    std::uint32_t traitA = 0;
+    std::uint32_t grit = 0;
     std::uint32_t weight = 56;
 };
 
@@ -100,7 +100,7 @@ public:
         pf::Condition::set(p.bytes, static_cast<std::uint8_t>(r.condition));
         pf::Age::set(p.bytes, static_cast<std::uint8_t>(r.age));
         pf::Sex::set(p.bytes, static_cast<std::uint8_t>(r.sex));
-        pf::TraitA::set(p.bytes, static_cast<std::uint8_t>(r.traitA));
+        pf::Grit::set(p.bytes, static_cast<std::uint8_t>(r.grit));
         pf::TurfAptitude::set(p.bytes, 2);
         pf::DirtAptitude::set(p.bytes, 2);
         pf::HeavyAptitude::set(p.bytes, 1);
@@ -135,7 +135,7 @@ public:
             runners[i].kick = (i * 5) % 8;
             runners[i].temperament = i % 4;
             runners[i].condition = 10 + (i * 3) % 20;
-            runners[i].traitA = i % 5;
+            runners[i].grit = i % 5;
         }
         return runners;
     }

@@ -702,7 +702,7 @@ protected:
         const std::uint32_t* ids = page.code == kYearlingSaleTopSale  ? ponies_
                                    : page.code == kMareAuctionTopSale ? mares_
                                                                       : horses_;
-        for (std::uint32_t i = 0; i < 10; ++i) setStateShortAt(i, static_cast<std::int32_t>(ids[i]));
+        for (std::uint32_t i = 0; i < 10; ++i) setTopicListId(i, static_cast<std::int32_t>(ids[i]));
         TopicRecord ticker{};
         resetTopicRecord(ticker);
         // The front page lists a title of each category, the third of them read.

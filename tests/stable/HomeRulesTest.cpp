@@ -198,7 +198,7 @@ TEST_F(HomeRulesTest, AnAnimationShowsAllButItsLastEntryAndThenPauses) {
     setHorseNextRace(1, openRace(10, 0, 2, 1, 1, 5), 1);
     ASSERT_EQ(weeksUntilRaceKey(horseNextRace(1)), 0);
     for (std::uint32_t trait : {0u, 4u, 7u}) {
-        setHorseTraitA(1, trait);
+        setHorseGrit(1, trait);
         setHorseCondition(1, 30);
         EXPECT_EQ(chooseStableMood(1), 2u);
         setHorseCondition(1, 20);

@@ -258,11 +258,11 @@ TEST_F(SalesWorld, TheBroodmareAuctionOffersOnlyWhatTheFarmsCanSpare) {
     const std::vector<std::uint16_t> offered = gatherAuctionMares();
     EXPECT_EQ(offered.size(), kMaxAuctionMares);
     featureAuctionMares(offered);
-    EXPECT_GE(mareValue(static_cast<std::uint32_t>(stateShortAt(0))),
-              mareValue(static_cast<std::uint32_t>(stateShortAt(1))));
+    EXPECT_GE(mareValue(static_cast<std::uint32_t>(topicListId(0))),
+              mareValue(static_cast<std::uint32_t>(topicListId(1))));
     featureAuctionMares({offered[0]});
-    EXPECT_EQ(stateShortAt(0), offered[0]);
-    EXPECT_EQ(stateShortAt(1), static_cast<std::int32_t>(kNoMare)) << "a short list leaves the none value";
+    EXPECT_EQ(topicListId(0), offered[0]);
+    EXPECT_EQ(topicListId(1), static_cast<std::int32_t>(kNoMare)) << "a short list leaves the none value";
 }
 
 TEST_F(SalesWorld, TheYearlingSaleListsEveryTwoYearOldAndThreeHundredYearlings) {

@@ -154,7 +154,7 @@ TEST_F(TrainingRulesTest, WorkoutEffectsRaiseConditionAndFatigueAndMoveTheWeight
     };
     for (const auto& c : cases) {
         makeHorse(1, 4, 0);
-        setBaseHorseTraitA(1, 0);
+        setBaseHorseGrit(1, 0);
         setHorseConditionFalling(1, c.falling);
         setHorseFatigue(1, c.fatigue);
         applyWorkoutEffect(1, c.effort);

@@ -69,7 +69,7 @@ RunnerProfile fullProfile(const char* name, std::uint32_t seed) {
     pf::Temperament::set(p.bytes, static_cast<std::uint8_t>(v(8, 4)));
     pf::Speed::set(p.bytes, static_cast<std::uint8_t>(1 + v(9, 100)));
     pf::Stamina::set(p.bytes, static_cast<std::uint8_t>(1 + v(10, 100)));
-    pf::TraitA::set(p.bytes, static_cast<std::uint8_t>(v(11, 8)));
+    pf::Grit::set(p.bytes, static_cast<std::uint8_t>(v(11, 8)));
     pf::TravelTolerance::set(p.bytes, static_cast<std::uint8_t>(v(12, 8)));
     pf::ResultCount::set(p.bytes, static_cast<std::uint8_t>(v(13, 256)));
     pf::InnateFlag::set(p.bytes, static_cast<std::uint8_t>(v(14, 2)));

@@ -13,19 +13,18 @@ namespace {
 class HorseGear : public WorldTablesTest {
 protected:
     // A computer horse of the table holding id, with these traits and vitality cap code 20.
-    void traits(std::uint32_t id, std::uint32_t temperament, std::uint32_t travel,
-                std::uint32_t traitA) {
+    void traits(std::uint32_t id, std::uint32_t temperament, std::uint32_t travel, std::uint32_t grit) {
         giveBase(id, 100, 4);
         setBaseHorseTemperament(100, temperament);
         setBaseHorseTravelTolerance(100, travel);
-        setBaseHorseTraitA(100, traitA);
+        setBaseHorseGrit(100, grit);
         setBaseHorseVitalityCapCode(100, 20);
     }
 };
 
 TEST_F(HorseGear, ComputerHorsesWearGearByTemperamentAndTravel) {
     struct Case {
-        std::uint32_t temperament, travel, traitA;
+        std::uint32_t temperament, travel, grit;
         bool gear[5];
     };
     const Case cases[] = {
@@ -38,13 +37,12 @@ TEST_F(HorseGear, ComputerHorsesWearGearByTemperamentAndTravel) {
         {1, 0, 0, {false, false, false, false, false}},
     };
     for (const Case& c : cases) {
-        traits(5, c.temperament, c.travel, c.traitA);
+        traits(5, c.temperament, c.travel, c.grit);
         const bool worn[5] = {horseWearsGear1(5), horseWearsGear2(5), horseWearsGear3(5),
                               horseWearsGear4(5), horseWearsGear5(5)};
         for (int k = 0; k < 5; ++k) {
-            EXPECT_EQ(worn[k], c.gear[k])
-                << "gear " << k + 1 << " temperament " << c.temperament << " travel "
-                << c.travel << " trait " << c.traitA;
+            EXPECT_EQ(worn[k], c.gear[k]) << "gear " << k + 1 << " temperament " << c.temperament << " travel "
+                                          << c.travel << " trait " << c.grit;
         }
         EXPECT_EQ(horseGear5(5), c.gear[4] ? 1u : 0u);
     }
@@ -106,7 +104,7 @@ TEST_F(HorseGear, TheWholeSetIsEachGetterInTurn) {
     setHorseTrainer(41, 9);
     struct Case {
         const char* what;
-        std::uint32_t id, temperament, travel, traitA;
+        std::uint32_t id, temperament, travel, grit;
     };
     const Case cases[] = {
         {"the player's horse", 40, 3, 7, 7},
@@ -120,7 +118,7 @@ TEST_F(HorseGear, TheWholeSetIsEachGetterInTurn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.id != kNoHorse) traits(c.id, c.temperament, c.travel, c.traitA);
+        if (c.id != kNoHorse) traits(c.id, c.temperament, c.travel, c.grit);
         setRandomSeed(1234);
         const std::uint32_t turn[11] = {horseGear1(c.id),           horseGear2(c.id),          horseGear3(c.id),
                                         horseGear4(c.id),           horseGear5(c.id),          horseColour1(c.id),

@@ -86,7 +86,7 @@ void writeBaseHorse(std::uint8_t* r, const BaseHorseFixture& b) {
     horsePut<R::CoatColour>(r, b.coatColour);
     horsePut<R::EarlySpeed>(r, b.earlySpeed);
     horsePut<R::GrowthType>(r, b.growthType);
-    horsePut<R::TraitA>(r, b.traitA);
+    horsePut<R::Grit>(r, b.grit);
     horsePut<R::TravelTolerance>(r, b.travelTolerance);
     horsePut<R::FinishKick>(r, b.finishKick);
     horsePut<R::Temperament>(r, b.temperament);

@@ -58,7 +58,7 @@ struct BaseHorseFixture {
     std::uint32_t coatColour = 0;
     std::uint32_t earlySpeed = 0;
     std::uint32_t growthType = 0;
-    std::uint32_t traitA = 0;
+    std::uint32_t grit = 0;
     std::uint32_t travelTolerance = 0;
     std::uint32_t finishKick = 0;
     std::uint32_t temperament = 0;

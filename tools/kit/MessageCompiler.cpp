@@ -100,11 +100,10 @@ const std::vector<KindSyntax>& kindSyntax() {
 }
 
 const std::vector<AttributeName> kBaseHorseAttributes = {
-    {"baseAge", 150}, {"coat", 151}, {"ability", 152}, {"speed", 153}, {"stamina", 154},
-    {"earlySpeed", 155}, {"vitalityCap", 156}, {"growthType", 157}, {"temperament", 158},
-    {"heavyGoing", 159}, {"dirt", 160}, {"turf", 161}, {"faceMarking", 162},
-    {"lineNumber", 163}, {"traitA", 164}, {"travel", 165}, {"finishKick", 166},
-    {"runningStyle", 167}, {"flag", 168},
+    {"baseAge", 150},    {"coat", 151},        {"ability", 152},      {"speed", 153},       {"stamina", 154},
+    {"earlySpeed", 155}, {"vitalityCap", 156}, {"growthType", 157},   {"temperament", 158}, {"heavyGoing", 159},
+    {"dirt", 160},       {"turf", 161},        {"faceMarking", 162},  {"lineNumber", 163},  {"grit", 164},
+    {"travel", 165},     {"finishKick", 166},  {"runningStyle", 167}, {"flag", 168},
 };
 
 const std::vector<AttributeName> kPlayerAttributes = {

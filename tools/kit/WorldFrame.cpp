@@ -275,7 +275,7 @@ void WorldHistory::drawFounderValues(std::uint32_t base, std::uint32_t line, std
     if (l.growth == 1 && growth > 0) --growth;
     if (l.growth == 2 && growth < 7) ++growth;
     setBaseHorseGrowthType(base, growth);
-    setBaseHorseTraitA(base, rangeOf(1, 6));
+    setBaseHorseGrit(base, rangeOf(1, 6));
     setBaseHorseTravelTolerance(base, rangeOf(1, 6));
     setBaseHorseFinishKick(base, rangeOf(1, 6));
     setBaseHorseTemperament(base, randomBelow(10) < 7 ? randomBelow(2) : 2 + randomBelow(2));

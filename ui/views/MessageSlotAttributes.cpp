@@ -298,14 +298,12 @@ const SlotAttribute kBaseHorse[] = {
     num<baseHorseTurfAptitude>(161),
     num<baseHorseFaceMarking>(162),
     num<baseHorseBloodLine>(163),
-    num<baseHorseTraitA>(164),
+    num<baseHorseGrit>(164),
     num<baseHorseTravelTolerance>(165),
     num<baseHorseFinishKick>(166),
     num<baseHorseRunningStyle>(167),
     // The flag is read as its bit in the record's third word: 0 or 64.
-    numFn(168, [](std::uint32_t base) -> std::uint32_t {
-        return baseHorseCarriesWeightWell(base) != 0 ? 64 : 0;
-    }),
+    numFn(168, [](std::uint32_t base) -> std::uint32_t { return baseHorseCarriesWeightWell(base) != 0 ? 64 : 0; }),
 };
 
 const SlotAttribute kPlayer[] = {

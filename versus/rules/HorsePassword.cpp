@@ -59,7 +59,7 @@ const PackedField kPackedFields[] = {
     packed<pf::Leg0>(15, 7, 1, 0, 1),
     packed<pf::Stamina>(16, 0, 7, 1, 100),
     packed<pf::Leg1>(16, 7, 1, 0, 1),
-    packed<pf::TraitA>(17, 0, 3, 0, 7),
+    packed<pf::Grit>(17, 0, 3, 0, 7),
     packed<pf::TravelTolerance>(17, 3, 3, 0, 7),
     packed<pf::PlayersHorse>(17, 6, 1, 0, 1),
     packed<pf::ResultCount>(18, 0, 8, 0, 255),
