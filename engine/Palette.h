@@ -40,6 +40,29 @@ inline constexpr Colour kButtonTan = 0x730C;
 inline constexpr Colour kGradeOneColour = kRoyalBlue;
 inline constexpr Colour kGradeTwoColour = kPlayersRed;
 inline constexpr Colour kGradeThreeColour = kDarkGreen;
+// The text colour of a race class: 6 ＧⅢ, 7 ＧⅡ, 8 ＧⅠ; near black for any other class.
+constexpr Colour raceClassColour(std::uint32_t raceClass) {
+    switch (raceClass) {
+        case 6: return kGradeThreeColour;
+        case 7: return kGradeTwoColour;
+        case 8: return kGradeOneColour;
+        default: return kNearBlack;
+    }
+}
+
+// The finishing places as results show them: first, second and third; near black for any
+// other place (counted from 0).
+inline constexpr Colour kWinnerColour = 0x7C42;
+inline constexpr Colour kSecondPlaceColour = 0x5842;
+inline constexpr Colour kThirdPlaceColour = 0x3042;
+constexpr Colour placeColour(std::uint32_t place) {
+    switch (place) {
+        case 0: return kWinnerColour;
+        case 1: return kSecondPlaceColour;
+        case 2: return kThirdPlaceColour;
+        default: return kNearBlack;
+    }
+}
 
 // The rows of the lists: marked rows, the others.
 inline constexpr Colour kListMarkedColour = kMarkedRed;

@@ -11,7 +11,6 @@
 #include "game/Season.h"
 #include "game/Services.h"
 #include "game/StartUp.h"
-#include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
 #include "honours/world/Chronicle.h"
 #include "platform/SjisLiteral.h"

@@ -9,7 +9,6 @@
 #include "engine/GroupPictureFile.h"
 #include "engine/PictureCache.h"
 #include "engine/SurfacePrimitives.h"
-#include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
 #include "platform/Messages.h"
 #include "platform/SjisLiteral.h"

@@ -11,7 +11,6 @@
 #include "engine/Random.h"
 #include "engine/SoundManager.h"
 #include "events/world/EventFlags.h"
-#include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
 #include "news/Services.h"
 #include "platform/SjisLiteral.h"

@@ -3,7 +3,6 @@
 #include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/MergeSorter.h"
-#include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
 #include "programme/EntryRegistration.h"

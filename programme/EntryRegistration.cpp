@@ -7,7 +7,6 @@
 #include "engine/Format.h"
 #include "engine/MergeSorter.h"
 #include "engine/Random.h"
-#include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
 #include "programme/Services.h"

@@ -8,7 +8,6 @@
 #include "engine/Format.h"
 #include "engine/SurfacePrimitives.h"
 #include "engine/TextCanvas.h"
-#include "game/world/GameHelpers.h"
 #include "platform/SjisLiteral.h"
 #include "programme/world/RaceData.h"
 #include "programme/world/RaceKey.h"

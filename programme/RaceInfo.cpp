@@ -12,7 +12,6 @@
 #include "engine/Format.h"
 #include "engine/GroupPictureFile.h"
 #include "engine/SurfacePrimitives.h"
-#include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
 #include "programme/Services.h"

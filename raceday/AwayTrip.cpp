@@ -11,7 +11,6 @@
 #include "engine/Random.h"
 #include "engine/ShiftJis.h"
 #include "engine/SoundManager.h"
-#include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
 #include "programme/world/RaceData.h"

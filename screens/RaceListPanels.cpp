@@ -4,10 +4,10 @@
 
 #include "PictureIds.h"
 #include "engine/Application.h"
+#include "engine/Palette.h"
 #include "engine/PictureCache.h"
 #include "engine/SurfacePrimitives.h"
 #include "engine/TextCanvas.h"
-#include "game/world/GameHelpers.h"
 #include "platform/SjisLiteral.h"
 #include "programme/Services.h"
 #include "programme/world/RaceData.h"

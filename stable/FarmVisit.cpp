@@ -6,7 +6,6 @@
 #include "engine/Application.h"
 #include "engine/GroupPictureFile.h"
 #include "events/Services.h"
-#include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
 #include "stable/HomeScreen.h"

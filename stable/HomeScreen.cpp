@@ -16,7 +16,6 @@
 #include "engine/SoundManager.h"
 #include "events/Services.h"
 #include "game/Services.h"
-#include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
 #include "honours/Services.h"
 #include "news/Services.h"

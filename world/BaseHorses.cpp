@@ -1,7 +1,6 @@
 #include "world/BaseHorses.h"
 
 #include "engine/IntMath.h"
-#include "game/world/GameHelpers.h"
 
 namespace qv {
 
@@ -66,6 +65,18 @@ std::uint32_t runningStyleOf(std::uint32_t earlySpeed, std::uint32_t finishKick,
 std::uint32_t baseHorseRunningStyle(std::uint32_t i) {
     if (!BaseHorseTable::isValid(i)) return 0;
     return runningStyleOf(baseHorseEarlySpeed(i), baseHorseFinishKick(i), baseHorseTemperament(i));
+}
+
+std::uint32_t aptitudeScore(std::uint32_t speed, std::uint32_t stamina) { return 2000u + 10u * stamina - 10u * speed; }
+
+std::uint32_t aptitudeClass(std::uint32_t speed, std::uint32_t stamina) {
+    if (speed >= 60 && stamina >= 60 && speed + stamina >= 140) return 5;
+    const std::uint32_t score = aptitudeScore(speed, stamina);
+    for (std::uint32_t i = 0; i < 5; ++i) {
+        if (1000 + 400 * i <= score && score < 1400 + 400 * i) return i;
+    }
+    // The top band includes its end: all stamina and no speed (3000) is a stayer.
+    return score == 3000 ? 4 : 0;
 }
 
 std::uint32_t baseHorseDistanceAptitude(std::uint32_t i) {

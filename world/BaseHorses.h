@@ -133,6 +133,10 @@ std::uint32_t growthClassOfType(std::uint32_t type);
 std::uint32_t runningStyleOf(std::uint32_t earlySpeed, std::uint32_t finishKick,
                              std::uint32_t temperament);
 std::uint32_t baseHorseRunningStyle(std::uint32_t i);
+// The distance aptitude's score, 2000 + 10 * (stamina - speed), unsigned.
+std::uint32_t aptitudeScore(std::uint32_t speed, std::uint32_t stamina);
+// The distance aptitude 0-5: 0 短距離, 1 マイラー, 2 中距離, 3 クラシック, 4 長距離, 5 万能.
+std::uint32_t aptitudeClass(std::uint32_t speed, std::uint32_t stamina);
 std::uint32_t baseHorseDistanceAptitude(std::uint32_t i);
 // The body build (0-2) a foal gets when it becomes a racehorse, from speed and stamina.
 std::uint32_t racehorseBuildOf(std::uint32_t speed, std::uint32_t stamina);

@@ -3,9 +3,9 @@
 #include <array>
 
 #include "engine/IntMath.h"
-#include "game/world/GameHelpers.h"
 #include "programme/world/RaceData.h"
 #include "programme/world/RaceKey.h"
+#include "programme/world/RaceTracks.h"
 #include "world/Breeders.h"
 #include "world/Finders.h"
 #include "world/HorseId.h"

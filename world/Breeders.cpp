@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "engine/ShiftJis.h"
-#include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
 #include "world/EnumerationNames.h"
 #include "world/Finders.h"

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 
-#include "game/world/GameHelpers.h"
 #include "world/Ancestors.h"
 #include "world/BaseHorses.h"
 #include "world/BloodLines.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/ShiftJis.h"
-#include "game/world/GameHelpers.h"
+#include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
 
 namespace qv {

@@ -6,7 +6,6 @@
 #include "PictureIds.h"
 #include "engine/DataFile.h"
 #include "engine/GlobalBlocks.h"
-#include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
 #include "world/HumanNames.h"
 #include "world/Jockeys.h"

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
 #include "programme/world/RaceKey.h"
+#include "programme/world/RaceTracks.h"
 #include "programme/world/WeeklyRaceSlots.h"
 #include "world/Ancestors.h"
 #include "world/BloodLines.h"

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "engine/Format.h"
-#include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
 #include "screens/world/WeekRules.h"
 #include "world/BaseHorses.h"

@@ -8,7 +8,6 @@
 #include "RaceKeys.h"
 #include "engine/MergeSorter.h"
 #include "engine/Random.h"
-#include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
 #include "programme/world/ClassicRaces.h"
 #include "programme/world/RaceData.h"

@@ -5,7 +5,6 @@
 #include "engine/MergeSorter.h"
 #include "engine/Random.h"
 #include "game/rules/Yearlings.h"
-#include "game/world/GameHelpers.h"
 #include "programme/world/ClassicRaces.h"
 #include "programme/world/RaceTracks.h"
 #include "world/BaseHorses.h"

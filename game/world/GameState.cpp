@@ -387,4 +387,22 @@ std::uint32_t currentSeasonShifted() {
     return 3;
 }
 
+// --- Where the player is (not saved) ------------------------------------------------------
+
+namespace {
+std::uint32_t gShiftedSeasonPortraits = 0;
+std::uint32_t gVersusModeActive = 0;
+}  // namespace
+
+std::uint32_t setShiftedSeasonPortraits(std::uint32_t value) {
+    gShiftedSeasonPortraits = value;
+    return value;
+}
+
+std::uint32_t isShiftedSeasonPortraits() { return gShiftedSeasonPortraits; }
+
+int versusModeActive() { return gVersusModeActive != 0 ? 1 : 0; }
+
+void setVersusModeActive(std::uint32_t on) { gVersusModeActive = on != 0 ? 1u : 0u; }
+
 }  // namespace qv

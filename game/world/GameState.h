@@ -1,6 +1,7 @@
 // The game-state record: the one global record of a running game that belongs to no world
 // table. It is saved and loaded whole, byte for byte, so its layout below is a file format;
-// every field is reached through the one-line field definitions of this header.
+// every field is reached through the one-line field definitions of this header. Beside it, at
+// the end, two flags of where the player is, which no save keeps.
 #pragma once
 
 #include <cstddef>
@@ -261,6 +262,17 @@ int isDateBefore(std::uint32_t month, std::uint32_t week, std::uint32_t month2,
                  std::uint32_t week2);
 std::uint32_t currentSeason();
 std::uint32_t currentSeasonShifted();
+
+// --- Where the player is (not saved) ------------------------------------------------------
+
+// While set, seasonal portraits take their season from currentSeasonShifted: the player is
+// at his farm.
+std::uint32_t setShiftedSeasonPortraits(std::uint32_t value);
+std::uint32_t isShiftedSeasonPortraits();
+
+// Set by the title menu exactly while versus mode runs.
+int versusModeActive();
+void setVersusModeActive(std::uint32_t on);
 
 // --- New game -------------------------------------------------------------------------
 

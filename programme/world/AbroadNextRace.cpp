@@ -7,12 +7,12 @@
 #include <span>
 
 #include "engine/Random.h"
-#include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
 #include "programme/world/NextRacePlanning.h"
 #include "programme/world/RaceData.h"
 #include "programme/world/RaceOpenTable.h"
 #include "programme/world/RaceTracks.h"
+#include "programme/world/RecordTimes.h"
 #include "programme/world/WeeklyRaceSlots.h"
 #include "world/HorseRecords.h"
 

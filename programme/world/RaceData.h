@@ -7,6 +7,7 @@
 
 #include "engine/BitFields.h"
 #include "engine/GlobalBlocks.h"
+#include "engine/Palette.h"
 #include "programme/world/RaceKey.h"
 #include "programme/world/RaceNames.h"
 #include "programme/world/RaceTableFile.h"
@@ -129,6 +130,10 @@ std::uint32_t priorityRightTargetName(std::uint32_t code);
 // RaceClass 0-8 from the grade: 0 新馬 ... 5 ＯＰ, 6 ＧⅢ, 7 ＧⅡ, 8 ＧⅠ.
 std::uint32_t raceClassOfGrade(std::uint32_t grade);
 std::uint32_t raceClass(std::uint32_t race);
+// The text colour of a race by its class (raceClassColour); near black for an invalid id.
+inline Colour raceGradeColour(std::uint32_t race) {
+    return isValidRaceId(race) ? raceClassColour(raceClass(race)) : kNearBlack;
+}
 // HorseClass a race is written for: 0 新馬, 2 未勝利, 3 500万下, 4 900万下, 5 1600万下, 6 open.
 std::uint32_t horseClassOfGrade(std::uint32_t grade);
 std::uint32_t raceHorseClass(std::uint32_t race);  // 0 for an invalid id

@@ -1,6 +1,5 @@
 #include "programme/world/RacePlan.h"
 
-#include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
 #include "programme/world/RaceOpenTable.h"
 #include "programme/world/RaceTracks.h"

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/DataFile.h"
-#include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
 
 namespace qv {
@@ -75,6 +74,43 @@ std::uint32_t trackGoing(std::uint32_t track, std::uint32_t dayIndex, std::uint3
 
 std::uint32_t trackCountry(std::uint32_t track) {
     return countryOfConditionGroup(trackConditionGroup(track));
+}
+
+std::uint32_t countryOfRegion(std::uint32_t region) {
+    switch (region) {
+        case 2: return 1;   // USA
+        case 3: return 3;   // Ireland
+        case 4: return 4;   // UK
+        case 5: return 7;   // France
+        case 6: return 8;   // Australia
+        case 7: return 9;   // New Zealand
+        default: return 0;  // the home regions and the local tracks
+    }
+}
+
+std::uint32_t regionGroupOf(std::uint32_t region) {
+    if (region == 2) return 1;
+    if (region >= 3 && region <= 5) return 2;
+    if (region == 6 || region == 7) return 3;
+    return 0;
+}
+
+std::uint32_t countryOfConditionGroup(std::uint32_t group) {
+    if (group <= 5) return 0;    // Japan
+    if (group <= 7) return 4;    // UK
+    if (group == 8) return 3;    // Ireland
+    if (group == 9) return 7;    // France
+    if (group <= 13) return 1;   // USA
+    if (group == 14) return 10;  // Dubai
+    return 2;                    // Canada
+}
+
+std::uint32_t ageGroupClass(std::uint32_t group) {
+    if (group <= 5) return 0;
+    if (group <= 9) return 2;
+    if (group <= 13) return 1;
+    if (group == 14) return 2;
+    return 0;
 }
 
 }  // namespace qv

@@ -49,4 +49,16 @@ std::uint32_t trackGoing(std::uint32_t track, std::uint32_t dayIndex, std::uint3
 // Country 0-10 of the track's condition group.
 std::uint32_t trackCountry(std::uint32_t track);
 
+// --- Regions, countries and condition groups --------------------------------------------
+
+// Region -> Country (0 Japan for the home regions, the local tracks and anything else).
+std::uint32_t countryOfRegion(std::uint32_t region);
+// Region -> 0 Japan, 1 America, 2 Europe, 3 Oceania.
+std::uint32_t regionGroupOf(std::uint32_t region);
+// Track condition group -> Country.
+std::uint32_t countryOfConditionGroup(std::uint32_t group);
+// Track condition group -> the continent group of its races: 0 Japan, 1 America, 2 Europe and
+// elsewhere.
+std::uint32_t ageGroupClass(std::uint32_t group);
+
 }  // namespace qv

@@ -1,6 +1,5 @@
 #include "programme/world/RecordTimes.h"
 
-#include "game/world/GameHelpers.h"
 #include "programme/world/RaceTracks.h"
 
 namespace qv {
@@ -45,6 +44,12 @@ std::uint32_t recordTime(std::int32_t region, std::uint32_t surface, std::uint32
     const std::uint32_t time = kReferenceTimes[region][surface][distanceIndex];
     splitRecordTime(time, out);
     return time;
+}
+
+std::uint32_t recordTimeRow(std::uint32_t country) {
+    if (country == 1 || country == 2) return 1;
+    if (country >= 3 && country <= 10) return 2;
+    return 0;
 }
 
 std::uint32_t recordTimeOfTrack(std::uint32_t track, std::uint32_t surface,

@@ -15,6 +15,8 @@ void splitRecordTime(std::uint32_t tenths, std::uint8_t* out);
 // first entry (535) and leaves out untouched.
 std::uint32_t recordTime(std::int32_t region, std::uint32_t surface, std::uint32_t distanceIndex,
                          std::uint8_t* out);
+// Country -> its region of record times: 0 Japan, 1 North America, 2 the rest.
+std::uint32_t recordTimeRow(std::uint32_t country);
 // The same with the region of the track's country.
 std::uint32_t recordTimeOfTrack(std::uint32_t track, std::uint32_t surface,
                                 std::uint32_t distanceIndex, std::uint8_t* out);

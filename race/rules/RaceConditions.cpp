@@ -1,7 +1,6 @@
 #include "race/rules/RaceConditions.h"
 
 #include "engine/ShiftJis.h"
-#include "game/world/GameHelpers.h"
 #include "programme/world/RaceData.h"
 #include "programme/world/RaceNames.h"
 #include "programme/world/RaceOpenTable.h"

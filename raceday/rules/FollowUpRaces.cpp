@@ -4,10 +4,10 @@
 
 #include "RaceKeys.h"
 #include "engine/Random.h"
-#include "game/world/GameHelpers.h"
 #include "programme/world/NextRaceChoice.h"
 #include "programme/world/RaceData.h"
 #include "programme/world/RaceRightHolders.h"
+#include "world/BaseHorses.h"
 #include "world/HorseRecords.h"
 #include "world/StableSlots.h"
 #include "world/Trainers.h"

@@ -436,5 +436,20 @@ TEST_F(GameStateTest, RecordEarningsIsTheWordAt756) {
     EXPECT_EQ(recordEarnings(), 131816u);
 }
 
+TEST(WhereThePlayerIs, PortraitSeasonFlagIsTheFarmScene) {
+    EXPECT_EQ(setShiftedSeasonPortraits(1), 1u);
+    EXPECT_EQ(isShiftedSeasonPortraits(), 1u);
+    setShiftedSeasonPortraits(0);
+    EXPECT_EQ(isShiftedSeasonPortraits(), 0u);
+}
+
+TEST(WhereThePlayerIs, VersusModeFlag) {
+    EXPECT_EQ(versusModeActive(), 0);
+    setVersusModeActive(1);
+    EXPECT_EQ(versusModeActive(), 1);
+    setVersusModeActive(0);
+    EXPECT_EQ(versusModeActive(), 0);
+}
+
 }  // namespace
 }  // namespace qv

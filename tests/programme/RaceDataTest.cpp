@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
+#include "engine/BitFields.h"
+#include "engine/GlobalBlocks.h"
 #include "platform/SjisLiteral.h"
 #include "programme/world/RaceData.h"
 #include "tests/programme/ProgrammeFixture.h"
@@ -304,6 +307,39 @@ TEST_F(RaceData, AFileWithADistanceOrTrackBeyondItsTableIsRefused) {
     bad.distanceIndex = 31;
     write("RCDATA.QVL", kit::raceDataFileImage({bad}));
     EXPECT_EQ(loadRaceData(), TableLoad::Loaded);
+}
+
+// A race table whose race g has grade g (0-10), and race 0 a ＧⅠ as well as race 10.
+class RaceGradeColourTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(RaceDataMem.isAllocated());
+        ASSERT_EQ(RaceDataMem.allocate(kRaceDataMemSize), 1);
+        std::memset(RaceDataMem.data(), 0, kRaceDataMemSize);
+        for (std::uint32_t grade = 0; grade <= 10; ++grade) setGrade(grade, grade);
+        setGrade(0, 10);
+    }
+    void TearDown() override { RaceDataMem.free(); }
+
+    static void setGrade(std::uint32_t race, std::uint32_t grade) {
+        Field32<2, 0x00007800u>::set(RaceDataMem.data() + 8 * race, grade);
+    }
+};
+
+TEST_F(RaceGradeColourTest, GradedRacesHaveTheirColours) {
+    //                                  grade: 0 (race 0 is a ＧⅠ here), 1 .. 7, ＧⅢ, ＧⅡ, ＧⅠ
+    const std::uint16_t want[11] = {0x1979, 0x0421, 0x0421, 0x0421, 0x0421, 0x0421,
+                                    0x0421, 0x0421, 0x0DA4, 0x6800, 0x1979};
+    for (std::uint32_t race = 0; race <= 10; ++race) {
+        EXPECT_EQ(raceGradeColour(race), want[race]) << race;
+    }
+    EXPECT_EQ(raceGradeColour(11), 0x0421);
+}
+
+TEST_F(RaceGradeColourTest, AnInvalidRaceIsNotReadAsRaceZero) {
+    EXPECT_EQ(raceGradeColour(1561), 0x0421);
+    EXPECT_EQ(raceGradeColour(1562), 0x0421);
+    EXPECT_EQ(raceGradeColour(0xFFFF), 0x0421);
 }
 
 }  // namespace

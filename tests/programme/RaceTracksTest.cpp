@@ -233,5 +233,35 @@ TEST_F(RaceNames, NamesOfRacesFollowTheirRecords) {
     EXPECT_STREQ(raceName(1562), raceLongName(0));
 }
 
+TEST(RegionTest, RegionToCountryAndGroup) {
+    //                               region: 0  1  2  3  4  5  6  7  8 .. 21, 22
+    const std::uint32_t country[23] = {0, 0, 1, 3, 4, 7, 8, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const std::uint32_t group[23] = {0, 0, 1, 2, 2, 2, 3, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (std::uint32_t region = 0; region < 23; ++region) {
+        EXPECT_EQ(countryOfRegion(region), country[region]) << region;
+        EXPECT_EQ(regionGroupOf(region), group[region]) << region;
+    }
+    EXPECT_EQ(countryOfRegion(0xFFFFFFFFu), 0u);
+    EXPECT_EQ(regionGroupOf(0xFFFFFFFFu), 0u);
+}
+
+TEST(RegionTest, RecordTimeRows) {
+    //                             Japan USA Can Ire UK Ita Ger Fra Aus NZ Dubai, 11
+    const std::uint32_t row[12] = {0, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 0};
+    for (std::uint32_t country = 0; country < 12; ++country) {
+        EXPECT_EQ(recordTimeRow(country), row[country]) << country;
+    }
+}
+
+TEST(RegionTest, ConditionGroups) {
+    //                                 group: 0  1  2  3  4  5  6  7  8  9  10 11 12 13 14  15, 16
+    const std::uint32_t country[17] = {0, 0, 0, 0, 0, 0, 4, 4, 3, 7, 1, 1, 1, 1, 10, 2, 2};
+    const std::uint32_t ageGroup[17] = {0, 0, 0, 0, 0, 0, 2, 2, 2, 2, 1, 1, 1, 1, 2, 0, 0};
+    for (std::uint32_t g = 0; g < 17; ++g) {
+        EXPECT_EQ(countryOfConditionGroup(g), country[g]) << g;
+        EXPECT_EQ(ageGroupClass(g), ageGroup[g]) << g;
+    }
+}
+
 }  // namespace
 }  // namespace qv::test

@@ -14,7 +14,6 @@
 #include "engine/GlobalBlocks.h"
 #include "engine/GroupPictureFile.h"
 #include "engine/Screen.h"
-#include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
 #include "platform/Cp932.h"
 #include "platform/SjisLiteral.h"

@@ -11,7 +11,6 @@
 #include "engine/GlobalBlocks.h"
 #include "engine/PictureCache.h"
 #include "engine/ShiftJis.h"
-#include "game/world/GameHelpers.h"
 #include "platform/SjisLiteral.h"
 #include "programme/world/RaceData.h"
 #include "tests/ui/BoxesFixture.h"

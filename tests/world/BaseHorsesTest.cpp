@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "WorldTablesFixture.h"
-#include "game/world/GameHelpers.h"
 #include "world/BaseHorses.h"
 
 namespace qv::test {
@@ -91,6 +90,40 @@ TEST_F(BaseHorses, HorseLevelVitalityCap) {
     EXPECT_EQ(horseVitalityCap(10), 140u);
     setHorseVitalityCap(10, 200);
     EXPECT_EQ(horseVitalityCapCode(10), 50u);
+}
+
+TEST(AptitudeTest, ScoreIsTenTimesStaminaOverSpeedAround2000) {
+    EXPECT_EQ(aptitudeScore(60, 79), 2190u);
+    EXPECT_EQ(aptitudeScore(0, 100), 3000u);
+    EXPECT_EQ(aptitudeScore(100, 0), 1000u);
+    EXPECT_EQ(aptitudeScore(50, 50), 2000u);
+}
+
+TEST(AptitudeTest, ClassBands) {
+    struct Case {
+        std::uint32_t speed, stamina, want;
+    };
+    const Case cases[] = {
+        {60, 80, 5},                               // both at least 60 and the sum 140: 万能
+        {80, 60, 5},  {100, 100, 5}, {60, 79, 2},  // sum 139: by the score 2190
+        {59, 100, 3},                              // speed just short of 60: by the score 2410
+        {100, 0, 0},                               // score 1000, the bottom of band 0
+        {0, 100, 4},                               // score 3000: the top band includes its end
+        {0, 99, 4},                                // score 2990, the top of band 4
+        {61, 20, 1},                               // t - s = -41: score 1590
+        {80, 0, 0},                                // -80: 1200, band 0
+        {60, 0, 1},                                // -60: 1400, the bottom of band 1
+        {61, 0, 0},                                // -61: 1390, the top of band 0
+        {21, 0, 1},                                // -21: 1790, top of band 1
+        {20, 0, 2},                                // -20: 1800, band 2
+        {0, 19, 2},                                // 19: 2190, top of band 2
+        {0, 20, 3},                                // 20: 2200, band 3
+        {0, 59, 3},   {0, 60, 4},    {200, 0, 0},  // out of the scale: score 0
+        {0, 200, 0},                               // score 4000, above every band
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(aptitudeClass(c.speed, c.stamina), c.want) << c.speed << ", " << c.stamina;
+    }
 }
 
 }  // namespace

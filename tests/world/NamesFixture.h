@@ -16,7 +16,6 @@
 #include "WorldTablesFixture.h"
 #include "engine/BitFields.h"
 #include "engine/GlobalBlocks.h"
-#include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
 #include "platform/Cp932.h"
 #include "platform/Files.h"

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "engine/TextCanvas.h"
-#include "game/world/GameHelpers.h"
 #include "platform/Cp932.h"
 #include "programme/world/NationalRecordEntry.h"
 #include "programme/world/RaceData.h"

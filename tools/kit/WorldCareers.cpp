@@ -12,11 +12,11 @@
 #include <numeric>
 
 #include "engine/Random.h"
-#include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
 #include "programme/world/RaceData.h"
 #include "raceday/rules/ResultBook.h"
 #include "tools/kit/WorldHistory.h"
+#include "world/BaseHorses.h"
 #include "world/HorseRecords.h"
 #include "world/Owners.h"
 #include "world/Sires.h"

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/GlobalBlocks.h"
-#include "game/world/GameHelpers.h"
 #include "platform/Cp932.h"
 #include "platform/Files.h"
 #include "programme/world/RaceNames.h"

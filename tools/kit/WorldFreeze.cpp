@@ -10,7 +10,6 @@
 #include "game/rules/JockeyTurnover.h"
 #include "game/rules/NewJockeys.h"
 #include "game/rules/RacingWorldRenewal.h"
-#include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
 #include "programme/world/RaceKey.h"

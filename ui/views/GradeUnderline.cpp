@@ -1,7 +1,6 @@
 #include "ui/views/GradeUnderline.h"
 
 #include "engine/SurfacePrimitives.h"
-#include "game/world/GameHelpers.h"
 #include "programme/world/RaceData.h"
 #include "programme/world/RaceNames.h"
 
