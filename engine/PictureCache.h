@@ -142,7 +142,7 @@ class MainPictureCache : public KeyedPictureCache<PictureId> {
 public:
     ~MainPictureCache() override { closeFiles(); }
 
-    // openMainPacks: stops at the first pack that cannot be opened; 0 then, and 0 as well when
+    // Stops at the first pack that cannot be opened; 0 then, and 0 as well when
     // a pack is not whole or holds fewer pictures than its range of ids.
     int openFiles() override;
     // The first pack openFiles failed on; null when all four opened whole.
@@ -176,11 +176,11 @@ class FacePictureCache : public KeyedPictureCache<FaceKey> {
 public:
     ~FacePictureCache() override;
 
-    // openFaceFile: 1 when FACEGRP.QVL opened whole (readGroupIndex, each strip fitting the
+    // 1 when FACEGRP.QVL opened whole (readGroupIndex, each strip fitting the
     // pool); a file whose index could be read still draws what it can otherwise.
     int openFiles() override;
     void closeFiles() override;
-    // releaseFaceCache: the pool block is freed first, the index after.
+    // The pool block is freed first, the index after.
     void releaseAll() override;
 
     // initFaceCache: allocates the pool (without it the cache draws nothing), opens
@@ -191,7 +191,7 @@ public:
     int indexRecordCount() const { return static_cast<int>(index_.size()); }
 
 protected:
-    int isValidNumber(std::int32_t key) override;  // isFaceKey
+    int isValidNumber(std::int32_t key) override;
     void loadPixels(std::int32_t key, PictureCacheNode& node) override;
     // The sum of the strips' unpacked sizes; the width of the first strip and the summed
     // height. Nothing is written for a key that is not in the index.

@@ -73,7 +73,7 @@ struct DrawingState {
 
 class Screen {
 public:
-    // constructScreen: queues and mouse state cleared, no windows, next tick 0; the Surface
+    // Queues and mouse state cleared, no windows, next tick 0; the Surface
     // sizes (and with centre 1 centres) the window and makes its bitmap.
     Screen(plat::WindowHandle window, int width, int height, int centre);
     ~Screen();

@@ -23,14 +23,13 @@ public:
     ChronicleWindow() = default;
     ~ChronicleWindow() override;
 
-    void show() override;                       // openChronicleWindow
-    void hide() override;                       // closeChronicleWindow
-    void paint() override;                      // paintChronicleWindow
-    void onEvent(EventRecord& event) override;  // chronicleOnEvent
+    void show() override;
+    void hide() override;
+    void paint() override;
+    void onEvent(EventRecord& event) override;
     int onRightButton(EventRecord& event) override;
-    int onKey(EventRecord& event) override;    // chronicleOnKey
-    int onWheel(EventRecord& event) override;  // chronicleWheel
-
+    int onKey(EventRecord& event) override;
+    int onWheel(EventRecord& event) override;
     std::uint32_t firstRow() const { return first_; }
     bool hasScrollBar() const { return bar_ != nullptr; }
     // Moves the page to the row (clamped to the entries) and redraws what changed.

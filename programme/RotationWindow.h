@@ -29,7 +29,7 @@ public:
 
     // Loads the horse's plan and shows the window; nothing when it is already open.
     void openRotationWindow(std::uint32_t horse);
-    void hide() override;  // closeRotationWindow
+    void hide() override;
     void onEvent(EventRecord& event) override;
     void paint() override;
     int onRightButton(EventRecord& event) override;

@@ -37,10 +37,10 @@ public:
     ~HomeScreenWindow() override;
 
     void buildHomeScreen(std::uint32_t base);
-    void hide() override;  // hideHomeScreen
+    void hide() override;
     void onEvent(EventRecord& event) override;
     void onTick(EventRecord& event) override;
-    void paint() override;  // paintHomeScreen
+    void paint() override;
     // Every right press reaches onEvent.
     int onRightButton(EventRecord& event) override;
 

@@ -37,7 +37,7 @@ public:
     void show() override { showMemoDialog(); }
     void hide() override { hideMemoDialog(); }
     void onEvent(EventRecord& event) override;
-    void onTick(EventRecord& event) override;  // trackMemoCursor
+    void onTick(EventRecord& event) override;
     void paint() override;
     int onLeftButton(EventRecord& event) override;
     int onRightButton(EventRecord& event) override;

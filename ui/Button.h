@@ -32,7 +32,7 @@ public:
     ButtonBase(std::uint16_t buttonId, int x, int y, int w, int h);
     ButtonBase(std::uint16_t buttonId, const Rect& rect);
 
-    // setButtonParent: the window also owns the canvas part.
+    // The window also owns the canvas part.
     void setParent(Window* window) override;
     int onLeftButton(EventRecord& event) override { return trackPress(event); }
     void redraw() override { paint(isPressed() ? 1 : 0); }
@@ -70,9 +70,9 @@ public:
     PushButton(std::uint16_t buttonId, const Rect& rect, PictureId normal, PictureId pressed,
                PictureId disabled, int transparent);
 
-    // pushButtonPress: only when enabled, visible and not covered by a window above.
+    // Only when enabled, visible and not covered by a window above.
     int onLeftButton(EventRecord& event) override;
-    // paintPushButton: the disabled, pressed or normal picture at (0, 0), transparent or not.
+    // The disabled, pressed or normal picture at (0, 0), transparent or not.
     void paint(int pressed) override;
     // The picture paint(pressed) draws.
     PictureId pictureFor(int pressed) const {
@@ -95,14 +95,14 @@ public:
 class PictureRadioButton : public PushButton {
 public:
     using PushButton::PushButton;
-    int onLeftButton(EventRecord& event) override;  // pictureRadioPress
+    int onLeftButton(EventRecord& event) override;
 };
 
 // Each click released over it flips its pressed state and reports its id.
 class PictureToggleButton : public PushButton {
 public:
     using PushButton::PushButton;
-    int onLeftButton(EventRecord& event) override;  // togglePress
+    int onLeftButton(EventRecord& event) override;
 };
 
 class CaptionButton : public ButtonBase {
@@ -114,9 +114,9 @@ public:
     CaptionButton(std::uint16_t buttonId, int x, int y, int w, int h, const char* text);
     CaptionButton(std::uint16_t buttonId, const Rect& rect, const char* text);
 
-    // captionButtonPress: only when enabled, visible and not covered by a window above.
+    // Only when enabled, visible and not covered by a window above.
     int onLeftButton(EventRecord& event) override;
-    // paintCaptionButton: the face, then the caption centred (shaded when disabled).
+    // The face, then the caption centred (shaded when disabled).
     void paint(int pressed) override;
     // Stores the pointer; nothing is redrawn.
     virtual void setCaption(const char* text) { caption = text; }
@@ -147,10 +147,9 @@ public:
     CaptionRadioButton(std::uint16_t buttonId, int x, int y, int w, int h, const char* text);
     CaptionRadioButton(std::uint16_t buttonId, const Rect& rect, const char* text);
 
-    int onLeftButton(EventRecord& event) override;  // captionRadioPress
+    int onLeftButton(EventRecord& event) override;
     // The chosen (pressed) button of an enabled group shows a shaded caption.
-    void paint(int pressed) override;               // paintCaptionRadioButton
-
+    void paint(int pressed) override;
     std::int32_t radioFlag = 1;
 };
 

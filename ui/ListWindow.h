@@ -90,7 +90,7 @@ constexpr int kListExtraHeight = 104;
 
 class ListWindow : public PopupWindow {
 public:
-    // constructListWindow: nothing is set until openListWindow.
+    // Nothing is set until openListWindow.
     ListWindow();
     // Deletes any child control still there (closeListParts is the normal way).
     ~ListWindow() override;
@@ -108,15 +108,14 @@ public:
     virtual int isRowSelectable(int row);
 
     // ---- The window's operations ----
-    void onEvent(EventRecord& event) override;  // listWindowEvent
+    void onEvent(EventRecord& event) override;
     // The framed panel of the standard theme.
     void paint() override;
     // Ends a run that no click could ever end (see openListWindow).
     void onTick(EventRecord& event) override;
-    int onLeftButton(EventRecord& event) override;   // listLeftButton
-    int onRightButton(EventRecord& event) override;  // listRightButton
-    int onWheel(EventRecord& event) override;        // listWheel
-
+    int onLeftButton(EventRecord& event) override;
+    int onRightButton(EventRecord& event) override;
+    int onWheel(EventRecord& event) override;
     // ---- Opening and closing ----
     // Prepares the constructed list: rows, column order (ended by 255), the most rows that
     // may be marked, flags and sort column; place and size come from the state (rect is not

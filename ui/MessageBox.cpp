@@ -1,20 +1,16 @@
 #include "ui/MessageBox.h"
 
 #include <algorithm>
-#include <string>
 
 #include "PictureIds.h"
-#include "engine/Application.h"
 #include "engine/Screen.h"
 #include "engine/ShiftJis.h"
 #include "engine/SoundManager.h"
-#include "platform/SjisLiteral.h"
 #include "ui/DrawingFunctions.h"
 #include "ui/MessageWindow.h"
 
 namespace qv {
 
-using namespace plat::literals;
 namespace {
 
 constexpr int kBoxLineHeight = 20;
@@ -166,11 +162,6 @@ int askYesNo(const char* text, int, plat::WindowHandle window) {
     }
     box.hide();
     return r != -1 ? 1 : 0;
-}
-
-void showNotYetPlayable(const char* feature) {
-    if (plat::hasBackend()) plat::backend().log(std::string("stand-in ") + feature);
-    showMessage("この機能はまだ遊べません。"_sj, mainWindowHandle());
 }
 
 }  // namespace qv

@@ -55,8 +55,4 @@ void showMessage(const char* text, plat::WindowHandle window);
 // that window it stands right above it instead, still under the pointer's x.
 int askYesNo(const char* text, int ignored, plat::WindowHandle window);
 
-// What a stand-in that the player can reach shows: the feature is not there yet. The back
-// end's log notes "stand-in " and the name of the feature.
-void showNotYetPlayable(const char* feature);
-
 }  // namespace qv

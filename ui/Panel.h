@@ -12,10 +12,10 @@ namespace qv {
 class PanelWindow : public PopupWindow {
 public:
     PanelWindow() = default;
-    // A panel still open is hidden first (destroyPanelWindow).
+    // A panel still open is hidden first.
     ~PanelWindow() override;
 
-    // paintPanelWindow: the standard panel over the whole window when framed, else nothing.
+    // The standard panel over the whole window when framed, else nothing.
     void paint() override;
 
     // Places the panel with the panel id as its window id and shows it; nothing while open.

@@ -25,7 +25,7 @@ public:
     // With the face flag the grip draws main picture 599.
     explicit ResizeGrip(std::uint16_t gripId = kResizeGripId, int face = 1);
 
-    void setParent(Window* window) override;  // setButtonParent
+    void setParent(Window* window) override;
     int onLeftButton(EventRecord& event) override { return dragResizeGrip(event); }
     void redraw() override { redrawResizeGrip(); }
 

@@ -188,15 +188,14 @@ struct ScrollBarParts {
 // The vertical bar used everywhere.
 class ScrollBar : public ScrollBarBase {
 public:
-    // constructScrollBar: vertical, visible, all values 0, the parts bound.
+    // Vertical, visible, all values 0, the parts bound.
     ScrollBar();
     ~ScrollBar() override = default;
 
     void setParent(Window* window) override;  // setScrollBarParent
-    int onArrow(EventRecord& event) override;  // arrowStepVertical
-    int onTrack(EventRecord& event) override;  // trackStepVertical
-    int onThumb(EventRecord& event) override;  // thumbMovedVertical
-
+    int onArrow(EventRecord& event) override;
+    int onTrack(EventRecord& event) override;
+    int onThumb(EventRecord& event) override;
     // Both arrows' pictures: up normal and pressed, down normal and pressed.
     void setScrollArrowImages(const Colour* firstNormal, const Colour* firstPressed,
                               const Colour* secondNormal, const Colour* secondPressed);
@@ -213,10 +212,9 @@ public:
     ~HorizontalScrollBar() override = default;
 
     void setParent(Window* window) override;  // setScrollBarParent
-    int onArrow(EventRecord& event) override;  // arrowStepHorizontal
-    int onTrack(EventRecord& event) override;  // trackStepHorizontal
-    int onThumb(EventRecord& event) override;  // thumbMovedHorizontal
-
+    int onArrow(EventRecord& event) override;
+    int onTrack(EventRecord& event) override;
+    int onThumb(EventRecord& event) override;
     // Left normal and pressed, right normal and pressed.
     void setHorizontalArrowImages(const Colour* firstNormal, const Colour* firstPressed,
                                   const Colour* secondNormal, const Colour* secondPressed);

@@ -63,10 +63,10 @@ public:
 
 class Window : public TextCanvas, public Control, public ScreenWindow {
 public:
-    // constructWindow: the main window as screen window, flags 0, position (0, 0), no
+    // The main window as screen window, flags 0, position (0, 0), no
     // redraw clip, no children; id 0 until placed.
     Window();
-    // constructWindowAt: constructs, then places.
+    // Constructs, then places.
     Window(plat::WindowHandle screenWindow, std::uint16_t windowId, std::uint16_t windowFlags,
            int x, int y, int w, int h);
     // The owner hides the window and deletes its children first; a window destroyed while

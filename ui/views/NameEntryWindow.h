@@ -55,12 +55,11 @@ public:
     ~NameEntryWindow() override;
 
     void hide() override;
-    void onEvent(EventRecord& event) override;  // nameEntryEvent
+    void onEvent(EventRecord& event) override;
     void onTick(EventRecord&) override {}
-    void paint() override;                      // paintNameEntry
+    void paint() override;
     int onRightButton(EventRecord& event) override;
-    int onKey(EventRecord& event) override;     // nameEntryKey
-
+    int onKey(EventRecord& event) override;
     // Opens the window on the main screen in the layout (x or y of -1 centres it) with the
     // field bound to the buffer; nothing when it is open already or the capacity is below 2.
     // The password layout refuses what the check refuses.
