@@ -3,6 +3,7 @@
 // bids for them one by one against the computer owners. What stays unowned goes to Japanese
 // owners and farms. Which foals are offered and where the rest go is breeding/rules.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "MessageIds.h"
@@ -13,7 +14,6 @@
 #include "engine/Format.h"
 #include "engine/ProcessStart.h"
 #include "engine/Random.h"
-#include "platform/SjisLiteral.h"
 #include "screens/Services.h"
 #include "stable/Services.h"
 #include "stable/rules/Auctions.h"
@@ -30,8 +30,6 @@
 #include "world/Trainers.h"
 
 namespace qv {
-
-using namespace plat::literals;
 
 namespace {
 
@@ -198,9 +196,9 @@ void buyChosenFoals(const std::vector<std::uint16_t>& chosen, std::uint32_t held
     for (std::size_t i = 0; i < chosen.size() && held < kHeldLimit; ++i) {
         const std::uint32_t foal = chosen[i];
         setMessageFoal(foal, 0);
-        showMessageOnce(offerFarmManager(),
-                        formatMessage(msg::PonyLotOpens, i == 0 ? "まずは"_sj.c_str() : "次は"_sj.c_str()).c_str(),
-                        offerScreen());
+        const std::string opening =
+            formatMessage(msg::PonyLotOpens, messageText(i == 0 ? msg::FirstLotWord : msg::NextLotWord).c_str());
+        showMessageOnce(offerFarmManager(), opening.c_str(), offerScreen());
         const std::uint32_t won =
             bidForSaleLot(foal, ponyPrice(foal), HorseSummaryWindow::kYoungHorse, drawFoalBidders, bidForOfferedFoal);
         if (won != 1) continue;

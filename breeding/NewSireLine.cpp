@@ -2,13 +2,15 @@
 // secretary announces it over the founder's card and the chronicle records it. The founding
 // itself is game/rules/NewSireLine.
 #include "game/rules/NewSireLine.h"
+
+#include <string>
+
 #include "MessageIds.h"
 #include "breeding/Services.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "events/Services.h"
 #include "honours/world/Chronicle.h"
-#include "platform/SjisLiteral.h"
 #include "screens/Services.h"
 #include "ui/MessageWindow.h"
 #include "ui/views/GameMessageReader.h"
@@ -19,24 +21,27 @@
 
 namespace qv {
 
-using namespace plat::literals;
-
 namespace {
 
 // The first new line of a game has been explained.
 constexpr EventId kFlagNewLineExplained{kFlagRow, 3};
 constexpr std::uint32_t kCardFlagsFounder = 2;
 
-const char* strengthWord(std::uint32_t line) {
-    const std::uint32_t flags =
-        bloodLineFinishKickFlag(line) + bloodLineTravelFlag(line) + bloodLineEarlySpeedFlag(line);
-    return flags == 0 ? "新しい"_sj : flags == 1 ? "底力のある"_sj : "非常に底力のある"_sj;
+// The words of the line's character.
+std::string heredityWord(std::uint32_t line) {
+    return bloodLineFlagA(line) != 0 ? messageText(msg::SireLineStrongHeredity) : "";
 }
 
-const char* distanceWord(std::uint32_t line) {
+std::string strengthWord(std::uint32_t line) {
+    const std::uint32_t flags =
+        bloodLineFinishKickFlag(line) + bloodLineTravelFlag(line) + bloodLineEarlySpeedFlag(line);
+    return messageText(flags == 0 ? msg::SireLineNew : flags == 1 ? msg::SireLineStrong : msg::SireLineVeryStrong);
+}
+
+std::string distanceWord(std::uint32_t line) {
     switch (bloodLineSpeedStaminaBias(line)) {
-        case 1: return "短距離"_sj;
-        case 2: return "長距離"_sj;
+        case 1: return messageText(msg::SireLineSprinting);
+        case 2: return messageText(msg::SireLineStaying);
         default: return "";
     }
 }
@@ -53,8 +58,8 @@ void announceSireLine(std::uint32_t founder, std::uint32_t line) {
 
     openMessageWindow(face, nullptr, screen);
     printMessage(formatMessage(msg::NewSireLineBranch, bloodLineName(bloodLineRoot(line))).c_str(), 1, 1);
-    printMessage(formatMessage(msg::NewSireLineCharacter, bloodLineFlagA(line) != 0 ? "遺伝力の強い"_sj : "",
-                               strengthWord(line), distanceWord(line))
+    printMessage(formatMessage(msg::NewSireLineCharacter, heredityWord(line).c_str(), strengthWord(line).c_str(),
+                               distanceWord(line).c_str())
                      .c_str(),
                  1, 1);
     printMessage(messageText(msg::NewSireLineProspects).c_str(), 1, 1);

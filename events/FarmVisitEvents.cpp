@@ -15,7 +15,6 @@
 #include "events/StoryScenes.h"
 #include "events/world/EventFlags.h"
 #include "game/world/GameState.h"
-#include "platform/SjisLiteral.h"
 #include "programme/world/RaceData.h"
 #include "programme/world/RaceKey.h"
 #include "programme/world/RaceOpenTable.h"
@@ -37,8 +36,6 @@
 #include "world/Sires.h"
 
 namespace qv {
-
-using namespace plat::literals;
 
 namespace {
 
@@ -211,9 +208,9 @@ int tellFirstFriendStory() {
     setMessageBreeder(home, 0);
     char place[128];
     if (isPlayerFarm(home)) {
-        formatString(place, sizeof place, "%sさんの牧場にいる"_sj.c_str(), playerFamilyName());
+        formatString(place, sizeof place, messageText(msg::MareAtPlayersFarm).c_str(), playerFamilyName());
     } else if (home == farm) {
-        formatString(place, sizeof place, "%s", "ここにいる"_sj.c_str());
+        formatString(place, sizeof place, "%s", messageText(msg::MareAtThisFarm).c_str());
     } else {
         formatString(place, sizeof place, "%s", breederName(home));
     }

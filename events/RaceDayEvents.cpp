@@ -4,6 +4,7 @@
 #include "events/RaceDayEvents.h"
 
 #include <array>
+#include <string>
 
 #include "MessageIds.h"
 #include "engine/Random.h"
@@ -11,7 +12,6 @@
 #include "events/Scenes.h"
 #include "events/world/EventFlags.h"
 #include "game/world/GameState.h"
-#include "platform/SjisLiteral.h"
 #include "programme/world/RaceData.h"
 #include "programme/world/RaceTracks.h"
 #include "race/rules/LastRaceResult.h"
@@ -31,8 +31,6 @@
 #include "world/Trainers.h"
 
 namespace qv {
-
-using namespace plat::literals;
 
 namespace {
 
@@ -142,8 +140,9 @@ int playGroupRaceTalk() {
     talk.openText(friendFace(kRaceDayFriendTwo), nullptr);
     talk.print(msg::GroupRaceTalkAllCame);
     talk.say(secretaryFace(), msg::GroupRaceTalkThanks);
-    const char* phrase = raceConditionPhrase(raceCardGoing(), trackWeather(raceCardTrack(), raceCardDay() + 1));
-    talk.sayText(friendFace(kFriendZero), formatMessage(msg::GroupRaceTalkConditions, phrase).c_str());
+    const MessageNumber remark = raceConditionRemark(raceCardGoing(), trackWeather(raceCardTrack(), raceCardDay() + 1));
+    talk.sayText(friendFace(kFriendZero),
+                 formatMessage(msg::GroupRaceTalkConditions, messageText(remark).c_str()).c_str());
     setMessageHorse(horse, 0);
     talk.say(friendFace(kFriendOne), msg::GroupRaceTalkRunnerForm);
     if (isClubActive()) {
@@ -503,12 +502,9 @@ std::uint32_t closestOwner() {
     return best;
 }
 
-const char* raceConditionPhrase(std::uint32_t going, std::uint32_t weather) {
-    if (going == 0 && weather == 0) return "天気も馬場状態も良く、絶好のコンディションに恵まれましたね"_sj;
-    if (going == 0) return "天気はともかく、馬場状態はいいみたいですね"_sj;
-    if (going == 1 && weather == 0) return "天気はいいのですが、微妙な馬場状態になりましたね"_sj;
-    if (going == 1) return "なかなか微妙な馬場状態になりましたね"_sj;
-    return "馬場状態が厳しくなりましたね。\n良馬場を期待したんですが・・・"_sj;
+MessageNumber raceConditionRemark(std::uint32_t going, std::uint32_t weather) {
+    const std::uint32_t remark = going == 0 ? (weather == 0 ? 0 : 1) : going == 1 ? (weather == 0 ? 2 : 3) : 4;
+    return msg::GroupRaceConditionRemarks + remark;
 }
 
 int completesSet(std::uint32_t row, std::uint32_t column, std::uint32_t (*lastUnwon)(std::uint32_t*)) {

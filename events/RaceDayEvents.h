@@ -34,7 +34,7 @@ bool allFriendsAtStageThree();
 // random.
 std::uint32_t closestOwner();
 // The friends' word on the day's going (0-3) and weather (0-3).
-const char* raceConditionPhrase(std::uint32_t going, std::uint32_t weather);
+MessageNumber raceConditionRemark(std::uint32_t going, std::uint32_t weather);
 // The race being run completes a set of races: it is the only one of the set left unwon
 // (lastUnwon's answer). A set already complete marks event (row, column) done.
 int completesSet(std::uint32_t row, std::uint32_t column, std::uint32_t (*lastUnwon)(std::uint32_t*));

@@ -4,6 +4,7 @@
 // race programme's explanation for a new player and the secretaries' summer change.
 #include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 #include "MessageIds.h"
@@ -358,16 +359,10 @@ int meetFourthFriend() {
     return 1;
 }
 
-const char* quizAnswer(std::uint32_t question, std::uint32_t answer) {
-    static const std::array<std::array<const char*, 4>, 3> answers = {{
-        {"イカすね！　何を着ても似合ってるよ"_sj.c_str(), "うーん、あまり興味ないな"_sj.c_str(),
-         "この間会ったときの方がいいな"_sj.c_str(), "この間会ったときの方がいいな"_sj.c_str()},
-        {"もちろん、大河内さんだよ"_sj.c_str(), "うちの秘書が、いちばん輝いてるね"_sj.c_str(),
-         "それはもちろん、この俺さ"_sj.c_str(), "それはもちろん、このわたしよ"_sj.c_str()},
-        {"スタンドの大河内さんが、いちばん目立ってたよ"_sj.c_str(), "うちの秘書が、いちばん華やかだったね"_sj.c_str(),
-         "表彰式の俺に決まってるさ"_sj.c_str(), "表彰式のわたしに決まってるでしょ"_sj.c_str()},
-    }};
-    return answers[question][answer];
+// Answer 0 is the right one, 1 a wrong one, 2 and 3 the last wrong one in a man's and a
+// woman's words.
+std::string quizAnswer(std::uint32_t question, std::uint32_t answer) {
+    return messageText(msg::FriendThreeQuizAnswers + (4 * question + answer));
 }
 
 int fourthFriendQuiz() {
@@ -380,10 +375,11 @@ int fourthFriendQuiz() {
     const SceneMusic music;
     PicturePanel panel(0, 0, 800, 512, friendScenePicture(kSingleFourthFriend), 200, 128);
     const bool woman = ownerSex(kPlayerOwnerId) == 1;
-    std::array<const char*, 3> items{};
-    items[place[0]] = quizAnswer(question, 0);
-    items[place[1]] = quizAnswer(question, 1);
-    items[place[2]] = quizAnswer(question, question != 0 && woman ? 3 : 2);
+    std::array<std::string, 3> answers;
+    answers[place[0]] = quizAnswer(question, 0);
+    answers[place[1]] = quizAnswer(question, 1);
+    answers[place[2]] = quizAnswer(question, question != 0 && woman ? 3 : 2);
+    const std::array<const char*, 3> items = {answers[0].c_str(), answers[1].c_str(), answers[2].c_str()};
     setMessageHorse(eventStateWord(0), 0);
     opensWith(friendSceneFaceId(), msg::FriendThreeQuizAsks);
     printMessage(messageText(msg::FriendThreeQuizQuestions + question).c_str(), 1, 0);

@@ -18,7 +18,6 @@
 #include "events/world/EventFlags.h"
 #include "game/world/GameState.h"
 #include "honours/world/Chronicle.h"
-#include "platform/SjisLiteral.h"
 #include "programme/world/RaceData.h"
 #include "programme/world/RaceKey.h"
 #include "programme/world/ResultHistory.h"
@@ -39,8 +38,6 @@
 #include "world/Trainers.h"
 
 namespace qv {
-
-using namespace plat::literals;
 
 namespace {
 
@@ -380,11 +377,11 @@ int secondFriendVisit() {
             setMessageBreeder(farmOfFoal, 0);
             char where[128];
             if (farmOfFoal == kPlayerFarm) {
-                formatString(where, "%s", "ここにいる"_sj.c_str());
+                formatString(where, "%s", messageText(msg::FoalAtThisFarm).c_str());
             } else if (farmOfFoal >= 2 && farmOfFoal <= 4) {
-                formatString(where, "%s", "ウチの"_sj.c_str());
+                formatString(where, "%s", messageText(msg::FoalAtOurFarm).c_str());
             } else {
-                formatString(where, "%sの"_sj.c_str(), breederName(farmOfFoal));
+                formatString(where, messageText(msg::FoalAtFarmOf).c_str(), breederName(farmOfFoal));
             }
             sayWithFace(friendFace, formatMessage(msg::FriendOneVisitBestTwoYearOld, where).c_str(), 1, 1);
             printSceneMessage(msg::FriendOneVisitGoodbye);

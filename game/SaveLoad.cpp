@@ -55,7 +55,7 @@ const char* saveSlotRowText(std::uint32_t slot, const std::uint8_t* head) {
 const char* drawSaveSlotRow(std::uint32_t slot) {
     std::uint8_t head[kSaveRowHeadBytes];
     switch (inspectSlot(slot, head)) {
-        case SlotContent::Empty: return formatString(slotRow, "%y セーブされていません"_sj.c_str(), slot + 1);
+        case SlotContent::Empty: return formatString(slotRow, messageText(msg::EmptySlotRow).c_str(), slot + 1);
         case SlotContent::Damaged:
             // Its month or names may be anything: none of it is shown.
             return formatString(slotRow, messageText(msg::DamagedSlotRow).c_str(), slot + 1);
@@ -97,7 +97,7 @@ int saveCommand() {
             closeMessageWindow();
             continue;
         }
-        printMessage("セーブ中です。"_sj.c_str(), 1, 0);
+        printMessage(messageText(msg::Saving).c_str(), 1, 0);
         const SaveWrite written = saveGame(slot);
         // A failed save says so: the player must not leave believing the game is kept, nor be
         // told that the slot holds what it did when it holds the new save.
@@ -130,16 +130,14 @@ std::uint32_t chooseLoadSlot() {
             continue;
         }
         if (slotExists(slot) != 0) {
-            formatString(text, "%w番セーブファイルをロードします。\nよろしいですか？"_sj.c_str(), slot + 1);
+            formatString(text, messageText(msg::AskLoadSlot).c_str(), slot + 1);
             if (askYesNoOnce(pic::facegrp::SaveLoadNotices, text, mainWindowHandle()) != 0) return slot;
             continue;
         }
         if (slot >= kSaveSlotCount) return kSaveSlotCount;
         // A save stopped midway that cannot be settled is there, but cannot be read now.
         const bool unsettled = settleSlot(slot) == SlotSettling::Failed;
-        const std::string notice = unsettled ? messageText(msg::UnsettledSlotNotice)
-                                             : std::string("%w番セーブファイルにはセーブされていません。"_sj.c_str());
-        formatString(text, notice.c_str(), slot + 1);
+        formatString(text, messageText(unsettled ? msg::UnsettledSlotNotice : msg::EmptySlotNotice).c_str(), slot + 1);
         showMessageOnce(pic::facegrp::SaveLoadNotices, text, mainWindowHandle());
     }
 }
@@ -151,7 +149,7 @@ int loadCommand() {
     // The files are there but hold no game that can be played: the running state is kept
     // and the title shows its menu again.
     char text[128];
-    formatString(text, "%w番セーブファイルは壊れているため、ロードできませんでした。"_sj.c_str(), slot + 1);
+    formatString(text, messageText(msg::DamagedSlotNotice).c_str(), slot + 1);
     showMessageOnce(pic::facegrp::SaveLoadNotices, text, mainWindowHandle());
     return 0;
 }

@@ -50,7 +50,7 @@ const char* markOf(std::uint32_t level) {
 
 void NewspaperWindow::drawForecastPage() {
     setTextColour(kRasterTransparent, kBrown, 0);
-    printText(16, 96, "今週末の各競馬場の天気は次のように予想されます。"_sj.c_str(), kNoTextLimit);
+    printText(16, 96, messageText(msg::ForecastPageLead).c_str(), kNoTextLimit);
     auto* owners = reinterpret_cast<std::uint16_t*>(TempMem.data() + 4320);
     ownersByPrizeMoney(owners);
     static constexpr PictureId kPictures[4] = {pic::WeatherSigns + 3, pic::WeatherSigns, pic::WeatherSigns + 1,

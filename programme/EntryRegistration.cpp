@@ -198,8 +198,7 @@ void EntryRegistrationWindow::commentOnRegistration() {
 bool EntryRegistrationWindow::allJockeysChosen() const {
     for (std::uint32_t i = 0; i < rowCount(); ++i) {
         if (entered_[i] != 0 && !isValidJockeyId(jockeys_[i])) {
-            showMessageOnce(currentSecretaryPortrait(), "騎手を決定していない馬がいますよ。"_sj.c_str(),
-                            mainWindowHandle());
+            showMessageOnce(currentSecretaryPortrait(), messageText(msg::JockeysNotChosen).c_str(), mainWindowHandle());
             return false;
         }
     }

@@ -4,6 +4,7 @@
 // mares nobody bought from the offer go to other computer farms, his own to random farms. The
 // lots and prices are stable/rules/Auctions.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "MessageIds.h"
@@ -13,7 +14,6 @@
 #include "engine/ProcessStart.h"
 #include "engine/Random.h"
 #include "platform/Platform.h"
-#include "platform/SjisLiteral.h"
 #include "screens/Services.h"
 #include "stable/SaleTalk.h"
 #include "stable/Services.h"
@@ -30,8 +30,6 @@
 #include "world/Trainers.h"
 
 namespace qv {
-
-using namespace plat::literals;
 
 namespace {
 
@@ -213,9 +211,9 @@ void bidOnChosenMares(MareAuction& a) {
         // The lot on its card (only the close button) while the farm manager names it.
         card.openMareCard(mare, 2);
         setMessageBroodmare(mare, 0);
-        showMessageOnce(farmManager(),
-                        formatMessage(msg::MareLotOpens, i == 0 ? "まずは"_sj.c_str() : "次は"_sj.c_str()).c_str(),
-                        screen());
+        const std::string opening =
+            formatMessage(msg::MareLotOpens, messageText(i == 0 ? msg::FirstLotWord : msg::NextLotWord).c_str());
+        showMessageOnce(farmManager(), opening.c_str(), screen());
         runModal(screen());
         const std::uint32_t won = bidForSaleLot(
             mare, marePrice(mare), HorseSummaryWindow::kBroodmare, drawMareBidders,

@@ -193,9 +193,9 @@ void bidOnChosenItems(PonyAuction& a) {
         const std::uint32_t age = ageOf(pony);
         if (a.held[age] >= kAgeLimit) continue;
         setMessageFoal(pony, 0);
-        showMessageOnce(farmManager(),
-                        formatMessage(msg::PonyLotOpens, first ? "まずは"_sj.c_str() : "次は"_sj.c_str()).c_str(),
-                        screen());
+        const std::string opening =
+            formatMessage(msg::PonyLotOpens, messageText(first ? msg::FirstLotWord : msg::NextLotWord).c_str());
+        showMessageOnce(farmManager(), opening.c_str(), screen());
         first = false;
         const std::uint32_t won =
             bidForSaleLot(pony, ponyPrice(pony), HorseSummaryWindow::kYoungHorse, drawPonyBidders, bidForPony);

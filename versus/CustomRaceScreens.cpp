@@ -296,7 +296,7 @@ void VersusWindow::onRunnersEvent(int command) {
     } else if (command == kRaceName) {
         char name[16];
         copyString(name, raceName);
-        openMessageWindow(friendFaceId(0), "レース名を入力してください"_sj, mainWindowHandle());
+        openMessageWindow(friendFaceId(0), messageText(msg::RaceNamePrompt).c_str(), mainWindowHandle());
         const int ok = enterShortText(name);
         closeMessageWindow();
         if (ok != 0 && name[0] != 0) copyString(raceName, name);

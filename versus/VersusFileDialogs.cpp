@@ -168,8 +168,8 @@ public:
         drawPanel(*this, 0, 0, kChooserW, kChooserH, 1);
         setTextColour(4, kBlack, 0);
         printText(16, 14, title_, kNoTextLimit);
-        printText(16, 44, save_ ? "保存する名前を決めてください"_sj : "ファイルを選んでください"_sj, kNoTextLimit);
-        if (names_.empty() && !save_) printText(16, 80, "ファイルがありません"_sj, kNoTextLimit);
+        printText(16, 44, messageText(save_ ? msg::SaveNamePrompt : msg::ChooseFilesPrompt).c_str(), kNoTextLimit);
+        if (names_.empty() && !save_) printText(16, 80, messageText(msg::NoFilesNotice).c_str(), kNoTextLimit);
     }
 
 private:
@@ -249,7 +249,7 @@ std::string chooseVersusFileToSave(const char* title, const std::string& default
         plat::File existing;
         if (!existing.open(path, plat::FileAccess::Read)) return path;
         existing.close();
-        std::string question = printableName(chosen.front()) + "は既にあります。\n上書きしますか？"_sj.c_str();
+        const std::string question = formatMessage(msg::AskOverwriteFile, printableName(chosen.front()).c_str());
         if (askYesNo(question.c_str(), 0, mainWindowHandle()) == 1) return path;
     }
 }
@@ -310,7 +310,7 @@ int readVersusFiles(VersusWindow& window) {
 int enterHorsePassword(VersusWindow& window) {
     if (window.roster.rosterCount() >= kRosterSize) return 0;
     char text[kHorsePasswordBufferSize + 8] = {};
-    openMessageWindow(friendFaceId(0), "パスワードを入力してください"_sj, mainWindowHandle());
+    openMessageWindow(friendFaceId(0), messageText(msg::PasswordPrompt).c_str(), mainWindowHandle());
     const int confirmed =
         enterPasswordText(text, [](const char* typed) { return decodeHorsePassword(nullptr, typed) != 0; });
     closeMessageWindow();

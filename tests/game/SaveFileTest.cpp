@@ -44,6 +44,11 @@ constexpr std::uint32_t kPlane = 497'568;
 
 class SaveFileTest : public qvtest::WorldFixture {
 protected:
+    // The tests that read the slot list's rows open the message file.
+    void TearDown() override {
+        gameMessageReader.closeMessageFile();
+        WorldFixture::TearDown();
+    }
     fs::path part(std::uint32_t slot, std::uint32_t p) const {
         const std::string name = saveFileName(slot, p);
         return saveFolder() / name.substr(name.find('\\') + 1);
@@ -194,6 +199,7 @@ TEST_F(SaveFileTest, ANewGamePassesTheValidityTests) {
 }
 
 TEST_F(SaveFileTest, SlotRowsShowTheSavedGameOrThatNothingIsSaved) {
+    ASSERT_EQ(gameMessageReader.openMessageFile(kMessageBlockSize), 1);
     for (std::uint32_t slot = 0; slot < 5; ++slot) {
         EXPECT_EQ(slotExists(slot), 0);
     }
@@ -265,6 +271,7 @@ TEST_F(SaveFileTest, ASlotWhoseGameFailsTheLoadsTestsIsListedAsDamaged) {
 // part missing, or whose header is wrong or cut, leaves the slot empty, and its load changes
 // nothing.
 TEST_F(SaveFileTest, APartMissingOrWithoutItsHeaderMakesTheSlotEmptyAndItsLoadChangesNothing) {
+    ASSERT_EQ(gameMessageReader.openMessageFile(kMessageBlockSize), 1);
     resetWorld();
     ASSERT_EQ(saveSlot(0), 1);
     const auto good = slotFiles(0);

@@ -47,6 +47,15 @@ protected:
     }
     // The tests number the messages they compile.
     std::string text(std::uint32_t n) { return reader_.messageText(qv::MessageNumber::fromData(n)); }
+    // Compiles the kit's own messages (data/messages) and opens them.
+    void openTheKitsMessages() {
+        std::vector<std::vector<std::uint8_t>> sections;
+        std::string error;
+        ASSERT_TRUE(compileMessageFolder(std::string(QV_SOURCE_DIR) + "/data", sections, error)) << error;
+        ASSERT_EQ(sections.size(), kMessageSections);
+        archive_ = messageFileImage(sections);
+        ASSERT_EQ(reader_.openMessageMemory(archive_, 0x8000), 1);
+    }
 
     std::string error_;
     std::vector<std::uint8_t> archive_;
@@ -283,12 +292,7 @@ TEST_F(MessageCompilerTest, OperandBytesNeverPassForTokens) {
 }
 
 TEST_F(MessageCompilerTest, TheKitsOwnMessagesCompile) {
-    std::vector<std::vector<std::uint8_t>> sections;
-    std::string error;
-    ASSERT_TRUE(compileMessageFolder(std::string(QV_SOURCE_DIR) + "/data", sections, error)) << error;
-    ASSERT_EQ(sections.size(), kMessageSections);
-    archive_ = messageFileImage(sections);
-    ASSERT_EQ(reader_.openMessageMemory(archive_, 0x8000), 1);
+    ASSERT_NO_FATAL_FAILURE(openTheKitsMessages());
     for (const qv::MessageNumber n : {msg::ConfirmCloseListOf, msg::ConfirmAndClose, msg::AuctionResultSuspense,
                                       msg::AskSecretaryChoosesSires, msg::AskManagerChoosesSires}) {
         const std::string message = reader_.messageText(n);
@@ -300,11 +304,7 @@ TEST_F(MessageCompilerTest, TheKitsOwnMessagesCompile) {
 }
 
 TEST_F(MessageCompilerTest, TheKitsSlotNumbersPrintEveryDigitFullWidth) {
-    std::vector<std::vector<std::uint8_t>> sections;
-    std::string error;
-    ASSERT_TRUE(compileMessageFolder(std::string(QV_SOURCE_DIR) + "/data", sections, error)) << error;
-    archive_ = messageFileImage(sections);
-    ASSERT_EQ(reader_.openMessageMemory(archive_, 0x8000), 1);
+    ASSERT_NO_FATAL_FAILURE(openTheKitsMessages());
     struct Case {
         std::uint32_t value;
         const char* text;
@@ -329,6 +329,67 @@ TEST_F(MessageCompilerTest, TheKitsSlotNumbersPrintEveryDigitFullWidth) {
     const std::string guests = reader_.messageText(msg::BirthdayGuests);
     EXPECT_NE(guests.find(sj("騎手１２人、調教師１３人、馬主１４人、")), std::string::npos);
     EXPECT_NE(guests.find(sj("牧場１５軒、お友だち１６人です。")), std::string::npos);
+}
+
+// Sentences the code once wrote itself read, from their messages, byte for byte as they did.
+TEST_F(MessageCompilerTest, SentencesMovedFromTheCodeReadAsBefore) {
+    ASSERT_NO_FATAL_FAILURE(openTheKitsMessages());
+    struct Case {
+        qv::MessageNumber message;
+        const char* text;
+    };
+    const Case cases[] = {
+        {msg::NameHalfWidthRefused, "半角文字は使用できません"},
+        {msg::NameSpaceRefused, "スペースは使用できません"},
+        {msg::NameNotKatakanaRefused, "全角カタカナ以外は使用できません"},
+        {msg::NameTooShortRefused, "２文字以上の名前をつけてください。"},
+        {msg::NameTakenRefused, "同名の馬が存在します。"},
+        {msg::YoungHorseNameEmptyRefused, "半角１文字以上の名前をつけてください。"},
+        {msg::JockeysNotChosen, "騎手を決定していない馬がいますよ。"},
+        {msg::FirstLotWord, "まずは"},
+        {msg::NextLotWord, "次は"},
+        {msg::EmptySlotRow, "%y セーブされていません"},
+        {msg::Saving, "セーブ中です。"},
+        {msg::AskLoadSlot, "%w番セーブファイルをロードします。\nよろしいですか？"},
+        {msg::EmptySlotNotice, "%w番セーブファイルにはセーブされていません。"},
+        {msg::DamagedSlotNotice, "%w番セーブファイルは壊れているため、ロードできませんでした。"},
+        {msg::PasswordPrompt, "パスワードを入力してください"},
+        {msg::RaceNamePrompt, "レース名を入力してください"},
+        {msg::SaveNamePrompt, "保存する名前を決めてください"},
+        {msg::ChooseFilesPrompt, "ファイルを選んでください"},
+        {msg::NoFilesNotice, "ファイルがありません"},
+        {msg::AskOverwriteFile, "%sは既にあります。\n上書きしますか？"},
+        {msg::ForecastPageLead, "今週末の各競馬場の天気は次のように予想されます。"},
+        {msg::SireLineStrongHeredity, "遺伝力の強い"},
+        {msg::SireLineNew, "新しい"},
+        {msg::SireLineStrong, "底力のある"},
+        {msg::SireLineVeryStrong, "非常に底力のある"},
+        {msg::SireLineSprinting, "短距離"},
+        {msg::SireLineStaying, "長距離"},
+        {msg::MareAtPlayersFarm, "%sさんの牧場にいる"},
+        {msg::MareAtThisFarm, "ここにいる"},
+        {msg::FoalAtThisFarm, "ここにいる"},
+        {msg::FoalAtOurFarm, "ウチの"},
+        {msg::FoalAtFarmOf, "%sの"},
+        {msg::GroupRaceConditionRemarks, "天気も馬場状態も良く、絶好のコンディションに恵まれましたね"},
+        {msg::GroupRaceConditionRemarks + 1, "天気はともかく、馬場状態はいいみたいですね"},
+        {msg::GroupRaceConditionRemarks + 2, "天気はいいのですが、微妙な馬場状態になりましたね"},
+        {msg::GroupRaceConditionRemarks + 3, "なかなか微妙な馬場状態になりましたね"},
+        {msg::GroupRaceConditionRemarks + 4, "馬場状態が厳しくなりましたね。\n良馬場を期待したんですが・・・"},
+        {msg::FriendThreeQuizAnswers, "イカすね！　何を着ても似合ってるよ"},
+        {msg::FriendThreeQuizAnswers + 1, "うーん、あまり興味ないな"},
+        {msg::FriendThreeQuizAnswers + 2, "この間会ったときの方がいいな"},
+        {msg::FriendThreeQuizAnswers + 3, "この間会ったときの方がいいな"},
+        {msg::FriendThreeQuizAnswers + 4, "もちろん、大河内さんだよ"},
+        {msg::FriendThreeQuizAnswers + 5, "うちの秘書が、いちばん輝いてるね"},
+        {msg::FriendThreeQuizAnswers + 6, "それはもちろん、この俺さ"},
+        {msg::FriendThreeQuizAnswers + 7, "それはもちろん、このわたしよ"},
+        {msg::FriendThreeQuizAnswers + 8, "スタンドの大河内さんが、いちばん目立ってたよ"},
+        {msg::FriendThreeQuizAnswers + 9, "うちの秘書が、いちばん華やかだったね"},
+        {msg::FriendThreeQuizAnswers + 10, "表彰式の俺に決まってるさ"},
+        {msg::FriendThreeQuizAnswers + 11, "表彰式のわたしに決まってるでしょ"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(reader_.messageText(c.message), sj(c.text)) << c.message;
 }
 
 TEST_F(MessageCompilerTest, TheFolderHoldsOnlySectionFiles) {

@@ -90,6 +90,7 @@ const Exception kExceptions[] = {
     {"section29.msg", 29056, "a row of the save slot list, numbered as the list's other rows"},
     {"section29.msg", 29057, "a row of the save slot list, numbered as the list's other rows"},
     {"section29.msg", 29060, "a row of the save slot list, numbered as the list's other rows"},
+    {"section29.msg", 29063, "a row of the save slot list, numbered as the list's other rows"},
 };
 
 bool excepted(const std::string& file, int message) {

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "MessageIds.h"
 #include "engine/GlobalBlocks.h"
 #include "platform/Cp932.h"
 #include "platform/SjisLiteral.h"
@@ -20,10 +21,12 @@ using namespace plat::literals;
 
 using qvtest::sj;
 
-// The refusal's message as a comparable text ("" for none, "accepted" when it passes).
+// The refusal's message as a comparable text ("" for none, "accepted" when it passes); the
+// messages' texts are held by the message compiler's tests.
+std::string said(MessageNumber message) { return "message " + std::to_string(message.number()); }
 std::string outcome(const NameCheck& check) {
     if (check.accepted) return "accepted";
-    return check.message != nullptr ? check.message : "";
+    return check.message != kNoMessage ? said(check.message) : "";
 }
 
 struct NameRuleCase {
@@ -36,8 +39,8 @@ const std::string kAccepted = "accepted";
 const std::string kSilent = "";
 
 TEST(NameRules, FullWidthTextRefusesHalfWidthBytesAndSpaces) {
-    const std::string halfWidth = "半角文字は使用できません"_sj.c_str();
-    const std::string space = "スペースは使用できません"_sj.c_str();
+    const std::string halfWidth = said(msg::NameHalfWidthRefused);
+    const std::string space = said(msg::NameSpaceRefused);
     const NameRuleCase cases[] = {
         {"an empty text says nothing", "", kSilent},
         {"a name of kanji", sj("山田"), kAccepted},
@@ -56,9 +59,9 @@ TEST(NameRules, FullWidthTextRefusesHalfWidthBytesAndSpaces) {
 }
 
 TEST(NameRules, KatakanaNamesHaveTwoOrMoreKatakanaAndNoHorsesName) {
-    const std::string notKatakana = "全角カタカナ以外は使用できません"_sj.c_str();
-    const std::string tooShort = "２文字以上の名前をつけてください。"_sj.c_str();
-    const std::string taken = "同名の馬が存在します。"_sj.c_str();
+    const std::string notKatakana = said(msg::NameNotKatakanaRefused);
+    const std::string tooShort = said(msg::NameTooShortRefused);
+    const std::string taken = said(msg::NameTakenRefused);
     // The index of used names lives in TempMem.
     const bool allocated = !TempMem.isAllocated();
     if (allocated) {
@@ -101,7 +104,7 @@ TEST(NameRules, KatakanaNamesHaveTwoOrMoreKatakanaAndNoHorsesName) {
 }
 
 TEST(NameRules, YoungHorseNamesAllowKanaKanjiLettersAndDigits) {
-    const std::string empty = "半角１文字以上の名前をつけてください。"_sj.c_str();
+    const std::string empty = said(msg::YoungHorseNameEmptyRefused);
     const NameRuleCase cases[] = {
         {"an empty text", "", empty},
         {"two half-width katakana", sj("ｱｵ"), kAccepted},

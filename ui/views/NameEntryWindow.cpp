@@ -224,7 +224,7 @@ int NameEntryWindow::validateNameEntry() {
     } else {
         check = checkFullWidthText(buffer);
     }
-    if (!check.accepted && check.message != nullptr) showMessage(check.message, screenWindow);
+    if (!check.accepted && check.message != kNoMessage) showMessage(messageText(check.message).c_str(), screenWindow);
     if (check.accepted && layout == kNameLayoutPassword && passwordCheck != nullptr && !passwordCheck(buffer)) {
         showMessage(messageText(msg::PasswordRefused).c_str(), screenWindow);
         check.accepted = false;

@@ -1,19 +1,17 @@
 #include "ui/views/NameRules.h"
 
+#include "MessageIds.h"
 #include "engine/ShiftJis.h"
-#include "platform/SjisLiteral.h"
 #include "world/HorseNames.h"
 
 namespace qv {
 namespace {
 
-using namespace plat::literals;
-
 constexpr std::uint16_t kFullWidthSpace = 0x8140;
 constexpr std::uint16_t kLongVowelMark = 0x815B;
 
-NameCheck accept() { return NameCheck{true, nullptr}; }
-NameCheck refuse(const char* message) { return NameCheck{false, message}; }
+NameCheck accept() { return NameCheck{true, kNoMessage}; }
+NameCheck refuse(MessageNumber message) { return NameCheck{false, message}; }
 
 bool inRange(std::uint16_t code, std::uint16_t first, std::uint16_t last) { return code >= first && code <= last; }
 
@@ -55,29 +53,29 @@ bool isYoungHorseNameByte(std::uint8_t byte) {
 }
 
 NameCheck checkFullWidthText(const char* text) {
-    if (text == nullptr || text[0] == 0) return refuse(nullptr);
-    const char* message = nullptr;
+    if (text == nullptr || text[0] == 0) return refuse(kNoMessage);
+    MessageNumber message = kNoMessage;
     eachCharacter(text, [&](std::uint16_t code, bool wide) {
         if (!wide) {
-            message = "半角文字は使用できません"_sj;
+            message = msg::NameHalfWidthRefused;
         } else if (code == kFullWidthSpace) {
-            message = "スペースは使用できません"_sj;
+            message = msg::NameSpaceRefused;
         }
-        return message == nullptr;
+        return message == kNoMessage;
     });
-    return message != nullptr ? refuse(message) : accept();
+    return message != kNoMessage ? refuse(message) : accept();
 }
 
 NameCheck checkKatakanaName(const char* text, bool checkDuplicate) {
-    if (text == nullptr || text[0] == 0) return refuse(nullptr);
+    if (text == nullptr || text[0] == 0) return refuse(kNoMessage);
     int characters = 0;
     const bool katakana = eachCharacter(text, [&](std::uint16_t code, bool wide) {
         ++characters;
         return wide && isKatakanaNameChar(code);
     });
-    if (!katakana) return refuse("全角カタカナ以外は使用できません"_sj);
-    if (characters < 2) return refuse("２文字以上の名前をつけてください。"_sj);
-    if (checkDuplicate && isNameUsed(text) != 0) return refuse("同名の馬が存在します。"_sj);
+    if (!katakana) return refuse(msg::NameNotKatakanaRefused);
+    if (characters < 2) return refuse(msg::NameTooShortRefused);
+    if (checkDuplicate && isNameUsed(text) != 0) return refuse(msg::NameTakenRefused);
     return accept();
 }
 
@@ -85,8 +83,8 @@ NameCheck checkYoungHorseName(const char* text) {
     const bool allowed = text != nullptr && eachCharacter(text, [](std::uint16_t code, bool wide) {
         return wide ? isYoungHorseNameChar(code) : isYoungHorseNameByte(static_cast<std::uint8_t>(code));
     });
-    if (!allowed) return refuse(nullptr);
-    if (text[0] == 0) return refuse("半角１文字以上の名前をつけてください。"_sj);
+    if (!allowed) return refuse(kNoMessage);
+    if (text[0] == 0) return refuse(msg::YoungHorseNameEmptyRefused);
     return accept();
 }
 

@@ -5,11 +5,13 @@
 
 #include <cstdint>
 
+#include "engine/NumberedId.h"
+
 namespace qv {
 
 struct NameCheck {
     bool accepted = false;
-    const char* message = nullptr;  // the refusal's message, null when it has none
+    MessageNumber message = kNoMessage;  // the refusal's message, none when it has none
 };
 
 // Full-width characters only, no full-width space; an empty text is refused silently.
