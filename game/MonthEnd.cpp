@@ -12,6 +12,7 @@
 #include "engine/Random.h"
 #include "engine/SoundManager.h"
 #include "events/Services.h"
+#include "game/rules/ClassRegrade.h"
 #include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
 #include "programme/world/RaceData.h"
@@ -118,7 +119,7 @@ void runMonthEnd() {
         closeHomeScreen(1);
         return;
     }
-    regradeHorseClasses();
+    regradeHorseClasses(MonthEndMonth);
     updateGrowthAdjustments();
     runEventRow(kMonthEndEvents, 0);
     advanceStableCounters();
@@ -243,27 +244,7 @@ void settleMonthlyFees() {
     closeMonthEndMessageWindow();
 }
 
-// --- Classes and growth -----------------------------------------------------------------
-
-void regradeHorseClasses() { findHorses(kHomeRegionHorses, regradeHorseClass, nullptr); }
-
-std::uint32_t regradeHorseClass(std::uint32_t horse) {
-    const std::uint32_t c = horseClass(horse);
-    const std::uint32_t a = horseAge(horse);
-    const std::uint32_t e = horseClassEarnings(horse);
-    const std::uint32_t m = MonthEndMonth;
-    if (c == 1) setHorseClass(horse, 2);
-    if (m == 4 && a == 4 && c == 6 && e <= 900) setHorseClass(horse, 4);
-    if (m == 6 && a == 4 && c == 6 && e <= 1600) setHorseClass(horse, 5);
-    if (m == 6 && a == 5 && c >= 4) {
-        const std::uint32_t half = e / 2;
-        setHorseClass(horse, half <= 500 ? 3 : half <= 900 ? 4 : half <= 1600 ? 5 : 6);
-    }
-    if (m == 8 && a == 3 && c == 6 && e <= 500) setHorseClass(horse, 3);
-    if (m == 11 && a == 4 && c <= 2) setHorseClass(horse, 3);
-    if (m == 2 && a == 4 && c <= 1) setHorseClass(horse, 2);
-    return 0;
-}
+// --- Growth ------------------------------------------------------------------------------
 
 std::int32_t trainerGrowthEffect(std::uint32_t horse) {
     const std::uint32_t trainer = horseTrainer(horse);

@@ -53,8 +53,6 @@ FeeOutcome feeOutcome(std::uint32_t money, std::uint32_t total);
 std::uint32_t forcedSaleCount(std::uint32_t stableHorses);
 void settleMonthlyFees();
 
-void regradeHorseClasses();
-std::uint32_t regradeHorseClass(std::uint32_t horse);
 void updateGrowthAdjustments();
 std::int32_t trainerGrowthEffect(std::uint32_t horse);
 void advanceStableCounters();

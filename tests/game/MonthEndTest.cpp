@@ -12,6 +12,7 @@
 #include "MessageIds.h"
 #include "engine/Format.h"
 #include "engine/Random.h"
+#include "game/rules/ClassRegrade.h"
 #include "platform/SjisLiteral.h"
 #include "programme/world/RaceData.h"
 #include "programme/world/ResultHistory.h"
@@ -91,8 +92,7 @@ TEST_F(MonthEndTest, ClassesAreRegradedByAgeMonthAndClassEarnings) {
         makeHorse(0, c.age, 0);
         setHorseClass(0, c.cls);
         setHorseClassEarningsStored(0, c.earnings / 10);
-        MonthEndMonth = c.month;
-        regradeHorseClasses();
+        regradeHorseClasses(c.month);
         EXPECT_EQ(horseClass(0), c.expected) << "month " << c.month << " age " << c.age << " class " << c.cls
                                              << " earnings " << c.earnings;
     }
