@@ -2,8 +2,8 @@
 // G1 wins and best wins for its stud record, whether it won one of the foreign races whose
 // winners Japan imports as stallions, and the winners of the season's big races, whose parents
 // gain at the revaluation. The game reads them from the result history. The kit's world
-// history runs no races and writes no results: its racing stand-in keeps the careers beside the
-// records and answers from them.
+// history runs no races and writes the results of the last seasons only: its racing stand-in
+// keeps the careers beside the records and answers from them.
 #pragma once
 
 #include <array>

@@ -8,9 +8,11 @@
 // "stable_talks": the same in the last week of January, when the horse cards offer the talks
 // with the trainer.
 // "entries": the same world in which the player owns one four-year-old of the 関東 stables,
-// planned for a Sunday race of next week, so that its entry is confirmed in that week.
+// planned for a Sunday race of next week that no other horse plans, so that its entry is
+// confirmed in that week and the secretary warns that the race may not be held.
 // "entryday": as "entries", with ten racehorses of its age that may enter the race planned for
-// it too, so that the race keeps its field and the horse runs on the race day after its entry.
+// it too (and no other), so that the race keeps its field and the horse runs on the race day
+// after its entry.
 // "raceday": the same world in which the player's four-year-old stands among twelve entrants
 // of this week's Sunday race, so that the race day has a race of his to follow.
 // "workout": as "raceday", the rivals all of the player's horse's stables, so that the final
@@ -211,6 +213,22 @@ bool prepareGradeOne() {
 // Entries for a race of next week that keeps its field: the player's first horse plans the first
 // Sunday race of 関東 it may enter for which ten racehorses of its age may enter too, and they
 // plan it as well, their counters kept by the planner's own setter.
+// The horses of the world that plan the race, but for the one given, plan none.
+void clearOtherPlans(qv::RaceKey key, std::uint32_t kept) {
+    for (std::uint32_t h = 0; qv::isValidHorseId(h); ++h) {
+        const qv::RaceKey next = qv::horseNextRace(h);
+        if (h != kept && qv::isRealRaceKey(next) && next.withoutYear() == key.withoutYear()) qv::clearHorseNextRace(h);
+    }
+}
+
+// The race of the player's first horse, which no other horse plans.
+bool emptyPlayersNextRace() {
+    const std::uint32_t horse = qv::ownHorseId(0);
+    const qv::RaceKey key = qv::horseNextRace(horse);
+    clearOtherPlans(key, horse);
+    return qv::isRealRaceKey(key);
+}
+
 bool fillPlayersNextRace() {
     const std::uint32_t horse = qv::ownHorseId(0);
     const std::uint32_t at = qv::currentMonth() * 4 + qv::currentWeek() + 1;
@@ -224,6 +242,7 @@ bool fillPlayersNextRace() {
             if (qv::canEnterRace(key, h) != 0) rivals.push_back(h);
         }
         if (qv::canEnterRace(key, horse) == 0 || rivals.size() < 10) continue;
+        clearOtherPlans(key, horse);
         qv::setHorseNextRace(horse, key, 0);
         for (const std::uint32_t h : rivals) qv::setHorseNextRace(h, key, 0);
         return qv::horseNextRace(horse) == key;
@@ -430,7 +449,7 @@ bool prepareAbroad() {
         const qv::RaceKey first = overseasRaceAt(at, abroad, true);
         const qv::RaceKey second = overseasRaceAt(at + 3, planning, false);
         if (first == qv::kNoRaceKey || second == qv::kNoRaceKey) continue;
-        // Ten racehorses of the race's area plan it too, so that it keeps its field.
+        // Ten racehorses of the race's area plan it too, and no other, so that it keeps its field.
         std::vector<std::uint16_t> locals(qv::kNoHorse + 1);
         locals.resize(qv::findHorsesByFlags(first.area() == 3 ? qv::kUsaHorses : qv::kEuropeanHorses, locals.data()));
         std::vector<std::uint32_t> rivals;
@@ -440,6 +459,7 @@ bool prepareAbroad() {
         }
         if (rivals.size() < 10) continue;
         qv::setCurrentDate((at - 1) / 4, (at - 1) % 4, 0);
+        clearOtherPlans(first, abroad);
         qv::setHorseNextRace(abroad, first, 0);
         for (const std::uint32_t h : rivals) qv::setHorseNextRace(h, first, 0);
         qv::setHorseStatus(abroad, kPreparedAbroadStatus);
@@ -543,7 +563,7 @@ int main(int argc, char** argv) {
         qv::setCurrentDate(0, 3, 0);
         ok = givePlayerHorses({0, 5});
     }
-    if (name == "entries") ok = givePlayerHorses({1});
+    if (name == "entries") ok = givePlayerHorses({1}) && emptyPlayersNextRace();
     if (name == "entryday") ok = givePlayerHorses({1}) && fillPlayersNextRace();
     if (name == "raceday") ok = givePlayerHorses({0}) && fillPlayersRace();
     if (name == "racescene") ok = givePlayerHorses({0}) && fillPlayersRace(PreparedField::ManyOwners);

@@ -171,7 +171,7 @@ TEST_F(SeasonInvariantsTest, YearsOfWeeksKeepTheEntriesAndTheCountersSound) {
         ASSERT_EQ(isGameOver(), 0) << "week " << week;
     }
     EXPECT_EQ(yearsRun, years);
-    EXPECT_EQ(weeksWithEntries, years * 48 - 1);  // all but the first week of the new game
+    EXPECT_EQ(weeksWithEntries, years * 48);  // the new game's first week too
 }
 
 }  // namespace

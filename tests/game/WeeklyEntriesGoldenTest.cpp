@@ -1,8 +1,10 @@
-// A whole week's allocation over the kit's world as a new game starts it, from a fixed seed:
-// January week 0 plans every horse its next race (no race of the current week can be planned,
-// so that week has no entrants), and the allocation of week 1 makes the first entries. The
-// entries of every race and the jockeys' day bookings are compared, as readable text, with
-// the checked-in golden (QV_UPDATE_GOLDEN=1 rewrites it when a change is meant).
+// The first weeks' allocations over the kit's world as a new game starts it, from a fixed seed.
+// No horse plans a race in the week it plans it, so the races of a new game's first week are
+// those its world planned before: the kit's world holds them, and the first week enters its
+// fields as every later week does. The entries of every race of the first week and the
+// jockeys' day bookings are compared, as readable text, with the checked-in golden
+// (QV_UPDATE_GOLDEN=1 rewrites it when a change is meant); the first weeks, race days
+// included, hold their home races.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,9 +16,12 @@
 #include "engine/Random.h"
 #include "game/NewGame.h"
 #include "game/world/GameState.h"
+#include "programme/Services.h"
+#include "programme/world/RaceData.h"
 #include "programme/world/RaceKey.h"
 #include "programme/world/WeeklyRaceSlots.h"
-#include "programme/Services.h"
+#include "race/rules/RunnerTable.h"
+#include "tests/game/SeasonWeeks.h"
 #include "tests/game/WorldFixture.h"
 #include "tests/support/GoldenText.h"
 #include "world/Jockeys.h"
@@ -25,6 +30,8 @@ namespace qv::test {
 namespace {
 
 constexpr std::uint32_t kEntriesGoldenSeed = 0x5EA50B;
+// Areas 0-2 race at the home tracks.
+constexpr std::uint32_t kLastHomeRaceArea = 2;
 
 class WeeklyEntriesGoldenTest : public qvtest::WorldFixture {
 protected:
@@ -42,12 +49,10 @@ protected:
     static void runFirstWeeks(std::uint32_t seed) {
         setRandomSeed(seed);
         allocateJockeyRides();
-        setCurrentDate(0, 1, 0);
-        allocateJockeyRides();
     }
 
     static std::string dump() {
-        std::string text = "# The entries of January week 1 and the jockeys' day bookings.\n";
+        std::string text = "# The entries of a new game's first week and the jockeys' day bookings.\n";
         char line[96];
         for (std::uint32_t slot = 0; slot < kWeeklySlotCount; ++slot) {
             const std::uint32_t count = copyWeeklyEntrants(slot, nullptr, nullptr);
@@ -81,10 +86,38 @@ protected:
 TEST_F(WeeklyEntriesGoldenTest, TheFirstWeekWithEntriesOfTheKitsWorld) {
     setRandomSeed(kEntriesGoldenSeed);
     allocateJockeyRides();
-    EXPECT_EQ(copyWeeklyEntrants(5, nullptr, nullptr), 0u);
-    setCurrentDate(0, 1, 0);
-    allocateJockeyRides();
     EXPECT_TRUE(qvtest::matchesGoldenText("programme", "first-week-entries", dump()));
+}
+
+// The first weeks of a new game enter their fields as the weeks after them do. A race of fewer
+// than five runners is not held: the year end's retirements leave a race or two of the year's
+// first week short of the runners planned for it, in every year of play, and no more.
+TEST_F(WeeklyEntriesGoldenTest, TheFirstWeeksOfANewGameHoldTheirHomeRaces) {
+    // The race days take time on the headless clock too.
+    installHeadless("wait 86400000\nwait 86400000\nwait 86400000\n");
+    qvtest::watchNoRaces();
+    setRandomSeed(kEntriesGoldenSeed);
+    constexpr std::uint32_t kWeeks = 3;
+    std::uint32_t entries[kWeeks] = {};
+    for (std::uint32_t week = 0; week < kWeeks; ++week) {
+        qvtest::runSeasonWeek([&] {
+            std::uint32_t races = 0;
+            std::uint32_t held = 0;
+            for (std::uint32_t slot = 0; slot < kWeeklySlotCount; ++slot) {
+                const std::uint32_t race = raceOfKey(weeklySlotRaceKey(slot));
+                if (weeklySlotArea(slot) > kLastHomeRaceArea || !isValidRaceId(race)) continue;
+                const std::uint32_t runners = copyWeeklyEntrants(slot, nullptr, nullptr);
+                ++races;
+                entries[week] += runners;
+                if (runners >= kMinRunnersToHold) ++held;
+            }
+            // Three home tracks, seven races on each race day.
+            EXPECT_EQ(races, 42u) << "January week " << week + 1;
+            EXPECT_GE(held + 2, races) << "January week " << week + 1;
+        });
+    }
+    EXPECT_GE(entries[0] * 10, entries[1] * 9)
+        << entries[0] << " entries in the first week, " << entries[1] << " in the second";
 }
 
 TEST_F(WeeklyEntriesGoldenTest, TheSameSeedAndWorldGiveTheSameEntriesAndBookings) {

@@ -68,10 +68,10 @@ TEST_F(KitCalendar, FilesHaveTheirExactSizesAndLoadWhole) {
     EXPECT_EQ(image("RCPRIO.QVL").size(), 2'732u);
     EXPECT_EQ(image("RC3AGE.QVL").size(), 150u);
     EXPECT_EQ(image("RC3AGEHR.QVL").size(), 250u);
-    EXPECT_EQ(image("Result.QVL").size(), 2'487'840u);
     EXPECT_EQ(image("JPRECORD.QVL").size(), 4'416u);
     ASSERT_TRUE(loadRaceTables());
-    ASSERT_TRUE(loadNewGameRaceTables());
+    // A new game's classic winners (its result history is the world's, tests/tools).
+    ASSERT_EQ(resetClassicWinners(), TableLoad::Loaded);
     // What the loaders hold is the file, byte for byte.
     EXPECT_EQ(blockBytes(RaceDataMem), image("RCDATA.QVL"));
     EXPECT_EQ(blockBytes(RaceTrackMem), image("RcTkData.qvl"));
@@ -79,7 +79,6 @@ TEST_F(KitCalendar, FilesHaveTheirExactSizesAndLoadWhole) {
     EXPECT_EQ(blockBytes(RacePriority), image("RCPRIO.QVL"));
     EXPECT_EQ(blockBytes(ThreeAgeGradeMem), image("RC3AGE.QVL"));
     EXPECT_EQ(blockBytes(ThreeAgeWinHorseMem), image("RC3AGEHR.QVL"));
-    EXPECT_EQ(blockBytes(ResultMem), image("Result.QVL"));
     // The name files: the offsets and the texts, with the loader's own terminator.
     const std::vector<std::uint8_t> names = image("RCNAME.QVL");
     EXPECT_EQ(loadLittle<std::uint32_t>(names.data()), names.size());

@@ -127,7 +127,9 @@ protected:
         std::vector<std::uint32_t> horses;
         std::uint32_t horse = 0;
         for (std::uint32_t i = 0; i < n; ++i, ++horse) {
-            while (isHorseAtStud(horse) != 0 || isHorseRetired(horse) || horseAge(horse) < 4 || isPlayersHorse(horse)) {
+            // Racehorses of four and more in training (none rests at a farm), not the player's.
+            while (isHorseAtStud(horse) != 0 || isHorseRetired(horse) || horseAge(horse) < 4 || isPlayersHorse(horse) ||
+                   isHorseResting(horse)) {
                 ++horse;
             }
             table.placeProgrammeRunner(i, horse);

@@ -283,6 +283,7 @@ TEST_F(HorseCardTest, PlannedRacesAreTheNextRaceOfAnotherOwnersHorseAndNoneWhile
     const std::uint32_t horse = racingHorse();
     ASSERT_NE(horse, kNoHorse);
     ASSERT_FALSE(isPlayersHorse(horse));
+    setHorseStatus(horse, 0);  // in training, whatever the world has it do
     RaceKey next = kNoRaceKey;
     for (std::uint32_t number = 0; number < 12 && !isValidRaceKey(next); ++number) {
         next = makeRaceKey(3, 0, 0, 0, number, horseAge(horse));

@@ -27,6 +27,7 @@
 #include "tests/support/Golden.h"
 #include "tests/support/GoldenPng.h"
 #include "world/IdTests.h"
+#include "world/PlayerRecord.h"
 
 namespace {
 
@@ -168,7 +169,7 @@ const ContrastLine kContrastLines[] = {
     // confirmation on the dark wood.
     {"e2e/overseas_trip", "registration", 80, 234, 620, 20, kContrastWhite, "registration headings"},
     {"e2e/overseas_trip", "registration", 134, 262, 164, 20, kContrastWhite, "registration horse"},
-    {"e2e/overseas_trip", "registration", 404, 262, 170, 20, kContrastDeepRed, "registration ＧⅡ race and class"},
+    {"e2e/overseas_trip", "registration", 404, 262, 170, 20, kContrastRoyalBlue, "registration ＧⅠ race and class"},
     {"e2e/overseas_trip", "registration", 590, 262, 100, 20, kContrastWhite, "registration jockey"},
     {"e2e/overseas_trip", "registration", 360, 298, 90, 20, kContrastWhite, "registration money label"},
     {"e2e/overseas_trip", "registration", 578, 294, 36, 20, kContrastWhite, "registration comment button"},
@@ -176,25 +177,25 @@ const ContrastLine kContrastLines[] = {
     {"e2e/overseas_trip", "confirmation", 404, 262, 170, 20, kContrastLightBlue, "confirmation ＧⅠ race and class"},
     // The player's runners, outlined in near-black, on the away field sheet, the away result
     // table and the home result board.
-    {"e2e/overseas_trip", "field_sheet", 128, 304, 560, 20, kContrastLightRed, "field sheet: the player's runner"},
-    {"e2e/overseas_trip", "result", 136, 342, 540, 20, kContrastLightRed, "away result: the player's runner"},
+    {"e2e/overseas_trip", "field_sheet", 128, 384, 560, 20, kContrastLightRed, "field sheet: the player's runner"},
+    {"e2e/overseas_trip", "result", 136, 402, 540, 20, kContrastLightRed, "away result: the player's runner"},
     {"e2e/win_race", "board", 320, 128, 476, 20, kContrastLightRed, "result board: the player's winner"},
-    {"e2e/entry_race_day", "result", 320, 238, 476, 20, kContrastLightRed, "result board: the player's runner"},
+    {"e2e/entry_race_day", "result", 320, 288, 476, 20, kContrastLightRed, "result board: the player's runner"},
     // The home result board's other rows, white on the shaded sky: the first, the second and the
     // last place, and the payouts below them.
-    {"e2e/entry_race_day", "result", 320, 138, 476, 20, kContrastWhite, "result board: 1着"},
-    {"e2e/entry_race_day", "result", 320, 158, 476, 20, kContrastWhite, "result board: 2着"},
-    {"e2e/entry_race_day", "result", 320, 338, 476, 20, kContrastWhite, "result board: 11着"},
+    {"e2e/entry_race_day", "result", 320, 148, 476, 20, kContrastWhite, "result board: 1着"},
+    {"e2e/entry_race_day", "result", 320, 168, 476, 20, kContrastWhite, "result board: 2着"},
+    {"e2e/entry_race_day", "result", 320, 328, 476, 20, kContrastWhite, "result board: 10着"},
     {"e2e/win_race", "board", 320, 148, 476, 20, kContrastWhite, "result board: 2着 behind the player's winner"},
-    {"e2e/entry_race_day", "result", 340, 374, 440, 20, kContrastWhite, "result board: 単勝式 and 枠番連勝"},
+    {"e2e/entry_race_day", "result", 340, 364, 440, 20, kContrastWhite, "result board: 単勝式 and 枠番連勝"},
     // Red on light ground: the player's race in the race-day programme, the horses' names in
     // the commentary (the box's lower rows on their ruled lines), the checked rows of the
     // lists; and the load list's キャンセル.
     {"e2e/race_day", "programme", 72, 454, 120, 20, kContrastDeepRed, "programme: the player's race"},
     {"e2e/race_scene", "home_straight", 124, 378, 310, 20, kContrastDeepRed, "commentary line 2"},
-    {"e2e/race_grade_one", "home_straight", 124, 438, 310, 20, kContrastDeepRed, "grade-one race: commentary line 5, ruled"},
-    {"e2e/race_scene", "home_straight", 124, 418, 310, 20, kContrastDeepRed, "commentary line 4, ruled"},
+    {"e2e/race_grade_one", "home_straight", 124, 418, 310, 20, kContrastDeepRed, "grade-one race: commentary line 4, ruled"},
     {"e2e/race_scene", "home_straight", 124, 438, 310, 20, kContrastDeepRed, "commentary line 5, ruled"},
+    {"e2e/race_scene", "home_straight", 124, 458, 310, 20, kContrastDeepRed, "commentary line 6, ruled"},
     {"ui", "list-window", 72, 84, 640, 20, kContrastDeepRed, "list: checked row 1"},
     {"ui", "list-window", 72, 404, 640, 20, kContrastDeepRed, "list: checked row 17"},
     {"e2e/information_lists", "farm_card", 20, 160, 180, 20, kContrastDeepRed, "farm list: checked row"},
@@ -730,6 +731,7 @@ protected:
         ticker.horseTrio.secondLineMessage = msg::LeadingHorsesByDistanceLead;
         ticker.overseasTrio.firstLineMessage = msg::OverseasStarOverseasG1Wins;
         setTopicResumePosition(ticker, kMaxWeekRules);
+        if (page.code == kNewYearFortune) drawSmallLuck();
         NewspaperWindow paper;
         paper.openNewspaper(ticker);
         if (page.code == kFrontPage) {
@@ -750,6 +752,20 @@ protected:
         qvtest::Rgb555Image image = qvtest::imageFromSurface(screenOfWindow(mainWindowHandle())->surface());
         paper.hide();
         return image;
+    }
+
+    // The draw reads the world's horses and the player's birthday: a birthday that draws 小吉,
+    // whose ink the page's box names.
+    static void drawSmallLuck() {
+        constexpr std::uint32_t kSmallLuck = 2;
+        for (std::uint32_t month = 0; month < 12; ++month) {
+            for (std::uint32_t day = 0; day < 28; ++day) {
+                qv::setPlayerBirthMonth(month);
+                qv::setPlayerBirthDay(day);
+                if (qv::fortuneOfScore(qv::fortuneScore()) == kSmallLuck) return;
+            }
+        }
+        ADD_FAILURE() << "no birthday draws 小吉";
     }
 
     std::uint32_t ponies_[10] = {}, mares_[10] = {}, horses_[10] = {};

@@ -17,6 +17,7 @@
 #include "engine/PackFile.h"
 #include "game/world/GameState.h"
 #include "platform/Files.h"
+#include "programme/world/ResultHistory.h"
 #include "tests/support/BlocksAsFound.h"
 #include "tests/support/TempFolder.h"
 #include "tools/kit/BreedingFiles.h"
@@ -138,6 +139,8 @@ void loadThroughTheGame(const WorldFiles& files) {
     setHumanNameCount(wordsBefore);
     EXPECT_EQ(std::vector<std::uint8_t>(FriendMem.data(), FriendMem.data() + kFriendMemSize), files.at("FRDATA.QVL"));
     EXPECT_EQ(std::vector<std::uint8_t>(SecretaryMem.data(), SecretaryMem.data() + kSecretaryMemSize), files.at("SCDATA.QVL"));
+    ASSERT_EQ(loadResultHistory(), TableLoad::Loaded);
+    EXPECT_EQ(std::vector<std::uint8_t>(ResultMem.data(), ResultMem.data() + kResultMemSize), files.at("Result.QVL"));
 }
 
 class WorldGeneratorTest : public testing::Test {
@@ -152,11 +155,11 @@ using WorldKitProgram = WorldGeneratorTest;
 
 TEST_F(WorldGeneratorTest, WritesEveryFileAtItsExactSize) {
     const std::map<std::string, std::size_t> sizes = {
-        {"BHORSE.QVL", 89670}, {"HORSE.QVL", 72030}, {"AHORSE.QVL", 31224}, {"OHORSE.QVL", 80},
-        {"PHORSE.QVL", 3014},  {"SIRE.QVL", 10108},  {"MARE.QVL", 29604},   {"PONY.QVL", 23010},
-        {"ANCESTOR.QVL", 256010}, {"BLDATA.QVL", 1792}, {"JCDATA.QVL", 3744}, {"EJCDATA.QVL", 2750},
-        {"NJDATA.QVL", 2200},  {"TRDATA.QVL", 2184},  {"OWDATA.QVL", 1530},  {"BRDATA.QVL", 816},
-        {"FRDATA.QVL", 24},    {"SCDATA.QVL", 12},    {"VSDATA.QVL", 931}};
+        {"BHORSE.QVL", 89670},    {"HORSE.QVL", 72030}, {"AHORSE.QVL", 31224}, {"OHORSE.QVL", 80},
+        {"PHORSE.QVL", 3014},     {"SIRE.QVL", 10108},  {"MARE.QVL", 29604},   {"PONY.QVL", 23010},
+        {"ANCESTOR.QVL", 256010}, {"BLDATA.QVL", 1792}, {"JCDATA.QVL", 3744},  {"EJCDATA.QVL", 2750},
+        {"NJDATA.QVL", 2200},     {"TRDATA.QVL", 2184}, {"OWDATA.QVL", 1530},  {"BRDATA.QVL", 816},
+        {"FRDATA.QVL", 24},       {"SCDATA.QVL", 12},   {"VSDATA.QVL", 931},   {"Result.QVL", 2487840}};
     EXPECT_EQ(world().files.size(), sizes.size());
     for (const auto& [name, size] : sizes) {
         ASSERT_EQ(world().files.count(name), 1u) << name;
@@ -207,6 +210,8 @@ TEST_F(WorldGeneratorTest, EveryFileLoadsThroughTheGamesLoadersAndWritesBackWhol
 TEST_F(WorldGeneratorTest, ANewGameBuiltFromTheFilesPassesEveryCheck) {
     kit::ScratchProgramFolder folder(world().files);
     loadThroughTheGame(world().files);
+    // The start-up's race tables, which the new game finds loaded.
+    ASSERT_TRUE(kit::loadCatalogueCalendar(world().races));
     // The new game's own changes to the loaded world.
     for (std::uint32_t h = 0; h < kFirstOceaniaHorseId; ++h) resetHorseGrowthAdjustment(h);
     clearBloodRuleRates();
@@ -298,9 +303,10 @@ TEST_F(WorldKitProgram, MakesTheSameWorldInItsOwnProcess) {
     const fs::path kitProgram = fs::path(QV_PROGRAM_DIR) / "qv-kit";
     if (!fs::exists(kitProgram)) GTEST_SKIP() << "qv-kit not built";
     const qvtest::TempFolder out("worldkit");
-    // The calendar the world's races come from, and the national records, whose holders' names
-    // no horse of the world may take.
-    std::string names = "RCDATA.QVL,RCNAME.QVL,RCOPEN.QVL,RCPRIO.QVL,JPRECORD.QVL";
+    // The calendar the world's races come from, with the tracks and classics its race planners
+    // read, and the national records, whose holders' names no horse of the world may take.
+    std::string names =
+        "RCDATA.QVL,RCNAME.QVL,RCOPEN.QVL,RCPRIO.QVL,RC3AGE.QVL,RC3AGEHR.QVL,RcTkData.qvl,RcTkName.qvl,JPRECORD.QVL";
     for (const std::string& name : kit::worldFileNames()) names += "," + name;
     const std::string command = "'" + kitProgram.string() + "' --data '" + QV_SOURCE_DIR + "/data' --out '" +
                                 out.path().string() + "' --only " + names + " >/dev/null 2>&1";
@@ -334,6 +340,9 @@ void poke32(WorldFiles& files, const char* name, std::size_t at, std::uint32_t v
 }
 std::uint32_t peek32(const WorldFiles& files, const char* name, std::size_t at) {
     return loadLittle<std::uint32_t>(files.at(name).data() + at);
+}
+std::uint32_t peek16(const WorldFiles& files, const char* name, std::size_t at) {
+    return loadLittle<std::uint16_t>(files.at(name).data() + at);
 }
 
 TEST_F(WorldGeneratorTest, TheChecksNameTheInvariantABrokenWorldBreaks) {
@@ -369,16 +378,52 @@ TEST_F(WorldGeneratorTest, TheChecksNameTheInvariantABrokenWorldBreaks) {
              lines[28 * 0 + 20] ^= 0x02;  // line 0 and line 1
          }},
         {"the legend renamed", "horse names", [](WorldFiles& f) { poke16(f, "HORSE.QVL", 30 * 288 + 2, 0); }},
+        {"prize money without the starts that won it", "careers",
+         [](WorldFiles& f) {
+             for (std::size_t h = 0; h < 2400; ++h) {
+                 if (peek16(f, "HORSE.QVL", 30 * h + 8) != 0 && peek16(f, "HORSE.QVL", 30 * h + 24) != 0xFFFF) {
+                     poke16(f, "HORSE.QVL", 30 * h + 24, 0xFFFF);
+                     return;
+                 }
+             }
+         }},
+        {"a horse that has raced without a start behind it", "careers",
+         [](WorldFiles& f) {
+             for (std::size_t h = 0; h < 2400; ++h) {
+                 const bool raced = ((peek32(f, "HORSE.QVL", 30 * h + 14) >> 21) & 7) != 0;
+                 if (raced && peek16(f, "HORSE.QVL", 30 * h + 8) == 0 &&
+                     peek16(f, "HORSE.QVL", 30 * h + 24) != 0xFFFF) {
+                     poke16(f, "HORSE.QVL", 30 * h + 24, 0xFFFF);
+                     return;
+                 }
+             }
+         }},
+        {"a rest planned by a horse in training", "race names and keys",
+         [](WorldFiles& f) {
+             for (std::size_t h = 0; h < 2400; ++h) {
+                 if (((peek32(f, "HORSE.QVL", 30 * h + 18) >> 26) & 3) == 0) {
+                     poke16(f, "HORSE.QVL", 30 * h + 22, 0xFFFE);
+                     return;
+                 }
+             }
+         }},
         {"a jockey in a vacant slot", "jockeys",
          [](WorldFiles& f) { f.at("JCDATA.QVL")[32 * 5 + 24] &= static_cast<std::uint8_t>(~0x02); }},
         {"a greeting trainer without a face", "trainers",
          [](WorldFiles& f) { poke32(f, "TRDATA.QVL", 24 * 65 + 16, peek32(f, "TRDATA.QVL", 24 * 65 + 16) | 0x3FFu); }},
         {"the club active from the start", "owners",
-         [](WorldFiles& f) { poke32(f, "OWDATA.QVL", 30 * 39 + 20, peek32(f, "OWDATA.QVL", 30 * 39 + 20) | 0x40000000u); }},
+         [](WorldFiles& f) {
+             poke32(f, "OWDATA.QVL", 30 * 39 + 20, peek32(f, "OWDATA.QVL", 30 * 39 + 20) | 0x40000000u);
+         }},
         {"a stallion station that keeps mares", "farms",
-         [](WorldFiles& f) { poke32(f, "BRDATA.QVL", 16 * 5 + 12, peek32(f, "BRDATA.QVL", 16 * 5 + 12) & ~0x01800000u); }},
+         [](WorldFiles& f) {
+             poke32(f, "BRDATA.QVL", 16 * 5 + 12, peek32(f, "BRDATA.QVL", 16 * 5 + 12) & ~0x01800000u);
+         }},
         {"friend 2 a man", "friends and secretaries",
-         [](WorldFiles& f) { poke16(f, "FRDATA.QVL", 6 * 2 + 4, static_cast<std::uint16_t>(loadLittle<std::uint16_t>(f.at("FRDATA.QVL").data() + 16) & ~0x0400)); }},
+         [](WorldFiles& f) {
+             poke16(f, "FRDATA.QVL", 6 * 2 + 4,
+                    static_cast<std::uint16_t>(loadLittle<std::uint16_t>(f.at("FRDATA.QVL").data() + 16) & ~0x0400));
+         }},
     };
     for (const Corruption& c : corruptions) {
         WorldFiles files = world().files;

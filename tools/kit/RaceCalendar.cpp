@@ -357,8 +357,6 @@ std::vector<std::uint8_t> calendarNationalRecordImage(const RaceCalendar& calend
 }
 
 // A new game starts without past results: the runners of the first season have no chains.
-std::vector<std::uint8_t> calendarResultHistoryImage(const RaceCalendar&) { return emptyResultHistoryImage(); }
-
 std::vector<std::uint8_t> calendarCourseLayoutImage(const RaceCalendar& calendar) {
     std::string error;
     std::vector<std::uint8_t> image = courseLayoutFileImage(calendar, error);
@@ -369,19 +367,18 @@ std::vector<std::uint8_t> calendarCourseLayoutImage(const RaceCalendar& calendar
 const std::vector<std::string>& raceProgrammeFileNames() {
     static const std::vector<std::string> names = {"RCDATA.QVL",   "RCNAME.QVL",   "RCOPEN.QVL",   "RCPRIO.QVL",
                                                    "RC3AGE.QVL",   "RC3AGEHR.QVL", "RcTkData.qvl", "RcTkName.qvl",
-                                                   "JPRECORD.QVL", "Result.QVL",   "RACETBL.QVL"};
+                                                   "JPRECORD.QVL", "RACETBL.QVL"};
     return names;
 }
 
 std::vector<std::uint8_t> raceProgrammeFileImage(const RaceCalendar& calendar, const std::string& fileName) {
     using Image = std::vector<std::uint8_t> (*)(const RaceCalendar&);
     static const std::map<std::string, Image> images = {
-        {"RCDATA.QVL", calendarRaceDataImage},        {"RCNAME.QVL", calendarRaceNameImage},
-        {"RCOPEN.QVL", calendarOpenTableImage},       {"RCPRIO.QVL", calendarPriorityImage},
-        {"RC3AGE.QVL", calendarClassicImage},         {"RC3AGEHR.QVL", calendarClassicWinnerImage},
-        {"RcTkData.qvl", calendarTrackDataImage},     {"RcTkName.qvl", calendarTrackNameImage},
-        {"JPRECORD.QVL", calendarNationalRecordImage}, {"Result.QVL", calendarResultHistoryImage},
-        {"RACETBL.QVL", calendarCourseLayoutImage},
+        {"RCDATA.QVL", calendarRaceDataImage},         {"RCNAME.QVL", calendarRaceNameImage},
+        {"RCOPEN.QVL", calendarOpenTableImage},        {"RCPRIO.QVL", calendarPriorityImage},
+        {"RC3AGE.QVL", calendarClassicImage},          {"RC3AGEHR.QVL", calendarClassicWinnerImage},
+        {"RcTkData.qvl", calendarTrackDataImage},      {"RcTkName.qvl", calendarTrackNameImage},
+        {"JPRECORD.QVL", calendarNationalRecordImage}, {"RACETBL.QVL", calendarCourseLayoutImage},
     };
     auto found = images.find(fileName);
     return found == images.end() ? std::vector<std::uint8_t>{} : found->second(calendar);

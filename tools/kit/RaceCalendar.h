@@ -116,7 +116,6 @@ std::vector<std::uint8_t> calendarTrackNameImage(const RaceCalendar& calendar);
 std::vector<std::uint8_t> calendarClassicImage(const RaceCalendar& calendar);
 std::vector<std::uint8_t> calendarClassicWinnerImage(const RaceCalendar& calendar);
 std::vector<std::uint8_t> calendarNationalRecordImage(const RaceCalendar& calendar);
-std::vector<std::uint8_t> calendarResultHistoryImage(const RaceCalendar& calendar);
 
 // The file names above, and the image of one of them (empty for another name).
 const std::vector<std::string>& raceProgrammeFileNames();

@@ -5,15 +5,18 @@
 // aptitude for the surface and the distance, and a little luck; every other start is a race
 // of the horse's own class, won more often the stronger the horse is among its age group.
 // Money, class earnings, classes, best grades, G1 counts and main wins follow from those
-// results by the game's own booking rules; the careers that the new year's rules read of the
+// results by the game's own booking rules, and each month ends with the game's regrading of
+// the classes; the careers that the new year's rules read of the
 // result history in the game are kept beside the records.
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 
 #include "engine/Random.h"
+#include "game/rules/ClassRegrade.h"
 #include "game/world/GameState.h"
 #include "programme/world/RaceData.h"
+#include "programme/world/ResultHistory.h"
 #include "raceday/rules/ResultBook.h"
 #include "tools/kit/WorldHistory.h"
 #include "world/BaseHorses.h"
@@ -167,14 +170,21 @@ void WorldHistory::runSeason() {
     const std::vector<std::uint32_t> active = planSeasonStarts();
     bigRaceWinners_.clear();
     const std::vector<std::uint32_t> rankOfName = bestRankOfEachName(races_);
+    // The seasons the game's result history holds when it begins: the four before the first.
+    const std::uint32_t seasonsBack = in_.settings.historyYears - year_;
+    results_.beginSeason(seasonsBack < kResultPlaneCount ? seasonsBack : 0);
     for (std::uint32_t month = 0; month < 12; ++month) {
         setCurrentDate(month, 0, 0);
+        results_.beginMonth(month);
         const std::vector<SeasonRunner> runners = formOfMonth(active, month);
         // Each horse that races this month starts once: in a graded race, or else in one of
         // its own class.
         std::vector<bool> started(kMainHorseCount + kAbroadHorseCount, false);
         runGradedRacesOfMonth(month, runners, started, rankOfName);
         runClassRacesOfMonth(month, runners, started, rankOfName);
+        results_.endMonth();
+        // The month end's regrading.
+        regradeHorseClasses(month);
     }
     // The class of every home horse as the rules read it at the year end, also for horses
     // whose last race came before a rule changed.
@@ -230,11 +240,14 @@ void WorldHistory::runGradedRacesOfMonth(std::uint32_t month, const std::vector<
         if (field.empty()) continue;
         settleFieldOrder(field);
         for (std::uint32_t place = 0; place < field.size() && place < 5; ++place) {
-            bookSeasonPrize(field[place].horse, share(race.prize, place), place, race.grade, race.group, &race,
-                            rankOfName);
+            const std::uint32_t prize = races_.fromCalendar ? racePrize(race.raceId, place) : share(race.prize, place);
+            bookSeasonPrize(field[place].horse, prize, place, race.grade, race.group, &race, rankOfName);
         }
         for (std::size_t place = 5; place < field.size(); ++place) ++careers_[field[place].horse].starts;
-        for (const SeasonEntry& e : field) started[e.horse] = true;
+        for (std::uint32_t place = 0; place < field.size(); ++place) {
+            started[field[place].horse] = true;
+            results_.addStart(RaceKey::fromData(race.key), place, field[place].horse);
+        }
     }
 }
 
@@ -245,10 +258,22 @@ void WorldHistory::runClassRacesOfMonth(std::uint32_t month, const std::vector<S
     for (const SeasonRunner& r : runners) {
         if ((careers_[r.horse].raceMonths & (1u << month)) == 0 || started[r.horse]) continue;
         const ClassRace race = classRaceOf(r, month);
-        if (isMainHorseId(r.horse) && r.horseClass == 0) setHorseClass(r.horse, race.grade == 0 ? 1 : 2);
-        const std::uint32_t place = drawClassPlace(r.percentile - race.target);
-        const std::uint32_t prize = r.group == 0 ? races_.conditionPrize[race.grade] : r.group == 1 ? 900 : 800;
-        bookSeasonPrize(r.horse, share(prize, place), place, race.grade, r.group, nullptr, rankOfName);
+        std::uint32_t place = drawClassPlace(r.percentile - race.target);
+        if (r.group != 0 || !races_.fromCalendar) {
+            // Abroad, the races below the graded ones are not the calendar's.
+            if (isMainHorseId(r.horse) && r.horseClass == 0) setHorseClass(r.horse, race.grade == 0 ? 1 : 2);
+            const std::uint32_t prize = r.group == 0 ? races_.conditionPrize[race.grade] : r.group == 1 ? 900 : 800;
+            bookSeasonPrize(r.horse, share(prize, place), place, race.grade, r.group, nullptr, rankOfName);
+            continue;
+        }
+        // A home start is a race of the month of its class, at the drawn place or, that taken
+        // in every race, the nearest behind it; a horse no race has room for does not start.
+        RaceKey key = kNoRaceKey;
+        if (!results_.findClassRace(r.horse, raceClassOfGrade(race.grade), place, key)) continue;
+        const std::uint32_t raceId = raceOfKey(key);
+        if (r.horseClass == 0) setHorseClass(r.horse, raceClass(raceId) == 0 ? 1 : 2);
+        bookSeasonPrize(r.horse, racePrize(raceId, place), place, raceGrade(raceId), r.group, nullptr, rankOfName);
+        results_.addStart(key, place, r.horse);
     }
 }
 

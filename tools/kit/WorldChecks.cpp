@@ -22,11 +22,15 @@
 #include "game/world/GameState.h"
 #include "platform/Cp932.h"
 #include "platform/SjisLiteral.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/ResultHistory.h"
 #include "programme/world/WeeklyAllocation.h"
+#include "programme/world/WeeklyRaceSlots.h"
 #include "stable/rules/Auctions.h"
 #include "tools/kit/BreedingFiles.h"
 #include "tools/kit/HorseTableWriters.h"
 #include "tools/kit/PeopleWriters.h"
+#include "tools/kit/WorldResults.h"
 #include "tools/kit/WorldShape.h"
 #include "world/Ancestors.h"
 #include "world/BloodLines.h"
@@ -84,7 +88,8 @@ bool installRaw(const WorldFiles& files, const char* name, qv::MemoryBlock& bloc
 bool installWorldFiles(const WorldFiles& files, const WorldCheckContext& context, std::string& error) {
     using namespace qv;
     if (!(install<BaseHorseTable>(files, "BHORSE.QVL", error) && install<HorseTable>(files, "HORSE.QVL", error) &&
-          install<AbroadHorseTable>(files, "AHORSE.QVL", error) && install<OceaniaHorseTable>(files, "OHORSE.QVL", error) &&
+          install<AbroadHorseTable>(files, "AHORSE.QVL", error) &&
+          install<OceaniaHorseTable>(files, "OHORSE.QVL", error) &&
           install<PublicHorseTable>(files, "PHORSE.QVL", error) && install<SireTable>(files, "SIRE.QVL", error) &&
           install<MareTable>(files, "MARE.QVL", error) && install<PonyTable>(files, "PONY.QVL", error) &&
           install<AncestorTable>(files, "ANCESTOR.QVL", error) && install<BloodLineTable>(files, "BLDATA.QVL", error) &&
@@ -92,7 +97,8 @@ bool installWorldFiles(const WorldFiles& files, const WorldCheckContext& context
           install<OwnerTable>(files, "OWDATA.QVL", error) && install<TrainerTable>(files, "TRDATA.QVL", error) &&
           install<BreederTable>(files, "BRDATA.QVL", error) &&
           installRaw(files, "FRDATA.QVL", FriendMem, kFriendCount * kFriendRecordBytes, error) &&
-          installRaw(files, "SCDATA.QVL", SecretaryMem, kSecretaryCount * kSecretaryRecordBytes, error))) {
+          installRaw(files, "SCDATA.QVL", SecretaryMem, kSecretaryCount * kSecretaryRecordBytes, error) &&
+          installRaw(files, "Result.QVL", ResultMem, kResultMemSize, error))) {
         return false;
     }
     if (context.inputs != nullptr) {
@@ -104,6 +110,10 @@ bool installWorldFiles(const WorldFiles& files, const WorldCheckContext& context
         setUpHumanNamesFrom(people);
     }
     if (!TempMem.isAllocated()) TempMem.allocate(kTempMemSize);
+    if (context.races != nullptr && !loadCatalogueCalendar(*context.races)) {
+        error = "race calendar: the tables of " + context.races->folder + " do not load";
+        return false;
+    }
     return true;
 }
 
@@ -865,12 +875,69 @@ bool checkRaceNamesAndKeys(const WorldCheckContext& context, std::string& detail
     }
     for (std::uint32_t h = 0; h < kHorseIdCount; ++h) {
         if (!isLiveHorse(h)) continue;
+        // A horse at a farm rests; one in training plans a race of this year or nothing yet.
         const RaceKey next = horseNextRace(h);
-        const bool resting = isMainHorseId(h) && horseStatus(h) == 1 && next == kPastureRestKey;
-        if (next != kNoRaceKey && !resting)
-            return fail(detail, "horse %u has next race 0x%04X in a new world", h, next.word());
-        if (horseLatestResult(h) != kNoRaceKey)
-            return fail(detail, "horse %u has a latest result but the result history is empty", h);
+        const bool resting = isMainHorseId(h) && horseStatus(h) == 1;
+        if (resting != (next == kPastureRestKey))
+            return fail(detail, "horse %u: status %u with next race 0x%04X", h, horseStatus(h), next.word());
+        if (!resting && next != kNoRaceKey && (!isRealRaceKey(next) || !isValidRaceId(raceOfKey(next))))
+            return fail(detail, "horse %u plans 0x%04X, no race of the calendar", h, next.word());
+        if (!resting && next != kNoRaceKey && next.year() != horseAge(h))
+            return fail(detail, "horse %u, %u years old, plans 0x%04X of another year", h, horseAge(h), next.word());
+    }
+    return true;
+}
+
+// A horse's career as the game reads it: its chain of results from its latest one back.
+struct CareerChain {
+    std::uint32_t starts = 0;
+    std::uint32_t prizeStored = 0;  // the prize money its places won, as the record stores it
+};
+
+bool walkCareer(std::uint32_t h, CareerChain& chain, std::string& detail) {
+    using namespace qv;
+    const std::uint32_t age = horseAge(h);
+    std::uint32_t later = 0xFFFFFFFFu;  // the date of the start after this one
+    for (RaceKey key = horseLatestResult(h); key != kNoRaceKey;) {
+        if (!isCareerRaceKey(key) || !isValidRaceId(raceOfKey(key)))
+            return fail(detail, "horse %u: 0x%04X of its career is no race of the calendar", h, key.word());
+        // Started in the seasons the history keeps, none in the one the game begins.
+        if (key.year() >= age || age - key.year() >= kResultPlaneCount)
+            return fail(detail, "horse %u, %u years old, ran 0x%04X at %u", h, age, key.word(), key.year());
+        const std::uint32_t yearsAgo = age - key.year();
+        const std::uint32_t date = key.year() * 48 + key.month() * 4 + key.week();
+        if (date >= later) return fail(detail, "horse %u: its career runs on to 0x%04X, not back", h, key.word());
+        later = date;
+        const std::uint32_t place = resultPlaceOf(key, h, yearsAgo);
+        if (place >= resultRunnerCount(key, yearsAgo))
+            return fail(detail, "horse %u: the result of 0x%04X of its career does not list it", h, key.word());
+        ++chain.starts;
+        chain.prizeStored += racePrize(raceOfKey(key), place) / 10;
+        key = resultPreviousRaceAt(key, place, yearsAgo);
+    }
+    return true;
+}
+
+bool checkCareers(const WorldCheckContext& context, std::string& detail) {
+    using namespace qv;
+    // The game's first season has run no race yet.
+    for (std::uint32_t month = 0; month < 12; ++month) {
+        for (const RaceKey key : calendarRaceKeys(month)) {
+            if (!isResultEmpty(key, 0)) return fail(detail, "race 0x%04X of the first season has a result", key.word());
+        }
+    }
+    for (std::uint32_t h = 0; h < kFirstOceaniaHorseId; ++h) {
+        if (!isLiveHorse(h)) continue;
+        CareerChain chain;
+        if (!walkCareer(h, chain, detail)) return false;
+        // Abroad, a career runs mostly outside the calendar: only its graded races are kept.
+        if (!isMainHorseId(h) || context.races == nullptr || !context.races->fromCalendar) continue;
+        if (horsePrizeMoneyStored(h) != chain.prizeStored)
+            return fail(detail, "horse %u: prize money %u, its %u starts won %u", h, horsePrizeMoney(h), chain.starts,
+                        chain.prizeStored * 10);
+        // A debut is for a horse that has not run: the unraced class and no start, or starts.
+        if ((chain.starts == 0) != (horseClass(h) == 0))
+            return fail(detail, "horse %u of class %u has %u starts behind it", h, horseClass(h), chain.starts);
     }
     return true;
 }
@@ -930,7 +997,10 @@ bool checkInnateValues(const WorldCheckContext&, std::string& detail) {
         if (age == kYearlingAge) {
             expected = 0;
         } else if (e == 0) {
-            if (c > 2) return fail(detail, "horse %u is in class %u without class earnings", h, c);
+            // Without a win: unraced (0) or a maiden (2; the month end makes every raced newcomer
+            // one), until the December of its fourth year puts it in the 500万下 class (3).
+            const bool fits = age == kYearlingAge + 1 ? c == 0 || c == 2 : c == 3;
+            if (!fits) return fail(detail, "horse %u, %u years, is in class %u without class earnings", h, age, c);
         } else {
             expected = classByEarnings(age, 0, e, c);
         }
@@ -1360,6 +1430,7 @@ const std::vector<WorldCheck>& worldChecks() {
         {"horse names", checkHorseNames},
         {"people's names", checkHumanNames},
         {"race names and keys", checkRaceNamesAndKeys},
+        {"careers", checkCareers},
         {"January state", checkJanuaryState},
         {"innate values and classes", checkInnateValues},
         {"jockeys", checkJockeys},

@@ -24,8 +24,9 @@ struct WorldCheck {
 // Every check, in the order the kit runs them.
 const std::vector<WorldCheck>& worldChecks();
 
-// Installs the files into the game's tables (name dictionaries of the inputs included);
-// false when a file is missing or of the wrong size.
+// Installs the files into the game's tables (name dictionaries of the inputs included, and the
+// race tables of the calendar the world was made over); false when a file is missing or of
+// the wrong size.
 bool installWorldFiles(const WorldFiles& files, const WorldCheckContext& context, std::string& error);
 
 // Installs the files and runs every check; false at the first broken one, with a message

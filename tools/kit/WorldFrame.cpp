@@ -14,6 +14,7 @@
 #include "game/rules/RacehorseRetirement.h"
 #include "game/rules/Yearlings.h"
 #include "game/world/GameState.h"
+#include "programme/world/ResultHistory.h"
 #include "tools/kit/BreedingFiles.h"
 #include "tools/kit/PeopleWriters.h"
 #include "tools/kit/WorldHistory.h"
@@ -62,6 +63,9 @@ void WorldHistory::installFrame() {
     ExtraJockeyTable::allocate();
     BreederTable::allocate();
     if (!TempMem.isAllocated()) TempMem.allocate(kTempMemSize);
+    // The result history, which the seasons the game keeps are written into.
+    if (!ResultMem.isAllocated()) ResultMem.allocate(kResultMemSize);
+    for (std::uint32_t plane = 0; plane < kResultPlaneCount; ++plane) clearResultPlane(plane);
 
     DataFile dictionary;
     dictionary.openMemory(in_.horseNameImage);

@@ -283,6 +283,7 @@ void WorldHistory::stampRequirements() {
         std::copy(rb, rb + HorseTable::recordSize, ra);
         std::copy(keep.begin(), keep.end(), rb);
         std::swap(careers_[a], careers_[b]);
+        SeasonResults::swapHorses(a, b);
     };
     // The legend: the best seven-year-old colt of the home table, a grey of owner 15 named
     // ダークレジェンド, ridden by the jockey of face 82.
@@ -316,7 +317,8 @@ void WorldHistory::stampRequirements() {
         setHorseStatus(288, 0);
         setHorseLayoffReason(288, 0);
         setHorseWeeksAtPasture(288, 0);
-        HorseRecord::NextRace::set(288, kNoRaceKey.word());
+        // Back in training: a rest is no plan (the first week's collection plans him).
+        if (isPastureRestKey(horseNextRace(288))) HorseRecord::NextRace::set(288, kNoRaceKey.word());
     }
     // The player's first horse: a three-year-old filly bred in Japan at the last id.
     for (std::uint32_t h = kMainHorseCount; h-- > 0;) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/GlobalBlocks.h"
 #include "engine/Random.h"
 #include "platform/Cp932.h"
 #include "platform/Files.h"
@@ -53,10 +54,9 @@ ScratchProgramFolder::~ScratchProgramFolder() {
 
 const std::vector<std::string>& worldFileNames() {
     static const std::vector<std::string> names = {
-        "BHORSE.QVL", "HORSE.QVL",  "AHORSE.QVL", "OHORSE.QVL",  "PHORSE.QVL", "SIRE.QVL",
-        "MARE.QVL",   "PONY.QVL",   "ANCESTOR.QVL", "BLDATA.QVL", "JCDATA.QVL", "EJCDATA.QVL",
-        "OWDATA.QVL", "TRDATA.QVL", "BRDATA.QVL", "FRDATA.QVL",  "SCDATA.QVL", "NJDATA.QVL",
-        "VSDATA.QVL"};
+        "BHORSE.QVL", "HORSE.QVL",    "AHORSE.QVL", "OHORSE.QVL", "PHORSE.QVL",  "SIRE.QVL",   "MARE.QVL",
+        "PONY.QVL",   "ANCESTOR.QVL", "BLDATA.QVL", "JCDATA.QVL", "EJCDATA.QVL", "OWDATA.QVL", "TRDATA.QVL",
+        "BRDATA.QVL", "FRDATA.QVL",   "SCDATA.QVL", "NJDATA.QVL", "VSDATA.QVL",  "Result.QVL"};
     return names;
 }
 
@@ -156,6 +156,11 @@ std::vector<std::uint8_t> secretariesFileImage(const WorldInputs& inputs) {
 bool generateWorld(const WorldInputs& inputs, const RaceCatalogue& races, WorldFiles& files, std::string& error) {
     using namespace qv;
     files.clear();
+    // The history plans the horses' races over the calendar's tables.
+    if (!loadCatalogueCalendar(races)) {
+        error = "race calendar: the tables of " + races.folder + " do not load";
+        return false;
+    }
     {
         ScratchProgramFolder folder({{"HNATTR.QVL", inputs.nameAttributeImage}});
         if (!folder.ok()) {
@@ -187,6 +192,7 @@ bool generateWorld(const WorldInputs& inputs, const RaceCatalogue& races, WorldF
     files["SCDATA.QVL"] = secretariesFileImage(inputs);
     files["NJDATA.QVL"] = rookieFileImage(inputs);
     files["VSDATA.QVL"] = versusTableImage(inputs.settings.seed);
+    files["Result.QVL"] = std::vector<std::uint8_t>(ResultMem.data(), ResultMem.data() + kResultMemSize);
     const WorldCheckContext context{&inputs, &races};
     return checkWorld(files, context, error);
 }

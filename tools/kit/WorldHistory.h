@@ -8,9 +8,12 @@
 // pedigree sweep, yearlings becoming racehorses, the foreign prize money). The player takes no
 // part: his farm and stable hold nothing, he buys nothing, and the lists and questions that are
 // his are passed over as the game passes them over without a window. The racing season alone
-// is a stand-in (WorldCareers.cpp, docs/stand-ins.md): it runs no races and writes no results,
-// and keeps each horse's career beside its record, which the new year's rules read instead of
-// the result history (game/rules/RetiringCareers.h). The new year's steps whose work is only
+// is a stand-in (WorldCareers.cpp, docs/stand-ins.md): it runs no races but books each start at
+// a place of a race of the calendar, writes the seasons the game's result history keeps when it
+// begins (WorldResults.h), and keeps each horse's career beside its record, which the new
+// year's rules read instead of the result history (game/rules/RetiringCareers.h). The last
+// year's weeks are planned as the game plans them, so that the world begins with the race plans
+// of a played year (WorldRacePlans.cpp). The new year's steps whose work is only
 // the game's own record of the year (the featured retired horses, the prize-money record, the
 // foreign classics' winners, the year's events) or its people (the jockeys' turnover, the
 // Oceania and local-track horses, which the freeze makes) are left to the game.
@@ -25,6 +28,11 @@
 #include "game/rules/RetiringCareers.h"
 #include "tools/kit/WorldInputs.h"
 #include "tools/kit/WorldRaces.h"
+#include "tools/kit/WorldResults.h"
+
+namespace qv {
+struct WeeklyRunners;  // the week's collected runners (programme/world/WeeklyAllocation.h)
+}
 
 namespace kit {
 
@@ -113,6 +121,10 @@ private:
                          std::uint32_t raceGroup, const CatalogueRace* race,
                          const std::vector<std::uint32_t>& rankOfName);
 
+    // The race plans of the last year before the game's first (WorldRacePlans.cpp).
+    void planRacesBeforeNewYear();
+    void planWeek(std::uint32_t month, std::uint32_t week, qv::WeeklyRunners& runners);
+
     // The new year (WorldNewYear.cpp).
     void newYear();
     void nameHorse(std::uint32_t horse);
@@ -129,6 +141,7 @@ private:
     std::uint32_t year_ = 0;
     std::vector<CareerRecord> careers_;  // by horse id 0-3699
     std::vector<std::uint16_t> bigRaceWinners_;  // this season's, a horse once for each big race won
+    SeasonResults results_;                      // this season's races of the calendar
 };
 
 }  // namespace kit

@@ -61,6 +61,7 @@ void WorldHistory::runYear() {
     runMareAuction();
     setCurrentDate(11, 3, 0);
     offerUnownedFoals();
+    if (year_ + 1 == in_.settings.historyYears) planRacesBeforeNewYear();
     newYear();
 }
 

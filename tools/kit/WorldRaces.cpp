@@ -6,12 +6,14 @@
 #include "engine/DataFile.h"
 #include "game/rules/RacingWorldRenewal.h"
 #include "game/rules/RetiringCareers.h"
+#include "platform/Files.h"
 #include "world/HorseNames.h"
 
 #include "programme/world/RaceData.h"
 #include "programme/world/RaceNames.h"
 #include "programme/world/RaceOpenTable.h"
 #include "programme/world/RacePriorities.h"
+#include "programme/world/RaceTables.h"
 
 namespace kit {
 
@@ -24,14 +26,28 @@ std::uint32_t groupOfArea(std::uint32_t area) {
 
 }  // namespace
 
-bool readRaceCatalogue(RaceCatalogue& out) {
+namespace {
+
+// The race programme's tables as the game's start-up loads them (the planners read the tracks,
+// the classics and the plan lists too); false when one the catalogue reads is missing or one
+// is refused.
+bool loadCalendarTables() {
     using namespace qv;
-    out = RaceCatalogue{};
     if (loadRaceData() != TableLoad::Loaded || loadRaceNames() != TableLoad::Loaded ||
         loadRaceOpenTable() != TableLoad::Loaded || loadRacePriorityTable() != TableLoad::Loaded) {
         return false;
     }
+    return loadRaceTables();
+}
+
+}  // namespace
+
+bool readRaceCatalogue(RaceCatalogue& out) {
+    using namespace qv;
+    out = RaceCatalogue{};
+    if (!loadCalendarTables()) return false;
     out.fromCalendar = true;
+    out.folder = plat::programFolder();
     out.knownNames.assign(kRaceNameIdCount, false);
     for (std::uint32_t id = 0; id < kRaceNameIdCount; ++id) {
         const char* name = raceLongName(id);
@@ -71,6 +87,7 @@ bool readRaceCatalogue(RaceCatalogue& out) {
                         r.prize = prizeOfClass(racePrizeClass(race));
                         r.rank = racePriorityRank(r.nameId);
                         const RaceKey key = raceKeyAt(area, month, week, day, number);
+                        r.key = key.word();
                         r.big = std::find(kBigRaceKeys.begin(), kBigRaceKeys.end(), key) != kBigRaceKeys.end();
                         r.studImport = std::find(kStudImportRaceKeys.begin(), kStudImportRaceKeys.end(), key) !=
                                        kStudImportRaceKeys.end();
@@ -196,6 +213,15 @@ std::vector<std::string> readRecordHolders() {
 }
 
 }  // namespace
+
+bool loadCatalogueCalendar(const RaceCatalogue& races) {
+    if (!races.fromCalendar) return true;
+    const std::string previous = plat::programFolder();
+    plat::setProgramFolder(races.folder);
+    const bool loaded = loadCalendarTables();
+    plat::setProgramFolder(previous);
+    return loaded;
+}
 
 RaceCatalogue raceCatalogueOfProgramFolder() {
     RaceCatalogue catalogue;

@@ -15,6 +15,7 @@ namespace kit {
 
 struct CatalogueRace {
     std::uint32_t raceId = 1562;
+    std::uint16_t key = 0xFFFF;  // its place in the calendar (year 0); none in the stand-in
     std::uint32_t nameId = 0xFFFF;
     std::uint32_t grade = 8;    // 8 GIII, 9 GII, 10 GI
     std::uint32_t group = 0;    // 0 home, 1 USA, 2 Europe, 3 local tracks
@@ -31,6 +32,8 @@ struct CatalogueRace {
 
 struct RaceCatalogue {
     bool fromCalendar = false;
+    // The program folder the calendar was read from.
+    std::string folder;
     std::vector<CatalogueRace> graded;
     // The usual first prize of a home race of each grade 0-7 (新馬 ... オープン).
     std::array<std::uint32_t, 8> conditionPrize{};
@@ -50,5 +53,8 @@ bool readRaceCatalogue(RaceCatalogue& out);
 RaceCatalogue standInRaceCatalogue();
 // The calendar's catalogue when the program folder holds one, else the stand-in.
 RaceCatalogue raceCatalogueOfProgramFolder();
+// Loads the calendar's race tables the catalogue was read from into the game's blocks again
+// (the checks of the horses' races read them); true for the stand-in, which has none.
+bool loadCatalogueCalendar(const RaceCatalogue& races);
 
 }  // namespace kit

@@ -40,7 +40,8 @@ struct KitFile {
     bool (*write)(const KitPaths& paths, const std::string& outPath);
 };
 
-// Every writer of the kit adds its line here.
+// Every writer of the kit adds its line here (a table laid out by hand).
+// clang-format off
 const std::vector<KitFile>& kitFiles() {
     static const std::vector<KitFile> files = {
         {"MAINGRP.QVL", [](const KitPaths& p, const std::string& out) { return kit::writeMainGraphicsFile(p.data, out); }},
@@ -75,7 +76,7 @@ const std::vector<KitFile>& kitFiles() {
         QV_RACE_FILE("RCDATA.QVL"), QV_RACE_FILE("RCNAME.QVL"), QV_RACE_FILE("RCOPEN.QVL"),
         QV_RACE_FILE("RCPRIO.QVL"), QV_RACE_FILE("RC3AGE.QVL"), QV_RACE_FILE("RC3AGEHR.QVL"),
         QV_RACE_FILE("RcTkData.qvl"), QV_RACE_FILE("RcTkName.qvl"), QV_RACE_FILE("JPRECORD.QVL"),
-        QV_RACE_FILE("Result.QVL"), QV_RACE_FILE("RACETBL.QVL"),
+        QV_RACE_FILE("RACETBL.QVL"),
 #undef QV_RACE_FILE
         // The world, after the race files it takes its race names from.
 #define QV_WORLD_FILE(NAME) \
@@ -86,11 +87,12 @@ const std::vector<KitFile>& kitFiles() {
         QV_WORLD_FILE("BLDATA.QVL"), QV_WORLD_FILE("JCDATA.QVL"), QV_WORLD_FILE("EJCDATA.QVL"),
         QV_WORLD_FILE("NJDATA.QVL"), QV_WORLD_FILE("TRDATA.QVL"), QV_WORLD_FILE("OWDATA.QVL"),
         QV_WORLD_FILE("BRDATA.QVL"), QV_WORLD_FILE("FRDATA.QVL"), QV_WORLD_FILE("SCDATA.QVL"),
-        QV_WORLD_FILE("VSDATA.QVL"),
+        QV_WORLD_FILE("VSDATA.QVL"), QV_WORLD_FILE("Result.QVL"),
 #undef QV_WORLD_FILE
     };
     return files;
 }
+// clang-format on
 
 int usage(const char* problem) {
     std::fprintf(stderr, "qv-kit: %s\nusage: qv-kit --data DIR --out DIR | --print-calendar | --census DIR\n", problem);
