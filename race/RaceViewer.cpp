@@ -311,7 +311,7 @@ void RaceViewer::drawBackStretchView() {
             playEffect(kCheerEffect, volumeOf(100), 1, 1);
             cheerStarted_ = 1;
         }
-    } else if (soundManager().channelEffect[1] == 30 && cheerStarted_ != 0) {
+    } else if (soundManager().channelEffect[1] == kCheerEffect && cheerStarted_ != 0) {
         stopEffect(1, 3000, 0);
         cheerStarted_ = 0;
     }
