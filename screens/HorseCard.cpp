@@ -480,7 +480,6 @@ bool ActiveHorseCardWindow::handleCommand(HorseCardCommand command) {
     }
     HorseCardView view;
     view.horse = horse_;
-    view.buttonFlags = flags_;
     const int result = runHorseCardCommand(view, command);
     if (result >= 0) {
         setModalResult(result);

@@ -111,13 +111,10 @@ void markTickerStale(std::uint32_t flag);
 // The horse card's commands (screens/HorseCard.h).
 enum class HorseCardCommand : std::uint16_t;
 
-// What the horse card of one of the player's active horses shows of its own state, and what
-// its talks with the trainer and the caller's own codes change there.
+// The horse card of one of the player's active horses, as its talks with the trainer and the
+// caller's own codes see it; the card shows their outcome from the horse's records afterwards.
 struct HorseCardView {
     std::uint32_t horse = kNoHorse;
-    std::uint32_t buttonFlags = 0;  // bit 11: button 267 may show
-    bool showButton265 = true;
-    bool showButton267 = false;
 };
 // Runs a card command: the talks with the trainer, the notes, the calendar, the gear. Returns
 // the result that ends the card (2 retired or a new regular jockey, 3, 4, 11), or -1 when the

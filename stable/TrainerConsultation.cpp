@@ -59,12 +59,6 @@ void printFormatted(MessageNumber message, std::uint32_t a, std::uint32_t b) {
     printMessage(text, 1, 1);
 }
 
-// The horse runs this week in a race in Japan.
-bool runsThisWeekAtHome(std::uint32_t horse) {
-    const RaceKey next = horseNextRace(horse);
-    return isValidRaceKey(next) && !isOverseasRaceKey(next) && weeksUntilRaceKey(next) == 0;
-}
-
 // The jockeys offered for this week's race: free that day or riding at that venue, and not
 // riding another horse of the race.
 struct JockeyFilter {
@@ -111,7 +105,6 @@ void consultRotation(HorseCardView& card) {
         return;
     }
     showRotation(card.horse);
-    card.showButton267 = (card.buttonFlags & 0x800u) != 0 && runsThisWeekAtHome(card.horse);
 }
 
 void talkRestAtFarm(HorseCardView& card) {
@@ -148,8 +141,6 @@ void talkRestAtFarm(HorseCardView& card) {
     printFormatted(msg::RestAtFarmForFourWeeks, m4, w);
     closeMessageWindow();
     sendHorseToFarm(horse, 4, 0);
-    card.showButton265 = false;
-    card.showButton267 = false;
     // The week's news items are gathered again without the race it no longer runs.
     if (racedThisWeek) markTickerStale(1);
 }
