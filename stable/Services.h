@@ -25,8 +25,9 @@ void closeHomeScreen(std::uint32_t redrawAll);
 // The stall and the paddock forget their animals (kNoHorse, kNoMare): at the end of every week and
 // when the season loop starts, so that the next week shows another mare.
 void resetHomeSprites();
-// The year, month, week and money at the top left of the home screen (nothing while it is
-// closed); called after every change of the player's money.
+// The year, month, week and money at the top left of the home screen brought up to date
+// (nothing while it is closed): drawn now where no window lies over it, else as soon as none
+// does. A change of the player's money reaches it by itself.
 void drawStatusHeader();
 // The base the home screen shows (0 office, 1 stable, 2 farm).
 std::uint32_t shownHomeBase();
