@@ -5,6 +5,7 @@
 #include <array>
 
 #include "MessageIds.h"
+#include "RaceKeys.h"
 #include "engine/Random.h"
 #include "events/RaceDayEvents.h"
 #include "events/RaceDayTalk.h"
@@ -82,7 +83,7 @@ int friendThreeVisitDue() {
     const std::uint32_t horse = playersRunner();
     if (!isValidHorseId(horse) || raceTrackId(currentRaceId()) != kLocalTrack) return 0;
     const std::uint32_t raceId = currentRaceId();
-    if (raceId == 1498 || raceId == 1489) {
+    if (raceId == race_id::TokyoHai || raceId == race_id::TeioSho) {
         const std::uint32_t coat = horseCoatColour(horse);
         return coat == kWhiteCoat || coat == kGreyCoat || chancePercent(80) ? 1 : 0;
     }

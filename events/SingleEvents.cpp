@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MessageIds.h"
+#include "RaceKeys.h"
 #include "engine/Format.h"
 #include "engine/Random.h"
 #include "events/EventHandlers.h"
@@ -44,7 +45,6 @@ constexpr std::uint32_t kSingleThirdFriend = 2;
 constexpr std::uint32_t kSingleFourthFriend = 3;
 constexpr FindFlags kMetFriends = 1u << 29;
 constexpr std::uint32_t kTokyoOrNakayama[] = {4, 5};
-constexpr std::uint32_t kGreatRaceOfTokyo = 905;
 
 // The explanation of the mating is always due; once given, it is done for good.
 int isMatingExplanationDue() { return 1; }
@@ -336,8 +336,8 @@ int isOwnerReportDue() {
     return 1;
 }
 int isDerbyRemarkDue() {
-    if (isEventDone(kBeforeHomeRaceEvents, 3) == 0 || currentRaceId() != kGreatRaceOfTokyo || raceCardTrack() != 4 ||
-        clubOwnerFriend() == kSingleFourthFriend || !singlePlayerWon()) {
+    if (isEventDone(kBeforeHomeRaceEvents, 3) == 0 || currentRaceId() != race_id::ColtsSecondLeg ||
+        raceCardTrack() != 4 || clubOwnerFriend() == kSingleFourthFriend || !singlePlayerWon()) {
         return 0;
     }
     setEventStateWord(singleWinner(), 0);

@@ -190,14 +190,14 @@ YearTally dirtScore(std::uint32_t horse, const CrownWinners&) {
 std::uint32_t europeRaceValue(std::uint32_t race, std::uint32_t place, std::uint32_t horse) {
     std::uint32_t v = racePrize(race, 0);
     if (place == 1) v /= 2;
-    if (race != 175 && isEuropeGradedRace(race)) return v;
+    if (race != race_id::OverseasCup && isEuropeGradedRace(race)) return v;
     return isEuropeHorse(horse) ? v / 2 : v / 10;
 }
 
 std::uint32_t usaRaceValue(std::uint32_t race, std::uint32_t place) {
     std::uint32_t v = racePrize(race, 0);
     if (place == 1) v /= 2;
-    return race == 175 || gradedRaceRegion(race) == 0 ? v / 3 : v;
+    return race == race_id::OverseasCup || gradedRaceRegion(race) == 0 ? v / 3 : v;
 }
 
 std::uint32_t overseasRecordBonus(bool crown, std::uint32_t starts, std::uint32_t wins, std::uint32_t seconds) {
@@ -350,7 +350,7 @@ std::uint32_t domesticRecordBonus(const CrownWinners& crowns, std::uint32_t hors
 
 std::uint32_t dirtRacePoints(std::uint32_t race, std::uint32_t place) {
     std::uint32_t points = 0;
-    if (race == 637)
+    if (race == race_id::WinterDirt)
         points = 30;
     else if (gradedRaceRegion(race) == 2 && raceClass(race) == 8)
         points = 25;

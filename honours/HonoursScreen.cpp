@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PictureIds.h"
+#include "RaceKeys.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/GlobalBlocks.h"
@@ -199,7 +200,7 @@ const char* raceRecordPlace(RaceKey key) {
     const std::uint32_t race = raceOfKey(key);
     const std::uint32_t track = raceTrackId(race);
     if (track >= 28 && track <= 46) {
-        return race == 175 ? "ドバイ"_sj.c_str() : countryShortName(trackCountry(raceKeyTrack(key)));
+        return race == race_id::OverseasCup ? "ドバイ"_sj.c_str() : countryShortName(trackCountry(raceKeyTrack(key)));
     }
     if (track >= 10 && track <= 27) return "米国"_sj.c_str();
     return trackName(track);

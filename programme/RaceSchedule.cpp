@@ -30,7 +30,7 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint32_t kOverseasCupRace = 175;
+constexpr std::uint32_t kOverseasCupRace = race_id::OverseasCup;
 constexpr FindFlags kLocalRaceArea = 1u << 25;
 constexpr const char* kShadingOn = "\x1bN1";
 constexpr const char* kShadingOff = "\x1bN0";

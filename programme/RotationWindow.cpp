@@ -40,7 +40,7 @@ namespace {
 
 constexpr MainWindowKey kRotationBackground = pic::mainwin::Rotation;
 constexpr std::uint32_t kRotationHeavyWeight = 60;
-constexpr std::uint32_t kRotationOverseasCupRace = 175;
+constexpr std::uint32_t kRotationOverseasCupRace = race_id::OverseasCup;
 
 RotationWindow* activeWindow = nullptr;
 

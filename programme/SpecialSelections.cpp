@@ -47,9 +47,9 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint32_t kJulyRace = 1000;
-constexpr std::uint32_t kDecemberRace = 1357;
-constexpr std::uint32_t kInternationalRace = 1280;
+constexpr std::uint32_t kJulyRace = race_id::JulyGrandPrix;
+constexpr std::uint32_t kDecemberRace = race_id::DecemberGrandPrix;
+constexpr std::uint32_t kInternationalRace = race_id::InternationalCup;
 constexpr RaceKey kEuropeanInvitationKeys[2] = {race_key::Arc, race_key::KingGeorge};
 constexpr RaceKey kAmericanInvitationKeys[3] = {race_key::BreedersCupTurf, race_key::BreedersCupClassic,
                                                 race_key::BreedersCupMile};

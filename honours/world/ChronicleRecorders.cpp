@@ -193,7 +193,8 @@ void recordRaceInChronicle(std::uint32_t winner, RaceKey key) {
     const bool players = isPlayersHorse(winner);
     if (players && playerWinCount() == 1)
         recordInChronicle(msg::ChronicleFirstWin, playerName().c_str(), copied(horseName(winner)).c_str());
-    if (race == 1502 && wonThisYear(winner, race_key::SuperDirtDerby) && wonThisYear(winner, race_key::UnicornStakes))
+    if (race == race_id::DerbyGrandPrix && wonThisYear(winner, race_key::SuperDirtDerby) &&
+        wonThisYear(winner, race_key::UnicornStakes))
         crown(winner, kDirtTripleCrownTitle);
     if (players && raceGradeAtLeast(race, kGradeG3) && playerWinsInRace(race) == 1) firstGradedWin(winner, key, race);
     if (!isG1Race(race)) return;

@@ -18,7 +18,7 @@
 namespace qv {
 
 namespace {
-constexpr std::uint32_t kTrioExcludedRace = 761;
+constexpr std::uint32_t kTrioExcludedRace = race_id::FilliesFirstLeg;
 
 std::int32_t resultSpringMile(TopicRecord& r) {
     return raceResultRule(
