@@ -356,7 +356,6 @@ std::vector<std::uint8_t> calendarNationalRecordImage(const RaceCalendar& calend
     return nationalRecordFileImage(records);
 }
 
-// A new game starts without past results: the runners of the first season have no chains.
 std::vector<std::uint8_t> calendarCourseLayoutImage(const RaceCalendar& calendar) {
     std::string error;
     std::vector<std::uint8_t> image = courseLayoutFileImage(calendar, error);
