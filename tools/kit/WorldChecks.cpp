@@ -25,7 +25,6 @@
 #include "programme/world/RaceData.h"
 #include "programme/world/ResultHistory.h"
 #include "programme/world/WeeklyAllocation.h"
-#include "programme/world/WeeklyRaceSlots.h"
 #include "stable/rules/Auctions.h"
 #include "tools/kit/BreedingFiles.h"
 #include "tools/kit/HorseTableWriters.h"
