@@ -205,7 +205,7 @@ void inviteForeignHorses(RaceKey key, std::uint32_t race) {
         return;
     }
     std::uint32_t wanted = 0;
-    if (race == 1000) {
+    if (race == race_id::JulyGrandPrix) {
         const std::uint32_t free = raceRightList3FirstHolder();
         wanted = free == 0 ? 0 : randomBelow(free + 1);
     } else {
@@ -221,13 +221,13 @@ void inviteForeignHorses(RaceKey key, std::uint32_t race) {
         while (taken[pick]) pick = randomBelow(count);
         taken[pick] = true;
         setHorseNextRace(list[pick], key, 0);
-        if (race == 1000) addRaceRight(kSelectedFieldRight, list[pick]);
+        if (race == race_id::JulyGrandPrix) addRaceRight(kSelectedFieldRight, list[pick]);
     }
 }
 
 void invitePublicHorses(RaceKey key, std::uint32_t race) {
     std::uint32_t quota = 0;
-    if (race == 1098) {
+    if (race == race_id::AllComers) {
         quota = randomBelow(2);
     } else if (isDirtRace(race) && raceGradeAtLeast(race, kGradeG3)) {
         quota = randomBelow(4);
@@ -471,10 +471,8 @@ void fillNovemberFields() {
 
 std::uint32_t localRaceQuota(std::uint32_t race) {
     switch (raceGrade(race)) {
-        case kGradeG1:
-            return race == 1502 ? 1 + randomBelow(3) : 2 + randomBelow(4);
-        case kGradeG2:
-            return race == 1504 ? randomBelow(2) : randomBelow(4);
+        case kGradeG1: return race == race_id::DerbyGrandPrix ? 1 + randomBelow(3) : 2 + randomBelow(4);
+        case kGradeG2: return race == race_id::SuperDirtDerby ? randomBelow(2) : randomBelow(4);
         case kGradeG3:
             return randomBelow(3);
         default:
@@ -526,11 +524,11 @@ void planHomeInvitations() {
         for (std::uint32_t area = 0; area < 2; ++area) {
             for (std::uint32_t number = 0; number < 7; ++number) {
                 const std::uint32_t race = raceOpenAt(area, month, week, day, number);
-                if (!isValidRaceId(race) || race == 1280) continue;
+                if (!isValidRaceId(race) || race == race_id::InternationalCup) continue;
                 const RaceKey key = makeRaceKey(month, week, day, area, number, 0);
                 const std::uint32_t kind = raceEntryKind(race);
                 if (kind == 1 || kind == 3 || kind == 5) inviteForeignHorses(key, race);
-                if (kind == 2 || kind == 3 || kind == 4 || race == 1098) invitePublicHorses(key, race);
+                if (kind == 2 || kind == 3 || kind == 4 || race == race_id::AllComers) invitePublicHorses(key, race);
             }
         }
     }

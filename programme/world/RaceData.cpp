@@ -162,7 +162,7 @@ std::uint32_t raceEntryFee(std::uint32_t race) {
             return 5;
         case kGradeG1:
             if (age == 0) return 10;
-            if (age == 1) return (race == 1184 || race == 858) ? 30 : 40;
+            if (age == 1) return (race == race_id::FilliesFinalLeg || race == race_id::ClassicMile) ? 30 : 40;
             return 30;
         case kGradeG2:
             return age == 0 ? 5 : 10;
