@@ -75,8 +75,12 @@ const GeneratedWorld& world() {
         if (!kit::readWorldInputs(std::string(QV_SOURCE_DIR) + "/data", w.inputs, w.error)) return w;
         const std::string previous = plat::programFolder();
         plat::setProgramFolder(QV_PROGRAM_DIR);
-        w.races = kit::raceCatalogueOfProgramFolder();
+        const bool haveRaces = kit::raceCatalogueOfProgramFolder(w.races);
         plat::setProgramFolder(previous);
+        if (!haveRaces) {
+            w.error = "the race files are not in the program folder " QV_PROGRAM_DIR ": the build runs the kit";
+            return w;
+        }
         w.files = worldFilesIn(QV_PROGRAM_DIR);
         for (const auto& [name, bytes] : w.files) {
             if (bytes.empty()) {
@@ -316,6 +320,14 @@ TEST_F(WorldKitProgram, MakesTheSameWorldInItsOwnProcess) {
     for (const auto& [name, bytes] : world().files) {
         EXPECT_EQ(fresh.at(name), bytes) << name << " differs from the build's run of the same seed";
     }
+    // Without the race files the world has no races to take: the kit says so and writes none.
+    const qvtest::TempFolder bare("worldkit-bare");
+    std::string worldNames;
+    for (const std::string& name : kit::worldFileNames()) worldNames += (worldNames.empty() ? "" : ",") + name;
+    const std::string bareCommand = "'" + kitProgram.string() + "' --data '" + QV_SOURCE_DIR + "/data' --out '" +
+                                    bare.path().string() + "' --only " + worldNames + " >/dev/null 2>&1";
+    EXPECT_NE(std::system(bareCommand.c_str()), 0);
+    for (const std::string& name : kit::worldFileNames()) EXPECT_FALSE(fs::exists(bare.path() / name)) << name;
 }
 
 TEST_F(WorldGeneratorTest, TheSeedFixesTheVersusTables) {
@@ -478,7 +490,7 @@ TEST_F(WorldGeneratorTest, TheFirstNewYearsKeepEveryTableFull) {
 
 TEST_F(WorldGeneratorTest, TheCensusCountsTheWorld) {
     install(world().files);
-    const std::string census = kit::worldCensus(world().races);
+    const std::string census = kit::worldCensus();
     for (const char* line : {"2400 horses", "1150 foals", "Japan: 1510 mares, in foal 698", "USA: 478 mares, in foal 226",
                              "100 active main jockeys", "ダークレジェンド"}) {
         EXPECT_NE(census.find(line), std::string::npos) << line;
@@ -493,15 +505,23 @@ TEST_F(WorldGeneratorTest, TheKitCensusCommandReadsTheProgramFolder) {
         .write(reinterpret_cast<const char*>(world().inputs.horseNameImage.data()), static_cast<std::streamsize>(world().inputs.horseNameImage.size()));
     std::ofstream(path + "/HUNAME.QVL", std::ios::binary)
         .write(reinterpret_cast<const char*>(world().inputs.humanNameImage.data()), static_cast<std::streamsize>(world().inputs.humanNameImage.size()));
+    // The calendar the race names come from.
+    for (const char* name : {"RCDATA.QVL", "RCNAME.QVL", "RCOPEN.QVL", "RCPRIO.QVL", "RC3AGE.QVL", "RC3AGEHR.QVL",
+                             "RcTkData.qvl", "RcTkName.qvl", "JPRECORD.QVL"}) {
+        fs::copy_file(fs::path(QV_PROGRAM_DIR) / name, fs::path(path) / name);
+    }
     testing::internal::CaptureStdout();
     const bool printed = kit::printWorldCensus(path);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(printed);
     EXPECT_NE(out.find("2400 horses"), std::string::npos);
-    std::filesystem::remove(path + "/MARE.QVL");
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(kit::printWorldCensus(path));
-    testing::internal::GetCapturedStderr();
+    // A missing race file, then a missing world file: no census, and each is said.
+    for (const char* name : {"RCDATA.QVL", "MARE.QVL"}) {
+        std::filesystem::remove(path + "/" + name);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(kit::printWorldCensus(path)) << name;
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("missing or damaged"), std::string::npos) << name;
+    }
 }
 
 // --- The input tables ------------------------------------------------------------------

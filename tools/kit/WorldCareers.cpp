@@ -240,7 +240,7 @@ void WorldHistory::runGradedRacesOfMonth(std::uint32_t month, const std::vector<
         if (field.empty()) continue;
         settleFieldOrder(field);
         for (std::uint32_t place = 0; place < field.size() && place < 5; ++place) {
-            const std::uint32_t prize = races_.fromCalendar ? racePrize(race.raceId, place) : share(race.prize, place);
+            const std::uint32_t prize = racePrize(race.raceId, place);
             bookSeasonPrize(field[place].horse, prize, place, race.grade, race.group, &race, rankOfName);
         }
         for (std::size_t place = 5; place < field.size(); ++place) ++careers_[field[place].horse].starts;
@@ -259,7 +259,7 @@ void WorldHistory::runClassRacesOfMonth(std::uint32_t month, const std::vector<S
         if ((careers_[r.horse].raceMonths & (1u << month)) == 0 || started[r.horse]) continue;
         const ClassRace race = classRaceOf(r, month);
         std::uint32_t place = drawClassPlace(r.percentile - race.target);
-        if (r.group != 0 || !races_.fromCalendar) {
+        if (r.group != 0) {
             // Abroad, the races below the graded ones are not the calendar's.
             if (isMainHorseId(r.horse) && r.horseClass == 0) setHorseClass(r.horse, race.grade == 0 ? 1 : 2);
             const std::uint32_t prize = r.group == 0 ? races_.conditionPrize[race.grade] : r.group == 1 ? 900 : 800;

@@ -10,6 +10,7 @@
 #include "platform/Cp932.h"
 #include "platform/Files.h"
 #include "programme/world/RaceNames.h"
+#include "tools/kit/WorldRaces.h"
 #include "world/Ancestors.h"
 #include "world/BloodLines.h"
 #include "world/Breeders.h"
@@ -91,10 +92,9 @@ std::string trainerLabel(std::uint32_t t) {
     return personName(trainerFamilyNameId(t), trainerGivenNameId(t));
 }
 
-std::string raceLabel(std::uint32_t nameId, const RaceCatalogue& races) {
+std::string raceLabel(std::uint32_t nameId) {
     using namespace qv;
     if (nameId == 0xFFFF) return "";
-    if (!races.fromCalendar) return "race " + std::to_string(nameId);
     return u8(raceLongName(nameId));
 }
 
@@ -248,7 +248,7 @@ void censusFoals(Out& out) {
     out.line("abilities: %s", spread(foalAbility).c_str());
 }
 
-void censusBroodmares(Out& out, const RaceCatalogue& races) {
+void censusBroodmares(Out& out) {
     using namespace qv;
     out.heading("Broodmares (MARE)");
     std::uint32_t mareAges[3][32] = {};
@@ -283,11 +283,11 @@ void censusBroodmares(Out& out, const RaceCatalogue& races) {
         const std::uint32_t m = mares[i];
         out.line("  %-20s %2u years  price %5u  ability %2u  %s  at %s  %s", u8(mareName(m)).c_str(), mareAge(m), marePrice(m),
                  mareAbility(m), u8(mareBloodLineName(m)).c_str(), u8(breederName(mareFarm(m))).c_str(),
-                 raceLabel(mareMainWinNameId(m), races).c_str());
+                 raceLabel(mareMainWinNameId(m)).c_str());
     }
 }
 
-void censusStallions(Out& out, const RaceCatalogue& races) {
+void censusStallions(Out& out) {
     using namespace qv;
     out.heading("Stallions (SIRE)");
     std::uint32_t atStud[3] = {};
@@ -317,7 +317,7 @@ void censusStallions(Out& out, const RaceCatalogue& races) {
         const std::uint32_t s = sires[i];
         out.line("  %-20s %2u years  fee %5u  %-14s %2u-%2u  at %s  best: %s  notable: %s", u8(sireName(s)).c_str(), sireAge(s),
                  sireFee(s), u8(sireBloodLineName(s)).c_str(), sireStarts(s), sireWins(s), u8(breederName(sireFarm(s))).c_str(),
-                 raceLabel(sireMainWin(s, 0), races).c_str(), u8(sireNotableOffspringName(s)).c_str());
+                 raceLabel(sireMainWin(s, 0)).c_str(), u8(sireNotableOffspringName(s)).c_str());
     }
 }
 
@@ -432,14 +432,14 @@ void censusFarmsAndFriends(Out& out) {
 
 }  // namespace
 
-std::string worldCensus(const RaceCatalogue& races) {
+std::string worldCensus() {
     Out out;
-    out.line("Quorvel world census, January of year 1%s", races.fromCalendar ? "" : " (stand-in race programme)");
+    out.line("Quorvel world census, January of year 1");
     censusHomeHorses(out);
     censusAbroadHorses(out);
     censusFoals(out);
-    censusBroodmares(out, races);
-    censusStallions(out, races);
+    censusBroodmares(out);
+    censusStallions(out);
     censusBloodLines(out);
     censusPedigrees(out);
     censusJockeys(out);
@@ -493,8 +493,12 @@ bool printWorldCensus(const std::string& programFolder) {
         std::fprintf(stderr, "qv-kit: the world files of %s are missing or damaged\n", programFolder.c_str());
         return false;
     }
-    const RaceCatalogue races = raceCatalogueOfProgramFolder();
-    std::fputs(worldCensus(races).c_str(), stdout);
+    RaceCatalogue races;
+    if (!raceCatalogueOfProgramFolder(races)) {
+        std::fprintf(stderr, "qv-kit: the race files of %s are missing or damaged\n", programFolder.c_str());
+        return false;
+    }
+    std::fputs(worldCensus().c_str(), stdout);
     return true;
 }
 

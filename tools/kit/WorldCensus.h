@@ -6,11 +6,10 @@
 
 #include <string>
 
-#include "tools/kit/WorldRaces.h"
-
 namespace kit {
 
-std::string worldCensus(const RaceCatalogue& races);
+// The races are named from the calendar's tables loaded in the game's blocks.
+std::string worldCensus();
 
 // The kit's census command: reads the world files of the program folder through the game's
 // loaders (with the name dictionaries there) and prints the census; false when a file is

@@ -930,7 +930,7 @@ bool checkCareers(const WorldCheckContext& context, std::string& detail) {
         CareerChain chain;
         if (!walkCareer(h, chain, detail)) return false;
         // Abroad, a career runs mostly outside the calendar: only its graded races are kept.
-        if (!isMainHorseId(h) || context.races == nullptr || !context.races->fromCalendar) continue;
+        if (!isMainHorseId(h) || context.races == nullptr) continue;
         if (horsePrizeMoneyStored(h) != chain.prizeStored)
             return fail(detail, "horse %u: prize money %u, its %u starts won %u", h, horsePrizeMoney(h), chain.starts,
                         chain.prizeStored * 10);

@@ -215,11 +215,21 @@ bool writeWorldFile(const std::string& dataDir, const std::string& outPath, cons
             std::fprintf(stderr, "qv-kit: %s\n", error.c_str());
             return false;
         }
-        // The race calendar the kit wrote into the same program folder, when there is one.
+        // The race calendar the kit wrote before the world into the same program folder.
+        const std::string folder = std::filesystem::path(outPath).parent_path().string();
         const std::string previous = plat::programFolder();
-        plat::setProgramFolder(std::filesystem::path(outPath).parent_path().string());
-        const RaceCatalogue races = raceCatalogueOfProgramFolder();
+        plat::setProgramFolder(folder);
+        RaceCatalogue races;
+        const bool haveRaces = raceCatalogueOfProgramFolder(races);
         plat::setProgramFolder(previous);
+        if (!haveRaces) {
+            std::fprintf(stderr,
+                         "qv-kit: the world takes its races from the race files, which are missing or damaged in %s: "
+                         "make them first (RCDATA.QVL, RCNAME.QVL, RCOPEN.QVL, RCPRIO.QVL and the other race files)\n",
+                         folder.c_str());
+            cache.made = false;
+            return false;
+        }
         cache.ok = generateWorld(inputs, races, cache.files, error);
         if (!cache.ok) std::fprintf(stderr, "qv-kit: the world is not sound: %s\n", error.c_str());
     }

@@ -53,9 +53,9 @@ std::vector<std::uint8_t> friendsFileImage(const WorldInputs& inputs);
 std::vector<std::uint8_t> secretariesFileImage(const WorldInputs& inputs);
 
 // The kit's writer of one world file: the world of dataDir is generated once per run (with
-// the race calendar found in the folder of outPath, else the stand-in programme) and the
-// named file is written to outPath. False, with the reason on stderr, when the world cannot
-// be made or the file cannot be written.
+// the race calendar the kit wrote before it into the folder of outPath) and the named file is
+// written to outPath. False, with the reason on stderr, when the race files are not there, the
+// world cannot be made or the file cannot be written.
 bool writeWorldFile(const std::string& dataDir, const std::string& outPath, const std::string& name);
 
 }  // namespace kit
