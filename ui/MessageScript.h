@@ -107,7 +107,7 @@ public:
     std::string formatMessage(MessageNumber n);
     // Runs message n and returns integer slot 0 (the value of its R command). Counters are not
     // cleared; a runaway script leaves scriptErrorRaised set.
-    virtual std::uint32_t runScript(MessageNumber n);
+    std::uint32_t runScript(MessageNumber n);
 
     // --- For hooks and operand readers ---------------------------------------------------
     // Reads a 2-byte message number and runs that message as a nested run; returns the nested

@@ -56,8 +56,6 @@ public:
     // owner slots 3 (the player) and 4 (the club owner), then formats message n into a text of
     // the caller's own.
     std::string messageText(MessageNumber n);
-    // The game never runs a message for its value alone.
-    std::uint32_t runScript(MessageNumber) override { return 0; }
 
     // Stores id in slot `slot` of the kind when the slot exists and the id is accepted
     // (0 .. the kind's none value); otherwise nothing changes.
