@@ -112,6 +112,20 @@ std::string baseName(const std::string& file) {
 
 }  // namespace
 
+std::vector<fs::path> layerSourceFiles(const fs::path& root, const std::vector<Layer>& layers, bool withTools) {
+    std::vector<fs::path> files;
+    for (const Layer& layer : layers) {
+        for (const std::string& folder : layer.folders) {
+            if ((!withTools && folder.rfind("tools/", 0) == 0) || !fs::is_directory(root / folder)) continue;
+            for (const auto& entry : fs::directory_iterator(root / folder)) {
+                if (entry.is_regular_file() && isSourceFile(entry.path())) files.push_back(entry.path());
+            }
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 std::vector<IncludeViolation> checkIncludes(const fs::path& root, const std::vector<Layer>& layers) {
     std::map<std::string, const Layer*> folderLayer;
     std::map<std::string, const Layer*> generatedLayer;

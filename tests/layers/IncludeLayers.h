@@ -37,6 +37,11 @@ const std::string& gameLayersProblem();
 // The top-level folders the check walks: the first part of every folder of the table.
 std::vector<std::string> scannedRoots(const std::vector<Layer>& layers);
 
+// The .h, .cpp and .inc files of the table's folders (each folder alone, not its subfolders),
+// sorted; those of the folders under tools/ only withTools.
+std::vector<std::filesystem::path> layerSourceFiles(const std::filesystem::path& root, const std::vector<Layer>& layers,
+                                                    bool withTools);
+
 struct IncludeViolation {
     std::string file;     // path from the root
     int line = 0;         // 0 for a folder in no library

@@ -1,6 +1,5 @@
 #include "tests/layers/NumberLiterals.h"
 
-#include <algorithm>
 #include <fstream>
 #include <regex>
 
@@ -75,21 +74,8 @@ std::vector<NumberLiteral> findNumberLiterals(const fs::path& root, const std::v
     static const std::regex idLiteral(
         R"(\bfromData\(\s*((std::)?u?int(8|16|32|64)_t\s*\{|static_cast<(std::)?u?int(8|16|32|64)_t>\()?\s*[0-9]|\.word\(\)\s*(==|!=|<=|>=|<|>)\s*[0-9]|[0-9][0-9A-Fa-fxXuU]*\s*(==|!=)\s*[\w.\[\]>-]*\.word\(\))");
     static const std::regex caseLabel(R"((^|[^\w])case\s+[0-9]{3,}[uUlL]*\s*:)");
-    std::vector<fs::path> files;
-    for (const Layer& layer : layers) {
-        for (const std::string& folder : layer.folders) {
-            if (folder.rfind("tools/", 0) == 0 || !fs::is_directory(root / folder)) continue;
-            for (const auto& entry : fs::directory_iterator(root / folder)) {
-                const std::string ext = entry.path().extension().string();
-                if (entry.is_regular_file() && (ext == ".h" || ext == ".cpp" || ext == ".inc")) {
-                    files.push_back(entry.path());
-                }
-            }
-        }
-    }
-    std::sort(files.begin(), files.end());
     std::vector<NumberLiteral> found;
-    for (const fs::path& path : files) {
+    for (const fs::path& path : layerSourceFiles(root, layers, false)) {
         const std::string file = fs::relative(path, root).generic_string();
         if (file == "programme/world/RaceKey.h") continue;
         std::ifstream in(path);

@@ -132,21 +132,8 @@ std::vector<int> keptTextPointerLines(const std::string& source) {
 }
 
 std::vector<TextPointer> findKeptTextPointers(const fs::path& root, const std::vector<Layer>& layers) {
-    std::vector<fs::path> files;
-    for (const Layer& layer : layers) {
-        for (const std::string& folder : layer.folders) {
-            if (!fs::is_directory(root / folder)) continue;
-            for (const auto& entry : fs::directory_iterator(root / folder)) {
-                const std::string ext = entry.path().extension().string();
-                if (entry.is_regular_file() && (ext == ".h" || ext == ".cpp" || ext == ".inc")) {
-                    files.push_back(entry.path());
-                }
-            }
-        }
-    }
-    std::sort(files.begin(), files.end());
     std::vector<TextPointer> found;
-    for (const fs::path& path : files) {
+    for (const fs::path& path : layerSourceFiles(root, layers, true)) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream buffer;
         buffer << in.rdbuf();
