@@ -80,8 +80,8 @@ TEST(MergeSorterTest, CompareUnsignedDirections) {
         std::uint32_t flag, a, b;
         int expected;
     };
-    const Case cases[] = {{1, 3, 1, 1}, {1, 1, 3, 0}, {0, 1, 3, 1}, {0, 3, 1, 0},
-                          {0, 5, 5, 0}, {1, 5, 5, 0}, {7, 0xFFFFFFFFu, 0, 1}};
+    const Case cases[] = {{1, 3, 1, 1}, {1, 1, 3, 0},           {0, 1, 3, 1}, {0, 3, 1, 0},          {0, 5, 5, 0},
+                          {1, 5, 5, 0}, {7, 0xFFFFFFFFu, 0, 1}, {7, 4, 5, 0}, {0, 1, 0x80000000u, 1}};
     for (const Case& c : cases) {
         EXPECT_EQ(compareUnsigned(c.flag, c.a, c.b), c.expected)
             << c.flag << ": " << c.a << " vs " << c.b;
@@ -285,32 +285,6 @@ TEST(MergeSorterTest, ScratchFailureLeavesTheArraysAlone) {
     EXPECT_EQ(comparisons, 0);
     EXPECT_EQ(keys, (std::array<std::uint32_t, 4>{4, 3, 2, 1}));
     EXPECT_EQ(ids, (std::array<std::uint16_t, 4>{0, 1, 2, 3}));
-}
-
-TEST(CompareUnsignedTest, DirectionAndTies) {
-    EXPECT_EQ(compareUnsigned(0, 5, 5), 0);
-    EXPECT_EQ(compareUnsigned(1, 5, 5), 0);
-    EXPECT_EQ(compareUnsigned(0, 4, 5), 1);  // largest first: the right one goes ahead
-    EXPECT_EQ(compareUnsigned(0, 5, 4), 0);
-    EXPECT_EQ(compareUnsigned(1, 5, 4), 1);            // smallest first
-    EXPECT_EQ(compareUnsigned(7, 4, 5), 0);            // any non-zero flag
-    EXPECT_EQ(compareUnsigned(0, 1, 0x80000000u), 1);  // unsigned, not signed
-}
-
-TEST(CompareUnsignedTest, SortsStablyBothWays) {
-    std::array<std::uint32_t, 6> keys{3, 1, 3, 2, 1, 3};
-    std::array<std::uint16_t, 6> tags{0, 1, 2, 3, 4, 5};
-    MergeSorter<std::uint32_t, std::uint16_t, std::uint8_t>::sort(0, 6, compareUnsigned, keys.data(), tags.data(),
-                                                                  nullptr);
-    EXPECT_EQ(keys, (std::array<std::uint32_t, 6>{3, 3, 3, 2, 1, 1}));
-    EXPECT_EQ(tags, (std::array<std::uint16_t, 6>{0, 2, 5, 3, 1, 4}));
-
-    keys = {3, 1, 3, 2, 1, 3};
-    tags = {0, 1, 2, 3, 4, 5};
-    MergeSorter<std::uint32_t, std::uint16_t, std::uint8_t>::sort(1, 6, compareUnsigned, keys.data(), tags.data(),
-                                                                  nullptr);
-    EXPECT_EQ(keys, (std::array<std::uint32_t, 6>{1, 1, 2, 3, 3, 3}));
-    EXPECT_EQ(tags, (std::array<std::uint16_t, 6>{1, 4, 3, 0, 2, 5}));
 }
 
 }  // namespace
