@@ -340,5 +340,18 @@ TEST_F(GameMessageReaderTest, ARunawaySceneShowsNothingOfItsText) {
     EXPECT_TRUE(windowLog.empty());
 }
 
+TEST(FormatMessageTest, AFormatFilledPastTheInterpretersBufferIsKeptWhole) {
+    // The message itself fits the interpreter's 512 bytes; a name of 600 bytes in its %s makes
+    // the text longer, and none of it is cut.
+    const Bytes image = archive({{1000, text("「%s」は%d戦目") + kEnd}});
+    ASSERT_EQ(gameMessageReader.openMessageMemory(image, 0x8000), 1);
+    std::string name;
+    for (int k = 0; k < 300; ++k) name += "馬"_sj.c_str();
+    const std::string said = formatMessage(MessageNumber::fromData(1000), name.c_str(), 12);
+    gameMessageReader.closeMessageFile();
+    EXPECT_EQ(said, std::string("「"_sj.c_str()) + name + "」は12戦目"_sj.c_str());
+    EXPECT_GT(said.size(), kScriptOutputSize);
+}
+
 }  // namespace
 }  // namespace qv::test

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Format.h"
@@ -125,13 +126,22 @@ inline void setMessageRace(std::uint32_t id, std::uint32_t slot) { gameMessageRe
 inline void setMessageNumber(std::uint32_t value, std::uint32_t slot) { gameMessageReader.setMessageNumber(value, slot); }
 inline std::uint32_t messageNumber(std::uint32_t slot) { return gameMessageReader.messageNumber(slot); }
 
-// Message n used as a format (engine/Format.h) for the arguments; the text is cut to the
-// interpreter's output size, its zero included.
+// Message n used as a format (engine/Format.h) for the arguments: the whole text, however long
+// the arguments make it (up to a zero byte a conversion may write, which ends it as it ends the
+// message's own text).
 template <FormatArgument... Args>
 std::string formatMessage(MessageNumber n, const Args&... args) {
-    char text[kScriptOutputSize];
-    formatString(text, messageText(n).c_str(), args...);
-    return text;
+    struct Sink {
+        std::string text;
+        bool ended = false;
+        static void append(void* context, std::uint8_t byte) {
+            Sink& sink = *static_cast<Sink*>(context);
+            sink.ended = sink.ended || byte == 0;
+            if (!sink.ended) sink.text.push_back(static_cast<char>(byte));
+        }
+    } sink;
+    formatOutput(&Sink::append, &sink, messageText(n).c_str(), args...);
+    return std::move(sink.text);
 }
 
 // Message n about a number of things: the number stands in integer slot 0, where the script
