@@ -278,9 +278,11 @@ TEST_F(RunnerPreparationTest, AProfileFromOutsideIsBoundedBeforeAnyTableReadsIt)
 // the password's, shows here.
 TEST_F(RunnerPreparationTest, AProgrammeRunnerHasItsHorsesProfileButTheResultCount) {
     namespace pf = profile_fields;
-    // A racehorse of the new world with two results of this season behind it.
+    // A racehorse of the new world with two results of this season behind it, after those of the
+    // seasons before.
     const std::uint32_t raced = racehorses(1).front();
     const std::uint32_t age = horseAge(raced);
+    const std::uint32_t before = horseResultCount(raced);
     for (std::uint32_t week = 0; week < 2; ++week) {
         const RaceKey key = makeRaceKey(0, week, 0, 0, 10, age);
         ASSERT_TRUE(isValidRaceId(raceOfKey(key))) << "week " << week;
@@ -288,7 +290,7 @@ TEST_F(RunnerPreparationTest, AProgrammeRunnerHasItsHorsesProfileButTheResultCou
         setResultPreviousRaceAt(key, 3, horseLatestResult(raced), 0);
         setHorseLatestResult(raced, key);
     }
-    ASSERT_EQ(horseResultCount(raced), 2u);
+    ASSERT_EQ(horseResultCount(raced), before + 2u);
     const struct {
         const char* what;
         std::uint32_t horse;

@@ -180,7 +180,7 @@ const ContrastLine kContrastLines[] = {
     {"e2e/overseas_trip", "field_sheet", 128, 384, 560, 20, kContrastLightRed, "field sheet: the player's runner"},
     {"e2e/overseas_trip", "result", 136, 402, 540, 20, kContrastLightRed, "away result: the player's runner"},
     {"e2e/win_race", "board", 320, 128, 476, 20, kContrastLightRed, "result board: the player's winner"},
-    {"e2e/entry_race_day", "result", 320, 288, 476, 20, kContrastLightRed, "result board: the player's runner"},
+    {"e2e/entry_race_day", "result", 320, 188, 476, 20, kContrastLightRed, "result board: the player's runner"},
     // The home result board's other rows, white on the shaded sky: the first, the second and the
     // last place, and the payouts below them.
     {"e2e/entry_race_day", "result", 320, 148, 476, 20, kContrastWhite, "result board: 1着"},
@@ -192,7 +192,7 @@ const ContrastLine kContrastLines[] = {
     // the commentary (the box's lower rows on their ruled lines), the checked rows of the
     // lists; and the load list's キャンセル.
     {"e2e/race_day", "programme", 72, 454, 120, 20, kContrastDeepRed, "programme: the player's race"},
-    {"e2e/race_scene", "home_straight", 124, 378, 310, 20, kContrastDeepRed, "commentary line 2"},
+    {"e2e/race_scene", "home_straight", 124, 398, 310, 20, kContrastDeepRed, "commentary line 3"},
     {"e2e/race_grade_one", "home_straight", 124, 418, 310, 20, kContrastDeepRed, "grade-one race: commentary line 4, ruled"},
     {"e2e/race_scene", "home_straight", 124, 438, 310, 20, kContrastDeepRed, "commentary line 5, ruled"},
     {"e2e/race_scene", "home_straight", 124, 458, 310, 20, kContrastDeepRed, "commentary line 6, ruled"},
@@ -232,7 +232,7 @@ const ContrastLine kContrastLines[] = {
     {"e2e/newspaper", "blood_line_family", 16, 104, 400, 36, kContrastAmber, "blood-line family: its name"},
     {"e2e/newspaper", "blood_line_family", 16, 148, 768, 24, kContrastAmber, "blood-line family: headers"},
     {"e2e/newspaper", "blood_line_family", 16, 172, 768, 24, 0x7B9B, "blood-line family: line 1"},
-    {"e2e/newspaper", "blood_line_family", 16, 268, 768, 24, 0x7B17, "blood-line family: line 5"},
+    {"e2e/newspaper", "blood_line_family", 16, 244, 768, 24, 0x7B38, "blood-line family: line 4, the last"},
     {"e2e/newspaper", "blood_line_family", 472, 108, 56, 22, kContrastWhite, "blood-line family: もどる"},
     {"e2e/newspaper", "results_central", 16, 116, 560, 68, kContrastBlack, "central results: heading and conditions"},
     {"e2e/newspaper", "results_central", 256, 196, 330, 20, kContrastRaceGrey, "central results: the winner"},

@@ -15,6 +15,7 @@
 #include "engine/DataFile.h"
 #include "engine/GlobalBlocks.h"
 #include "engine/PackFile.h"
+#include "game/rules/RacingWorldRenewal.h"
 #include "game/world/GameState.h"
 #include "platform/Files.h"
 #include "programme/world/ResultHistory.h"
@@ -409,6 +410,43 @@ TEST_F(WorldGeneratorTest, TheChecksNameTheInvariantABrokenWorldBreaks) {
                      return;
                  }
              }
+         }},
+        {"a runner counted at a place the result leaves empty", "result fields",
+         [](WorldFiles& f) {
+             // The first race of the kept seasons held with room for one more.
+             for (std::size_t record = 3408; record < 5 * 3408; ++record) {
+                 const std::size_t word = record * 146 + 144;
+                 const std::uint32_t race = peek16(f, "Result.QVL", word);
+                 const std::uint32_t runnersLess4 = (race >> 2) & 0xF;
+                 if (runnersLess4 != 0 && runnersLess4 < 12) {
+                     poke16(f, "Result.QVL", word, static_cast<std::uint16_t>(race + 4));
+                     return;
+                 }
+             }
+         }},
+        {"a local horse listing another horse's win", "listed wins",
+         [](WorldFiles& f) {
+             // A local horse without a win takes the first win another lists.
+             std::uint32_t won = 0xFFFF;
+             for (std::size_t i = 0; i < 136 && won == 0xFFFF; ++i) won = peek16(f, "PHORSE.QVL", 22 * i + 12);
+             for (std::size_t i = 0; i < 136; ++i) {
+                 if (peek16(f, "PHORSE.QVL", 22 * i + 12) == 0xFFFF) {
+                     poke16(f, "PHORSE.QVL", 22 * i + 12, static_cast<std::uint16_t>(won));
+                     return;
+                 }
+             }
+         }},
+        {"an Oceania horse listing a race the history does not hold", "listed wins",
+         [](WorldFiles& f) {
+             // The first race of the horse's own country's and sex's list.
+             const std::uint32_t bits = peek16(f, "OHORSE.QVL", 6);
+             poke16(f, "OHORSE.QVL", 10, oceaniaRaceList(6 + ((bits >> 8) & 1), (bits >> 7) & 1)[0]);
+         }},
+        {"the legend's best graded win at three raised above his history", "listed wins",
+         [](WorldFiles& f) {
+             const std::uint32_t word = peek32(f, "HORSE.QVL", 30 * 288 + 14);
+             const std::uint32_t at3 = (word >> 26) & 3;
+             poke32(f, "HORSE.QVL", 30 * 288 + 14, (word & ~0x0C000000u) | (((at3 + 1) & 3) << 26));
          }},
         {"a rest planned by a horse in training", "race names and keys",
          [](WorldFiles& f) {

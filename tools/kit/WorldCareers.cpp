@@ -1,27 +1,31 @@
-// The racing season of one history year. The races themselves are not run (the race
-// simulation belongs to the game); this stand-in keeps careers in the game's proportions:
-// every graded race of the catalogue gets a winner and a runner-up among the horses its
-// conditions admit, chosen by their ability at that month of their growth curve, their
-// aptitude for the surface and the distance, and a little luck; every other start is a race
-// of the horse's own class, won more often the stronger the horse is among its age group.
-// Money, class earnings, classes, best grades, G1 counts and main wins follow from those
-// results by the game's own booking rules, and each month ends with the game's regrading of
-// the classes; the careers that the new year's rules read of the
-// result history in the game are kept beside the records.
+// The racing season of one history year. The races themselves are not run (the race simulation
+// belongs to the game); this stand-in keeps careers in the game's proportions: every graded race of
+// the catalogue takes its field among the horses its conditions admit (a local track's race the
+// horses sent from the centres and the local horses of every track), in an order by their ability
+// at that month of their growth curve, their aptitude for the surface and the distance, and a
+// little luck; every other start is a race of the horse's own class, won more often the stronger
+// the horse is among its age group. A race of fewer than five is not held. Money, class earnings,
+// classes, best grades, G1 counts, main wins and the local horses' won races follow from those
+// results by the game's own booking rules, and each month ends with the game's regrading of the
+// classes; the careers that the new year's rules read of the result history in the game are kept
+// beside the records.
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 
 #include "engine/Random.h"
 #include "game/rules/ClassRegrade.h"
+#include "game/rules/RaceCampaigns.h"
 #include "game/world/GameState.h"
 #include "programme/world/RaceData.h"
 #include "programme/world/ResultHistory.h"
+#include "race/rules/RunnerTable.h"
 #include "raceday/rules/ResultBook.h"
 #include "tools/kit/WorldHistory.h"
 #include "world/BaseHorses.h"
 #include "world/HorseRecords.h"
 #include "world/Owners.h"
+#include "world/PublicHorses.h"
 #include "world/Sires.h"
 #include "world/Trainers.h"
 
@@ -32,7 +36,7 @@ struct SeasonRunner {
     std::uint32_t horse = 0;
     std::uint32_t age = 0;
     std::uint32_t sex = 0;
-    std::uint32_t group = 0;  // 0 home, 1 USA, 2 Europe
+    std::uint32_t group = 0;  // 0 home, 1 USA, 2 Europe, 3 local tracks
     std::uint32_t horseClass = 0;
     double strength = 0;      // ability at this month of its growth
     double percentile = 0;    // within its table and age
@@ -68,23 +72,30 @@ std::vector<std::uint32_t> bestRankOfEachName(const RaceCatalogue& races) {
 }
 
 // Every active horse's form in the month, ranked within its table and age.
+// A horse's form in the month, racing in the group given, of the class given.
+SeasonRunner formInMonth(std::uint32_t h, std::uint32_t month, std::uint32_t group, std::uint32_t horseClass) {
+    using namespace qv;
+    SeasonRunner r;
+    r.horse = h;
+    r.age = horseAge(h);
+    r.sex = horseSex(h);
+    r.group = group;
+    r.horseClass = horseClass;
+    const std::uint32_t index = (r.age - 3) * 12 + month;
+    r.strength = horseAbility(h) * static_cast<double>(growthCurveValue(horseGrowthType(h), index)) / 190.0;
+    r.turf = horseTurfAptitude(h);
+    r.dirt = horseDirtAptitude(h);
+    r.bestDistance = aptitudeScore(horseSpeed(h), horseStamina(h));
+    return r;
+}
+
 std::vector<SeasonRunner> formOfMonth(const std::vector<std::uint32_t>& active, std::uint32_t month) {
     using namespace qv;
     std::vector<SeasonRunner> runners;
     for (std::uint32_t h : active) {
         if (isHorseRetired(h) != 0) continue;
-        SeasonRunner r;
-        r.horse = h;
-        r.age = horseAge(h);
-        r.sex = horseSex(h);
-        r.group = isMainHorseId(h) ? 0 : horseRegionGroup(h) == 1 ? 1 : 2;
-        r.horseClass = isMainHorseId(h) ? horseClass(h) : 6;
-        const std::uint32_t index = (r.age - 3) * 12 + month;
-        r.strength = horseAbility(h) * static_cast<double>(growthCurveValue(horseGrowthType(h), index)) / 190.0;
-        r.turf = horseTurfAptitude(h);
-        r.dirt = horseDirtAptitude(h);
-        r.bestDistance = aptitudeScore(horseSpeed(h), horseStamina(h));
-        runners.push_back(r);
+        const std::uint32_t group = isMainHorseId(h) ? 0 : horseRegionGroup(h) == 1 ? 1 : 2;
+        runners.push_back(formInMonth(h, month, group, isMainHorseId(h) ? horseClass(h) : 6));
     }
     for (std::uint32_t group = 0; group < 3; ++group) {
         for (std::uint32_t age = 3; age <= 7; ++age) {
@@ -103,14 +114,28 @@ std::vector<SeasonRunner> formOfMonth(const std::vector<std::uint32_t>& active, 
     return runners;
 }
 
-// Whether the graded race's conditions admit the runner (its month and start aside).
-bool admitsRunner(const CatalogueRace& race, const SeasonRunner& r) {
+// The local horses of every track and their form in the month.
+std::vector<SeasonRunner> localFormOfMonth(std::uint32_t month) {
+    using namespace qv;
+    std::vector<SeasonRunner> runners;
+    for (std::uint32_t h = kFirstPublicHorseId; isPublicHorseId(h); ++h) {
+        if (isValidBaseHorse(horseBaseIndex(h))) runners.push_back(formInMonth(h, month, 3, 6));
+    }
+    return runners;
+}
+
+// Whether the graded race's age and sex conditions admit the runner.
+bool conditionsAdmit(const CatalogueRace& race, const SeasonRunner& r) {
     const bool ageFits = race.age == 0   ? r.age == 3
                          : race.age == 1 ? r.age == 4
                          : race.age == 2 ? r.age >= 4
                                          : r.age >= 5;
-    if (!ageFits) return false;
-    if ((race.sex == 1 && r.sex != 0) || (race.sex == 2 && r.sex != 1)) return false;
+    return ageFits && !((race.sex == 1 && r.sex != 0) || (race.sex == 2 && r.sex != 1));
+}
+
+// Whether the graded race's conditions admit the runner (its month and start aside).
+bool admitsRunner(const CatalogueRace& race, const SeasonRunner& r) {
+    if (!conditionsAdmit(race, r)) return false;
     const std::uint32_t pool = race.group == 3 ? 0 : race.group;
     if (pool != 0) return true;  // abroad: any horse of the table
     const bool juvenileOrClassic = race.age <= 1;
@@ -123,14 +148,48 @@ struct SeasonEntry {
     std::uint32_t horse;
 };
 
-// The field of a graded race: its twelve best by form on its surface and distance, then each
-// given a little luck, in their finishing order.
-void settleFieldOrder(std::vector<SeasonEntry>& field) {
-    const auto stronger = [](const SeasonEntry& a, const SeasonEntry& b) { return a.score > b.score; };
-    std::stable_sort(field.begin(), field.end(), stronger);
-    if (field.size() > 12) field.resize(12);
+bool strongerEntry(const SeasonEntry& a, const SeasonEntry& b) { return a.score > b.score; }
+
+// The field of a graded race: its best by form on its surface and distance, at most `size`,
+// then each given a little luck, in their finishing order.
+void settleFieldOrder(std::vector<SeasonEntry>& field, std::size_t size) {
+    std::stable_sort(field.begin(), field.end(), strongerEntry);
+    if (field.size() > size) field.resize(size);
     for (SeasonEntry& e : field) e.score *= 0.88 + qv::randomBelow(25) / 100.0;
-    std::stable_sort(field.begin(), field.end(), stronger);
+    std::stable_sort(field.begin(), field.end(), strongerEntry);
+}
+
+double raceScore(const CatalogueRace& race, const SeasonRunner& r) {
+    return r.strength * surfaceFactor(race.surface == 0 ? r.turf : r.dirt) *
+           distanceFactor(r.bestDistance, race.distance);
+}
+
+// A local track's race as the game's campaigns fill it: the best of the home horses that may be
+// sent, as many as its quota, and, with fewer than twelve of them, five to sixteen local horses
+// of any track that the race admits and that have not raced this month, in all a full field.
+void addLocalRunners(const CatalogueRace& race, const std::vector<SeasonRunner>& locals,
+                     const std::vector<bool>& started, std::vector<SeasonEntry>& field) {
+    using namespace qv;
+    std::stable_sort(field.begin(), field.end(), strongerEntry);
+    const std::uint32_t quota = localRaceQuota(race.raceId);
+    if (field.size() > quota) field.resize(quota);
+    const auto sent = static_cast<std::uint32_t>(field.size());
+    std::uint32_t wanted = 0;
+    if (sent < 12) {
+        do {
+            wanted = 5 + randomBelow(12);
+        } while (wanted + sent > kResultPlaces);
+    }
+    std::vector<const SeasonRunner*> free;
+    for (const SeasonRunner& r : locals) {
+        if (!started[r.horse] && conditionsAdmit(race, r)) free.push_back(&r);
+    }
+    for (std::uint32_t i = static_cast<std::uint32_t>(free.size()); i > 1; --i) {
+        std::swap(free[i - 1], free[randomBelow(i)]);
+    }
+    for (std::uint32_t i = 0; i < wanted && i < free.size(); ++i) {
+        field.push_back({raceScore(race, *free[i]), free[i]->horse});
+    }
 }
 
 // The grade of a class race the runner starts in and the percentile within its age group at
@@ -177,10 +236,11 @@ void WorldHistory::runSeason() {
         setCurrentDate(month, 0, 0);
         results_.beginMonth(month);
         const std::vector<SeasonRunner> runners = formOfMonth(active, month);
+        const std::vector<SeasonRunner> locals = localFormOfMonth(month);
         // Each horse that races this month starts once: in a graded race, or else in one of
         // its own class.
-        std::vector<bool> started(kMainHorseCount + kAbroadHorseCount, false);
-        runGradedRacesOfMonth(month, runners, started, rankOfName);
+        std::vector<bool> started(kHorseIdCount, false);
+        runGradedRacesOfMonth(month, runners, locals, started, rankOfName);
         runClassRacesOfMonth(month, runners, started, rankOfName);
         results_.endMonth();
         // The month end's regrading.
@@ -222,31 +282,39 @@ std::vector<std::uint32_t> WorldHistory::planSeasonStarts() {
 }
 
 void WorldHistory::runGradedRacesOfMonth(std::uint32_t month, const std::vector<SeasonRunner>& runners,
-                                         std::vector<bool>& started, const std::vector<std::uint32_t>& rankOfName) {
+                                         const std::vector<SeasonRunner>& locals, std::vector<bool>& started,
+                                         const std::vector<std::uint32_t>& rankOfName) {
     using namespace qv;
+    // The most prestigious races take their fields first, as the horses aim at them.
+    std::vector<const CatalogueRace*> ofMonth;
     for (const CatalogueRace& race : races_.graded) {
-        if (race.month != month) continue;
+        if (race.month == month) ofMonth.push_back(&race);
+    }
+    std::stable_sort(ofMonth.begin(), ofMonth.end(),
+                     [](const CatalogueRace* a, const CatalogueRace* b) { return a->rank < b->rank; });
+    for (const CatalogueRace* entered : ofMonth) {
+        const CatalogueRace& race = *entered;
         const std::uint32_t pool = race.group == 3 ? 0 : race.group;
         std::vector<SeasonEntry> field;
         for (const SeasonRunner& r : runners) {
             if (r.group != pool || started[r.horse] || (careers_[r.horse].raceMonths & (1u << month)) == 0) continue;
-            if (!admitsRunner(race, r)) continue;
-            const double score = r.strength * surfaceFactor(race.surface == 0 ? r.turf : r.dirt) *
-                                 distanceFactor(r.bestDistance, race.distance);
-            field.push_back({score, r.horse});
+            if (admitsRunner(race, r)) field.push_back({raceScore(race, r), r.horse});
         }
-        // Local races: the home horses sent there win about half of them.
-        if (race.group == 3 && chancePercent(50)) continue;
-        if (field.empty()) continue;
-        settleFieldOrder(field);
-        for (std::uint32_t place = 0; place < field.size() && place < 5; ++place) {
-            const std::uint32_t prize = racePrize(race.raceId, place);
-            bookSeasonPrize(field[place].horse, prize, place, race.grade, race.group, &race, rankOfName);
-        }
-        for (std::size_t place = 5; place < field.size(); ++place) ++careers_[field[place].horse].starts;
+        if (race.group == 3) addLocalRunners(race, locals, started, field);
+        settleFieldOrder(field, race.group == 3 ? kResultPlaces : 12);
+        // A race of fewer than five is not held: its horses start elsewhere.
+        if (field.size() < kMinRunnersToHold) continue;
+        const RaceKey key = RaceKey::fromData(race.key);
         for (std::uint32_t place = 0; place < field.size(); ++place) {
-            started[field[place].horse] = true;
-            results_.addStart(RaceKey::fromData(race.key), place, field[place].horse);
+            const std::uint32_t horse = field[place].horse;
+            if (isMainOrAbroadHorseId(horse)) {
+                const std::uint32_t prize = racePrize(race.raceId, place);
+                bookSeasonPrize(horse, prize, place, race.grade, race.group, &race, rankOfName);
+            } else if (place == 0) {
+                addPublicHorseWinOfRace(publicHorseIndex(horse), race.raceId);
+            }
+            started[horse] = true;
+            results_.addStart(key, place, horse);
         }
     }
 }
@@ -255,10 +323,11 @@ void WorldHistory::runClassRacesOfMonth(std::uint32_t month, const std::vector<S
                                         const std::vector<bool>& started,
                                         const std::vector<std::uint32_t>& rankOfName) {
     using namespace qv;
+    std::array<std::vector<ClassEntry>, kClassRaceClasses> entries;
     for (const SeasonRunner& r : runners) {
         if ((careers_[r.horse].raceMonths & (1u << month)) == 0 || started[r.horse]) continue;
         const ClassRace race = classRaceOf(r, month);
-        std::uint32_t place = drawClassPlace(r.percentile - race.target);
+        const std::uint32_t place = drawClassPlace(r.percentile - race.target);
         if (r.group != 0) {
             // Abroad, the races below the graded ones are not the calendar's.
             if (isMainHorseId(r.horse) && r.horseClass == 0) setHorseClass(r.horse, race.grade == 0 ? 1 : 2);
@@ -266,14 +335,21 @@ void WorldHistory::runClassRacesOfMonth(std::uint32_t month, const std::vector<S
             bookSeasonPrize(r.horse, share(prize, place), place, race.grade, r.group, nullptr, rankOfName);
             continue;
         }
-        // A home start is a race of the month of its class, at the drawn place or, that taken
-        // in every race, the nearest behind it; a horse no race has room for does not start.
-        RaceKey key = kNoRaceKey;
-        if (!results_.findClassRace(r.horse, raceClassOfGrade(race.grade), place, key)) continue;
-        const std::uint32_t raceId = raceOfKey(key);
-        if (r.horseClass == 0) setHorseClass(r.horse, raceClass(raceId) == 0 ? 1 : 2);
-        bookSeasonPrize(r.horse, racePrize(raceId, place), place, raceGrade(raceId), r.group, nullptr, rankOfName);
-        results_.addStart(key, place, r.horse);
+        const std::uint32_t raceClassCode = raceClassOfGrade(race.grade);
+        if (raceClassCode < entries.size()) entries[raceClassCode].push_back({r.horse, place, r.strength});
+    }
+    // At home each start is a race of the month of its class; a horse no race has room for does
+    // not start.
+    for (std::uint32_t raceClassCode = 0; raceClassCode < entries.size(); ++raceClassCode) {
+        for (const HeldRace& held : results_.fieldClassRaces(raceClassCode, entries[raceClassCode])) {
+            const std::uint32_t raceId = raceOfKey(held.key);
+            for (std::uint32_t place = 0; place < held.order.size(); ++place) {
+                const std::uint32_t horse = held.order[place];
+                if (horseClass(horse) == 0) setHorseClass(horse, raceClass(raceId) == 0 ? 1 : 2);
+                bookSeasonPrize(horse, racePrize(raceId, place), place, raceGrade(raceId), 0, nullptr, rankOfName);
+                results_.addStart(held.key, place, horse);
+            }
+        }
     }
 }
 

@@ -23,8 +23,10 @@
 #include "platform/Cp932.h"
 #include "platform/SjisLiteral.h"
 #include "programme/world/RaceData.h"
+#include "programme/world/RaceEligibility.h"
 #include "programme/world/ResultHistory.h"
 #include "programme/world/WeeklyAllocation.h"
+#include "race/rules/RunnerTable.h"
 #include "stable/rules/Auctions.h"
 #include "tools/kit/BreedingFiles.h"
 #include "tools/kit/HorseTableWriters.h"
@@ -910,6 +912,10 @@ bool walkCareer(std::uint32_t h, CareerChain& chain, std::string& detail) {
         const std::uint32_t place = resultPlaceOf(key, h, yearsAgo);
         if (place >= resultRunnerCount(key, yearsAgo))
             return fail(detail, "horse %u: the result of 0x%04X of its career does not list it", h, key.word());
+        const std::uint32_t race = raceOfKey(key);
+        if (!raceAgeFits(race, key.year()) || !raceSexFits(race, horseSex(h)))
+            return fail(detail, "horse %u ran 0x%04X at %u, a race whose conditions do not admit it", h, key.word(),
+                        key.year());
         ++chain.starts;
         chain.prizeStored += racePrize(raceOfKey(key), place) / 10;
         key = resultPreviousRaceAt(key, place, yearsAgo);
@@ -939,6 +945,204 @@ bool checkCareers(const WorldCheckContext& context, std::string& detail) {
             return fail(detail, "horse %u of class %u has %u starts behind it", h, horseClass(h), chain.starts);
     }
     return true;
+}
+
+// Every race the history keeps is held whole, as the race days write it: a horse at each place
+// up to its runner count, none twice and none after it, no horse in two races of a week, and no
+// local horse in a race closed to its age or sex then.
+bool checkResultFields(const WorldCheckContext&, std::string& detail) {
+    using namespace qv;
+    std::uint32_t held = 0;
+    std::uint32_t gapped = 0;
+    std::uint32_t withoutWinner = 0;
+    std::uint32_t belowFive = 0;
+    std::uint32_t twice = 0;
+    std::uint32_t closed = 0;
+    std::string first;
+    auto note = [&](const char* what, RaceKey key, std::uint32_t yearsAgo) {
+        if (!first.empty()) return;
+        char text[120];
+        std::snprintf(text, sizeof text, "race 0x%04X of %u years ago %s", key.word(), yearsAgo, what);
+        first = text;
+    };
+    for (std::uint32_t yearsAgo = 1; yearsAgo < kResultPlaneCount; ++yearsAgo) {
+        // The week each horse last ran in, counted from 1.
+        std::vector<std::uint32_t> ranInWeek(kHorseIdCount, 0);
+        for (std::uint32_t month = 0; month < 12; ++month) {
+            for (const RaceKey key : calendarRaceKeys(month)) {
+                const std::uint32_t runners = resultRunnerCount(key, yearsAgo);
+                std::uint32_t listed = 0;
+                bool whole = true;
+                for (std::uint32_t p = 0; p < kResultPlaces; ++p) {
+                    const std::uint32_t h = resultHorseAt(key, p, yearsAgo);
+                    if (p >= runners) {
+                        whole = whole && h == kNoHorse;
+                        continue;
+                    }
+                    if (h >= kHorseIdCount || resultPlaceOf(key, h, yearsAgo) != p) {
+                        whole = false;
+                        continue;
+                    }
+                    ++listed;
+                    // A local horse that has raced since its track took it in races where its
+                    // age and sex may (the others' careers hold them to this).
+                    if (isPublicHorseId(h)) {
+                        const std::uint32_t age = horseAge(h);
+                        const std::uint32_t first = localStartingAge(publicHorseRegion(publicHorseIndex(h)));
+                        const std::uint32_t race = raceOfKey(key);
+                        if (age >= first + yearsAgo &&
+                            (!raceAgeFits(race, age - yearsAgo) || !raceSexFits(race, horseSex(h)))) {
+                            ++closed;
+                            note("lists a local horse its conditions do not admit", key, yearsAgo);
+                        }
+                    }
+                    const std::uint32_t week = month * 4 + key.week() + 1;
+                    if (ranInWeek[h] == week) {
+                        ++twice;
+                        note("lists a horse that runs another race that week", key, yearsAgo);
+                    }
+                    ranInWeek[h] = week;
+                }
+                if (runners == 0) {
+                    if (!whole) note("is not held but lists horses", key, yearsAgo);
+                    gapped += whole ? 0 : 1;
+                    continue;
+                }
+                ++held;
+                if (whole) continue;
+                ++gapped;
+                if (resultHorseAt(key, 0, yearsAgo) >= kHorseIdCount) ++withoutWinner;
+                if (listed < kMinRunnersToHold) ++belowFive;
+                note("leaves a place of its field empty", key, yearsAgo);
+            }
+        }
+    }
+    if (gapped == 0 && twice == 0 && closed == 0) return true;
+    return fail(detail,
+                "%u of %u held races leave places empty inside their runner count (%u without a winner, %u listing "
+                "fewer than five horses), %u starts in a week a horse runs already, %u local horses in races closed "
+                "to them; first: %s",
+                gapped, held, withoutWinner, belowFive, twice, closed, first.c_str());
+}
+
+// The grade (1 GIII, 2 GII, 3 GI) a win of the race counts for; 0 for a race below the graded ones.
+std::uint32_t gradedWinLevel(std::uint32_t race) {
+    using namespace qv;
+    return isValidRaceId(race) && raceGrade(race) >= kGradeG3 ? raceGrade(race) - kGradeG3 + 1 : 0;
+}
+
+// A win the history gives a horse that keeps no career chain: the race and its season.
+struct HistoryWin {
+    std::uint32_t race = 0;
+    std::uint32_t yearsAgo = 0;
+    bool listed = false;
+};
+
+// The races a local or Oceania horse lists as won are wins of that horse in the history, in a
+// season it raced in (at its age then, no younger than the age its kind starts at, and one the
+// race admits), and it lists every such win its list has room for.
+bool listsItsHistoryWins(std::uint32_t h, const std::vector<std::uint32_t>& listed, std::uint32_t firstAge,
+                         std::vector<HistoryWin> wins, std::uint32_t positions, std::string& why) {
+    using namespace qv;
+    const std::uint32_t age = horseAge(h);
+    std::uint32_t raced = 0;
+    for (const HistoryWin& w : wins) {
+        raced += age >= firstAge + w.yearsAgo && raceAgeFits(w.race, age - w.yearsAgo) ? 1 : 0;
+    }
+    for (const std::uint32_t name : listed) {
+        auto it = std::find_if(wins.begin(), wins.end(), [&](const HistoryWin& w) {
+            return !w.listed && raceNameId(w.race) == name && age >= firstAge + w.yearsAgo &&
+                   raceAgeFits(w.race, age - w.yearsAgo);
+        });
+        if (it == wins.end()) {
+            why = "lists race name " + std::to_string(name) + ", which the history does not give it at " +
+                  std::to_string(firstAge) + "-" + std::to_string(age - 1);
+            return false;
+        }
+        it->listed = true;
+    }
+    if (listed.size() < std::min<std::uint32_t>(raced, positions)) {
+        why = "lists " + std::to_string(listed.size()) + " of the " + std::to_string(raced) +
+              " wins the history gives it";
+        return false;
+    }
+    return true;
+}
+
+// What the records list of a horse's wins is what the history holds of it: a home horse's best
+// graded wins at three and at other ages, an abroad horse's best graded win, the races a local
+// or Oceania horse lists as won.
+bool checkListedWins(const WorldCheckContext&, std::string& detail) {
+    using namespace qv;
+    std::uint32_t faults[4] = {};  // home, abroad, local, Oceania
+    std::string first;
+    auto note = [&](std::uint32_t kind, std::uint32_t h, const std::string& why) {
+        ++faults[kind];
+        if (first.empty()) first = "horse " + std::to_string(h) + " " + why;
+    };
+    for (std::uint32_t h = 0; h < kFirstOceaniaHorseId; ++h) {
+        if (!isLiveHorse(h)) continue;
+        const std::uint32_t age = horseAge(h);
+        std::uint32_t bestAt3 = 0;
+        std::uint32_t bestOlder = 0;
+        std::uint32_t walked = 0;
+        for (RaceKey key = horseLatestResult(h); isCareerRaceKey(key) && key.year() < age && walked < kMaxChainResults;
+             ++walked) {
+            const std::uint32_t yearsAgo = age - key.year();
+            const std::uint32_t place = resultPlaceOf(key, h, yearsAgo);
+            if (place == 0) {
+                std::uint32_t& best = key.year() == kYearlingAge ? bestAt3 : bestOlder;
+                best = std::max(best, gradedWinLevel(raceOfKey(key)));
+            }
+            key = resultPreviousRaceAt(key, place, yearsAgo);
+        }
+        if (isMainHorseId(h)) {
+            if (horseBestGradeAt3(h) != bestAt3 || horseBestGradeOlder(h) != bestOlder) {
+                note(0, h,
+                     "stores its best graded wins as " + std::to_string(horseBestGradeAt3(h)) + " at three and " +
+                         std::to_string(horseBestGradeOlder(h)) + " after; its history shows " +
+                         std::to_string(bestAt3) + " and " + std::to_string(bestOlder));
+            }
+        } else if (horseBestGrade(h) != std::max(bestAt3, bestOlder)) {
+            note(1, h,
+                 "stores its best graded win as " + std::to_string(horseBestGrade(h)) + "; its history shows " +
+                     std::to_string(std::max(bestAt3, bestOlder)));
+        }
+    }
+    // The wins of the horses without a career chain, from the winners of the kept seasons.
+    std::map<std::uint32_t, std::vector<HistoryWin>> wins;
+    for (std::uint32_t yearsAgo = 1; yearsAgo < kResultPlaneCount; ++yearsAgo) {
+        for (std::uint32_t month = 0; month < 12; ++month) {
+            for (const RaceKey key : calendarRaceKeys(month)) {
+                const std::uint32_t winner = resultHorseAt(key, 0, yearsAgo);
+                if (resultRunnerCount(key, yearsAgo) > 0 && isPublicOrOceaniaHorseId(winner))
+                    wins[winner].push_back({raceOfKey(key), yearsAgo});
+            }
+        }
+    }
+    std::string why;
+    for (std::uint32_t i = 0; i < kPublicHorseCount; ++i) {
+        const std::uint32_t h = kFirstPublicHorseId + i;
+        std::vector<std::uint32_t> listed;
+        for (std::uint32_t k = 0; k < kPublicWinPositions; ++k) {
+            if (publicHorseSlot(i, k) != 0xFFFF) listed.push_back(publicHorseSlot(i, k));
+        }
+        if (!listsItsHistoryWins(h, listed, localStartingAge(publicHorseRegion(i)), wins[h], kPublicWinPositions, why))
+            note(2, h, why);
+    }
+    for (std::uint32_t i = 0; i < kOceaniaHorseCount; ++i) {
+        const std::uint32_t h = kFirstOceaniaHorseId + i;
+        std::vector<std::uint32_t> listed;
+        for (std::uint32_t k = 0; k < kOceaniaWinPositions; ++k) {
+            if (oceaniaHorseSlot(i, k) != 0xFFFF) listed.push_back(oceaniaHorseSlot(i, k));
+        }
+        if (!listsItsHistoryWins(h, listed, kOceaniaStartingAge, wins[h], kOceaniaWinPositions, why)) note(3, h, why);
+    }
+    if (faults[0] + faults[1] + faults[2] + faults[3] == 0) return true;
+    return fail(
+        detail,
+        "%u home, %u abroad, %u local-track and %u Oceania horses list wins their history does not hold; first: %s",
+        faults[0], faults[1], faults[2], faults[3], first.c_str());
 }
 
 bool checkJanuaryState(const WorldCheckContext&, std::string& detail) {
@@ -1430,6 +1634,8 @@ const std::vector<WorldCheck>& worldChecks() {
         {"people's names", checkHumanNames},
         {"race names and keys", checkRaceNamesAndKeys},
         {"careers", checkCareers},
+        {"result fields", checkResultFields},
+        {"listed wins", checkListedWins},
         {"January state", checkJanuaryState},
         {"innate values and classes", checkInnateValues},
         {"jockeys", checkJockeys},

@@ -464,6 +464,7 @@ void WorldHistory::foundHistory() {
     foundStallions(old, nextBase);
     foundBroodmares(old, nextBase);
     foundRacehorsesAndFoals();
+    makeLocalHorses();
     // The founders' sire branches are numbered as a new game numbers them, so that the new
     // years' rules renumber them as they do in the game; the freeze clears the numbers again.
     numberSireLines();

@@ -1,7 +1,7 @@
-// The freeze at January of year 1: the people's figures, the horses of the Oceania and
-// local-track fields, the racehorses' January state, the requirements the game's story
-// holds fixed (the legend horse 288, the player's first horse 2399, the opening's partner
-// farms, ...), and the tables laid out compactly, every record's base index beside its id.
+// The freeze at January of year 1: the people's figures, the horses of the Oceania field,
+// the racehorses' January state, the requirements the game's story holds fixed (the legend
+// horse 288, the player's first horse 2399, the opening's partner farms, ...), and the tables
+// laid out compactly, every record's base index beside its id.
 #include <algorithm>
 #include <map>
 #include <numeric>
@@ -223,32 +223,25 @@ void WorldHistory::settleRacehorsesForJanuary() {
     }
 }
 
-// The Oceania and local-track horses are made as the game's renewal makes them; the freeze
-// gives them their January ages, the local horses their sexes and a few won races.
-void WorldHistory::makeOverseasAndLocalHorses() {
+namespace {
+
+// A fresh record at a free base record, for the renewal to fill.
+void freshVisitingHorse(std::uint32_t horse) {
+    using namespace qv;
+    const std::uint32_t base = freeBase();
+    initBaseHorse(base);
+    initHorseRecord(horse);
+    setHorseBaseIndex(horse, base);
+}
+
+}  // namespace
+
+// The local-track horses, made at the founding of the history as the game's renewal makes
+// them, ten or nine a track, aged inside the track's window; from then on each new year renews
+// them as the game's does, and they race in the local tracks' races of the history.
+void WorldHistory::makeLocalHorses() {
     using namespace qv;
     ensureNameRoom();
-    // A fresh record at a free base record, for the renewal to fill.
-    auto freshHorse = [](std::uint32_t horse) {
-        const std::uint32_t base = freeBase();
-        initBaseHorse(base);
-        initHorseRecord(horse);
-        setHorseBaseIndex(horse, base);
-    };
-    // Oceania: two Australian and two New Zealand horses, of the renewal's starting age and
-    // the year after it.
-    const OceaniaRenewal oceania = startOceaniaRenewal();
-    for (std::uint32_t i = 0; i < kOceaniaHorseCount; ++i) {
-        const std::uint32_t horse = kFirstOceaniaHorseId + i;
-        freshHorse(horse);
-        renewOceaniaHorse(horse, oceania, kAustraliaRegion + i / 2);
-        setHorseAge(horse, kOceaniaStartingAge + i % 2);
-    }
-    // Local tracks: ten or nine horses a track, aged inside the track's window.
-    std::vector<std::uint32_t> localRaces;
-    for (const CatalogueRace& r : races_.graded) {
-        if (r.group == 3 && r.nameId != 0xFFFF) localRaces.push_back(r.nameId);
-    }
     const LocalRenewal local = startLocalRenewal();
     std::uint32_t index = 0;
     for (std::uint32_t t = 0; t < kLocalTrackCount; ++t) {
@@ -256,19 +249,29 @@ void WorldHistory::makeOverseasAndLocalHorses() {
         const std::uint32_t region = kFirstLocalRegion + t;
         for (std::uint32_t k = 0; k < count && index < kPublicHorseCount; ++k, ++index) {
             const std::uint32_t horse = kFirstPublicHorseId + index;
-            freshHorse(horse);
+            freshVisitingHorse(horse);
             setHorseSex(horse, randomBelow(3) == 0 ? 1 : 0);
             setPublicHorseRegion(index, region);
             const std::uint32_t start = localStartingAge(region);
             renewLocalHorse(horse, local, start);
-            const std::uint32_t age = freezeRangeOf(start, localRetirementAge(region) - 1);
-            setHorseAge(horse, age);
-            // The best of a track have won local races.
-            const std::uint32_t wins = localRaces.empty() ? 0 : std::min<std::uint32_t>(randomBelow(6) * (age - start + 1) / 3, 5);
-            for (std::uint32_t w = 0; w < wins; ++w) {
-                addPublicHorseWin(index, localRaces[randomBelow(static_cast<std::uint32_t>(localRaces.size()))]);
-            }
+            setHorseAge(horse, freezeRangeOf(start, localRetirementAge(region) - 1));
         }
+    }
+}
+
+// The Oceania horses: two Australian and two New Zealand horses, of the renewal's starting age
+// and the year after it. They race in their own countries, outside the calendar the history
+// keeps: they list no won race, as the history holds none of theirs.
+void WorldHistory::makeOceaniaHorses() {
+    using namespace qv;
+    ensureNameRoom();
+    const OceaniaRenewal oceania = startOceaniaRenewal();
+    for (std::uint32_t i = 0; i < kOceaniaHorseCount; ++i) {
+        const std::uint32_t horse = kFirstOceaniaHorseId + i;
+        freshVisitingHorse(horse);
+        renewOceaniaHorse(horse, oceania, kAustraliaRegion + i / 2);
+        clearOceaniaHorseWins(i);
+        setHorseAge(horse, kOceaniaStartingAge + i % 2);
     }
 }
 
@@ -285,13 +288,15 @@ void WorldHistory::stampRequirements() {
         std::swap(careers_[a], careers_[b]);
         SeasonResults::swapHorses(a, b);
     };
-    // The legend: the best seven-year-old colt of the home table, a grey of owner 15 named
-    // ダークレジェンド, ridden by the jockey of face 82.
+    // The legend: the best seven-year-old colt of the home table, a winner of GI races after
+    // three where there is one (his best graded wins are those his history holds), a grey of
+    // owner 15 named ダークレジェンド, ridden by the jockey of face 82.
     std::uint32_t legend = kNoHorse;
     for (std::uint32_t h = 0; h < kMainHorseCount; ++h) {
         if (isHorseAtStud(h) != 0 || horseAge(h) != 7 || horseSex(h) != 0 || isForeignBreeder(horseBreeder(h))) continue;
         auto key = [&](std::uint32_t x) {
-            return std::min<std::uint32_t>(careers_[x].totalG1(), 2) * 1000000 + horseAbility(x) * 10000 +
+            return (horseBestGradeOlder(x) == 3 ? 10000000u : 0u) +
+                   std::min<std::uint32_t>(careers_[x].totalG1(), 2) * 1000000 + horseAbility(x) * 10000 +
                    std::min<std::uint32_t>(horsePrizeMoneyStored(x), 9999);
         };
         if (legend == kNoHorse || key(h) > key(legend)) legend = h;
@@ -304,8 +309,6 @@ void WorldHistory::stampRequirements() {
         for (std::uint32_t leg = 0; leg < 4; ++leg) setHorseLegMarking(288, leg, 0);
         setHorseNameId(288, 0, in_.horseNames.find(std::string("ダーク"_sj.c_str())));
         setHorseNameId(288, 1, in_.horseNames.find(std::string("レジェンド"_sj.c_str())));
-        setHorseBestGradeOlder(288, 3);
-        if (horseBestGradeAt3(288) < 2) setHorseBestGradeAt3(288, 2);
         setHorseClass(288, 6);
         if (trainerRegion(horseTrainer(288)) != 0) setHorseTrainer(288, ownerTrainer(15, 0));
         for (std::uint32_t j = 0; j < kMainJockeyCount; ++j) {
@@ -506,7 +509,7 @@ void clearSpare(const std::vector<std::uint8_t>& emptyImage) {
 void WorldHistory::freeze() {
     using namespace qv;
     settleRacehorsesForJanuary();
-    makeOverseasAndLocalHorses();
+    makeOceaniaHorses();
     stampRequirements();
     compactTables();
     clearSpare<BaseHorseTable>(baseHorseFileImage({}));

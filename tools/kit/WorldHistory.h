@@ -1,22 +1,22 @@
 // The world's history: the kit's inside view of the world generator. It works directly in the
-// game's own tables (the global blocks, through the world accessors), so that capacities,
-// record reuse and every field are exactly the game's. Each simulated year calls the game's
-// yearly rules in their order: foaling in April, the May foal sale and mating, the June
-// conceptions, the August sale, the racing season, the October broodmare auction, the December
-// offer of foreign foals and the new year (the survey of the breeding stock, retirements,
-// revaluation, new broodmares and stallions, the freeing of retired horses, ageing, the
-// pedigree sweep, yearlings becoming racehorses, the foreign prize money). The player takes no
-// part: his farm and stable hold nothing, he buys nothing, and the lists and questions that are
-// his are passed over as the game passes them over without a window. The racing season alone
-// is a stand-in (WorldCareers.cpp, docs/stand-ins.md): it runs no races but books each start at
-// a place of a race of the calendar, writes the seasons the game's result history keeps when it
-// begins (WorldResults.h), and keeps each horse's career beside its record, which the new
-// year's rules read instead of the result history (game/rules/RetiringCareers.h). The last
-// year's weeks are planned as the game plans them, so that the world begins with the race plans
-// of a played year (WorldRacePlans.cpp). The new year's steps whose work is only
-// the game's own record of the year (the featured retired horses, the prize-money record, the
-// foreign classics' winners, the year's events) or its people (the jockeys' turnover, the
-// Oceania and local-track horses, which the freeze makes) are left to the game.
+// game's own tables (the global blocks, through the world accessors), so that capacities, record
+// reuse and every field are exactly the game's. Each simulated year calls the game's yearly rules
+// in their order: foaling in April, the May foal sale and mating, the June conceptions, the August
+// sale, the racing season, the October broodmare auction, the December offer of foreign foals and
+// the new year (the survey of the breeding stock, retirements, revaluation, new broodmares and
+// stallions, the freeing of retired horses, ageing, the pedigree sweep, the local-track horses'
+// renewal, yearlings becoming racehorses, the foreign prize money). The player takes no part: his
+// farm and stable hold nothing, he buys nothing, and the lists and questions that are his are
+// passed over as the game passes them over without a window. The racing season alone is a stand-in
+// (WorldCareers.cpp, docs/stand-ins.md): it runs no races but holds each race of the calendar it
+// fills with a whole field in an order by form, writes the seasons the game's result history keeps
+// when it begins (WorldResults.h), and keeps each horse's career beside its record, which the new
+// year's rules read instead of the result history (game/rules/RetiringCareers.h). The last year's
+// weeks are planned as the game plans them, so that the world begins with the race plans of a
+// played year (WorldRacePlans.cpp). The new year's steps whose work is only the game's own record
+// of the year (the featured retired horses, the prize-money record, the foreign classics' winners,
+// the year's events) or its people (the jockeys' turnover, the Oceania horses, which the freeze
+// makes) are left to the game.
 #pragma once
 
 #include <array>
@@ -76,7 +76,7 @@ public:
 private:
     friend struct HistoryAccess;
 
-    // Frame and founders (WorldFrame.cpp).
+    // Frame and founders (WorldFrame.cpp); the local-track horses (WorldFreeze.cpp).
     void installPeople();
     void installBloodLines();
     std::uint32_t newAncestor(std::uint32_t sire, std::uint32_t dam, std::uint32_t line,
@@ -114,7 +114,8 @@ private:
     void runSeason();
     std::vector<std::uint32_t> planSeasonStarts();
     void runGradedRacesOfMonth(std::uint32_t month, const std::vector<SeasonRunner>& runners,
-                               std::vector<bool>& started, const std::vector<std::uint32_t>& rankOfName);
+                               const std::vector<SeasonRunner>& locals, std::vector<bool>& started,
+                               const std::vector<std::uint32_t>& rankOfName);
     void runClassRacesOfMonth(std::uint32_t month, const std::vector<SeasonRunner>& runners,
                               const std::vector<bool>& started, const std::vector<std::uint32_t>& rankOfName);
     void bookSeasonPrize(std::uint32_t horse, std::uint32_t prize, std::uint32_t place, std::uint32_t grade,
@@ -131,7 +132,8 @@ private:
 
     // The freeze (WorldFreeze.cpp).
     void compactTables();
-    void makeOverseasAndLocalHorses();
+    void makeLocalHorses();
+    void makeOceaniaHorses();
     void settleRacehorsesForJanuary();
     void installJockeys();
     void stampRequirements();

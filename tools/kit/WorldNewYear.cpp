@@ -106,6 +106,7 @@ void WorldHistory::newYear() {
     clearYearlyPrizeMoney();
     sweepAncestors();
     indexNames();
+    renewPublicHorses();
     promoteYearlings({});
     reviseForeignPrizeMoney();
     ++year_;

@@ -21,7 +21,6 @@ constexpr std::uint32_t kNoMonthRace = 0xFFFFFFFFu;
 constexpr std::uint32_t kLastHomeArea = 2;
 constexpr std::uint32_t kLastArea = 5;
 constexpr std::uint32_t kNumbersOfADay = 14;
-constexpr std::uint32_t kGradedRaceClass = 6;
 
 // The jockey a result names: the horse's own, else one of its trainer's.
 std::uint32_t resultJockey(std::uint32_t horse) {
@@ -62,39 +61,76 @@ void SeasonResults::beginMonth(std::uint32_t month) {
         r.horses.fill(static_cast<std::uint16_t>(kNoHorse));
         r.previous.fill(kNoRaceKey);
         const std::uint32_t raceClassCode = raceClass(r.race);
-        if (key.area() <= kLastHomeArea && raceClassCode < kGradedRaceClass)
+        if (key.area() <= kLastHomeArea && raceClassCode < kClassRaceClasses)
             homeClassRaces_[raceClassCode].push_back(index);
         races_.push_back(r);
     }
 }
 
-bool SeasonResults::findClassRace(std::uint32_t horse, std::uint32_t raceClassCode, std::uint32_t& place,
-                                  qv::RaceKey& key) const {
+std::vector<HeldRace> SeasonResults::fieldClassRaces(std::uint32_t raceClassCode,
+                                                     const std::vector<ClassEntry>& entries) const {
     using namespace qv;
-    if (raceClassCode >= homeClassRaces_.size()) return false;
-    const std::uint32_t age = horseAge(horse);
-    const std::uint32_t sex = horseSex(horse);
-    const bool foreignBred = isForeignBredHorse(horse);
-    std::vector<const MonthRace*> open;
-    for (const std::uint32_t index : homeClassRaces_[raceClassCode]) {
-        const MonthRace& r = races_[index];
-        if (!raceAgeFits(r.race, age) || !raceSexFits(r.race, sex)) continue;
-        if (foreignBred && isMixedRace(r.race) == 0) continue;
-        open.push_back(&r);
-    }
-    // The fullest race with the place free, so that the races the history keeps have fields.
-    for (std::uint32_t q = place; q < kResultPlaces; ++q) {
-        const MonthRace* best = nullptr;
-        for (const MonthRace* r : open) {
-            if (r->horses[q] == kNoHorse && (best == nullptr || r->runners > best->runners)) best = r;
+    std::vector<HeldRace> held;
+    if (raceClassCode >= homeClassRaces_.size()) return held;
+    const std::vector<std::uint32_t>& pool = homeClassRaces_[raceClassCode];
+    std::vector<std::vector<std::uint32_t>> fields(pool.size());  // entries by race of the pool
+    const auto admits = [&](std::uint32_t r, const ClassEntry& e) {
+        const std::uint32_t race = races_[pool[r]].race;
+        return raceAgeFits(race, horseAge(e.horse)) && raceSexFits(race, horseSex(e.horse)) &&
+               (!isForeignBredHorse(e.horse) || isMixedRace(race) != 0);
+    };
+    // Into the admitting race with the fewest runners among those with at least `least` and
+    // room left; else, when it may open one, into an empty one drawn. False when none takes it.
+    const auto enter = [&](std::uint32_t e, std::uint32_t least, bool open) {
+        std::uint32_t best = kNoMonthRace;
+        for (std::uint32_t r = 0; r < pool.size(); ++r) {
+            const std::size_t size = fields[r].size();
+            if (size < least || size >= kResultPlaces || !admits(r, entries[e])) continue;
+            if (best == kNoMonthRace || size < fields[best].size()) best = r;
         }
-        if (best != nullptr) {
-            place = q;
-            key = best->key;
-            return true;
+        if (best == kNoMonthRace && open) {
+            std::vector<std::uint32_t> empty;
+            for (std::uint32_t r = 0; r < pool.size(); ++r) {
+                if (fields[r].empty() && admits(r, entries[e])) empty.push_back(r);
+            }
+            if (!empty.empty()) best = empty[randomBelow(static_cast<std::uint32_t>(empty.size()))];
         }
+        if (best == kNoMonthRace) return false;
+        fields[best].push_back(e);
+        return true;
+    };
+    // A winner opens a race of its own (no race with runners has as many as a full field and
+    // room), else it joins one.
+    const auto count = static_cast<std::uint32_t>(entries.size());
+    for (std::uint32_t e = 0; e < count; ++e) {
+        if (entries[e].drawnPlace == 0 && !enter(e, kResultPlaces, true)) enter(e, 1, false);
     }
-    return false;
+    for (std::uint32_t e = 0; e < count; ++e) {
+        if (entries[e].drawnPlace != 0) enter(e, 1, true);
+    }
+    // Races short of a field are called off, the smallest first; their runners join the held ones.
+    std::vector<std::uint32_t> order(pool.size());
+    for (std::uint32_t r = 0; r < pool.size(); ++r) order[r] = r;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return fields[a].size() < fields[b].size(); });
+    for (const std::uint32_t r : order) {
+        if (fields[r].empty() || fields[r].size() >= kMinRunnersToHold) continue;
+        const std::vector<std::uint32_t> runners = std::move(fields[r]);
+        fields[r].clear();
+        for (const std::uint32_t e : runners) enter(e, kMinRunnersToHold, false);
+    }
+    for (std::uint32_t r = 0; r < pool.size(); ++r) {
+        if (fields[r].empty()) continue;
+        std::vector<std::uint32_t>& field = fields[r];
+        std::stable_sort(field.begin(), field.end(), [&](std::uint32_t a, std::uint32_t b) {
+            if (entries[a].drawnPlace != entries[b].drawnPlace) return entries[a].drawnPlace < entries[b].drawnPlace;
+            return entries[a].strength > entries[b].strength;
+        });
+        HeldRace race{races_[pool[r]].key, {}};
+        for (const std::uint32_t e : field) race.order.push_back(entries[e].horse);
+        held.push_back(std::move(race));
+    }
+    return held;
 }
 
 void SeasonResults::addStart(qv::RaceKey key, std::uint32_t place, std::uint32_t horse) {
@@ -115,7 +151,7 @@ void SeasonResults::addStart(qv::RaceKey key, std::uint32_t place, std::uint32_t
 void SeasonResults::endMonth() {
     if (yearsAgo_ == 0) return;
     for (const MonthRace& r : races_) {
-        if (r.runners > 0) writeRace(r);
+        if (r.runners >= qv::kMinRunnersToHold) writeRace(r);
     }
 }
 
@@ -159,16 +195,9 @@ void SeasonResults::swapHorses(std::uint32_t a, std::uint32_t b) {
 
 void SeasonResults::writeRace(const MonthRace& r) const {
     using namespace qv;
-    std::uint32_t last = 0;
-    std::vector<std::uint16_t> field;
-    for (std::uint32_t p = 0; p < kResultPlaces; ++p) {
-        if (r.horses[p] == kNoHorse) continue;
-        last = p;
-        field.push_back(r.horses[p]);
-    }
-    // No race of fewer than five is held: the places the history leaves empty are runners it
-    // keeps no career of (the local horses of a local race, the ones of other classes).
-    const std::uint32_t runners = std::max<std::uint32_t>(last + 1, kMinRunnersToHold);
+    // The field holds the places 0 to runners - 1, each once.
+    const std::uint32_t runners = r.runners;
+    std::vector<std::uint16_t> field(r.horses.begin(), r.horses.begin() + runners);
     clearResultRecord(r.key, yearsAgo_);
     setResultRunnerCount(r.key, runners, yearsAgo_);
     const std::uint32_t going = drawGoing();
@@ -188,11 +217,9 @@ void SeasonResults::writeRace(const MonthRace& r) const {
     std::stable_sort(byAbility.begin(), byAbility.end(),
                      [](std::uint16_t a, std::uint16_t b) { return horseAbility(a) > horseAbility(b); });
     std::uint32_t time = 5 + randomBelow(20);
-    std::size_t at = 0;
-    for (std::uint32_t p = 0; p <= last; ++p) {
+    for (std::uint32_t p = 0; p < runners; ++p) {
         if (p > 0) time = std::min<std::uint32_t>(time + 1 + randomBelow(4), 254);
         const std::uint32_t horse = r.horses[p];
-        if (horse == kNoHorse) continue;
         const auto favourite = std::find(byAbility.begin(), byAbility.end(), horse) - byAbility.begin();
         setResultEntryAt(r.key, p,
                          {.horse = horse,
@@ -200,12 +227,11 @@ void SeasonResults::writeRace(const MonthRace& r) const {
                           .jockey = resultJockey(horse),
                           .timeOffset = time,
                           .bodyWeightKg = resultBodyWeight(horse),
-                          .weightCarriedKg = weights[at],
+                          .weightCarriedKg = weights[p],
                           .runClass = horseRunningStyle(horse),
-                          .horseNumber = numbers[at],
+                          .horseNumber = numbers[p],
                           .popularity = static_cast<std::uint32_t>(favourite)},
                          yearsAgo_);
-        ++at;
     }
 }
 
