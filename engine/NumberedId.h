@@ -1,17 +1,18 @@
 // The ids of the numbered things code names rather than numbers: messages, pictures of the
-// packs and keys of the window-group files. Each is a type of its own over the number the files
-// hold, so that no integer becomes one by itself: code takes an id from its generated name
-// (msg::AskJockeyComments, pic::OkButton, pic::mainwin::SeriesBoard), and a number read from
-// data (a record, a file, a table of numbers the game is given) becomes one through fromData,
-// the one conversion, which a search for its name lists. The number is read back with
-// number(), where it is stored, logged or used as a cache key; nothing outside writes it.
+// packs, keys of the window-group files and the phrases of the race commentary. Each is a type
+// of its own over the number the files hold, so that no integer becomes one by itself: code
+// takes an id from its generated name (msg::AskJockeyComments, pic::OkButton,
+// pic::mainwin::SeriesBoard, race_phrase::Off), and a number read from data (a record, a file,
+// a table of numbers the game is given) becomes one through fromData, the one conversion,
+// which a search for its name lists. The number is read back with number(), where it is
+// stored, logged or used as a cache key; nothing outside writes it.
 //
 // A run of ids read as a base and an offset adds the offset to its first name
 // (msg::BigRaceTitles + kind); the difference of two ids is the offset between them. Each type
-// has its none (kNone: kNoMessage, kNoPicture, kNoFace), of a type of its own that converts to
-// the id but takes no offset, so that kNoMessage + 7011 does not compile. An offset that leaves
-// the id's numbers, or one added to an id that is none (MessageNumber{} + 1), stops the
-// compiler where the id is a constant and gives none at run time, never a wrapped number.
+// has its none (kNone: kNoMessage, kNoPicture, kNoFace, kNoPhrase), of a type of its own that
+// converts to the id but takes no offset, so that kNoMessage + 7011 does not compile. An offset
+// that leaves the id's numbers, or one added to an id that is none (MessageNumber{} + 1), stops
+// the compiler where the id is a constant and gives none at run time, never a wrapped number.
 //
 // An id is its number alone: the same size and bytes, trivially copied. As its number is
 // private it is not a structural type, so a template takes an id as a reference to its named
@@ -114,15 +115,20 @@ using HorseGroupKey = NumberedId<struct HorseGroupSpace, std::uint32_t, 0xFFFFFF
 using RaceWindowKey = NumberedId<struct RaceWindowSpace, std::uint32_t, 0xFFFFFFFFu>;  // RCWINGRP.QVL
 // The faces of FACEGRP.QVL, keyed by the face numbers of the people's records.
 using FaceKey = NumberedId<struct FaceSpace, std::uint32_t, 0xFFFFFFFFu>;
+// The phrases of the race commentary, the lines of RACEMSG.QVL (0-428). No file holds the
+// phrase 0xFFFFFFFF, which is none.
+using CommentaryPhrase = NumberedId<struct CommentaryPhraseSpace, std::uint32_t, 0xFFFFFFFFu>;
 
 inline constexpr MessageNumber::None kNoMessage = MessageNumber::kNone;
 inline constexpr PictureId::None kNoPicture = PictureId::kNone;
 inline constexpr FaceKey::None kNoFace = FaceKey::kNone;
+inline constexpr CommentaryPhrase::None kNoPhrase = CommentaryPhrase::kNone;
 
 // The records that hold ids stay plain bytes (TopicRecord is cleared and copied as such).
 static_assert(sizeof(MessageNumber) == sizeof(std::uint32_t) && std::is_trivial_v<MessageNumber>);
 static_assert(sizeof(PictureId) == sizeof(std::int32_t) && std::is_trivial_v<PictureId>);
 static_assert(sizeof(MainWindowKey) == sizeof(std::uint32_t) && std::is_trivial_v<MainWindowKey>);
 static_assert(sizeof(FaceKey) == sizeof(std::uint32_t) && std::is_trivial_v<FaceKey>);
+static_assert(sizeof(CommentaryPhrase) == sizeof(std::uint32_t) && std::is_trivial_v<CommentaryPhrase>);
 
 }  // namespace qv

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qv::CommentaryWindow window;
     const std::uint32_t count = exact[0] | static_cast<std::uint32_t>(exact[1]) << 8;
     for (std::uint32_t line = 0; line <= count && line < 1000; ++line) {
-        const char* text = qv::expandCommentaryText(window, line);
+        const char* text = qv::expandCommentaryText(window, qv::CommentaryPhrase::fromData(line));
         if (std::strlen(text) >= qv::kCommentaryTextSize) __builtin_trap();
     }
     qv::setRaceMessagesForTest(nullptr, 0);

@@ -230,7 +230,7 @@ void redrawCommentaryWindow(CommentaryWindow& w) {
 
 bool isCommentaryIdle(const CommentaryWindow& w) { return w.position == w.length && w.pause == 0 && w.holdOff == 0; }
 
-int commentarySayMessage(CommentaryWindow& w, int speaker, std::uint32_t phrase, int clearFirst, int pauseFrames) {
+int commentarySayMessage(CommentaryWindow& w, int speaker, CommentaryPhrase phrase, int clearFirst, int pauseFrames) {
     if (!isCommentaryIdle(w)) return 0;
     startLine(w, speaker, clearFirst, pauseFrames);
     expandCommentaryText(w, phrase);
@@ -250,9 +250,9 @@ int commentarySayText(CommentaryWindow& w, int speaker, const char* text, int cl
     return 1;
 }
 
-const char* expandCommentaryText(CommentaryWindow& w, std::uint32_t phrase) {
+const char* expandCommentaryText(CommentaryWindow& w, CommentaryPhrase phrase) {
     TextBuilder b{w.text};
-    const std::uint32_t slot = 2 + 2 * phrase;
+    const std::uint64_t slot = 2 + 2 * std::uint64_t{phrase.number()};
     if (messageBytes != nullptr && slot + 1 < messageLength) {
         const std::uint32_t start = messageBytes[slot] | static_cast<std::uint32_t>(messageBytes[slot + 1]) << 8;
         const std::uint8_t* m = messageBytes;

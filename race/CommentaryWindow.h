@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Geometry.h"
+#include "engine/NumberedId.h"
 #include "engine/Surface.h"
 
 namespace qv {
@@ -75,7 +76,7 @@ void initCommentaryWindow(CommentaryWindow& w, RunnerTable* table, TextCanvas* c
 void setCommentarySpeakerPictures(CommentaryWindow& w, int index, int x, int y, const std::uint8_t* marker,
                                   const Rect& mouth, Colour* mouthFrames);
 void setCommentarySpeaker(CommentaryWindow& w, int index);
-int commentarySayMessage(CommentaryWindow& w, int speaker, std::uint32_t phrase, int clearFirst, int pauseFrames);
+int commentarySayMessage(CommentaryWindow& w, int speaker, CommentaryPhrase phrase, int clearFirst, int pauseFrames);
 int commentarySayText(CommentaryWindow& w, int speaker, const char* text, int clearFirst, int pauseFrames);
 bool isCommentaryIdle(const CommentaryWindow& w);
 // Drops the line being typed (positions, scrolling, pauses, a pending clear) and takes the
@@ -87,8 +88,9 @@ void resetCommentaryWindow(CommentaryWindow& w);
 // rows and the one being typed goes on where it stood, and the current speaker's marker.
 void redrawCommentaryWindow(CommentaryWindow& w);
 void commentaryWindowTick(CommentaryWindow& w);
-// Message n expanded into w.text (301 bytes at most, cut between characters).
-const char* expandCommentaryText(CommentaryWindow& w, std::uint32_t phrase);
+// The phrase expanded into w.text (301 bytes at most, cut between characters); empty for a
+// phrase the lines do not hold, none among them.
+const char* expandCommentaryText(CommentaryWindow& w, CommentaryPhrase phrase);
 int commentaryNewLine(CommentaryWindow& w);
 
 inline void setCommentarySubject(CommentaryWindow& w, std::int32_t v) { w.subject = v; }

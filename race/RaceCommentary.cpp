@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "MessageIds.h"
 #include "RaceKeys.h"
+#include "RacePhrases.h"
 #include "engine/Format.h"
 #include "engine/Random.h"
 #include "game/world/GameState.h"
@@ -32,9 +34,40 @@ namespace qv {
 
 namespace {
 
-constexpr std::uint32_t kPaceCommentTable[9] = {336, 340, 344, 348, 368, 364, 360, 356, 352};
-constexpr std::uint32_t kStandAloneOpeningTable[5] = {4, 5, 7, 8, 9};
+// The guest's comments on the pace by its code 0-8, fastest first: a run of four each, one a
+// commentator and the announcer's own last.
+constexpr CommentaryPhrase kPaceCommentTable[9] = {
+    race_phrase::GuestPaceVeryFast, race_phrase::GuestPaceFast,     race_phrase::GuestPaceBrisk,
+    race_phrase::GuestPaceEven,     race_phrase::GuestPaceSettled,  race_phrase::GuestPaceSlowish,
+    race_phrase::GuestPaceSlow,     race_phrase::GuestPaceVerySlow, race_phrase::GuestPaceCrawl};
+// The opening of a stand-alone race by its place 0-4 in a series.
+constexpr CommentaryPhrase kStandAloneOpeningTable[5] = {
+    race_phrase::SeriesFirstOpening, race_phrase::SeriesSecondOpening, race_phrase::SeriesThirdDeciderOpening,
+    race_phrase::SeriesFourthOpening, race_phrase::SeriesLastOpening};
 constexpr std::uint32_t kNoCommentaryRunner = kNoRunner;
+
+// The steps of a programme race's introductions, in order, each a flag from
+// CommentaryFlag::Introductions on: where the focus runs, its latest race, the title it could
+// win, the second favourite's latest race, a jockey's news and his runner's rating, the
+// player's milestone and his runner's rating, which ends them.
+enum ProgrammeIntroduction : std::uint32_t {
+    kIntroduceFocusPosition,
+    kIntroduceFocusLatestRace,
+    kIntroduceFocusTitle,
+    kIntroduceSecondFocus,
+    kIntroduceJockeyNews,
+    kIntroduceJockeysRunner,
+    kIntroducePlayersMilestone,
+    kIntroduceMilestoneRunner,
+};
+static_assert(CommentaryFlag::Introductions + kIntroduceMilestoneRunner == CommentaryFlag::IntroductionsDone);
+// A stand-alone race's: the highlights, the guest asked about a runner drawn, that runner's
+// race so far, and its place, which ends them.
+enum StandAloneIntroduction : std::uint32_t {
+    kIntroduceHighlights,
+    kIntroduceGuestAsked,
+    kIntroduceRunSoFar,
+};
 
 RaceConditions* commentaryRace() { return runnerRaceObject(); }
 
@@ -317,10 +350,11 @@ void RaceCommentary::reset() {
     lastLeader_ = kNoCommentaryRunner;
     rollSubject_ = kNoCommentaryRunner;
     std::fill(std::begin(snapshot_), std::end(snapshot_), 0);
-    lastLine_ = -1;
+    lastPhrase_ = kNoPhrase;
+    lastMessage_ = kNoMessage;
 }
 
-void RaceCommentary::clearFlags() { std::fill(std::begin(said_), std::end(said_), 0); }
+void RaceCommentary::clearFlags() { said_.clearAll(); }
 
 void RaceCommentary::snapshotRunnerOrder() { std::copy(std::begin(r_.order), std::end(r_.order), snapshot_); }
 
@@ -330,16 +364,18 @@ RunnerTable* RaceCommentary::runners() const {
     return table_ != nullptr ? table_ : lastRaceResult().resultRunnerTable();
 }
 
-bool RaceCommentary::say(std::int32_t speaker, std::uint32_t phrase, std::int32_t clearFirst, std::int32_t pause) {
+bool RaceCommentary::say(std::int32_t speaker, CommentaryPhrase phrase, std::int32_t clearFirst, std::int32_t pause) {
     if (commentarySayMessage(w_, speaker, phrase, clearFirst, pause) == 0) return false;
-    lastLine_ = static_cast<std::int32_t>(phrase);
+    lastPhrase_ = phrase;
+    lastMessage_ = kNoMessage;
     return true;
 }
 
 bool RaceCommentary::sayText(MessageNumber message, std::int32_t clearFirst) {
     if (!isCommentaryIdle(w_)) return false;
     if (commentarySayText(w_, 0, qv::messageText(message).c_str(), clearFirst, 0) == 0) return false;
-    lastLine_ = static_cast<std::int32_t>(message.number());
+    lastPhrase_ = kNoPhrase;
+    lastMessage_ = message;
     return true;
 }
 
@@ -372,11 +408,15 @@ bool RaceCommentary::readyToMention(std::uint32_t i) {
 }
 
 void RaceCommentary::closeMidRaceCommentary() {
+    using enum CommentaryFlag;
     if (r_.focusLocked != 0) {
         r_.cameraMode = 1;
         r_.focusLocked = 0;
     }
-    for (std::uint32_t n : {6u, 7u, 8u, 9u, 14u, 15u, 16u, 17u, 18u, 19u}) setFlag(n);
+    for (CommentaryFlag f : {OrderSettles, SettledLeader, RollCallDone, SubjectStateTold, PositionsCheck, MidRaceLeader,
+                             MidRaceLeaderPulling, MidRaceLead, MidRaceClosed, FieldSpread}) {
+        setFlag(f);
+    }
 }
 
 std::uint32_t RaceCommentary::count() const { return std::min<std::uint32_t>(r_.runnerCount, kMaxRunners); }
@@ -410,7 +450,7 @@ void RaceCommentary::event(std::int32_t code) {
         case kCallRestless: restless(); return;
         case kCallGateSecond: gateSecond(); return;
         case kCallOff:
-            if (!flag(1) && say(0, 12, 1)) setFlag(1);
+            if (!flag(CommentaryFlag::Off) && say(0, race_phrase::Off, 1)) setFlag(CommentaryFlag::Off);
             return;
         case kCallRunning: running(); return;
         case kCallCloseUpFirst:
@@ -425,23 +465,23 @@ void RaceCommentary::event(std::int32_t code) {
 // --- At the gate -------------------------------------------------------------------------------
 
 void RaceCommentary::opening() {
-    if (flag(0)) return;
-    std::uint32_t phrase = 0;
+    if (flag(CommentaryFlag::Opening)) return;
+    CommentaryPhrase phrase = race_phrase::RaceOpening;
     if (standAlone()) {
         const std::uint32_t v = currentRaceNumber();
-        phrase = v <= 4 ? kStandAloneOpeningTable[v] : 3;
-        if (v == 2 && currentRaceId() != 1263) phrase = 6;
+        phrase = v <= 4 ? kStandAloneOpeningTable[v] : race_phrase::StandAloneOpening;
+        if (v == 2 && currentRaceId() != 1263) phrase = race_phrase::SeriesThirdOpening;
     } else if (overseas() || localTrack()) {
         setCommentarySubject(w_, static_cast<std::int32_t>(commentaryFocus()));
-        phrase = overseas() ? 1 : 2;
+        phrase = overseas() ? race_phrase::OverseasOpening : race_phrase::LocalTrackOpening;
     } else if (commentaryRace() != nullptr && commentaryRace()->currentRaceIsG1() != 0) {
-        phrase = 316 + bigRaceIndex(currentRaceId());
+        phrase = race_phrase::BigRaceOpenings + bigRaceIndex(currentRaceId());
     }
-    if (say(0, phrase, 1)) setFlag(0);
+    if (say(0, phrase, 1)) setFlag(CommentaryFlag::Opening);
 }
 
 void RaceCommentary::restless() {
-    if (flag(84)) return;
+    if (flag(CommentaryFlag::Restless)) return;
     rollSubject_ = kNoCommentaryRunner;
     if (!standAlone() && !overseas() && !localTrack()) {
         std::uint32_t listed[16];
@@ -452,25 +492,25 @@ void RaceCommentary::restless() {
         if (n > 0) {
             const std::uint32_t c = listed[randomBelow(static_cast<std::int32_t>(n))];
             setCommentarySubject(w_, static_cast<std::int32_t>(c));
-            if (say(0, 10)) {
+            if (say(0, race_phrase::GateRefusal)) {
                 rollSubject_ = c;
-                setFlag(84);
+                setFlag(CommentaryFlag::Restless);
             }
             return;
         }
     }
-    if (r_.runnerPos[last()] >= 0) setFlag(84);
+    if (r_.runnerPos[last()] >= 0) setFlag(CommentaryFlag::Restless);
 }
 
 void RaceCommentary::gateSecond() {
-    if (flag(86) || !flag(84)) return;
+    if (flag(CommentaryFlag::GateSecond) || !flag(CommentaryFlag::Restless)) return;
     if (rollSubject_ >= kMaxRunners) {
-        setFlag(86);
+        setFlag(CommentaryFlag::GateSecond);
         return;
     }
     setCommentarySubject(w_, static_cast<std::int32_t>(rollSubject_));
-    if (say(0, 11)) {
-        setFlag(86);
+    if (say(0, race_phrase::GateRefuserIn)) {
+        setFlag(CommentaryFlag::GateSecond);
         rollSubject_ = kNoCommentaryRunner;
     }
 }
@@ -505,86 +545,79 @@ void RaceCommentary::running() {
 }
 
 bool RaceCommentary::paceTime() {
-    if (flag(28) || !isCommentaryIdle(w_)) return false;
+    if (flag(CommentaryFlag::PaceTime) || !isCommentaryIdle(w_)) return false;
     const std::uint32_t metres = currentRaceDistance();
     if (metres < 1600 || r_.replayClock < (metres >= 2000 ? 10'000 : 8000)) return false;
     closeMidRaceCommentary();
     const std::uint32_t t = raceTimeAtPaceMark();
     setCommentaryTimes(w_, t, t + 10);
-    if (!say(0, metres < 2000 ? 139 : 140)) return false;
+    if (!say(0, metres < 2000 ? race_phrase::PaceTimeHalfway : race_phrase::PaceTimeThousand)) return false;
     setCommentaryHoldOff(w_, 16);
-    setFlag(28);
+    setFlag(CommentaryFlag::PaceTime);
     return true;
 }
 
 bool RaceCommentary::guestPace() {
-    if (!flag(28) || flag(29) || !isCommentaryIdle(w_)) return false;
+    if (!flag(CommentaryFlag::PaceTime) || flag(CommentaryFlag::GuestPace) || !isCommentaryIdle(w_)) return false;
     const std::uint32_t code = racePaceCode();
     if (code > 8) return false;
     const std::int32_t guest = commentator_ >= 0 && commentator_ < 3 ? 1 : 0;
-    if (!say(guest, kPaceCommentTable[code] + static_cast<std::uint32_t>(std::clamp(commentator_, 0, 3)), 1)) {
-        return false;
-    }
+    if (!say(guest, kPaceCommentTable[code] + std::clamp(commentator_, 0, 3), 1)) return false;
     setCommentaryHoldOff(w_, 16);
-    setFlag(29);
+    setFlag(CommentaryFlag::GuestPace);
     return true;
 }
 
 bool RaceCommentary::introductions() {
-    if (!flag(29) || flag(27) || !isCommentaryIdle(w_)) return false;
-    std::uint32_t step = 20;
-    while (step < 27 && flag(step)) ++step;
+    if (!flag(CommentaryFlag::GuestPace) || flag(CommentaryFlag::IntroductionsDone) || !isCommentaryIdle(w_)) {
+        return false;
+    }
+    std::uint32_t step = 0;
+    while (step < kIntroduceMilestoneRunner && flag(CommentaryFlag::Introductions + step)) ++step;
     const bool said = standAlone() ? introduceStandAlone(step) : introduceProgramme(step);
-    if (flag(27)) {
-        clearFlag(14);
-        clearFlag(18);
+    if (flag(CommentaryFlag::IntroductionsDone)) {
+        clearFlag(CommentaryFlag::PositionsCheck);
+        clearFlag(CommentaryFlag::MidRaceClosed);
     }
     return said;
 }
 
 bool RaceCommentary::introduceStandAlone(std::uint32_t step) {
     if (currentRaceDistance() < 2000) {
-        setFlag(27);
+        setFlag(CommentaryFlag::IntroductionsDone);
         return false;
     }
     const std::uint32_t n = std::max<std::uint32_t>(count(), 1);
     switch (step) {
-        case 20:
-            if (!say(0, 374)) return false;
-            setFlag(20);
-            return true;
-        case 21: {
+        case kIntroduceHighlights: return sayIntroduction(step, race_phrase::StandAloneHighlights);
+        case kIntroduceGuestAsked: {
             const auto c = static_cast<std::uint32_t>(randomBelow(static_cast<std::int32_t>(n)));
             setCommentarySubject(w_, static_cast<std::int32_t>(c));
-            if (!say(1, 375 + static_cast<std::uint32_t>(std::clamp(commentator_, 0, 2)))) return false;
+            if (!say(1, race_phrase::StandAloneGuestAsked + std::clamp(commentator_, 0, 2))) return false;
             rollSubject_ = c;
-            setFlag(21);
+            setFlag(CommentaryFlag::Introductions + step);
             return true;
         }
-        case 22:
+        case kIntroduceRunSoFar:
             setCommentarySubject(w_, static_cast<std::int32_t>(rollSubject_));
-            if (!say(0, 378)) return false;
-            setFlag(22);
-            return true;
+            return sayIntroduction(step, race_phrase::StandAloneRunSoFar);
         default: {
             const std::uint32_t c = rollSubject_ < kMaxRunners ? rollSubject_ : 0;
             const std::uint32_t k = r_.rank[c];
-            std::uint32_t phrase = 379;
-            if (k == 0) {
-                phrase = 379;
-            } else if (k + 1 == n) {
-                phrase = 380;
-            } else if (k < n / 2) {
+            CommentaryPhrase phrase = race_phrase::StandAloneRunnerLeads;
+            if (k > 0 && k + 1 == n) {
+                phrase = race_phrase::StandAloneRunnerLast;
+            } else if (k > 0 && k < n / 2) {
                 setCommentaryOrdinal(w_, static_cast<std::int32_t>(k));
-                phrase = 381;
-            } else {
+                phrase = race_phrase::StandAloneRunnerFromFront;
+            } else if (k > 0) {
                 setCommentaryOrdinal(w_, static_cast<std::int32_t>(n - k - 1));
-                phrase = 382;
+                phrase = race_phrase::StandAloneRunnerFromBack;
             }
             setCommentarySubject(w_, static_cast<std::int32_t>(c));
             if (!say(0, phrase)) return false;
             rollSubject_ = kNoCommentaryRunner;
-            setFlag(27);
+            setFlag(CommentaryFlag::IntroductionsDone);
             return true;
         }
     }
@@ -598,26 +631,26 @@ bool RaceCommentary::introduceProgramme(std::uint32_t step) {
     if (t == nullptr) return passIntroduction(step);
     const std::uint32_t f = commentaryFocus();
     switch (step) {
-        case 20: return introduceFocusPosition(step, f);
-        case 21: return introduceFocusLatestRace(step, *t, f);
-        case 22: return introduceFocusTitle(step, *t, f);
-        case 23: return introduceSecondFocus(step, *t, f);
-        case 24: return introduceJockeyNews(step, *t);
-        case 25:
-        case 27: return introduceRollSubjectPopularity(step);
-        case 26: return introducePlayersMilestone(step, *t);
+        case kIntroduceFocusPosition: return introduceFocusPosition(step, f);
+        case kIntroduceFocusLatestRace: return introduceFocusLatestRace(step, *t, f);
+        case kIntroduceFocusTitle: return introduceFocusTitle(step, *t, f);
+        case kIntroduceSecondFocus: return introduceSecondFocus(step, *t, f);
+        case kIntroduceJockeyNews: return introduceJockeyNews(step, *t);
+        case kIntroduceJockeysRunner:
+        case kIntroduceMilestoneRunner: return introduceRollSubjectPopularity(step);
+        case kIntroducePlayersMilestone: return introducePlayersMilestone(step, *t);
         default: return passIntroduction(step);
     }
 }
 
 bool RaceCommentary::passIntroduction(std::uint32_t step) {
-    setFlag(step);
+    setFlag(CommentaryFlag::Introductions + step);
     return false;
 }
 
-bool RaceCommentary::sayIntroduction(std::uint32_t step, std::uint32_t phrase) {
+bool RaceCommentary::sayIntroduction(std::uint32_t step, CommentaryPhrase phrase) {
     if (!say(0, phrase)) return false;
-    setFlag(step);
+    setFlag(CommentaryFlag::Introductions + step);
     return true;
 }
 
@@ -627,16 +660,16 @@ bool RaceCommentary::introduceFocusPosition(std::uint32_t step, std::uint32_t f)
     const std::uint32_t k = r_.rank[std::min(f, 15u)];
     setCommentarySubject(w_, static_cast<std::int32_t>(f));
     setCommentaryOrdinal(w_, static_cast<std::int32_t>(k));
-    std::uint32_t phrase = 105;
+    CommentaryPhrase phrase = race_phrase::IntroFocusMidfield;
     if (k == 0) {
-        phrase = 101;
+        phrase = race_phrase::IntroFocusLeads;
     } else if (k + 1 == n) {
-        phrase = 102;
+        phrase = race_phrase::IntroFocusLast;
     } else if (k <= 4) {
-        phrase = 103;
+        phrase = race_phrase::IntroFocusNearFront;
     } else if (k + 5 >= n) {
         setCommentaryOrdinal(w_, static_cast<std::int32_t>(n - k - 1));
-        phrase = 104;
+        phrase = race_phrase::IntroFocusNearBack;
     }
     return sayIntroduction(step, phrase);
 }
@@ -648,14 +681,15 @@ bool RaceCommentary::introduceFocusLatestRace(std::uint32_t step, RunnerTable& t
     if (!isValidRaceId(latest)) return passIntroduction(step);
     setCommentarySubject(w_, static_cast<std::int32_t>(f));
     setCommentaryRaceId(w_, latest);
-    if (t.runnerIsBackFromRest(f) != 0) return sayIntroduction(step, 106);
+    if (t.runnerIsBackFromRest(f) != 0) return sayIntroduction(step, race_phrase::IntroFocusBackFromRest);
     const std::uint32_t place = t.runnerLatestPlace(f);
     const std::uint32_t popularity = t.runnerLatestPopularity(f);
     setCommentaryOrdinal(w_, static_cast<std::int32_t>(place));
     setCommentaryValue(w_, static_cast<std::int32_t>(popularity + 1));
-    if (place == 0) return sayIntroduction(step, 107);
-    if (place >= 4) return sayIntroduction(step, 110);
-    return sayIntroduction(step, popularity < place ? 109 : 108);
+    if (place == 0) return sayIntroduction(step, race_phrase::IntroFocusWonLast);
+    if (place >= 4) return sayIntroduction(step, race_phrase::IntroFocusBeatenLast);
+    return sayIntroduction(step,
+                           popularity < place ? race_phrase::IntroFocusBeatItsOdds : race_phrase::IntroFocusPlacedLast);
 }
 
 // The series title the focus holds, or, abroad, that the race is a grade 1.
@@ -665,16 +699,17 @@ bool RaceCommentary::introduceFocusTitle(std::uint32_t step, RunnerTable& t, std
     if (t.runnerSeriesTitleName(f, name) != 0) {
         // The line names the title where it holds %s; the expanded line carries a
         // runner's name, so it is never used as a format itself.
-        std::string text = expandCommentaryText(w_, 111);
+        std::string text = expandCommentaryText(w_, race_phrase::IntroFocusTitle);
         const std::size_t at = text.find("%s");
         if (at != std::string::npos) text.replace(at, 2, name);
         if (commentarySayText(w_, 0, text.c_str(), 0, 0) == 0) return false;
-        lastLine_ = 111;
-        setFlag(step);
+        lastPhrase_ = race_phrase::IntroFocusTitle;
+        lastMessage_ = kNoMessage;
+        setFlag(CommentaryFlag::Introductions + step);
         return true;
     }
     if (overseas() && commentaryRace() != nullptr && commentaryRace()->currentRaceIsG1() != 0) {
-        return sayIntroduction(step, 112);
+        return sayIntroduction(step, race_phrase::IntroOverseasGradeOne);
     }
     return passIntroduction(step);
 }
@@ -687,18 +722,23 @@ bool RaceCommentary::introduceSecondFocus(std::uint32_t step, RunnerTable& t, st
     const std::uint32_t latest = t.runnerLatestRaceId(s);
     setCommentarySubject(w_, static_cast<std::int32_t>(s));
     setCommentaryRaceId(w_, latest);
-    if (t.runnerIsBackFromRest(s) != 0) return sayIntroduction(step, t.runnerIsBackFromRest(f) != 0 ? 113 : 114);
+    if (t.runnerIsBackFromRest(s) != 0) {
+        return sayIntroduction(step, t.runnerIsBackFromRest(f) != 0 ? race_phrase::IntroBothBackFromRest
+                                                                    : race_phrase::IntroSecondBackFromRest);
+    }
     const std::uint32_t place = t.runnerLatestPlace(s);
     const std::uint32_t popularity = t.runnerLatestPopularity(s);
     setCommentaryOrdinal(w_, static_cast<std::int32_t>(place));
     setCommentaryValue(w_, static_cast<std::int32_t>(popularity + 1));
     if (t.runnerLatestRaceId(f) == latest) {
-        if (place == 0) return sayIntroduction(step, 121);
-        return sayIntroduction(step, place < t.runnerLatestPlace(f) ? 120 : 119);
+        if (place == 0) return sayIntroduction(step, race_phrase::IntroSecondMetFocusWon);
+        return sayIntroduction(step, place < t.runnerLatestPlace(f) ? race_phrase::IntroSecondMetFocusAhead
+                                                                    : race_phrase::IntroSecondMetFocusBehind);
     }
-    if (place == 0) return sayIntroduction(step, 115);
-    if (place >= 4) return sayIntroduction(step, 118);
-    return sayIntroduction(step, popularity < place ? 117 : 116);
+    if (place == 0) return sayIntroduction(step, race_phrase::IntroSecondWonLast);
+    if (place >= 4) return sayIntroduction(step, race_phrase::IntroSecondBeatenLast);
+    return sayIntroduction(
+        step, popularity < place ? race_phrase::IntroSecondBeatItsOdds : race_phrase::IntroSecondPlacedLast);
 }
 
 // A rider who could win for the first time, win his first grade 1 or reach a round hundred of
@@ -706,16 +746,16 @@ bool RaceCommentary::introduceSecondFocus(std::uint32_t step, RunnerTable& t, st
 bool RaceCommentary::introduceJockeyNews(std::uint32_t step, RunnerTable& t) {
     rollSubject_ = kNoCommentaryRunner;
     std::uint32_t c = t.maidenJockeyRunner();
-    std::uint32_t phrase = 122;
+    CommentaryPhrase phrase = race_phrase::IntroMaidenJockey;
     if (c >= kMaxRunners) {
         c = t.firstG1JockeyRunner();
-        phrase = 123;
+        phrase = race_phrase::IntroFirstGradeOneJockey;
     }
     if (c >= kMaxRunners) {
         std::uint32_t wins = 0;
         c = t.jockeyMilestoneRunner(&wins);
         setCommentaryValue(w_, static_cast<std::int32_t>(wins));
-        phrase = 124;
+        phrase = race_phrase::IntroJockeyMilestone;
     }
     if (c >= kMaxRunners) return passIntroduction(step);
     setCommentarySubject(w_, static_cast<std::int32_t>(c));
@@ -730,9 +770,11 @@ bool RaceCommentary::introduceRollSubjectPopularity(std::uint32_t step) {
     if (c >= kMaxRunners) return passIntroduction(step);
     setCommentarySubject(w_, static_cast<std::int32_t>(c));
     const std::uint32_t popularity = runnerPopularity(c);
-    const std::uint32_t base = step == 25 ? 125 : 136;
-    if (popularity == 0 || overseas() || localTrack()) return sayIntroduction(step, base);
-    return sayIntroduction(step, popularity <= 4 ? base + 1 : base + 2);
+    // The rating's run: the favourite, the fancied (second to fifth), the others.
+    const CommentaryPhrase rating = step == kIntroduceJockeysRunner ? race_phrase::IntroJockeysRunnerRating
+                                                                    : race_phrase::IntroMilestoneRunnerRating;
+    if (popularity == 0 || overseas() || localTrack()) return sayIntroduction(step, rating);
+    return sayIntroduction(step, popularity <= 4 ? rating + 1 : rating + 2);
 }
 
 // What a win of the player's most favoured runner would mean: his first grade 1, at home or
@@ -744,25 +786,25 @@ bool RaceCommentary::introducePlayersMilestone(std::uint32_t step, RunnerTable& 
     if (p >= kMaxRunners) return passIntroduction(step);
     setCommentarySubject(w_, static_cast<std::int32_t>(p));
     std::uint32_t value = 0;
-    std::uint32_t phrase = 0;
+    CommentaryPhrase phrase = kNoPhrase;
     if (t.raceIsPlayersFirstG1() != 0) {
-        phrase = 128;
+        phrase = race_phrase::IntroPlayersFirstGradeOne;
     } else if (t.raceIsPlayersFirstOverseasG1() != 0) {
-        phrase = 129;
+        phrase = race_phrase::IntroPlayersFirstOverseasGradeOne;
     } else if (t.raceCompletesPlayersG1Set() != 0) {
-        phrase = 130;
+        phrase = race_phrase::IntroPlayersGradeOneSet;
     } else if (t.raceCompletesOverseasG1Set() != 0) {
-        phrase = 131;
+        phrase = race_phrase::IntroOverseasGradeOneSet;
     } else if (t.raceCompletesCentralG1Set() != 0) {
-        phrase = 132;
+        phrase = race_phrase::IntroCentralGradeOneSet;
     } else if (t.raceIsPlayersFirstWinHere() != 0) {
-        phrase = 133;
+        phrase = race_phrase::IntroPlayersFirstWinHere;
     } else if (t.playersG1Milestone(&value) != 0) {
-        phrase = 134;
+        phrase = race_phrase::IntroPlayersGradeOneMilestone;
     } else if (t.playersWinMilestone(&value) != 0) {
-        phrase = 135;
+        phrase = race_phrase::IntroPlayersWinMilestone;
     }
-    if (phrase == 0) return passIntroduction(step);
+    if (phrase == kNoPhrase) return passIntroduction(step);
     setCommentaryValue(w_, static_cast<std::int32_t>(value));
     if (!sayIntroduction(step, phrase)) return false;
     rollSubject_ = p;
@@ -770,7 +812,7 @@ bool RaceCommentary::introducePlayersMilestone(std::uint32_t step, RunnerTable& 
 }
 
 bool RaceCommentary::theBreak() {
-    if (flag(3) || !isCommentaryIdle(w_)) return false;
+    if (flag(CommentaryFlag::BreakSecond) || !isCommentaryIdle(w_)) return false;
     std::uint32_t good[16], bad[16];
     std::uint32_t g = 0, b = 0;
     for (std::uint32_t i = 0; i < count(); ++i) {
@@ -786,88 +828,91 @@ bool RaceCommentary::theBreak() {
         return c;
     };
     std::uint32_t subject = kNoCommentaryRunner;
-    std::uint32_t phrase = 0;
-    if (!flag(2)) {
+    CommentaryPhrase phrase = kNoPhrase;
+    if (!flag(CommentaryFlag::BreakFirst)) {
         clearMentionedRunners();
         if (g > 0) {
             subject = draw(good, g);
-            phrase = 13 + static_cast<std::uint32_t>(randomBelow(3));
+            phrase = race_phrase::GoodStarts + randomBelow(3);
         } else if (b > 0) {
             subject = draw(bad, b);
-            phrase = 18 + static_cast<std::uint32_t>(randomBelow(3));
+            phrase = race_phrase::BadStarts + randomBelow(3);
         } else {
-            phrase = 23 + static_cast<std::uint32_t>(randomBelow(3));
+            phrase = race_phrase::LevelStarts + randomBelow(3);
         }
     } else if (g >= 2) {
         subject = drawUnmentioned(good, g);
-        phrase = 16;
+        phrase = race_phrase::AnotherGoodStart;
     } else if (g == 1) {
-        phrase = 17;
+        phrase = race_phrase::GoodStarterAway;
         if (b > 0) {
             subject = draw(bad, b);
-            phrase = 18;
+            phrase = race_phrase::BadStarts;
         }
     } else if (b == 1) {
-        phrase = 22;
+        phrase = race_phrase::BadStarterBehind;
     } else if (b >= 2) {
         subject = drawUnmentioned(bad, b);
-        phrase = 21;
+        phrase = race_phrase::AnotherBadStart;
     } else {
-        phrase = 26;
+        phrase = race_phrase::PositionsContested;
     }
     if (subject < kMaxRunners) setCommentarySubject(w_, static_cast<std::int32_t>(subject));
     if (!say(0, phrase)) return false;
     setRunnerMentioned(subject);
-    setFlag(flag(2) ? 3 : 2);
+    setFlag(flag(CommentaryFlag::BreakFirst) ? CommentaryFlag::BreakSecond : CommentaryFlag::BreakFirst);
     return true;
 }
 
 bool RaceCommentary::earlyLeader() {
-    if (flag(4) || !isCommentaryIdle(w_)) return false;
+    if (flag(CommentaryFlag::EarlyLeader) || !isCommentaryIdle(w_)) return false;
     const std::uint32_t l = leader(), s = second();
     setCommentaryRunnerA(w_, static_cast<std::int32_t>(l));
     setCommentaryRunnerB(w_, static_cast<std::int32_t>(s));
     bool anyGood = false;
     for (std::uint32_t i = 0; i < count(); ++i) anyGood = anyGood || hadGoodStart(i) != 0;
-    const std::uint32_t close = r_.runnerPos[l] - r_.runnerPos[s] < 26 ? 32 : 31;
-    std::uint32_t phrase = 0;
+    const CommentaryPhrase close =
+        r_.runnerPos[l] - r_.runnerPos[s] < 26 ? race_phrase::LeadersSideBySide : race_phrase::LeaderAndSecond;
+    CommentaryPhrase phrase = kNoPhrase;
     if (hadGoodStart(l) == 0) {
-        phrase = anyGood ? 30 : close;
+        phrase = anyGood ? race_phrase::PushedToTheLead : close;
     } else if (runnerStyle(l) == 0) {
-        phrase = 27;
+        phrase = race_phrase::ExpectedFrontRunner;
     } else if (stateOf(l) == kStateEase) {
-        phrase = 28;
+        phrase = race_phrase::EasyLead;
     } else {
-        phrase = stateOf(l) == kStateHold ? 29 : close;
+        phrase = stateOf(l) == kStateHold ? race_phrase::TakesTheLead : close;
     }
     if (!say(0, phrase)) return false;
-    setFlag(4);
+    setFlag(CommentaryFlag::EarlyLeader);
     return true;
 }
 
 bool RaceCommentary::lastRunner() {
-    if (flag(5) || !isCommentaryIdle(w_)) return false;
+    if (flag(CommentaryFlag::LastRunner) || !isCommentaryIdle(w_)) return false;
     const std::uint32_t c = last();
     setCommentarySubject(w_, static_cast<std::int32_t>(c));
-    std::uint32_t phrase = 0;
+    CommentaryPhrase phrase = kNoPhrase;
     if (raceHorseFlag(c) != 0) {
-        phrase = 33 + static_cast<std::uint32_t>(randomBelow(2));
+        phrase = race_phrase::LastAfterBadStart + randomBelow(2);
     } else if (runnerStyle(c) == 3) {
-        phrase = 35 + static_cast<std::uint32_t>(randomBelow(2));
+        phrase = race_phrase::LastByChoice + randomBelow(2);
     } else {
-        setFlag(5);
+        setFlag(CommentaryFlag::LastRunner);
         return false;
     }
     if (!say(0, phrase)) return false;
-    setFlag(5);
+    setFlag(CommentaryFlag::LastRunner);
     return true;
 }
 
 bool RaceCommentary::settling() {
-    if (!flag(5) || flag(7) || !isCommentaryIdle(w_)) return false;
-    if (!flag(6)) {
-        if (!say(0, currentRaceDistance() < 2000 ? 37 : 38, 1, 15)) return false;
-        setFlag(6);
+    if (!flag(CommentaryFlag::LastRunner) || flag(CommentaryFlag::SettledLeader) || !isCommentaryIdle(w_)) return false;
+    if (!flag(CommentaryFlag::OrderSettles)) {
+        if (!say(0, currentRaceDistance() < 2000 ? race_phrase::OrderSettles : race_phrase::LongRaceSettles, 1, 15)) {
+            return false;
+        }
+        setFlag(CommentaryFlag::OrderSettles);
         return true;
     }
     snapshotRunnerOrder();
@@ -875,13 +920,13 @@ bool RaceCommentary::settling() {
     rollIndex_ = 0;
     const std::uint32_t l = snapshot_[0];
     setCommentaryRunnerA(w_, static_cast<std::int32_t>(l));
-    std::uint32_t phrase = 41 + static_cast<std::uint32_t>(randomBelow(2));
+    CommentaryPhrase phrase = race_phrase::SettledLeader + randomBelow(2);
     RunnerTable* t = runners();
     if (isCommentaryFocus(l) && t != nullptr && t->runnerLatestRunClass(l) != 4) {
-        phrase = t->runnerLatestRunClass(l) == 0 ? 40 : 39;
+        phrase = t->runnerLatestRunClass(l) == 0 ? race_phrase::FocusTakesCommand : race_phrase::FocusLeadsThePace;
     }
     if (!say(0, phrase)) return false;
-    setFlag(7);
+    setFlag(CommentaryFlag::SettledLeader);
     r_.focusRunner = l;
     r_.focusLocked = 1;
     rollSubject_ = lastLeader_ = l;
@@ -891,46 +936,49 @@ bool RaceCommentary::settling() {
 }
 
 bool RaceCommentary::rollCall() {
-    if (flag(8) || !(flag(7) || flag(17)) || !isCommentaryIdle(w_)) return false;
+    using enum CommentaryFlag;
+    if (flag(RollCallDone) || !(flag(SettledLeader) || flag(MidRaceLead)) || !isCommentaryIdle(w_)) return false;
     const std::uint32_t n = count();
     if (rollIndex_ >= n) {
         r_.cameraMode = 1;
         r_.focusLocked = 0;
         rollSubject_ = kNoCommentaryRunner;
-        setFlag(9);
-        std::uint32_t phrase = 66;
+        setFlag(SubjectStateTold);
+        CommentaryPhrase phrase = race_phrase::GoingOnDirt;
         if (currentRaceDistance() < 2000) {
-            phrase = 65;
+            phrase = race_phrase::GoingShortRace;
         } else if (currentRaceGoing() >= 2) {
-            phrase = 64;
+            phrase = race_phrase::GoingHeavy;
         } else if (currentRaceSurface() == 0) {
-            phrase = 63;
+            phrase = race_phrase::GoingOnTurf;
         }
         if (!say(0, phrase)) return false;
-        setFlag(8);
-        clearFlag(18);
-        if (flag(19)) clearFlag(14);
+        setFlag(RollCallDone);
+        clearFlag(MidRaceClosed);
+        if (flag(FieldSpread)) clearFlag(PositionsCheck);
         return true;
     }
     const std::uint32_t c = snapshot_[rollIndex_];
     const std::uint32_t k = r_.rank[c];
     const auto named = [this, c] {
         rollSubject_ = c;
-        clearFlag(9);
+        clearFlag(SubjectStateTold);
         setRunnerMentioned(c);
         r_.pointedRunner = c;
         return true;
     };
     if (!isRunnerMentioned(c) && readyToMention(c)) {
-        std::uint32_t phrase = 0;
+        CommentaryPhrase phrase = kNoPhrase;
         if (isCommentaryFocus(c)) {
-            clearFlag(11);
-            clearFlag(12);
-            phrase = k + 1 == n ? 58 : k < n / 2 ? 60 : 59;
+            clearFlag(SideBySideSaid);
+            clearFlag(CloseBehindSaid);
+            phrase = k + 1 == n  ? race_phrase::FocusLast
+                     : k < n / 2 ? race_phrase::FocusFrontHalf
+                                 : race_phrase::FocusBackHalf;
         } else if (k + 1 == n) {
-            phrase = 61 + static_cast<std::uint32_t>(randomBelow(2));
+            phrase = race_phrase::LastOfTheField + randomBelow(2);
         }
-        if (phrase != 0) {
+        if (phrase != kNoPhrase) {
             setCommentarySubject(w_, static_cast<std::int32_t>(c));
             if (!say(0, phrase)) return false;
             return named();
@@ -944,13 +992,13 @@ bool RaceCommentary::rollCall() {
             return false;
         }
         if (!readyToMention(c)) return false;
-        clearFlag(11);
-        clearFlag(12);
+        clearFlag(SideBySideSaid);
+        clearFlag(CloseBehindSaid);
         setCommentarySubject(w_, static_cast<std::int32_t>(c));
         std::uint32_t d = static_cast<std::uint32_t>(randomBelow(3));
-        while (flag(80 + d)) d = static_cast<std::uint32_t>(randomBelow(3));
-        if (!say(0, 55 + d)) return false;
-        for (std::uint32_t v = 0; v < 3; ++v) v == d ? setFlag(80 + v) : clearFlag(80 + v);
+        while (flag(NextInLineSaid + d)) d = static_cast<std::uint32_t>(randomBelow(3));
+        if (!say(0, race_phrase::NextInLine + d)) return false;
+        for (std::uint32_t v = 0; v < 3; ++v) v == d ? setFlag(NextInLineSaid + v) : clearFlag(NextInLineSaid + v);
         return named();
     }
     if (c == p) {
@@ -962,9 +1010,13 @@ bool RaceCommentary::rollCall() {
         if (m > 0) {
             setCommentaryRunnerA(w_, static_cast<std::int32_t>(ahead[0]));
             setCommentaryRunnerB(w_, static_cast<std::int32_t>(m > 1 ? ahead[1] : kNoCommentaryRunner));
-            clearFlag(11);
-            clearFlag(12);
-            if (!say(0, m == 1 ? 91 : m == 2 ? 92 : 93)) return false;
+            clearFlag(SideBySideSaid);
+            clearFlag(CloseBehindSaid);
+            if (!say(0, m == 1   ? race_phrase::UnnamedAheadOne
+                        : m == 2 ? race_phrase::UnnamedAheadTwo
+                                 : race_phrase::UnnamedAheadMore)) {
+                return false;
+            }
             for (std::uint32_t q = 0; q < m; ++q) setRunnerMentioned(ahead[q]);
             rollIndex_ = k;
             snapshotRunnerOrder();
@@ -982,83 +1034,103 @@ bool RaceCommentary::rollCall() {
     if (!readyToMention(c)) return false;
     const std::int32_t g = r_.runnerPos[p] - r_.runnerPos[c];
     const std::int32_t d = std::abs(r_.lane[c] / 10 - r_.lane[p] / 10);
-    std::uint32_t phrase = 0;
-    std::uint32_t sets = 0;
+    // The line, and the flag it sets so that the next runner the same way back is said otherwise
+    // (the third side-by-side phrase and the second two-lengths-back one set none).
+    CommentaryPhrase phrase = kNoPhrase;
+    std::optional<CommentaryFlag> sets;
     if (g < 8 && d < 3) {
-        clearFlag(12);
-        phrase = !flag(11) ? 67 + k % 3 : 70 + k % 2;
-    } else if (g < 26) {
-        clearFlag(11);
-        if (d < 2) {
-            phrase = !flag(12) ? 72 + k % 2 : 74 + k % 2;
+        clearFlag(CloseBehindSaid);
+        if (!flag(SideBySideSaid)) {
+            phrase = race_phrase::SideBySide + k % 3;
+            if (k % 3 < 2) sets = SideBySideSaid;
         } else {
-            phrase = r_.lane[c] > r_.lane[p] ? 76 + k % 2 : 78 + k % 2;
+            phrase = race_phrase::AlsoSideBySide + k % 2;
+        }
+    } else if (g < 26) {
+        clearFlag(SideBySideSaid);
+        if (d < 2 && !flag(CloseBehindSaid)) {
+            phrase = race_phrase::CloseBehind + k % 2;
+            sets = CloseBehindSaid;
+        } else if (d < 2) {
+            phrase = race_phrase::FollowsClose + k % 2;
+        } else {
+            phrase = (r_.lane[c] > r_.lane[p] ? race_phrase::CloseOutside : race_phrase::CloseInside) + k % 2;
         }
     } else if (g < 52) {
-        clearFlag(11);
-        clearFlag(12);
-        phrase = 80 + k % 3;
+        clearFlag(SideBySideSaid);
+        clearFlag(CloseBehindSaid);
+        phrase = race_phrase::LengthBehind + k % 3;
     } else if (g < 104) {
-        clearFlag(11);
-        clearFlag(12);
-        phrase = !flag(10) ? 85 + k % 2 : 87 + k % 2;
+        clearFlag(SideBySideSaid);
+        clearFlag(CloseBehindSaid);
+        if (!flag(TwoLengthsBackSaid)) {
+            phrase = race_phrase::TwoLengthsBehind + k % 2;
+            sets = TwoLengthsBackSaid;
+        } else {
+            phrase = race_phrase::WellBehind + k % 2;
+        }
     } else {
-        clearFlag(11);
-        clearFlag(12);
-        phrase = !flag(13) ? 89 : 90;
+        clearFlag(SideBySideSaid);
+        clearFlag(CloseBehindSaid);
+        if (!flag(FarBehindSaid)) {
+            phrase = race_phrase::FarBehind;
+            sets = FarBehindSaid;
+        } else {
+            phrase = race_phrase::AloneFarBehind;
+        }
     }
-    if (phrase == 67 || phrase == 68) sets = 11;
-    if (phrase == 72 || phrase == 73) sets = 12;
-    if (phrase == 85 || phrase == 86) sets = 10;
-    if (phrase == 89) sets = 13;
     setCommentarySubject(w_, static_cast<std::int32_t>(c));
     if (!say(0, phrase)) return false;
-    if (sets != 0) setFlag(sets);
+    if (sets) setFlag(*sets);
     return named();
 }
 
 bool RaceCommentary::stateLine() {
-    if (flag(8) || flag(9) || rollSubject_ >= kMaxRunners || !isCommentaryIdle(w_)) return false;
+    if (flag(CommentaryFlag::RollCallDone) || flag(CommentaryFlag::SubjectStateTold) || rollSubject_ >= kMaxRunners ||
+        !isCommentaryIdle(w_)) {
+        return false;
+    }
     const std::int32_t s = stateOf(rollSubject_);
     if (s != kStatePulling && s != kStateDroppingBack) return false;
     setCommentarySubject(w_, static_cast<std::int32_t>(rollSubject_));
-    if (!say(0, s == kStatePulling ? 96 : 97)) return false;
-    setFlag(9);
+    if (!say(0, s == kStatePulling ? race_phrase::StillPulling : race_phrase::DroppingBack)) return false;
+    setFlag(CommentaryFlag::SubjectStateTold);
     return true;
 }
 
 bool RaceCommentary::fieldSpread() {
-    if (!flag(8) || flag(19) || !isCommentaryIdle(w_)) return false;
+    if (!flag(CommentaryFlag::RollCallDone) || flag(CommentaryFlag::FieldSpread) || !isCommentaryIdle(w_)) return false;
     const std::int32_t n = static_cast<std::int32_t>(count());
     const std::int32_t h = n / 2 + 1;
     const std::int32_t s = lengthsRounded(r_.runnerPos[leader()] - r_.runnerPos[last()]) + 1;
     const std::int32_t t = n / 10 + 1;
-    std::uint32_t phrase = 100;
+    CommentaryPhrase phrase = race_phrase::FieldSpread;
     if (h < s && t < s - h) {
-        phrase = 98;
+        phrase = race_phrase::FieldStrungOut;
     } else if (s < h && t < h - s) {
-        phrase = 99;
+        phrase = race_phrase::FieldBunched;
     }
     setCommentaryLengths(w_, s, 0);
     if (!say(0, phrase)) return false;
-    setFlag(19);
+    setFlag(CommentaryFlag::FieldSpread);
     return true;
 }
 
 bool RaceCommentary::midRaceCycle() {
-    if (!flag(19) || !isCommentaryIdle(w_)) return false;
+    using enum CommentaryFlag;
+    if (!flag(FieldSpread) || !isCommentaryIdle(w_)) return false;
     const std::uint32_t l = leader();
-    if (!flag(14)) {
-        if (!flag(18)) {
-            if (!say(0, 43, 1, 15)) return false;
-            setFlag(14);
-            clearFlag(15);
+    if (!flag(PositionsCheck)) {
+        if (!flag(MidRaceClosed)) {
+            if (!say(0, race_phrase::PositionsCheck, 1, 15)) return false;
+            setFlag(PositionsCheck);
+            clearFlag(MidRaceLeader);
             return true;
         }
-        setFlag(14);
-        clearFlag(15);
+        setFlag(PositionsCheck);
+        clearFlag(MidRaceLeader);
     }
-    if (!flag(15)) {
+    if (!flag(MidRaceLeader)) {
         snapshotRunnerOrder();
         clearMentionedRunners();
         rollIndex_ = 0;
@@ -1067,9 +1139,12 @@ bool RaceCommentary::midRaceCycle() {
         setCommentarySubject(w_, static_cast<std::int32_t>(first));
         const bool same = first == lastLeader_;
         const bool focus = isCommentaryFocus(first);
-        if (!say(0, same ? (focus ? 45 : 46) : (focus ? 47 : 48))) return false;
-        setFlag(15);
-        clearFlag(16);
+        if (!say(0, same ? (focus ? race_phrase::LeaderUnchangedFocus : race_phrase::LeaderUnchanged)
+                         : (focus ? race_phrase::LeaderChangedFocus : race_phrase::LeaderChanged))) {
+            return false;
+        }
+        setFlag(MidRaceLeader);
+        clearFlag(MidRaceLeaderPulling);
         r_.focusRunner = first;
         r_.focusLocked = 1;
         rollSubject_ = lastLeader_ = first;
@@ -1077,70 +1152,76 @@ bool RaceCommentary::midRaceCycle() {
         r_.pointedRunner = first;
         return true;
     }
-    if (!flag(16)) {
+    if (!flag(MidRaceLeaderPulling)) {
         if (l == lastLeader_ && stateOf(l) == kStatePulling) {
             setCommentarySubject(w_, static_cast<std::int32_t>(l));
-            if (!say(0, 49)) return false;
-            setFlag(16);
-            clearFlag(17);
+            if (!say(0, race_phrase::LeaderPulling)) return false;
+            setFlag(MidRaceLeaderPulling);
+            clearFlag(MidRaceLead);
             return true;
         }
-        setFlag(16);
-        clearFlag(17);
+        setFlag(MidRaceLeaderPulling);
+        clearFlag(MidRaceLead);
     }
-    if (!flag(17)) {
-        std::uint32_t phrase = 0;
-        if (l == lastLeader_) {
-            const std::int32_t g = r_.runnerPos[l] - r_.runnerPos[second()];
-            phrase = g >= 130 ? 54 : g >= 104 ? 53 : g >= 78 ? 52 : g >= 52 ? 51 : g >= 26 ? 50 : 0;
+    if (!flag(MidRaceLead)) {
+        CommentaryPhrase phrase = kNoPhrase;
+        const std::int32_t g = r_.runnerPos[l] - r_.runnerPos[second()];
+        if (l == lastLeader_ && g >= 26) {
+            phrase = g >= 130   ? race_phrase::LeadFarAhead
+                     : g >= 104 ? race_phrase::LeadOfFourLengths
+                     : g >= 78  ? race_phrase::LeadOfThreeLengths
+                     : g >= 52  ? race_phrase::LeadOfTwoLengths
+                                : race_phrase::LeadOfOneLength;
         }
         bool said = false;
-        if (phrase != 0) {
+        if (phrase != kNoPhrase) {
             setCommentarySubject(w_, static_cast<std::int32_t>(l));
             setCommentaryRunnerA(w_, static_cast<std::int32_t>(l));
             if (!say(0, phrase)) return false;
             said = true;
         }
-        setFlag(17);
-        for (std::uint32_t n : {8u, 10u, 11u, 12u, 13u}) clearFlag(n);
+        setFlag(MidRaceLead);
+        for (CommentaryFlag f : {RollCallDone, TwoLengthsBackSaid, SideBySideSaid, CloseBehindSaid, FarBehindSaid}) {
+            clearFlag(f);
+        }
         return said;
     }
     return false;
 }
 
 bool RaceCommentary::longRace() {
-    if (flag(30) || !isCommentaryIdle(w_)) return false;
+    if (flag(CommentaryFlag::LongRace) || !isCommentaryIdle(w_)) return false;
     closeMidRaceCommentary();
-    if (!say(0, 141)) return false;
-    setFlag(30);
-    clearFlag(14);
+    if (!say(0, race_phrase::LongWayToGo)) return false;
+    setFlag(CommentaryFlag::LongRace);
+    clearFlag(CommentaryFlag::PositionsCheck);
     return true;
 }
 
 bool RaceCommentary::sixHundredTwenty() {
-    if (flag(32) || !isCommentaryIdle(w_)) return false;
+    if (flag(CommentaryFlag::SixHundredToGo) || !isCommentaryIdle(w_)) return false;
     closeMidRaceCommentary();
-    setFlag(27);
-    if (!say(0, 143)) return false;
-    setFlag(32);
-    clearFlag(14);
+    setFlag(CommentaryFlag::IntroductionsDone);
+    if (!say(0, race_phrase::SixHundredToGo)) return false;
+    setFlag(CommentaryFlag::SixHundredToGo);
+    clearFlag(CommentaryFlag::PositionsCheck);
     return true;
 }
 
 bool RaceCommentary::homeTurn() {
     if (!isCommentaryIdle(w_)) return false;
     const bool finalTurn = raceTrackHasFinalTurn() != 0;
-    if (!flag(83)) {
+    if (!flag(CommentaryFlag::HomeTurn)) {
         closeMidRaceCommentary();
-        if (!say(0, finalTurn ? 144 : 145)) return false;
-        setFlag(83);
+        if (!say(0, finalTurn ? race_phrase::HomeTurnFinal : race_phrase::HomeTurnStraight)) return false;
+        setFlag(CommentaryFlag::HomeTurn);
         return true;
     }
     const std::uint32_t l = leader();
-    if (!flag(33)) {
+    if (!flag(CommentaryFlag::TurnLeader)) {
         setCommentaryRunnerA(w_, static_cast<std::int32_t>(l));
-        if (!say(0, finalTurn ? 146 : 147)) return false;
-        setFlag(33);
+        if (!say(0, finalTurn ? race_phrase::TurnLeaderFinal : race_phrase::TurnLeaderStraight)) return false;
+        setFlag(CommentaryFlag::TurnLeader);
         return true;
     }
     // The runner with the largest speed offset, the later one on a tie.
@@ -1152,81 +1233,84 @@ bool RaceCommentary::homeTurn() {
         }
         return best;
     };
-    if (!flag(34)) {
+    if (!flag(CommentaryFlag::TurnChallenger)) {
         const std::uint32_t c = fastest(true);
         if (c >= kMaxRunners) {
-            setFlag(34);
+            setFlag(CommentaryFlag::TurnChallenger);
             return false;
         }
         setCommentarySubject(w_, static_cast<std::int32_t>(c));
-        if (!say(0, c == l ? 148 : 150)) return false;
-        setFlag(34);
+        if (!say(0, c == l ? race_phrase::TurnLeaderGoingWell : race_phrase::TurnChallenger)) return false;
+        setFlag(CommentaryFlag::TurnChallenger);
         return true;
     }
-    if (!flag(35)) {
+    if (!flag(CommentaryFlag::TurnFocus)) {
         if (standAlone()) {
-            setFlag(35);
+            setFlag(CommentaryFlag::TurnFocus);
             return false;
         }
         const std::uint32_t f = commentaryFocus();
         setCommentarySubject(w_, static_cast<std::int32_t>(f));
-        std::uint32_t phrase = 154;
+        CommentaryPhrase phrase = race_phrase::TurnFocusChasing;
         if (f == l) {
-            phrase = 151;
+            phrase = race_phrase::TurnFocusLeads;
         } else if (gapOf(f) > 130) {
-            phrase = 152;
+            phrase = race_phrase::TurnFocusFarBack;
         } else if (fastest(false) == f) {
-            phrase = 153;
+            phrase = race_phrase::TurnFocusFastest;
         }
         if (!say(0, phrase)) return false;
-        setFlag(35);
+        setFlag(CommentaryFlag::TurnFocus);
         return true;
     }
     return false;
 }
 
 bool RaceCommentary::intoTheStraight(std::int32_t remaining) {
-    if (flag(36) || !isCommentaryIdle(w_)) return false;
+    using enum CommentaryFlag;
+    if (flag(IntoTheStraight) || !isCommentaryIdle(w_)) return false;
     const std::uint32_t straight = raceTrackStraightLength();
-    std::uint32_t phrase = 155;
+    CommentaryPhrase phrase = race_phrase::IntoTheStraight;
     std::int32_t from = 4000;
     if (raceTrackHasFinalTurn() != 0 && straight < 400) {
-        phrase = straight >= 280 ? 157 : 156;
+        phrase = straight >= 280 ? race_phrase::IntoMidStraight : race_phrase::IntoShortStraight;
         from = straight >= 280 ? 3200 : 2800;
     }
     if (remaining > from) return false;
     setCommentaryRunnerA(w_, static_cast<std::int32_t>(leader()));
     setCommentarySubject(w_, static_cast<std::int32_t>(leader()));
     if (!say(0, phrase)) return false;
-    for (std::uint32_t n : {36u, 83u, 33u, 34u, 35u}) setFlag(n);
+    for (CommentaryFlag f : {IntoTheStraight, HomeTurn, TurnLeader, TurnChallenger, TurnFocus}) setFlag(f);
     return true;
 }
 
 bool RaceCommentary::focusInStraight() {
-    if (!flag(36) || flag(37) || !isCommentaryIdle(w_)) return false;
+    if (!flag(CommentaryFlag::IntoTheStraight) || flag(CommentaryFlag::StraightFocus) || !isCommentaryIdle(w_)) {
+        return false;
+    }
     const std::uint32_t l = leader();
     rollIndex_ = 8;
     lastLeader_ = l;
     clearMentionedRunners();
     setRunnerMentioned(l);
     if (standAlone()) {
-        setFlag(37);
+        setFlag(CommentaryFlag::StraightFocus);
         return false;
     }
     const std::uint32_t f = commentaryFocus();
-    std::uint32_t phrase = 0;
+    CommentaryPhrase phrase = kNoPhrase;
     if (f == l) {
-        phrase = 158;
+        phrase = race_phrase::StraightFocusLeads;
     } else if (f < kMaxRunners && r_.rank[f] < count() / 2 && r_.runnerPos[l] - r_.runnerPos[f] < 100) {
-        phrase = 159;
+        phrase = race_phrase::StraightFocusPoised;
     }
-    if (phrase == 0) {
-        setFlag(37);
+    if (phrase == kNoPhrase) {
+        setFlag(CommentaryFlag::StraightFocus);
         return false;
     }
     setCommentarySubject(w_, static_cast<std::int32_t>(f));
     if (!say(0, phrase)) return false;
-    setFlag(37);
+    setFlag(CommentaryFlag::StraightFocus);
     return true;
 }
 
@@ -1236,9 +1320,9 @@ RaceCommentary::StretchView RaceCommentary::stretchView() const {
 }
 
 // One state of a stretch machine: the line (0 none) said of the subject, then the next state.
-bool RaceCommentary::stretchStep(std::uint32_t phrase, std::uint32_t subject, std::uint32_t next) {
+bool RaceCommentary::stretchStep(CommentaryPhrase phrase, std::uint32_t subject, std::uint32_t next) {
     const std::uint32_t l = leader();
-    if (phrase == 0) {
+    if (phrase == kNoPhrase) {
         rollIndex_ = next;
         lastLeader_ = l;
         setRunnerMentioned(l);
@@ -1254,58 +1338,72 @@ bool RaceCommentary::stretchStep(std::uint32_t phrase, std::uint32_t subject, st
 }
 
 bool RaceCommentary::firstMachine() {
-    if (!flag(37) || flag(38) || !isCommentaryIdle(w_)) return false;
+    if (!flag(CommentaryFlag::StraightFocus) || flag(CommentaryFlag::ClosingStretch) || !isCommentaryIdle(w_)) {
+        return false;
+    }
     if (rollIndex_ > 8) rollIndex_ = 8;
     const auto [l, s, g, faster, slower] = stretchView();
     setCommentaryOrdinal(w_, 16);
     setCommentaryLengths(w_, 0, 0);
-    if (l != lastLeader_) return stretchStep(160, l, 0);
+    if (l != lastLeader_) return stretchStep(race_phrase::StraightNewLeader, l, 0);
     const std::uint32_t f = commentaryFocus();
     switch (rollIndex_) {
         case 0: {
-            std::uint32_t m = g < 26 ? (faster ? 166 : 165) : g < 78 ? (faster ? 164 : 163) : (faster ? 162 : 161);
-            if (g >= 26 && g < 78) setCommentaryLengths(w_, lengthsRounded(g), 0);
+            CommentaryPhrase m = faster ? race_phrase::StraightLeadWideChased : race_phrase::StraightLeadWide;
+            if (g < 26) {
+                m = faster ? race_phrase::StraightLeadNarrowChased : race_phrase::StraightLeadNarrow;
+            } else if (g < 78) {
+                m = faster ? race_phrase::StraightLeadLengthsChased : race_phrase::StraightLeadLengths;
+                setCommentaryLengths(w_, lengthsRounded(g), 0);
+            }
             return stretchStep(m, l, 1);
         }
-        case 1: return stretchStep(167, l, 2);
+        case 1: return stretchStep(race_phrase::StraightBattleOn, l, 2);
         case 2: {
-            std::uint32_t m = 169;
+            CommentaryPhrase m = race_phrase::StraightLeaderClear;
             if (g < 26) {
-                m = faster ? 175 : 174;
+                m = faster ? race_phrase::StraightLeaderJoined : race_phrase::StraightLeaderHolds;
             } else if (g < 78) {
-                m = faster ? 173 : 172;
+                m = faster ? race_phrase::StraightLeadRangeShrinks : race_phrase::StraightLeadRange;
                 setCommentaryLengths(w_, lengthsRounded(g), lengthsRounded(g) + 1);
             } else if (g < 130) {
-                m = faster ? 171 : 170;
+                m = faster ? race_phrase::StraightLeadBigChased : race_phrase::StraightLeadBig;
             }
             return stretchStep(m, l, 3);
         }
-        case 3: return stretchStep(176, s, 4);
+        case 3: return stretchStep(race_phrase::StraightSecond, s, 4);
         case 4: {
-            std::uint32_t m = 0;
+            CommentaryPhrase m = kNoPhrase;
             if (g < 26) {
                 if (!slower) {
-                    m = isRunnerMentioned(s) ? 178 : 177;
+                    m = isRunnerMentioned(s) ? race_phrase::StraightSecondClosing : race_phrase::StraightSecondJoins;
                 } else if (!isRunnerMentioned(s)) {
-                    m = 179;
+                    m = race_phrase::StraightSecondNoKick;
                 } else if (staminaOf(s) == 0) {
-                    m = 180;
+                    m = race_phrase::StraightSecondTiring;
                 }
             } else if (g < 78) {
-                m = slower ? 182 : 181;
+                m = slower ? race_phrase::StraightSecondLosesGround : race_phrase::StraightSecondChases;
             }
             return stretchStep(m, s, 5);
         }
-        case 5: return stretchStep(g >= 78 && randomBelow(2) == 1 ? 183 : 0, s, 6);
+        case 5: {
+            const bool keepsOn = g >= 78 && randomBelow(2) == 1;
+            return stretchStep(keepsOn ? race_phrase::StraightSecondKeepsOn : CommentaryPhrase(kNoPhrase), s, 6);
+        }
         case 6: {
-            std::uint32_t m = 0;
+            CommentaryPhrase m = kNoPhrase;
             if (!standAlone() && f < kMaxRunners) {
                 if (f == l) {
-                    m = g < 78 ? 185 : 184;
+                    m = g < 78 ? race_phrase::StraightFocusUnderPressure : race_phrase::StraightFocusHoldsLead;
                 } else if (r_.rank[f] >= 2) {
                     setCommentaryOrdinal(w_, r_.rank[f]);
                     const std::int32_t fg = gapOf(f);
-                    m = fg < 78 ? (faster ? 187 : 186) : fg < 130 ? (faster ? 189 : 188) : 0;
+                    if (fg < 78) {
+                        m = faster ? race_phrase::StraightFocusClosing : race_phrase::StraightFocusPlaced;
+                    } else if (fg < 130) {
+                        m = faster ? race_phrase::StraightFocusChasing : race_phrase::StraightFocusStruggles;
+                    }
                 }
             }
             return stretchStep(m, f, 7);
@@ -1315,128 +1413,147 @@ bool RaceCommentary::firstMachine() {
             for (std::uint32_t k = 0; k < count() && tired == kNoCommentaryRunner; ++k) {
                 if (staminaOf(r_.order[k]) == 0) tired = r_.order[k];
             }
-            return stretchStep(tired == kNoCommentaryRunner ? 0 : 190, tired, 8);
+            const bool anyTired = tired != kNoCommentaryRunner;
+            return stretchStep(anyTired ? race_phrase::StraightRunnerTires : CommentaryPhrase(kNoPhrase), tired, 8);
         }
-        default: return stretchStep(168, l, 2);
+        default: return stretchStep(race_phrase::StraightStillLeads, l, 2);
     }
 }
 
 bool RaceCommentary::secondMachine() {
-    if (flag(39) || !isCommentaryIdle(w_)) return false;
-    setFlag(38);
+    if (flag(CommentaryFlag::HundredToGo) || !isCommentaryIdle(w_)) return false;
+    setFlag(CommentaryFlag::ClosingStretch);
     if (rollIndex_ < 9 || rollIndex_ > 14) rollIndex_ = 14;
     const auto [l, s, g, faster, slower] = stretchView();
     setCommentaryOrdinal(w_, 16);
     setCommentaryLengths(w_, 0, 0);
-    if (l != lastLeader_) return stretchStep(191, l, 9);
+    if (l != lastLeader_) return stretchStep(race_phrase::ClosingNewLeader, l, 9);
     const std::uint32_t f = commentaryFocus();
     switch (rollIndex_) {
         case 9: {
-            const std::uint32_t m =
-                g < 26 ? (faster ? 197 : 196) : g < 78 ? (faster ? 195 : 194) : (faster ? 193 : 192);
+            CommentaryPhrase m = faster ? race_phrase::ClosingLeadWideChased : race_phrase::ClosingLeadWide;
+            if (g < 26) {
+                m = faster ? race_phrase::ClosingLeadNarrowChased : race_phrase::ClosingLeadNarrow;
+            } else if (g < 78) {
+                m = faster ? race_phrase::ClosingLeadLengthsChased : race_phrase::ClosingLeadLengths;
+            }
             return stretchStep(m, l, 10);
         }
-        case 10: return stretchStep(198, l, 11);
+        case 10: return stretchStep(race_phrase::TwoHundredToGo, l, 11);
         case 11: {
-            std::uint32_t m = 200;
+            CommentaryPhrase m = race_phrase::ClosingLeaderClear;
             if (g < 26) {
-                m = faster ? 206 : 205;
+                m = faster ? race_phrase::ClosingLeaderJoined : race_phrase::ClosingLeaderHolds;
             } else if (g < 78) {
-                m = faster ? 204 : 203;
+                m = faster ? race_phrase::ClosingLeadByLengthsShrinks : race_phrase::ClosingLeadByLengths;
                 setCommentaryLengths(w_, lengthsRounded(g), 0);
             } else if (g < 130) {
-                m = faster ? 202 : 201;
+                m = faster ? race_phrase::ClosingLeadBigChased : race_phrase::ClosingLeadBig;
             }
             return stretchStep(m, l, 12);
         }
         case 12: {
-            const std::uint32_t m = g < 26 ? (slower ? 208 : 207) : g < 78 ? (slower ? 210 : 209) : 0;
+            CommentaryPhrase m = kNoPhrase;
+            if (g < 26) {
+                m = slower ? race_phrase::ClosingSecondNoKick : race_phrase::ClosingSecondJoins;
+            } else if (g < 78) {
+                m = slower ? race_phrase::ClosingSecondFading : race_phrase::ClosingSecondChases;
+            }
             return stretchStep(m, s, 13);
         }
         case 13: {
-            std::uint32_t m = 0;
+            CommentaryPhrase m = kNoPhrase;
             if (!standAlone() && f < kMaxRunners) {
                 if (f == l) {
-                    m = g < 78 ? 212 : 211;
+                    m = g < 78 ? race_phrase::ClosingFocusUnderPressure : race_phrase::ClosingFocusHoldsLead;
                 } else if (r_.rank[f] >= 2) {
                     setCommentaryOrdinal(w_, r_.rank[f]);
                     const std::int32_t fg = gapOf(f);
-                    m = fg <= 51 ? (faster ? 214 : 213) : fg <= 103 ? (faster ? 216 : 215) : 0;
+                    if (fg <= 51) {
+                        m = faster ? race_phrase::ClosingFocusClosing : race_phrase::ClosingFocusPlaced;
+                    } else if (fg <= 103) {
+                        m = faster ? race_phrase::ClosingFocusChasing : race_phrase::ClosingFocusStruggles;
+                    }
                 }
             }
             return stretchStep(m, f, 14);
         }
-        default: return stretchStep(199, l, 11);
+        default: return stretchStep(race_phrase::ClosingNearlyHome, l, 11);
     }
 }
 
 bool RaceCommentary::lastHundredTwenty() {
-    if (flag(39) || !isCommentaryIdle(w_)) return false;
+    if (flag(CommentaryFlag::HundredToGo) || !isCommentaryIdle(w_)) return false;
     setCommentaryRunnerA(w_, static_cast<std::int32_t>(leader()));
     setCommentarySubject(w_, static_cast<std::int32_t>(leader()));
-    if (!say(0, 217)) return false;
-    setFlag(39);
+    if (!say(0, race_phrase::HundredToGo)) return false;
+    setFlag(CommentaryFlag::HundredToGo);
     return true;
 }
 
 bool RaceCommentary::thirdMachine() {
-    if (!flag(39) || !isCommentaryIdle(w_)) return false;
+    if (!flag(CommentaryFlag::HundredToGo) || !isCommentaryIdle(w_)) return false;
     if (rollIndex_ < 15 || rollIndex_ > 20) rollIndex_ = 20;
     const auto [l, s, g, faster, slower] = stretchView();
     setCommentaryOrdinal(w_, 16);
-    if (l != lastLeader_) return stretchStep(218, l, 15);
+    if (l != lastLeader_) return stretchStep(race_phrase::FinalNewLeader, l, 15);
     const std::uint32_t f = commentaryFocus();
     switch (rollIndex_) {
         case 15: {
-            const std::uint32_t m =
-                g >= 52 ? (faster ? 220 : 219) : g < 26 ? (faster ? 224 : 223) : (faster ? 222 : 221);
+            CommentaryPhrase m = faster ? race_phrase::FinalLeadLengthsChased : race_phrase::FinalLeadLengths;
+            if (g >= 52) {
+                m = faster ? race_phrase::FinalLeadWideChased : race_phrase::FinalLeadWide;
+            } else if (g < 26) {
+                m = faster ? race_phrase::FinalLeadNarrowChased : race_phrase::FinalLeadNarrow;
+            }
             return stretchStep(m, l, 16);
         }
-        case 16: return stretchStep(225, l, 17);
+        case 16: return stretchStep(race_phrase::FinalNearlyHome, l, 17);
         case 17: {
-            std::uint32_t m = 0;
+            CommentaryPhrase m = kNoPhrase;
             if (g >= 104) {
-                m = 227;
+                m = race_phrase::FinalLeaderClear;
             } else if (g >= 52) {
-                m = faster ? 229 : 228;
+                m = faster ? race_phrase::FinalLeadBigChased : race_phrase::FinalLeadBig;
             } else if (g >= 26) {
-                m = faster ? 231 : 230;
+                m = faster ? race_phrase::FinalLeadShrinks : race_phrase::FinalLeadHolds;
             } else if (!slower) {
-                m = 233;
+                m = race_phrase::FinalLeaderAhead;
             }
             return stretchStep(m, l, 18);
         }
         case 18: {
-            const std::uint32_t m = g >= 26 ? (slower ? 237 : 236) : (slower ? 235 : 234);
+            CommentaryPhrase m = slower ? race_phrase::FinalSecondFades : race_phrase::FinalSecondJoins;
+            if (g >= 26) m = slower ? race_phrase::FinalSecondTooLate : race_phrase::FinalSecondChases;
             return stretchStep(m, s, 19);
         }
         case 19: {
-            std::uint32_t m = 0;
+            CommentaryPhrase m = kNoPhrase;
             if (!standAlone() && f < kMaxRunners) {
                 if (f != l) {
                     const std::int32_t fg = gapOf(f);
                     if (fg < 78 && speedOffsetOf(f) > 0) {
-                        m = 241;
+                        m = race_phrase::FinalFocusFlying;
                     } else if (fg >= 78) {
-                        m = 240;
+                        m = race_phrase::FinalFocusTooFar;
                     }
                 } else if (g <= 52) {
-                    m = speedOffsetOf(f) > 0 ? 239 : 238;
+                    m = speedOffsetOf(f) > 0 ? race_phrase::FinalFocusStrong : race_phrase::FinalFocusHolds;
                 }
             }
             return stretchStep(m, f, 20);
         }
-        default: return stretchStep(226, l, 17);
+        default: return stretchStep(race_phrase::FinalWhoWins, l, 17);
     }
 }
 
 // --- The finish --------------------------------------------------------------------------------
 
 bool RaceCommentary::finishLine() {
-    if (flag(40) || !isCommentaryIdle(w_)) return false;
+    if (flag(CommentaryFlag::FinishLine) || !isCommentaryIdle(w_)) return false;
     const std::uint32_t stored = raceCheckpointCount();
     if (stored == 0) {
-        setFlag(40);
+        setFlag(CommentaryFlag::FinishLine);
         return false;
     }
     const RaceCheckpoint& end = raceCheckpoint(stored - 1);
@@ -1444,33 +1561,38 @@ bool RaceCommentary::finishLine() {
     const auto at = [&end](std::uint32_t p) { return end.runnerAtPosition[p]; };
     const auto gapAt = [&end, n](std::uint32_t p) { return p < n ? end.gap[end.runnerAtPosition[p]] : 1 << 20; };
     std::uint32_t a = at(0), b = at(1);
-    std::uint32_t phrase = 0;
+    CommentaryPhrase phrase = kNoPhrase;
     if (gapAt(3) < 5) {
-        phrase = 242;
+        phrase = race_phrase::FinishFourAbreast;
     } else if (gapAt(2) < 5) {
-        phrase = 243;
+        phrase = race_phrase::FinishThreeAbreast;
     } else if (gapAt(1) < 5) {
-        phrase = 244;
+        phrase = race_phrase::FinishTwoAbreast;
         if (randomBelow(2) == 1) std::swap(a, b);
     } else {
         const RaceCheckpoint& k = raceCheckpoint(stored >= 4 ? stored - 4 : 0);
         const std::uint32_t w = at(0);
         if (k.positionOfRunner[w] == 0 || k.gap[w] < 19) {
             const std::int32_t g = gapAt(1);
-            phrase = g <= 26 ? 250 : g <= 52 ? 251 : g <= 78 ? 252 : g <= 104 ? 253 : g <= 130 ? 254 : 255;
+            phrase = g <= 26    ? race_phrase::FinishHoldsOff
+                     : g <= 52  ? race_phrase::FinishKeepsOn
+                     : g <= 78  ? race_phrase::FinishSafely
+                     : g <= 104 ? race_phrase::FinishUnchallenged
+                     : g <= 130 ? race_phrase::FinishEasily
+                                : race_phrase::FinishDominant;
         } else {
             const std::int32_t wl = k.lane[w];
             const std::int32_t ll = k.lane[k.runnerAtPosition[0]];
             if (wl == 0) {
-                phrase = 245;
+                phrase = race_phrase::FinishFromTheRail;
             } else if (wl >= ll + 7) {
-                phrase = 246;
+                phrase = race_phrase::FinishFromFarOutside;
             } else if (wl >= ll + 4) {
-                phrase = 247;
+                phrase = race_phrase::FinishFromOutside;
             } else if (ll < 4 || wl > ll - 4) {
-                phrase = 249;
+                phrase = race_phrase::FinishDrawsClear;
             } else {
-                phrase = 248;
+                phrase = race_phrase::FinishThroughInside;
             }
         }
     }
@@ -1478,38 +1600,38 @@ bool RaceCommentary::finishLine() {
     setCommentaryRunnerB(w_, static_cast<std::int32_t>(b));
     setCommentarySubject(w_, static_cast<std::int32_t>(a));
     if (!say(0, phrase)) return false;
-    setFlag(40);
+    setFlag(CommentaryFlag::FinishLine);
     return true;
 }
 
 bool RaceCommentary::resultLine() {
-    if (!flag(40) || flag(41) || !isCommentaryIdle(w_)) return false;
+    if (!flag(CommentaryFlag::FinishLine) || flag(CommentaryFlag::Result) || !isCommentaryIdle(w_)) return false;
     const LastRaceResult& result = lastRaceResult();
     const std::uint32_t m1 = result.resultMarginAtPlace(1);
     const std::uint32_t m2 = result.resultMarginAtPlace(2);
     const std::uint32_t m3 = result.resultMarginAtPlace(3);
     setCommentaryRunnerA(w_, static_cast<std::int32_t>(result.resultRunnerAtPlace(0)));
     setCommentaryRunnerB(w_, static_cast<std::int32_t>(result.resultRunnerAtPlace(1)));
-    std::uint32_t phrase = 0;
+    CommentaryPhrase phrase = kNoPhrase;
     if (m1 == 0) {
-        phrase = 256;
+        phrase = race_phrase::ResultPhoto;
     } else if (m1 == 1) {
-        phrase = 257;
+        phrase = race_phrase::ResultNarrow;
     } else if (m2 <= 1) {
-        phrase = m3 == 0 ? 259 : 258;
+        phrase = m3 == 0 ? race_phrase::ResultCloseBunch : race_phrase::ResultCloseBehind;
     } else if (m1 > 10) {
-        setFlag(41);
+        setFlag(CommentaryFlag::Result);
         return false;
     } else {
-        phrase = m2 <= 4 ? 260 : 261;
+        phrase = m2 <= 4 ? race_phrase::ResultClear : race_phrase::ResultRunaway;
     }
     if (!say(0, phrase)) return false;
-    setFlag(41);
+    setFlag(CommentaryFlag::Result);
     return true;
 }
 
 bool RaceCommentary::winnerStory() {
-    if (!flag(41) || flag(42) || !isCommentaryIdle(w_)) return false;
+    if (!flag(CommentaryFlag::Result) || flag(CommentaryFlag::WinnerStory) || !isCommentaryIdle(w_)) return false;
     const LastRaceResult& result = lastRaceResult();
     RunnerTable* t = runners();
     const std::uint32_t w = result.resultRunnerAtPlace(0);
@@ -1522,95 +1644,109 @@ bool RaceCommentary::winnerStory() {
     if (commentaryRace() != nullptr) commentaryRace()->conditionsRaceKey(&key);
     std::uint32_t subject = kNoCommentaryRunner;
     std::uint32_t value = 0;
-    std::uint32_t phrase = 0;
-    bool afterFlag43 = false;
-    const auto bids = [&](std::initializer_list<std::pair<std::uint32_t (*)(std::uint32_t, std::uint32_t), std::uint32_t>>
-                              list) {
+    CommentaryPhrase phrase = kNoPhrase;
+    bool focusResultDue = false;
+    using Bid = std::pair<std::uint32_t (*)(std::uint32_t, std::uint32_t), CommentaryPhrase>;
+    const auto bids = [&](std::initializer_list<Bid> list) {
         for (const auto& [test, line] : list) {
             if (test(id, h) != 0) return line;
         }
-        return 0u;
+        return CommentaryPhrase(kNoPhrase);
     };
     if (result.isPhotoFinish()) {
-        phrase = 262;
+        phrase = race_phrase::WinPhotoFinish;
     } else if (standAlone()) {
-        phrase = 307;
-    } else if ((phrase = bids({{seriesThirdBid2, 263},
-                               {seriesSecondBid2, 264},
-                               {seriesThirdBid3, 265},
-                               {seriesSecondBid3, 266},
-                               {seriesThirdBid4, 267},
-                               {seriesSecondBid4, 268}})) != 0) {
+        phrase = race_phrase::WinStandAlone;
+    } else if ((phrase = bids({{seriesThirdBid2, race_phrase::WinEuropeThirdBid},
+                               {seriesSecondBid2, race_phrase::WinEuropeSecondBid},
+                               {seriesThirdBid3, race_phrase::WinAmericaThirdBid},
+                               {seriesSecondBid3, race_phrase::WinAmericaSecondBid},
+                               {seriesThirdBid4, race_phrase::WinDirtThirdBid},
+                               {seriesSecondBid4, race_phrase::WinDirtSecondBid}})) != kNoPhrase) {
     } else if (overseas()) {
         subject = f;
-        phrase = w == f ? (commentaryRace()->currentRaceIsG1() != 0 ? 269 : 270) : 271;
+        if (w != f) {
+            phrase = race_phrase::WinOverseasHomeSide;
+        } else {
+            phrase =
+                commentaryRace()->currentRaceIsG1() != 0 ? race_phrase::WinOverseasGradeOne : race_phrase::WinOverseas;
+        }
     } else if (localTrack()) {
         if (t != nullptr && t->runnerIsMainHorse(w) != 0) {
-            phrase = 272;
+            phrase = race_phrase::WinLocalFromCentral;
         } else if (t != nullptr && t->runnerIsPublic(w) != 0) {
-            phrase = 273;
+            phrase = race_phrase::WinLocalHero;
         } else {
-            setFlag(42);
+            setFlag(CommentaryFlag::WinnerStory);
             setCommentaryHoldOff(w_, 16);
             return false;
         }
     } else if (commentaryRace() != nullptr && commentaryRace()->currentRaceIsG1() != 0) {
         const bool foreign = t != nullptr && (t->runnerIsAbroad(w) != 0 || t->runnerIsOceania(w) != 0);
         std::uint32_t wins = 0;
-        if (foreign) {
-            phrase = w == f ? (m1 < 11 ? 275 : 274) : 276;
+        if (foreign && w == f) {
+            phrase = m1 < 11 ? race_phrase::WinForeignFocusNarrow : race_phrase::WinForeignFocus;
+        } else if (foreign) {
+            phrase = race_phrase::WinForeign;
         } else if (t != nullptr && t->runnerIsPublic(w) != 0) {
-            phrase = 277;
-        } else if ((phrase = bids({{seriesThirdBid0, 278},
-                                   {seriesSecondBid0, 279},
-                                   {seriesAfterAllThree1, 280},
-                                   {seriesThirdBid1, 281},
-                                   {seriesSecondBid1, 282},
-                                   {doubleBid1200, 283},
-                                   {doubleBid1263, 284},
-                                   {doubleBid1341, 285}})) != 0) {
+            phrase = race_phrase::WinPublicGradeOne;
+        } else if ((phrase = bids({{seriesThirdBid0, race_phrase::WinColtsThirdBid},
+                                   {seriesSecondBid0, race_phrase::WinColtsSecondBid},
+                                   {seriesAfterAllThree1, race_phrase::WinColtsAllThree},
+                                   {seriesThirdBid1, race_phrase::WinFilliesThirdBid},
+                                   {seriesSecondBid1, race_phrase::WinFilliesSecondBid},
+                                   {doubleBid1200, race_phrase::WinSpringAutumnBid},
+                                   {doubleBid1263, race_phrase::WinSpringAutumnDouble},
+                                   {doubleBid1341, race_phrase::WinGrandPrixDouble}})) != kNoPhrase) {
         } else if ((wins = previousYearWins(key, h, true)) >= 1) {
-            phrase = wins == 3 ? 286 : wins == 2 ? 287 : 288;
+            phrase = wins == 3   ? race_phrase::WinThirdYearRunning
+                     : wins == 2 ? race_phrase::WinSecondYearRunning
+                                 : race_phrase::WinAgain;
         } else if (previousYearWins(key, h, false) == 1) {
-            phrase = 289;
+            phrase = race_phrase::WinLastYearToo;
         } else if (t != nullptr && (t->runnerIsMainHorse(w) != 0 || t->runnerIsAbroad(w) != 0) &&
                    horseG1WinCount(h) >= 1) {
             const std::uint32_t g = horseG1WinCount(h);
             value = g + 1;
-            phrase = g == 1 ? 291 : 290;
+            phrase = g == 1 ? race_phrase::WinSecondGradeOne : race_phrase::WinGradeOneCount;
         } else if (w == f) {
-            phrase = m1 >= 14 ? 292 : m1 < 11 ? 294 : 293;
+            phrase = m1 >= 14  ? race_phrase::WinFocusRunaway
+                     : m1 < 11 ? race_phrase::WinFocusNarrow
+                               : race_phrase::WinFocus;
         } else if (isMainJockeyId(j) && hasJockeyTalent4(j) != 0) {
             subject = w;
-            phrase = 295;
+            phrase = race_phrase::WinJockeyRide;
         } else if (runnerPopularity(w) <= 4) {
             subject = f;
-            phrase = m1 < 11 ? 297 : 296;
+            phrase = m1 < 11 ? race_phrase::WinYoungJockey : race_phrase::WinVeteranJockey;
         } else if (isMainJockeyId(j) && hasJockeyTalent5(j) != 0) {
             subject = w;
-            phrase = 298;
+            phrase = race_phrase::WinAsOne;
         } else {
-            phrase = 299;
+            phrase = race_phrase::WinGradeOne;
         }
     } else {
         const std::uint32_t s = winStreak(h);
         if (s >= 1 && (t == nullptr || t->runnerIsBackFromRest(w) == 0)) {
             value = s + 1;
-            phrase = s >= 3 ? 300 : s == 2 ? 301 : 302;
+            phrase = s >= 3   ? race_phrase::WinStreak
+                     : s == 2 ? race_phrase::WinThirdStraight
+                              : race_phrase::WinSecondStraight;
         } else if (w == f) {
-            phrase = commentaryRace() != nullptr && commentaryRace()->raceIsG2() != 0 ? 303 : 304;
+            const bool graded = commentaryRace() != nullptr && commentaryRace()->raceIsG2() != 0;
+            phrase = graded ? race_phrase::WinFocusGraded : race_phrase::WinFocusRace;
         } else {
-            phrase = runnerPopularity(w) <= 4 ? 305 : 306;
-            afterFlag43 = true;
+            phrase = runnerPopularity(w) <= 4 ? race_phrase::WinFancied : race_phrase::WinOutsider;
+            focusResultDue = true;
         }
     }
     setCommentaryRunnerA(w_, static_cast<std::int32_t>(w));
     setCommentarySubject(w_, static_cast<std::int32_t>(subject));
     setCommentaryValue(w_, static_cast<std::int32_t>(value));
     if (!say(0, phrase, 1, 15)) return false;
-    setFlag(42);
-    if (afterFlag43) {
-        setFlag(43);
+    setFlag(CommentaryFlag::WinnerStory);
+    if (focusResultDue) {
+        setFlag(CommentaryFlag::FocusResultDue);
     } else {
         setCommentaryHoldOff(w_, 16);
     }
@@ -1618,21 +1754,22 @@ bool RaceCommentary::winnerStory() {
 }
 
 bool RaceCommentary::focusResult() {
-    if (!flag(42) || flag(44) || !isCommentaryIdle(w_)) return false;
-    if (!flag(43)) {
-        setFlag(44);
+    if (!flag(CommentaryFlag::WinnerStory) || flag(CommentaryFlag::FocusResult) || !isCommentaryIdle(w_)) return false;
+    if (!flag(CommentaryFlag::FocusResultDue)) {
+        setFlag(CommentaryFlag::FocusResult);
         return false;
     }
     const LastRaceResult& result = lastRaceResult();
     const std::uint32_t f = commentaryFocus();
     const std::uint32_t p = result.resultPlaceOfRunner(f);
-    const std::uint32_t same = result.resultTimeAtPlace(0) - result.resultTimeAtPlace(p) < 2 ? 1 : 0;
-    const std::uint32_t base = same != 0 ? 308 : 312;
-    const std::uint32_t phrase = base + (p == 1 ? 0 : p == 2 ? 1 : p <= 4 ? 2 : 3);
+    const bool sameTime = result.resultTimeAtPlace(0) - result.resultTimeAtPlace(p) < 2;
+    // Each run by the focus's place: second, third, fourth or fifth, further back.
+    const CommentaryPhrase places = sameTime ? race_phrase::FocusBeatenOnTime : race_phrase::FocusBeaten;
+    const CommentaryPhrase phrase = places + (p == 1 ? 0 : p == 2 ? 1 : p <= 4 ? 2 : 3);
     setCommentarySubject(w_, static_cast<std::int32_t>(f));
     setCommentaryOrdinal(w_, static_cast<std::int32_t>(p));
     if (!say(0, phrase)) return false;
-    setFlag(44);
+    setFlag(CommentaryFlag::FocusResult);
     setCommentaryHoldOff(w_, 16);
     return true;
 }
@@ -1640,19 +1777,20 @@ bool RaceCommentary::focusResult() {
 // --- The close-up and the ceremonies -------------------------------------------------------------
 
 void RaceCommentary::closeUp(std::int32_t code) {
-    const auto n = static_cast<std::uint32_t>(code);
-    if (flag(n)) return;
-    if (say(0, code == kCallCloseUpFirst ? 372 : 373, 1)) setFlag(n);
+    const bool first = code == kCallCloseUpFirst;
+    const CommentaryFlag said = first ? CommentaryFlag::CloseUpFirst : CommentaryFlag::CloseUpSecond;
+    if (flag(said)) return;
+    if (say(0, first ? race_phrase::CloseUpWinningRun : race_phrase::CloseUpApplause, 1)) setFlag(said);
 }
 
 void RaceCommentary::ceremony(std::int32_t code) {
     const bool legend = code == kCallLegendCeremony;
-    const std::uint32_t first = legend ? 89 : 94;
+    const CommentaryFlag first = legend ? CommentaryFlag::LegendLines : CommentaryFlag::MemorialLines;
     const std::uint32_t lines = legend ? 5 : 4;
     for (std::uint32_t k = 0; k < lines; ++k) {
         if (flag(first + k)) continue;
         MessageNumber message = legend ? kLegendCeremonyLines[k] : kMemorialCeremonyLines[k];
-        if (!legend && k == 3 && flag(kCeremonyClipFlag)) message = kMemorialClipLine;
+        if (!legend && k == 3 && flag(CommentaryFlag::CeremonyClip)) message = kMemorialClipLine;
         if (sayText(message, 0)) setFlag(first + k);
         return;
     }
@@ -1661,32 +1799,35 @@ void RaceCommentary::ceremony(std::int32_t code) {
 // --- The parade ----------------------------------------------------------------------------------
 
 void RaceCommentary::parade(std::int32_t code) {
-    const auto n = static_cast<std::uint32_t>(code);
-    if (flag(n)) return;
+    const bool firstLine = code < kCallParadeSecondLine;
+    const auto i = static_cast<std::uint32_t>(code - (firstLine ? kCallParadeFirstLine : kCallParadeSecondLine));
+    CommentaryFlag said = (firstLine ? CommentaryFlag::ParadeFirstLines : CommentaryFlag::ParadeSecondLines) + i;
+    if (code == kCallParadeRace) said = CommentaryFlag::ParadeRace;
+    if (code == kCallParadeFeatured) said = CommentaryFlag::ParadeFeatured;
+    if (code == kCallParadeClose) said = CommentaryFlag::ParadeClose;
+    if (flag(said)) return;
     const std::uint32_t b = bigRaceIndex(currentRaceId());
     if (code == kCallParadeRace) {
-        if (say(0, 383 + b, 1)) setFlag(n);
+        if (say(0, race_phrase::ParadeRaces + b, 1)) setFlag(said);
         return;
     }
     if (code == kCallParadeFeatured) {
         const std::uint32_t k = commentaryRace() != nullptr && commentaryRace()->raceArea() != 0 ? 1 : 0;
-        std::uint32_t phrase = 407;
+        CommentaryPhrase phrase = race_phrase::ParadeFeatured;
         if (isFeaturedHorsePlayers(k) != 0) {
-            phrase = 405;
+            phrase = race_phrase::ParadePlayersFeatured;
         } else if (isValidRaceNameId(featuredHorseMainWin(k))) {
-            phrase = 406;
+            phrase = race_phrase::ParadeFeaturedWinner;
         }
-        if (say(0, phrase, 1)) setFlag(n);
+        if (say(0, phrase, 1)) setFlag(said);
         return;
     }
     if (code == kCallParadeClose) {
-        if (say(0, 408 + b, 1)) setFlag(n);
+        if (say(0, race_phrase::ParadeCloses + b, 1)) setFlag(said);
         return;
     }
-    const bool firstLine = code < kCallParadeSecondLine;
-    const std::uint32_t i = n - (firstLine ? kCallParadeFirstLine : kCallParadeSecondLine);
     if (i >= count()) {
-        setFlag(n);
+        setFlag(said);
         return;
     }
     RunnerTable* t = runners();
@@ -1701,10 +1842,10 @@ void RaceCommentary::parade(std::int32_t code) {
     }
     const MessageNumber line = firstLine ? paradeFirstLine(i) : paradeSecondLine(i);
     if (line == kNoMessage) {
-        setFlag(n);
+        setFlag(said);
         return;
     }
-    if (sayText(line, firstLine ? 1 : 0)) setFlag(n);
+    if (sayText(line, firstLine ? 1 : 0)) setFlag(said);
 }
 
 MessageNumber RaceCommentary::paradeFirstLine(std::uint32_t i) const {

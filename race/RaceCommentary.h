@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "MessageIds.h"
+#include "engine/NumberedId.h"
 
 namespace qv {
 
@@ -50,8 +51,95 @@ inline constexpr MessageNumber kLegendCeremonyLines[5] = {msg::LegendCeremony, m
 inline constexpr MessageNumber kMemorialCeremonyLines[4] = {msg::MemorialCeremony, msg::MemorialCeremony + 1,
                                                             msg::MemorialCeremony + 2, msg::MemorialCeremony + 4};
 inline constexpr MessageNumber kMemorialClipLine = msg::MemorialCeremonyClip;
-// Said when the ceremony played the jockey's victory clip.
-inline constexpr std::uint32_t kCeremonyClipFlag = 98;
+
+// The said-once flags, each named after what it remembers: mostly that its line was said (or
+// that its step had nothing to say). The events said once (the gate's, the parade's, the
+// close-ups') have the flag of their own code.
+enum class CommentaryFlag : std::uint8_t {
+    Opening = 0,
+    Off = 1,
+    BreakFirst = 2,  // the first line on the break
+    BreakSecond = 3,
+    EarlyLeader = 4,
+    LastRunner = 5,
+    OrderSettles = 6,
+    SettledLeader = 7,
+    RollCallDone = 8,         // the roll call has named the whole field
+    SubjectStateTold = 9,     // the state of the roll call's runner said, or nothing to tell of it
+    TwoLengthsBackSaid = 10,  // the roll call said a runner two lengths back: the next one is "well behind"
+    SideBySideSaid = 11,      // ... one side by side: the next is "also side by side"
+    CloseBehindSaid = 12,     // ... one close behind: the next "follows close"
+    FarBehindSaid = 13,       // ... one far behind: the next is "alone far behind"
+    PositionsCheck = 14,      // the mid-race cycle's call to look at the positions
+    MidRaceLeader = 15,
+    MidRaceLeaderPulling = 16,
+    MidRaceLead = 17,        // the leader's lead; the roll call goes round again
+    MidRaceClosed = 18,      // the middle of the race was closed: the next cycle passes over its call
+    FieldSpread = 19,        // the length of the field; the mid-race cycle follows
+    Introductions = 20,      // the introductions, a flag a step: their steps 20-26
+    IntroductionsDone = 27,  // their last step, or the introductions cut short
+    PaceTime = 28,
+    GuestPace = 29,
+    LongRace = 30,
+    SixHundredToGo = 32,
+    TurnLeader = 33,
+    TurnChallenger = 34,
+    TurnFocus = 35,
+    IntoTheStraight = 36,
+    StraightFocus = 37,
+    ClosingStretch = 38,  // the second stretch lines have begun: the first ones stop
+    HundredToGo = 39,     // the call of the last 100 m; the third stretch lines follow it
+    FinishLine = 40,
+    Result = 41,
+    WinnerStory = 42,
+    FocusResultDue = 43,  // the winner's story leaves a line on the focus's place to say
+    FocusResult = 44,     // the finish lines are over
+    ParadeRace = 45,
+    ParadeFeatured = 46,
+    ParadeClose = 47,
+    ParadeFirstLines = 48,   // runner i's first line: ParadeFirstLines + i
+    ParadeSecondLines = 64,  // its second: ParadeSecondLines + i
+    NextInLineSaid = 80,     // which of the roll call's three "next" phrases it said last, a flag each
+    HomeTurn = 83,
+    Restless = 84,
+    GateSecond = 86,
+    CloseUpFirst = 87,
+    CloseUpSecond = 88,
+    LegendLines = 89,    // the legend's ceremony lines, a flag each of the five
+    MemorialLines = 94,  // the memorial horse's, a flag each of the four
+    CeremonyClip = 98,   // the ceremony played the jockey's victory clip
+};
+inline constexpr std::uint32_t kCommentaryFlagCount = 104;
+// The flag k places after the first of a run (a runner's parade line, a ceremony line).
+constexpr CommentaryFlag operator+(CommentaryFlag first, std::uint32_t k) {
+    return static_cast<CommentaryFlag>(static_cast<std::uint32_t>(first) + k);
+}
+
+// The said-once flags, a bit each.
+class CommentaryFlags {
+public:
+    bool has(CommentaryFlag f) const {
+        const auto n = static_cast<std::uint32_t>(f);
+        return n < kCommentaryFlagCount && (bits_[n / 8] >> (n % 8) & 1) != 0;
+    }
+    void set(CommentaryFlag f) {
+        const auto n = static_cast<std::uint32_t>(f);
+        if (n < kCommentaryFlagCount) bits_[n / 8] = static_cast<std::uint8_t>(bits_[n / 8] | 1u << (n % 8));
+    }
+    void clear(CommentaryFlag f) {
+        const auto n = static_cast<std::uint32_t>(f);
+        if (n < kCommentaryFlagCount) bits_[n / 8] = static_cast<std::uint8_t>(bits_[n / 8] & ~(1u << (n % 8)));
+    }
+    void clearAll() { *this = {}; }
+    // Sets every flag the other has.
+    void add(const CommentaryFlags& other) {
+        for (std::uint32_t k = 0; k < sizeof bits_; ++k)
+            bits_[k] = static_cast<std::uint8_t>(bits_[k] | other.bits_[k]);
+    }
+
+private:
+    std::uint8_t bits_[kCommentaryFlagCount / 8] = {};
+};
 
 class RaceCommentary {
 public:
@@ -63,14 +151,11 @@ public:
     void setRunnerTable(RunnerTable* table) { table_ = table; }
     void event(std::int32_t code);
 
-    bool flag(std::uint32_t n) const { return n < 104 && (said_[n / 8] >> (n % 8) & 1) != 0; }
-    void setFlag(std::uint32_t n) {
-        if (n < 104) said_[n / 8] = static_cast<std::uint8_t>(said_[n / 8] | 1u << (n % 8));
-    }
-    void clearFlag(std::uint32_t n) {
-        if (n < 104) said_[n / 8] = static_cast<std::uint8_t>(said_[n / 8] & ~(1u << (n % 8)));
-    }
+    bool flag(CommentaryFlag f) const { return said_.has(f); }
+    void setFlag(CommentaryFlag f) { said_.set(f); }
+    void clearFlag(CommentaryFlag f) { said_.clear(f); }
     void clearFlags();
+    const CommentaryFlags& flags() const { return said_; }
     bool isRunnerMentioned(std::uint32_t i) const { return i < 16 && (mentioned_ >> i & 1) != 0; }
     void setRunnerMentioned(std::uint32_t i) {
         if (i < 16) mentioned_ = static_cast<std::uint16_t>(mentioned_ | 1u << i);
@@ -78,9 +163,10 @@ public:
     void clearMentionedRunners() { mentioned_ = 0; }
     void snapshotRunnerOrder();
 
-    // The message number of the last line the window took (MESSAGE numbers are five digits);
-    // -1 before any.
-    std::int32_t lastLine() const { return lastLine_; }
+    // The last line the window took: a phrase of the commentary, or a message (the parade's
+    // and the ceremonies' lines), the other none; both none before any.
+    CommentaryPhrase lastPhrase() const { return lastPhrase_; }
+    MessageNumber lastMessage() const { return lastMessage_; }
     std::uint32_t rollSubject() const { return rollSubject_; }
     std::uint32_t rollIndex() const { return rollIndex_; }
 
@@ -95,7 +181,7 @@ public:
 
 private:
     RunnerTable* runners() const;
-    bool say(std::int32_t speaker, std::uint32_t phrase, std::int32_t clearFirst = 0, std::int32_t pause = 0);
+    bool say(std::int32_t speaker, CommentaryPhrase phrase, std::int32_t clearFirst = 0, std::int32_t pause = 0);
     bool sayText(MessageNumber message, std::int32_t clearFirst);
     bool standAlone() const;
     bool overseas() const;
@@ -121,10 +207,11 @@ private:
     bool introductions();
     bool introduceStandAlone(std::uint32_t step);
     bool introduceProgramme(std::uint32_t step);
-    // Each step of it: passIntroduction sets the step's flag and says nothing, sayIntroduction
-    // sets it once the line is said.
+    // Each step of them (step: its place among them, whose flag is Introductions + step):
+    // passIntroduction sets the step's flag and says nothing, sayIntroduction sets it once the
+    // line is said.
     bool passIntroduction(std::uint32_t step);
-    bool sayIntroduction(std::uint32_t step, std::uint32_t phrase);
+    bool sayIntroduction(std::uint32_t step, CommentaryPhrase phrase);
     bool introduceFocusPosition(std::uint32_t step, std::uint32_t f);
     bool introduceFocusLatestRace(std::uint32_t step, RunnerTable& t, std::uint32_t f);
     bool introduceFocusTitle(std::uint32_t step, RunnerTable& t, std::uint32_t f);
@@ -156,7 +243,7 @@ private:
         bool faster, slower;
     };
     StretchView stretchView() const;
-    bool stretchStep(std::uint32_t phrase, std::uint32_t subject, std::uint32_t next);
+    bool stretchStep(CommentaryPhrase phrase, std::uint32_t subject, std::uint32_t next);
     bool homeTurn();
     bool finishLine();
     bool resultLine();
@@ -170,13 +257,14 @@ private:
     CommentaryWindow& w_;
     RunnerTable* table_ = nullptr;
     const std::int32_t& commentator_;
-    std::uint8_t said_[13] = {};
+    CommentaryFlags said_;
     std::uint16_t mentioned_ = 0;
     std::uint32_t rollIndex_ = 0;
     std::uint32_t lastLeader_ = 16;
     std::uint32_t rollSubject_ = 16;
     std::uint8_t snapshot_[16] = {};
-    std::int32_t lastLine_ = -1;
+    CommentaryPhrase lastPhrase_ = kNoPhrase;
+    MessageNumber lastMessage_ = kNoMessage;
 };
 
 }  // namespace qv

@@ -111,8 +111,8 @@ void RaceViewer::skipParadeStep(std::int32_t& shown, std::int32_t& lastPosition)
     resetCommentaryWindow(commentary_);
     const auto count = static_cast<std::int32_t>(r_.runnerCount);
     if (shown < 0) {
-        director_.setFlag(kCallParadeRace);
-        director_.setFlag(kCallParadeFeatured);
+        director_.setFlag(CommentaryFlag::ParadeRace);
+        director_.setFlag(CommentaryFlag::ParadeFeatured);
         shown = 0;
     } else if (shown < count) {
         if (shown == count - 1) lastPosition = leadHorses_[0].position;
@@ -190,7 +190,7 @@ void RaceViewer::walkParade() {
     nextFrameTick_ = currentTickCount() + kParadeFrameMs;
     plat::backend().log("race scene parade lead horses");
     for (;;) {
-        if (director_.flag(kCallParadeClose) && isCommentaryIdle(commentary_)) break;
+        if (director_.flag(CommentaryFlag::ParadeClose) && isCommentaryIdle(commentary_)) break;
         beginDraw(*this);
         if ((frameCount_ & 1) == 0) drawParadeFrame(parade);
         if (isCommentaryIdle(commentary_)) callNextParadeLine(parade);
@@ -275,19 +275,18 @@ void RaceViewer::moveParadeHorses(std::int32_t shown) {
 // last.
 void RaceViewer::callNextParadeLine(ParadeProgress& parade) {
     const auto count = static_cast<std::int32_t>(r_.runnerCount);
-    if (!director_.flag(kCallParadeRace)) {
+    if (!director_.flag(CommentaryFlag::ParadeRace)) {
         director_.event(kCallParadeRace);
-    } else if (!director_.flag(kCallParadeFeatured)) {
+    } else if (!director_.flag(CommentaryFlag::ParadeFeatured)) {
         director_.event(kCallParadeFeatured);
     } else if (parade.shown < 0) {
         parade.shown = 0;
     } else if (parade.shown < count) {
-        const auto first = static_cast<std::uint32_t>(kCallParadeFirstLine + parade.shown);
-        const auto second = static_cast<std::uint32_t>(kCallParadeSecondLine + parade.shown);
-        if (!director_.flag(first)) {
-            director_.event(static_cast<std::int32_t>(first));
-        } else if (!director_.flag(second)) {
-            director_.event(static_cast<std::int32_t>(second));
+        const auto runner = static_cast<std::uint32_t>(parade.shown);
+        if (!director_.flag(CommentaryFlag::ParadeFirstLines + runner)) {
+            director_.event(kCallParadeFirstLine + parade.shown);
+        } else if (!director_.flag(CommentaryFlag::ParadeSecondLines + runner)) {
+            director_.event(kCallParadeSecondLine + parade.shown);
         } else if (currentTickCount() >= parade.stayUntil) {
             if (parade.shown == count - 1) parade.lastPosition = leadHorses_[0].position;
             ++parade.shown;
@@ -304,9 +303,7 @@ void RaceViewer::closeParade() {
     fadeOutAllChannels();
     stopMusic();
     plat::backend().log("race scene parade end");
-    for (std::uint32_t n = 0; n < 104; ++n) {
-        if (director_.flag(n)) paradeFlags_[n / 8] = static_cast<std::uint8_t>(paradeFlags_[n / 8] | 1u << (n % 8));
-    }
+    paradeFlags_.add(director_.flags());
     director_.clearFlags();
 }
 
@@ -371,13 +368,13 @@ void RaceViewer::showWinnerCloseUp(std::uint32_t runner) {
             drawCloseUpView(i, scroll);
         }
         if (isCommentaryIdle(commentary_)) {
-            if (!director_.flag(kCallCloseUpFirst)) {
+            if (!director_.flag(CommentaryFlag::CloseUpFirst)) {
                 setCommentarySubject(commentary_, static_cast<std::int32_t>(i));
                 director_.event(kCallCloseUpFirst);
-            } else if (!director_.flag(kCallCloseUpSecond)) {
+            } else if (!director_.flag(CommentaryFlag::CloseUpSecond)) {
                 // The second line answers the jockey's own shout: none without it.
                 if (channel == 8) {
-                    director_.setFlag(kCallCloseUpSecond);
+                    director_.setFlag(CommentaryFlag::CloseUpSecond);
                 } else {
                     setCommentarySubject(commentary_, static_cast<std::int32_t>(i));
                     director_.event(kCallCloseUpSecond);

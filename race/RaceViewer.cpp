@@ -148,7 +148,7 @@ void RaceViewer::setUpRaceScene() {
     director_.setRunnerTable(table_);
     photoFinishShown_ = false;
     paradeShown_ = false;
-    std::memset(paradeFlags_, 0, sizeof paradeFlags_);
+    paradeFlags_.clearAll();
     closeUpPasses_ = 0;
     raceGraphicsPlan().preloaded = 0;
     cheerStarted_ = 0;
@@ -661,7 +661,7 @@ void RaceViewer::runStart() {
     blinkCounter_ = 0;
     frameCount_ = 0;
     nextFrameTick_ = currentTickCount() + kFrameMs;
-    while (r_.lastPosition() < 0 || !isCommentaryIdle(commentary_) || !director_.flag(kCallGateSecond)) {
+    while (r_.lastPosition() < 0 || !isCommentaryIdle(commentary_) || !director_.flag(CommentaryFlag::GateSecond)) {
         const bool drawn = (frameCount_ & 1) == 0;
         beginDraw(*this);
         if (drawn) {
@@ -771,7 +771,8 @@ void RaceViewer::runFrameLoop() {
                 case kPhaseHomeStretch:
                     drawHomeStretchView(1);
                     over = (r_.leaderPosition() > r_.raceLength && rightButtonDown()) ||
-                           (r_.lastPosition() > r_.raceLength && director_.flag(44) && isCommentaryIdle(commentary_));
+                           (r_.lastPosition() > r_.raceLength && director_.flag(CommentaryFlag::FocusResult) &&
+                            isCommentaryIdle(commentary_));
                     break;
                 default: break;
             }

@@ -126,14 +126,14 @@ public:
     std::uint32_t framesDrawn() const { return framesDrawn_; }
     std::int32_t passes() const { return frameCount_; }
     // The finish lines are over (said, or passed over where none fits).
-    bool resultSaid() const { return director_.flag(44); }
+    bool resultSaid() const { return director_.flag(CommentaryFlag::FocusResult); }
     const CommentaryWindow& commentary() const { return commentary_; }
     const RaceCommentary& director() const { return director_; }
     // Whether the race ended with the photo finish.
     bool photoFinishShown() const { return photoFinishShown_; }
     // The said-once flags of the commentary as the parade left them (before they were cleared
     // for the race); all clear when no parade was shown.
-    bool paradeFlag(std::uint32_t n) const { return n < 104 && (paradeFlags_[n / 8] >> (n % 8) & 1) != 0; }
+    bool paradeFlag(CommentaryFlag f) const { return paradeFlags_.has(f); }
     bool paradeShown() const { return paradeShown_; }
     // Passes of the last winner's close-up (0 when none was shown).
     std::int32_t closeUpPasses() const { return closeUpPasses_; }
@@ -231,7 +231,7 @@ private:
     std::uint32_t framesDrawn_ = 0;
     // The parade's five lead horses; the first is reused for the runner shown.
     RunnerSprite leadHorses_[5];
-    std::uint8_t paradeFlags_[13] = {};
+    CommentaryFlags paradeFlags_;
     bool paradeShown_ = false;
     std::int32_t closeUpPasses_ = 0;
 };

@@ -40,12 +40,14 @@ constexpr std::int32_t kWalkStart = -600;
 constexpr std::int32_t kWalkLane = 50;
 constexpr std::int32_t kCloseUpLane = 60;
 
+// The ceremony's event, and the flag of the line after which the horse canters off: the
+// memorial horse's third of four, the legend's fourth of five.
 struct CeremonyLines {
     std::int32_t event;
-    std::uint32_t walkDone;
+    CommentaryFlag walkDone;
 };
-constexpr CeremonyLines kMemorialLines{kCallMemorialCeremony, 96};
-constexpr CeremonyLines kLegendLines{kCallLegendCeremony, 92};
+constexpr CeremonyLines kMemorialLines{kCallMemorialCeremony, CommentaryFlag::MemorialLines + 2};
+constexpr CeremonyLines kLegendLines{kCallLegendCeremony, CommentaryFlag::LegendLines + 3};
 
 }  // namespace
 
@@ -156,7 +158,7 @@ void RaceViewer::ceremonyCloseUp(std::uint32_t legend) {
     horse.selectRunnerSprites(kSpriteCloseUp);
     r_.runnerPos[0] = 0;
     frameCount_ = 0;
-    if (playOnFreeVoiceChannel(runnerJockeyWinClip(0)) != 8) director_.setFlag(kCeremonyClipFlag);
+    if (playOnFreeVoiceChannel(runnerJockeyWinClip(0)) != 8) director_.setFlag(CommentaryFlag::CeremonyClip);
     plat::backend().log("ceremony close-up");
     nextFrameTick_ = currentTickCount() + kCloseUpFrameMs;
     std::int32_t scroll = 0;

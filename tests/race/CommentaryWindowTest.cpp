@@ -33,6 +33,9 @@ std::vector<std::uint8_t> entryOf(const std::vector<std::string>& lines, bool en
 
 std::string code(int c) { return std::string{'\x02', static_cast<char>(c)}; }
 
+// A phrase of the test's own lines, numbered as entryOf lists them.
+CommentaryPhrase lineAt(std::uint32_t n) { return CommentaryPhrase::fromData(n); }
+
 class CommentaryTest : public ::testing::Test {
 protected:
     void use(const std::vector<std::string>& lines, bool endMarks = true) {
@@ -94,13 +97,13 @@ TEST_F(CommentaryTest, TimesAreSaidInMinutesSecondsAndTenths) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.time);
         setCommentaryTimes(window, c.time, c.time);
-        EXPECT_EQ(std::string(expandCommentaryText(window, c.code == 8 ? 0 : 1)), c.said);
+        EXPECT_EQ(std::string(expandCommentaryText(window, lineAt(c.code == 8 ? 0 : 1))), c.said);
     }
 }
 
 TEST_F(CommentaryTest, ControlCodesBecomeTheirBytes) {
     use({"a" + code(14) + "b" + code(15) + code(16) + code(5) + code(99)});
-    EXPECT_EQ(std::string(expandCommentaryText(window, 0)),
+    EXPECT_EQ(std::string(expandCommentaryText(window, lineAt(0))),
               "a\xA0"
               "b\xA1\xA2");
 }
@@ -109,22 +112,23 @@ TEST_F(CommentaryTest, ALongLineIsCutBetweenCharactersWithinTheBuffer) {
     std::string line = "x";
     for (int i = 0; i < 200; ++i) line += "あ"_sj.c_str();
     use({line});
-    const std::string text = expandCommentaryText(window, 0);
+    const std::string text = expandCommentaryText(window, lineAt(0));
     EXPECT_EQ(text.size(), 301u) << "one byte, then 150 whole characters";
     EXPECT_EQ(static_cast<std::uint8_t>(text[299]), static_cast<std::uint8_t>("あ"_sj.c_str()[0]));
 }
 
 TEST_F(CommentaryTest, ALineWithoutItsEndMarkStopsAtTheEntrysEnd) {
     use({"abc"}, false);
-    EXPECT_EQ(std::string(expandCommentaryText(window, 0)), "abc");
-    EXPECT_EQ(std::string(expandCommentaryText(window, 40)), "") << "a line past the table";
+    EXPECT_EQ(std::string(expandCommentaryText(window, lineAt(0))), "abc");
+    EXPECT_EQ(std::string(expandCommentaryText(window, lineAt(40))), "") << "a line past the table";
+    EXPECT_EQ(std::string(expandCommentaryText(window, kNoPhrase)), "") << "none, whose slot lies past every table";
 }
 
 TEST_F(CommentaryTest, AWideCharacterWithOneCellLeftGoesToTheNextLine) {
     // 38 cells a line: 37 narrow characters leave one cell.
     use({std::string(37, 'a') + "あ"_sj.c_str()});
     ASSERT_EQ(window.columns, 38);
-    ASSERT_EQ(commentarySayMessage(window, 0, 0, 1, 0), 1);
+    ASSERT_EQ(commentarySayMessage(window, 0, lineAt(0), 1, 0), 1);
     for (int i = 0; i < 37; ++i) commentaryWindowTick(window);
     EXPECT_EQ(window.column, 37);
     EXPECT_EQ(window.row, 0);
@@ -170,7 +174,7 @@ TEST_F(CommentaryTest, AClosingMarkNeverBeginsALine) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         use({std::string(static_cast<std::size_t>(c.narrow), 'a') + c.tail});
-        ASSERT_EQ(commentarySayMessage(window, 0, 0, 1, 0), 1);
+        ASSERT_EQ(commentarySayMessage(window, 0, lineAt(0), 1, 0), 1);
         const std::vector<std::string> rows = typedCommentaryRows(window);
         EXPECT_EQ(rows.back(), c.lastRow);
         for (const std::string& row : rows) EXPECT_LE(row.size(), 38u) << row;
@@ -181,7 +185,7 @@ TEST_F(CommentaryTest, AClosingMarkNeverBeginsALine) {
 // 中山, ５歳以上900万下 with sixteen runners. 下 would end the first line one cell short of 。.
 TEST_F(CommentaryTest, TheOpeningLineOfARaceWithHalfWidthFiguresKeepsItsFullStop) {
     use({"中山競馬場、第５レース５歳以上900万下。16頭の出走です。"_sj.c_str()});
-    ASSERT_EQ(commentarySayMessage(window, 0, 0, 1, 0), 1);
+    ASSERT_EQ(commentarySayMessage(window, 0, lineAt(0), 1, 0), 1);
     const std::vector<std::string> rows = typedCommentaryRows(window);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], std::string("中山競馬場、第５レース５歳以上900万"_sj.c_str()));
@@ -192,7 +196,7 @@ TEST_F(CommentaryTest, TheLastLineScrollsInFourStepsBeforeTheCharacterIsTyped) {
     // Six lines of 20 pixels: after five line breaks the box is on its last line.
     use({"a\na\na\na\na\na\nb"});
     ASSERT_EQ(window.rows, 6);
-    ASSERT_EQ(commentarySayMessage(window, 0, 0, 1, 0), 1);
+    ASSERT_EQ(commentarySayMessage(window, 0, lineAt(0), 1, 0), 1);
     int ticks = 0;
     while (window.scrolling == 0 && ticks < 40) commentaryWindowTick(window), ++ticks;
     ASSERT_EQ(window.scrolling, 1);
@@ -230,7 +234,7 @@ TEST_F(CommentaryTest, TheBoxKeepsItsWhiteThroughAScrollAndItsLinesThroughARepai
     std::vector<Colour> mouth(3 * 40 * 40 + 16 * 32, kWhite);
     setCommentarySpeakerPictures(window, 0, marker.x, marker.y, markerPicture.data(), {40, 408, 40, 40}, mouth.data());
     const std::vector<Colour> panelUnderMarker = pixelsOf(marker);
-    ASSERT_EQ(commentarySayMessage(window, 0, 0, 1, 0), 1);
+    ASSERT_EQ(commentarySayMessage(window, 0, lineAt(0), 1, 0), 1);
     int ticks = 0;
     while (!isCommentaryIdle(window) && ticks++ < 100) commentaryWindowTick(window);
     ASSERT_EQ(window.row, 5) << "the seventh line came after a scroll";
@@ -257,7 +261,7 @@ TEST_F(CommentaryTest, TheBoxKeepsItsWhiteThroughAScrollAndItsLinesThroughARepai
 
 TEST_F(CommentaryTest, ALineBreakAtTheStartOfALineAddsNoEmptyLine) {
     use({"\nab"});
-    ASSERT_EQ(commentarySayMessage(window, 0, 0, 1, 0), 1);
+    ASSERT_EQ(commentarySayMessage(window, 0, lineAt(0), 1, 0), 1);
     commentaryWindowTick(window);
     EXPECT_EQ(window.row, 0);
     EXPECT_EQ(window.column, 0);
@@ -265,18 +269,18 @@ TEST_F(CommentaryTest, ALineBreakAtTheStartOfALineAddsNoEmptyLine) {
 
 TEST_F(CommentaryTest, ABusyWindowRefusesANewLine) {
     use({"abc", "def"});
-    ASSERT_EQ(commentarySayMessage(window, 0, 0, 1, 3), 1);
+    ASSERT_EQ(commentarySayMessage(window, 0, lineAt(0), 1, 3), 1);
     EXPECT_EQ(window.pause, 3);
-    EXPECT_EQ(commentarySayMessage(window, 0, 1, 1, 0), 0) << "paused";
+    EXPECT_EQ(commentarySayMessage(window, 0, lineAt(1), 1, 0), 0) << "paused";
     for (int i = 0; i < 3; ++i) commentaryWindowTick(window);
     commentaryWindowTick(window);
-    EXPECT_EQ(commentarySayMessage(window, 0, 1, 1, 0), 0) << "typing";
+    EXPECT_EQ(commentarySayMessage(window, 0, lineAt(1), 1, 0), 0) << "typing";
     while (!isCommentaryIdle(window)) commentaryWindowTick(window);
     setCommentaryHoldOff(window, 2);
-    EXPECT_EQ(commentarySayMessage(window, 0, 1, 1, 0), 0) << "holding off";
+    EXPECT_EQ(commentarySayMessage(window, 0, lineAt(1), 1, 0), 0) << "holding off";
     commentaryWindowTick(window);
     commentaryWindowTick(window);
-    EXPECT_EQ(commentarySayMessage(window, 0, 1, 1, 0), 1);
+    EXPECT_EQ(commentarySayMessage(window, 0, lineAt(1), 1, 0), 1);
     EXPECT_STREQ(window.text, "def");
 }
 

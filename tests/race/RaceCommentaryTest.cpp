@@ -1,11 +1,13 @@
 // The race caller and the walk into the gate, without a window: the director is driven with
 // the replay of a simulated race (or a checkpoint store set by hand) and the lines it chose are
-// read back by number.
+// read back by their names.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <vector>
 
+#include "MessageIds.h"
+#include "RacePhrases.h"
 #include "engine/Random.h"
 #include "race/CommentaryWindow.h"
 #include "race/RaceCommentary.h"
@@ -46,9 +48,9 @@ protected:
         window.holdOff = 0;
     }
 
-    // Every line the running commentary says over the whole replay, with the phase of each frame.
-    std::vector<std::int32_t> replayLines() {
-        std::vector<std::int32_t> lines;
+    // Every phrase the running commentary says over the whole replay, with the phase of each frame.
+    std::vector<CommentaryPhrase> replayLines() {
+        std::vector<CommentaryPhrase> lines;
         replay.phase = kPhaseBackStretch;
         for (int frame = 0; frame < 20'000 && replay.lastPosition() <= replay.raceLength + 100; ++frame) {
             replay.stepRunners();
@@ -61,10 +63,10 @@ protected:
             // The camera looks where the commentary turned it.
             const std::uint32_t f = replay.focusRunner < 16 ? replay.focusRunner : replay.order[0];
             replay.cameraPos = replay.runnerPos[f] + 40;
-            const std::int32_t before = director.lastLine();
+            const CommentaryPhrase before = director.lastPhrase();
             idle();
             director.event(kCallRunning);
-            if (director.lastLine() != before || !isCommentaryIdle(window)) lines.push_back(director.lastLine());
+            if (director.lastPhrase() != before || !isCommentaryIdle(window)) lines.push_back(director.lastPhrase());
             replay.advanceClock();
         }
         return lines;
@@ -80,11 +82,15 @@ TEST_F(RaceCommentaryTest, AStandAloneRaceOpensByItsPlaceInTheSeries) {
     struct Case {
         std::uint32_t number;
         std::uint32_t race;
-        std::int32_t line;
+        CommentaryPhrase line;
     };
+    namespace rp = race_phrase;
     const Case cases[] = {
-        {7, kNoRace, 3}, {0, kNoRace, 4}, {1, kNoRace, 5}, {2, 1263, 7}, {2, 1000, 6},
-        {2, kNoRace, 6}, {3, kNoRace, 8}, {4, kNoRace, 9}, {5, kNoRace, 3},
+        {7, kNoRace, rp::StandAloneOpening},   {0, kNoRace, rp::SeriesFirstOpening},
+        {1, kNoRace, rp::SeriesSecondOpening}, {2, 1263, rp::SeriesThirdDeciderOpening},
+        {2, 1000, rp::SeriesThirdOpening},     {2, kNoRace, rp::SeriesThirdOpening},
+        {3, kNoRace, rp::SeriesFourthOpening}, {4, kNoRace, rp::SeriesLastOpening},
+        {5, kNoRace, rp::StandAloneOpening},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "race number " << c.number << ", race " << c.race);
@@ -95,8 +101,8 @@ TEST_F(RaceCommentaryTest, AStandAloneRaceOpensByItsPlaceInTheSeries) {
         director.reset();
         idle();
         director.event(kCallOpening);
-        EXPECT_EQ(director.lastLine(), c.line);
-        EXPECT_TRUE(director.flag(0));
+        EXPECT_EQ(director.lastPhrase(), c.line);
+        EXPECT_TRUE(director.flag(CommentaryFlag::Opening));
     }
 }
 
@@ -105,11 +111,11 @@ TEST_F(RaceCommentaryTest, ABusyWindowLeavesTheLineToALaterFrame) {
     ownField(race, spreadField(6));
     window.length = 5;  // still typing
     director.event(kCallOpening);
-    EXPECT_FALSE(director.flag(0));
-    EXPECT_EQ(director.lastLine(), -1);
+    EXPECT_FALSE(director.flag(CommentaryFlag::Opening));
+    EXPECT_EQ(director.lastPhrase(), kNoPhrase);
     idle();
     director.event(kCallOpening);
-    EXPECT_TRUE(director.flag(0));
+    EXPECT_TRUE(director.flag(CommentaryFlag::Opening));
 }
 
 TEST_F(RaceCommentaryTest, WithoutARestlessRunnerBothGateLinesPassOnceTheFieldIsIn) {
@@ -117,53 +123,62 @@ TEST_F(RaceCommentaryTest, WithoutARestlessRunnerBothGateLinesPassOnceTheFieldIs
     replay.setUpGateApproach();
     for (auto& g : replay.gateState) g = static_cast<std::uint8_t>(g & 0x03);
     director.event(kCallRestless);
-    EXPECT_FALSE(director.flag(84)) << "the last runner is still behind the gate";
+    EXPECT_FALSE(director.flag(CommentaryFlag::Restless)) << "the last runner is still behind the gate";
     for (std::int32_t& p : replay.runnerPos) p = 0;
     replay.sortRunnerOrders(kPhaseGate);
     director.event(kCallRestless);
     director.event(kCallGateSecond);
-    EXPECT_TRUE(director.flag(84));
-    EXPECT_TRUE(director.flag(86));
-    EXPECT_EQ(director.lastLine(), -1) << "neither said a line";
+    EXPECT_TRUE(director.flag(CommentaryFlag::Restless));
+    EXPECT_TRUE(director.flag(CommentaryFlag::GateSecond));
+    EXPECT_EQ(director.lastPhrase(), kNoPhrase) << "neither said a line";
 }
 
 TEST_F(RaceCommentaryTest, TheLengthOfTheRaceDecidesPaceTimeAndIntroductions) {
     // A 1400 m race has no pace time, no guest's pace comment and no introductions; a stand-alone
     // race of 2000 m says the pace time, the guest's comment and its introductions.
-    const std::set<std::int32_t> pace = {139, 140};
-    const auto isIntroduction = [](std::int32_t l) { return (l >= 101 && l <= 138) || (l >= 374 && l <= 382); };
-    const auto isGuestPace = [](std::int32_t l) { return l >= 336 && l <= 371; };
+    namespace rp = race_phrase;
+    const auto isPaceTime = [](CommentaryPhrase l) { return l == rp::PaceTimeHalfway || l == rp::PaceTimeThousand; };
+    const auto isIntroduction = [](CommentaryPhrase l) {
+        return (l >= rp::IntroFocusLeads && l <= rp::IntroMilestoneRunnerRating + 2) ||
+               (l >= rp::StandAloneHighlights && l <= rp::StandAloneRunnerFromBack);
+    };
+    // The guest's comments: four phrases from each run's first, the first runs from the fastest pace's.
+    const auto isGuestPace = [](CommentaryPhrase l) {
+        return l >= rp::GuestPaceVeryFast && l <= rp::GuestPaceSettled + 3;
+    };
     runOwnRace(1400);
-    for (std::int32_t line : replayLines()) {
-        EXPECT_FALSE(pace.count(line) != 0 || isIntroduction(line) || isGuestPace(line)) << "line " << line;
+    for (CommentaryPhrase line : replayLines()) {
+        EXPECT_FALSE(isPaceTime(line) || isIntroduction(line) || isGuestPace(line)) << "phrase " << line;
     }
-    EXPECT_FALSE(director.flag(28));
-    EXPECT_TRUE(director.flag(32)) << "the 620 m line ends the mid-race cycle";
-    EXPECT_TRUE(director.flag(44)) << "the finish lines were reached";
+    EXPECT_FALSE(director.flag(CommentaryFlag::PaceTime));
+    EXPECT_TRUE(director.flag(CommentaryFlag::SixHundredToGo)) << "the 620 m line ends the mid-race cycle";
+    EXPECT_TRUE(director.flag(CommentaryFlag::FocusResult)) << "the finish lines were reached";
 
     director.reset();
     runOwnRace(2000);
-    const std::vector<std::int32_t> lines = replayLines();
+    const std::vector<CommentaryPhrase> lines = replayLines();
     const auto has = [&lines](auto test) { return std::any_of(lines.begin(), lines.end(), test); };
-    EXPECT_TRUE(has([](std::int32_t l) { return l == 140; }));
+    EXPECT_TRUE(has([](CommentaryPhrase l) { return l == rp::PaceTimeThousand; }));
     EXPECT_TRUE(has(isGuestPace));
-    EXPECT_TRUE(has([](std::int32_t l) { return l == 374; }));
-    EXPECT_TRUE(has([](std::int32_t l) { return l >= 379 && l <= 382; }));
+    EXPECT_TRUE(has([](CommentaryPhrase l) { return l == rp::StandAloneHighlights; }));
+    EXPECT_TRUE(
+        has([](CommentaryPhrase l) { return l >= rp::StandAloneRunnerLeads && l <= rp::StandAloneRunnerFromBack; }));
 }
 
 TEST_F(RaceCommentaryTest, AWatchedRaceSaysItsSegmentsInOrder) {
+    namespace rp = race_phrase;
     runOwnRace(1800, 10, 99);
-    const std::vector<std::int32_t> lines = replayLines();
-    const auto firstOf = [&lines](std::int32_t from, std::int32_t to) {
+    const std::vector<CommentaryPhrase> lines = replayLines();
+    const auto firstOf = [&lines](CommentaryPhrase from, CommentaryPhrase to) {
         for (std::size_t k = 0; k < lines.size(); ++k) {
             if (lines[k] >= from && lines[k] <= to) return static_cast<std::int32_t>(k);
         }
         return -1;
     };
-    const std::int32_t breakLine = firstOf(13, 26);
-    const std::int32_t settle = firstOf(37, 38);
-    const std::int32_t sixTwenty = firstOf(143, 143);
-    const std::int32_t finish = firstOf(242, 255);
+    const std::int32_t breakLine = firstOf(rp::GoodStarts, rp::PositionsContested);
+    const std::int32_t settle = firstOf(rp::OrderSettles, rp::LongRaceSettles);
+    const std::int32_t sixTwenty = firstOf(rp::SixHundredToGo, rp::SixHundredToGo);
+    const std::int32_t finish = firstOf(rp::FinishFourAbreast, rp::FinishDominant);
     ASSERT_NE(breakLine, -1);
     ASSERT_NE(settle, -1);
     ASSERT_NE(sixTwenty, -1);
@@ -171,7 +186,8 @@ TEST_F(RaceCommentaryTest, AWatchedRaceSaysItsSegmentsInOrder) {
     EXPECT_LT(breakLine, settle);
     EXPECT_LT(settle, sixTwenty);
     EXPECT_LT(sixTwenty, finish);
-    EXPECT_TRUE(director.flag(40) && director.flag(41) && director.flag(42) && director.flag(44));
+    EXPECT_TRUE(director.flag(CommentaryFlag::FinishLine) && director.flag(CommentaryFlag::Result) &&
+                director.flag(CommentaryFlag::WinnerStory) && director.flag(CommentaryFlag::FocusResult));
 }
 
 TEST_F(RaceCommentaryTest, AHomeGradeOneOpensWithItsOwnLineAndNamesARestlessRunnerTwice) {
@@ -185,29 +201,30 @@ TEST_F(RaceCommentaryTest, AHomeGradeOneOpensWithItsOwnLineAndNamesARestlessRunn
     replay.setUpGateApproach();
     idle();
     director.event(kCallOpening);
-    EXPECT_EQ(director.lastLine(), static_cast<std::int32_t>(316 + bigRaceIndex(currentRaceId())));
+    EXPECT_EQ(director.lastPhrase(), race_phrase::BigRaceOpenings + bigRaceIndex(currentRaceId()));
 
     replay.gateState[5] |= 0x08;  // runner 5 has refused once
     idle();
     director.event(kCallRestless);
-    EXPECT_EQ(director.lastLine(), 10);
+    EXPECT_EQ(director.lastPhrase(), race_phrase::GateRefusal);
     EXPECT_EQ(window.subject, 5);
     idle();
     director.event(kCallGateSecond);
-    EXPECT_EQ(director.lastLine(), 11);
+    EXPECT_EQ(director.lastPhrase(), race_phrase::GateRefuserIn);
     EXPECT_EQ(window.subject, 5);
     EXPECT_EQ(director.rollSubject(), kNoRunner);
 
     // The race itself: the pace time, the guest's comment and the favourite's introduction.
+    namespace rp = race_phrase;
     startReplay(replay);
-    const std::vector<std::int32_t> lines = replayLines();
-    const auto has = [&lines](std::int32_t from, std::int32_t to) {
-        return std::any_of(lines.begin(), lines.end(), [=](std::int32_t l) { return l >= from && l <= to; });
+    const std::vector<CommentaryPhrase> lines = replayLines();
+    const auto has = [&lines](CommentaryPhrase from, CommentaryPhrase to) {
+        return std::any_of(lines.begin(), lines.end(), [=](CommentaryPhrase l) { return l >= from && l <= to; });
     };
-    EXPECT_TRUE(has(140, 140));
-    EXPECT_TRUE(has(336, 371));
-    EXPECT_TRUE(has(101, 105));
-    EXPECT_TRUE(director.flag(44));
+    EXPECT_TRUE(has(rp::PaceTimeThousand, rp::PaceTimeThousand));
+    EXPECT_TRUE(has(rp::GuestPaceVeryFast, rp::GuestPaceSettled + 3));
+    EXPECT_TRUE(has(rp::IntroFocusLeads, rp::IntroFocusMidfield));
+    EXPECT_TRUE(director.flag(CommentaryFlag::FocusResult));
 }
 
 // The finish store set by hand: the last checkpoint and the one three before it.
@@ -226,15 +243,15 @@ protected:
                 c.lane[p] = static_cast<std::uint8_t>(p);
             }
         }
-        director.setFlag(39);
+        director.setFlag(CommentaryFlag::HundredToGo);
     }
     RaceCheckpoint& finish() { return sim::state.store[last]; }
     RaceCheckpoint& earlier() { return sim::state.store[last - 3]; }
-    std::int32_t said() {
+    CommentaryPhrase said() {
         replay.replayClock = replay.raceLength;
         idle();
         director.event(kCallRunning);
-        return director.lastLine();
+        return director.lastPhrase();
     }
     std::uint32_t last = 0;
 };
@@ -242,17 +259,17 @@ protected:
 TEST_F(FinishLineTest, CloseFinishesNameTheWholeBunch) {
     struct Case {
         std::int32_t second, third, fourth;
-        std::int32_t line;
+        CommentaryPhrase line;
     };
     const Case cases[] = {
-        {0, 2, 4, 242},  // a dead heat of two, the fourth 0.4 m back
-        {0, 4, 5, 243},
-        {4, 40, 60, 244},
-        {5, 40, 60, 250},
+        {0, 2, 4, race_phrase::FinishFourAbreast},  // a dead heat of two, the fourth 0.4 m back
+        {0, 4, 5, race_phrase::FinishThreeAbreast},
+        {4, 40, 60, race_phrase::FinishTwoAbreast},
+        {5, 40, 60, race_phrase::FinishHoldsOff},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        director.clearFlag(40);
+        director.clearFlag(CommentaryFlag::FinishLine);
         finish().gap[1] = c.second;
         finish().gap[2] = c.third;
         finish().gap[3] = c.fourth;
@@ -264,17 +281,20 @@ TEST_F(FinishLineTest, AWinnerFromBehindIsCalledByItsLane) {
     struct Case {
         std::int32_t behindAtK;
         std::uint8_t winnerLane, leaderLane;
-        std::int32_t line;
+        CommentaryPhrase line;
     };
+    namespace rp = race_phrase;
     const Case cases[] = {
-        {18, 9, 0, 252},  // 1.8 m behind counts as leading: the line by the final margin (7.8 m)
-        {19, 0, 5, 245}, {19, 12, 5, 246}, {19, 9, 5, 247}, {19, 7, 5, 249}, {19, 2, 3, 249}, {19, 1, 6, 248},
+        // 1.8 m behind counts as leading: the line by the final margin (7.8 m)
+        {18, 9, 0, rp::FinishSafely},        {19, 0, 5, rp::FinishFromTheRail}, {19, 12, 5, rp::FinishFromFarOutside},
+        {19, 9, 5, rp::FinishFromOutside},   {19, 7, 5, rp::FinishDrawsClear},  {19, 2, 3, rp::FinishDrawsClear},
+        {19, 1, 6, rp::FinishThroughInside},
     };
     finish().gap[1] = 78;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.behindAtK << " behind, lanes " << int(c.winnerLane) << "/"
                                         << int(c.leaderLane));
-        director.clearFlag(40);
+        director.clearFlag(CommentaryFlag::FinishLine);
         // Runner 0 wins; three checkpoints before, runner 1 led it.
         earlier().runnerAtPosition[0] = 1;
         earlier().runnerAtPosition[1] = 0;
@@ -292,28 +312,32 @@ TEST_F(FinishLineTest, TheResultAndTheFocusLineFollowTheMarginsAndTimes) {
     LastRaceResult& result = lastRaceResult();
     struct Margins {
         std::uint32_t m1, m2, m3;
-        std::int32_t line;  // -1 none: the winner's story follows at once
+        CommentaryPhrase line;  // none: the winner's story follows at once
     };
+    namespace rp = race_phrase;
     const Margins margins[] = {
-        {0, 5, 5, 256}, {1, 5, 5, 257}, {3, 1, 0, 259}, {3, 0, 4, 258}, {4, 4, 6, 260}, {6, 5, 6, 261}, {11, 2, 6, -1},
+        {0, 5, 5, rp::ResultPhoto},      {1, 5, 5, rp::ResultNarrow},
+        {3, 1, 0, rp::ResultCloseBunch}, {3, 0, 4, rp::ResultCloseBehind},
+        {4, 4, 6, rp::ResultClear},      {6, 5, 6, rp::ResultRunaway},
+        {11, 2, 6, kNoPhrase},
     };
     for (const Margins& m : margins) {
         SCOPED_TRACE(m.line);
         director.reset();
-        director.setFlag(39);
-        director.setFlag(40);
+        director.setFlag(CommentaryFlag::HundredToGo);
+        director.setFlag(CommentaryFlag::FinishLine);
         result.setResultMarginAtPlace(1, m.m1);
         result.setResultMarginAtPlace(2, m.m2);
         result.setResultMarginAtPlace(3, m.m3);
         said();
-        EXPECT_TRUE(director.flag(41));
-        EXPECT_EQ(director.lastLine(), m.line == -1 ? 307 : m.line);
+        EXPECT_TRUE(director.flag(CommentaryFlag::Result));
+        EXPECT_EQ(director.lastPhrase(), m.line == kNoPhrase ? race_phrase::WinStandAlone : m.line);
     }
 }
 
 TEST_F(FinishLineTest, AFocusRunnerBeatenOnTheSameTimeIsCalledSo) {
-    // A programme race is needed for the focus: the stand-alone story sets no flag 43. The focus
-    // line itself reads only the result and the focus runner.
+    // A programme race is needed for the focus: the stand-alone story leaves no focus line due.
+    // The focus line itself reads only the result and the focus runner.
     LastRaceResult& result = lastRaceResult();
     const std::uint32_t f = director.commentaryFocus();
     const std::uint32_t other = f == 0 ? 1 : 0;
@@ -323,50 +347,65 @@ TEST_F(FinishLineTest, AFocusRunnerBeatenOnTheSameTimeIsCalledSo) {
     }
     for (std::uint32_t p = 0; p < 6; ++p) result.setResultRunnerAtPlace(p, order[p]);
     result.setResultTimeAtPlace(0, 960);
-    for (const auto& [time, line] : {std::pair{960u, 308}, std::pair{961u, 312}}) {
+    for (const auto& [time, line] :
+         {std::pair{960u, race_phrase::FocusBeatenOnTime}, std::pair{961u, race_phrase::FocusBeaten}}) {
         director.reset();
-        for (std::uint32_t n : {39u, 40u, 41u, 42u, 43u}) director.setFlag(n);
+        using enum CommentaryFlag;
+        for (CommentaryFlag done : {HundredToGo, FinishLine, Result, WinnerStory, FocusResultDue}) director.setFlag(done);
         result.setResultTimeAtPlace(1, time);
-        EXPECT_EQ(said(), line);
+        EXPECT_EQ(said(), line) << "the second place, on the same time or not";
     }
 }
 
 TEST_F(RaceCommentaryTest, CeremonyLinesComeInTurnAndTheClipChangesTheLastOne) {
     RaceConditions& race = ownRace(0, 0, 1600);
     ownField(race, spreadField(5));
-    const auto run = [this](std::int32_t event, std::uint32_t stopFlag) {
-        std::vector<std::int32_t> lines;
+    const auto run = [this](std::int32_t event, CommentaryFlag stopFlag) {
+        std::vector<std::uint32_t> lines;
         for (int k = 0; k < 8 && !director.flag(stopFlag); ++k) {
             idle();
             director.event(event);
-            lines.push_back(director.lastLine());
+            lines.push_back(director.lastMessage().number());
         }
         return lines;
     };
-    EXPECT_EQ(run(kCallLegendCeremony, 93), (std::vector<std::int32_t>{51034, 51035, 51036, 51037, 51038}));
+    EXPECT_EQ(run(kCallLegendCeremony, CommentaryFlag::LegendLines + 4),
+              (std::vector<std::uint32_t>{51034, 51035, 51036, 51037, 51038}));
     director.reset();
-    EXPECT_EQ(run(kCallMemorialCeremony, 97), (std::vector<std::int32_t>{51054, 51055, 51056, 51058}));
+    EXPECT_EQ(run(kCallMemorialCeremony, CommentaryFlag::MemorialLines + 3),
+              (std::vector<std::uint32_t>{51054, 51055, 51056, 51058}));
     director.reset();
-    director.setFlag(kCeremonyClipFlag);
-    EXPECT_EQ(run(kCallMemorialCeremony, 97), (std::vector<std::int32_t>{51054, 51055, 51056, 51057}));
+    director.setFlag(CommentaryFlag::CeremonyClip);
+    EXPECT_EQ(run(kCallMemorialCeremony, CommentaryFlag::MemorialLines + 3),
+              (std::vector<std::uint32_t>{51054, 51055, 51056, 51057}));
     idle();
     director.event(kCallMemorialCeremony);
-    EXPECT_EQ(director.lastLine(), 51057) << "nothing after the last line";
+    EXPECT_EQ(director.lastMessage().number(), 51057u) << "nothing after the last line";
+    EXPECT_EQ(director.lastPhrase(), kNoPhrase) << "a message, not a phrase";
 }
 
 TEST_F(RaceCommentaryTest, TheParadeIntroducesEveryRunnerTwiceAndNoMore) {
     runOwnRace(1600, 5);
-    std::vector<std::uint32_t> flags;
-    const std::int32_t events[] = {45, 46, 48, 64, 49, 65, 50, 66, 51, 67, 52, 68, 53, 69, 47};
+    // The race's line, the featured horse's, the two lines of runners 0-5 (of five), the close.
+    std::vector<std::int32_t> events = {kCallParadeRace, kCallParadeFeatured};
+    for (std::int32_t i = 0; i < 6; ++i) {
+        events.push_back(kCallParadeFirstLine + i);
+        events.push_back(kCallParadeSecondLine + i);
+    }
+    events.push_back(kCallParadeClose);
     for (std::int32_t e : events) {
         idle();
         director.event(e);
     }
-    for (std::uint32_t n = 45; n < 80; ++n) {
-        if (director.flag(n)) flags.push_back(n);
+    using enum CommentaryFlag;
+    std::vector<CommentaryFlag> expected = {ParadeRace, ParadeFeatured, ParadeClose};
+    for (std::uint32_t i = 0; i < 6; ++i) expected.push_back(ParadeFirstLines + i);
+    for (std::uint32_t i = 0; i < 6; ++i) expected.push_back(ParadeSecondLines + i);
+    std::vector<CommentaryFlag> flags;
+    for (std::uint32_t k = 0; ParadeRace + k != NextInLineSaid; ++k) {
+        if (director.flag(ParadeRace + k)) flags.push_back(ParadeRace + k);
     }
-    EXPECT_EQ(flags, (std::vector<std::uint32_t>{45, 46, 47, 48, 49, 50, 51, 52, 53, 64, 65, 66, 67, 68, 69}))
-        << "a sixth runner's events set their flags without a line";
+    EXPECT_EQ(flags, expected) << "a sixth runner's events set their flags without a line";
 }
 
 TEST_F(RaceCommentaryTest, OutsideTheBigRacesTheFirstLinesGoByRunnerIndex) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "RacePhrases.h"
 #include "engine/GlobalBlocks.h"
 #include "engine/PackFile.h"
 #include "platform/Files.h"
@@ -285,7 +286,8 @@ TEST_F(RaceGraphicsTest, TheKitsCommentaryIsReadByTheWindow) {
     ASSERT_EQ(loadRaceMessages(), 1);
     CommentaryWindow window;
     initCommentaryWindow(window, nullptr, nullptr, {128, 340, 304, 120}, 3);
-    EXPECT_EQ(std::string(expandCommentaryText(window, 12)), std::string("\xA2") + "スタートしました！"_sj.c_str());
+    EXPECT_EQ(std::string(expandCommentaryText(window, race_phrase::Off)),
+              std::string("\xA2") + "スタートしました！"_sj.c_str());
     setRaceMessagesForTest(nullptr, 0);
 }
 

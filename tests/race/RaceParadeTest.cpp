@@ -66,17 +66,20 @@ TEST_F(RaceParadeTest, FiveRunnersAreIntroducedAndThePlayersWinnerIsShownForTwel
     ASSERT_GT(margin, 1u) << "no seed ended without a photo finish";
     const RaceViewer& viewer = raceViewer();
     ASSERT_TRUE(viewer.paradeShown());
-    for (std::uint32_t n : {45u, 46u, 47u}) EXPECT_TRUE(viewer.paradeFlag(n)) << "event " << n;
+    EXPECT_TRUE(viewer.paradeFlag(CommentaryFlag::ParadeRace));
+    EXPECT_TRUE(viewer.paradeFlag(CommentaryFlag::ParadeFeatured));
+    EXPECT_TRUE(viewer.paradeFlag(CommentaryFlag::ParadeClose));
     for (std::uint32_t i = 0; i < 16; ++i) {
-        EXPECT_EQ(viewer.paradeFlag(48 + i), i < 5) << "first line on runner " << i;
-        EXPECT_EQ(viewer.paradeFlag(64 + i), i < 5) << "second line on runner " << i;
+        EXPECT_EQ(viewer.paradeFlag(CommentaryFlag::ParadeFirstLines + i), i < 5) << "first line on runner " << i;
+        EXPECT_EQ(viewer.paradeFlag(CommentaryFlag::ParadeSecondLines + i), i < 5) << "second line on runner " << i;
     }
-    EXPECT_FALSE(viewer.director().flag(48)) << "the race's commentary starts afresh";
+    EXPECT_FALSE(viewer.director().flag(CommentaryFlag::ParadeFirstLines)) << "the race's commentary starts afresh";
     // Each runner stays at least seven seconds.
     EXPECT_GE(paradeTimeOf("parade runner 5") - paradeTimeOf("parade runner 1"), 4u * 7000u);
     EXPECT_EQ(viewer.closeUpPasses(), 328) << "200 passes rising, 128 scrolling";
-    EXPECT_TRUE(viewer.director().flag(87));
-    EXPECT_TRUE(viewer.director().flag(88)) << "said after the jockey's shout, or passed over without one";
+    EXPECT_TRUE(viewer.director().flag(CommentaryFlag::CloseUpFirst));
+    EXPECT_TRUE(viewer.director().flag(CommentaryFlag::CloseUpSecond))
+        << "said after the jockey's shout, or passed over without one";
     const std::uint64_t closeUp = paradeTimeOf("race scene close-up end") - paradeTimeOf("race scene close-up");
     EXPECT_NEAR(static_cast<double>(closeUp), 12'500.0, 300.0);
 }
@@ -86,11 +89,11 @@ TEST_F(RaceParadeTest, ARightClickDuringTheLeadHorsesPassesOverTheRacesOpeningLi
     start("wait 3000\nkey enter\nwait 3300\nrclick 400 200\nwait 600000\nmove 700 500\n");
     ASSERT_TRUE(play([&] { watchRace(paradeField()); }));
     const RaceViewer& viewer = raceViewer();
-    EXPECT_TRUE(viewer.paradeFlag(45));
-    EXPECT_TRUE(viewer.paradeFlag(46));
+    EXPECT_TRUE(viewer.paradeFlag(CommentaryFlag::ParadeRace));
+    EXPECT_TRUE(viewer.paradeFlag(CommentaryFlag::ParadeFeatured));
     const std::uint64_t walk = paradeTimeOf("parade runner 1") - paradeTimeOf("parade lead horses");
     EXPECT_LT(walk, 2000u) << "the first runner comes at the click, not after the two lines";
-    EXPECT_TRUE(viewer.paradeFlag(52)) << "the runners are still introduced";
+    EXPECT_TRUE(viewer.paradeFlag(CommentaryFlag::ParadeFirstLines + 4)) << "the runners are still introduced";
 }
 
 }  // namespace

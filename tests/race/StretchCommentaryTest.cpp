@@ -183,8 +183,8 @@ protected:
             }
             if (line >= 0 && position < window.length && window.position == window.length) watched.rows.push_back(rows);
             if (drawn) replay.advanceClock();
-            if (replay.phase == kPhaseHomeStretch && replay.lastPosition() > replay.raceLength && director.flag(44) &&
-                isCommentaryIdle(window)) {
+            if (replay.phase == kPhaseHomeStretch && replay.lastPosition() > replay.raceLength &&
+                director.flag(CommentaryFlag::FocusResult) && isCommentaryIdle(window)) {
                 break;
             }
         }

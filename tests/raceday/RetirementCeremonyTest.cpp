@@ -36,20 +36,23 @@ protected:
     }
 };
 
-// The legend walks until its fourth line (flag 92) is said, the close-up says the fifth; the
-// memorial horse until its third (flag 96), the close-up its fourth.
+// The legend walks until its fourth line is said, the close-up says the fifth; the memorial
+// horse until its third, the close-up its fourth.
 struct CeremonyWalkCase {
     const char* what;
     bool legend;
     const char* script;
     bool closeUp;
-    std::uint32_t walkDone;
-    std::uint32_t lastFlag;
+    CommentaryFlag walkDone;
+    CommentaryFlag lastFlag;
 };
 const CeremonyWalkCase kCeremonyWalkCases[] = {
-    {"the legend's walk and close-up", true, "wait 400000\nmove 700 500\n", true, 92, 93},
-    {"the memorial horse's walk and close-up", false, "wait 400000\nmove 700 500\n", true, 96, 97},
-    {"a right click during the legend's walk", true, "wait 9000\nrclick 400 200\nwait 400000\n", false, 0, 89},
+    {"the legend's walk and close-up", true, "wait 400000\nmove 700 500\n", true, CommentaryFlag::LegendLines + 3,
+     CommentaryFlag::LegendLines + 4},
+    {"the memorial horse's walk and close-up", false, "wait 400000\nmove 700 500\n", true,
+     CommentaryFlag::MemorialLines + 2, CommentaryFlag::MemorialLines + 3},
+    {"a right click during the legend's walk", true, "wait 9000\nrclick 400 200\nwait 400000\n", false,
+     CommentaryFlag::Opening, CommentaryFlag::LegendLines},
 };
 
 TEST_F(RetirementCeremonyTest, TheHorseWalksUntilItsLinesAreSaidAndItsCloseUpEndsTheScene) {
@@ -69,7 +72,7 @@ TEST_F(RetirementCeremonyTest, TheHorseWalksUntilItsLinesAreSaidAndItsCloseUpEnd
         EXPECT_TRUE(logged(c.legend ? "ceremony walk legend" : "ceremony walk memorial"));
         EXPECT_GT(viewer.ceremonyWalkFrames(), 0u);
         EXPECT_EQ(viewer.ceremonyCloseUpShown(), c.closeUp);
-        EXPECT_TRUE(director.flag(c.lastFlag)) << "flag " << c.lastFlag;
+        EXPECT_TRUE(director.flag(c.lastFlag)) << "flag " << static_cast<int>(c.lastFlag);
         if (c.closeUp) {
             EXPECT_TRUE(director.flag(c.walkDone));
             EXPECT_TRUE(logged("ceremony canter"));
@@ -80,7 +83,7 @@ TEST_F(RetirementCeremonyTest, TheHorseWalksUntilItsLinesAreSaidAndItsCloseUpEnd
         }
         EXPECT_TRUE(logged("ceremony over"));
         // The other ceremony's lines are never said.
-        EXPECT_FALSE(director.flag(c.legend ? 94 : 89));
+        EXPECT_FALSE(director.flag(c.legend ? CommentaryFlag::MemorialLines : CommentaryFlag::LegendLines));
         TearDown();
         SetUp();
     }

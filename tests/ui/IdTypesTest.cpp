@@ -1,8 +1,9 @@
-// The message, picture and group-file ids are types the compiler holds code to: the names have
-// them, a plain number reaches no message, picture, group-file or face parameter, the spaces do
-// not mix (each group file's keys are their own), the number is read but not written, and none
-// takes no offset. Most of it is checked as the file compiles; the tests read a run as a base
-// and an offset and show what an offset out of the numbers gives at run time.
+// The message, picture, group-file and commentary phrase ids are types the compiler holds code
+// to: the names have them, a plain number reaches no message, picture, group-file, face or
+// phrase parameter, the spaces do not mix (each group file's keys are their own), the number is
+// read but not written, and none takes no offset. Most of it is checked as the file compiles;
+// the tests read a run as a base and an offset and show what an offset out of the numbers gives
+// at run time.
 #include <gtest/gtest.h>
 
 #include <concepts>
@@ -11,10 +12,12 @@
 
 #include "MessageIds.h"
 #include "PictureIds.h"
+#include "RacePhrases.h"
 #include "engine/GroupPictureFile.h"
 #include "engine/NumberedId.h"
 #include "engine/PictureCache.h"
 #include "engine/TextCanvas.h"
+#include "race/CommentaryWindow.h"
 #include "ui/Button.h"
 #include "ui/MessageWindow.h"
 #include "ui/Portraits.h"
@@ -62,6 +65,11 @@ concept TakenAsIdRaceWindowKey = requires(Id id, qv::TextCanvas& canvas) {
     qv::raceWindowGroup.drawGroupPicture(id, 0, 0, 0, canvas);
 };
 template <typename Id>
+concept TakenAsIdPhrase = requires(Id id, qv::CommentaryWindow& window) {
+    qv::expandCommentaryText(window, id);
+    qv::commentarySayMessage(window, 0, id, 0, 0);
+};
+template <typename Id>
 concept TakenAsIdButtonPicture =
     std::is_constructible_v<qv::PushButton, std::uint16_t, int, int, int, int, Id, Id, Id, int>;
 
@@ -97,12 +105,19 @@ static_assert(std::same_as<decltype(pic::OkButton), const qv::PictureId>);
 static_assert(std::same_as<decltype(pic::mainwin::SeriesStandings), const qv::MainWindowKey>);
 static_assert(std::same_as<decltype(pic::horsegrp::HorseBodies), const qv::HorseGroupKey>);
 static_assert(std::same_as<decltype(pic::rcwingrp::WinnerCoats), const qv::RaceWindowKey>);
+static_assert(std::same_as<decltype(race_phrase::Off), const qv::CommentaryPhrase>);
 
 // A bare number, or an id of another kind, is taken by nothing.
 static_assert(TakenAsIdMessage<qv::MessageNumber>);
 static_assert(!TakenAsIdMessage<int>);
 static_assert(!TakenAsIdMessage<std::uint32_t>);
 static_assert(!TakenAsIdMessage<qv::PictureId>);
+static_assert(!TakenAsIdMessage<qv::CommentaryPhrase>);
+
+static_assert(TakenAsIdPhrase<qv::CommentaryPhrase>);
+static_assert(!TakenAsIdPhrase<int>);
+static_assert(!TakenAsIdPhrase<std::uint32_t>);
+static_assert(!TakenAsIdPhrase<qv::MessageNumber>);
 
 static_assert(TakenAsIdPicture<qv::PictureId>);
 static_assert(!TakenAsIdPicture<int>);
@@ -170,6 +185,8 @@ static_assert(!TakesAnOffsetBack<decltype(qv::kNoMessage)>);
 static_assert(!TakesAnOffset<decltype(qv::kNoPicture)>);
 static_assert(!TakesAnOffsetBack<decltype(qv::kNoPicture)>);
 static_assert(!TakesAnOffset<decltype(qv::kNoFace)>);
+static_assert(!TakesAnOffset<decltype(qv::kNoPhrase)>);
+static_assert(TakesAnOffset<qv::CommentaryPhrase>);
 static_assert(!TakesAnOffset<decltype(qv::MainWindowKey::kNone)>);
 static_assert(std::is_convertible_v<decltype(qv::kNoMessage), qv::MessageNumber>);
 static_assert(std::is_convertible_v<decltype(qv::kNoPicture), qv::PictureId>);

@@ -45,7 +45,12 @@ bool isIdName(std::string_view name) {
     return true;
 }
 
-bool parseMessageHead(std::string_view line, MessageHead& head, std::string& problem) {
+namespace {
+
+// An @ line of a number 0-last and maybe a name: what kind of thing it numbers, and an example
+// of a name for the message.
+bool parseNumberedHead(std::string_view line, std::uint32_t last, const char* kind, const char* example,
+                       MessageHead& head, std::string& problem) {
     line = trimHeadBlanks(line);
     if (line.empty() || line.front() != '@') {
         problem = "an @ line starts with @";
@@ -55,18 +60,28 @@ bool parseMessageHead(std::string_view line, MessageHead& head, std::string& pro
     const std::size_t blank = line.find_first_of(" \t");
     const std::string_view number = line.substr(0, blank);
     const std::string_view name = blank == std::string_view::npos ? std::string_view() : trimHeadBlanks(line.substr(blank));
-    if (!parseHeadNumber(number, head.number)) {
-        problem = "an @ line gives one message number 0-51999 and may give its name";
+    if (!parseHeadNumber(number, head.number, last)) {
+        problem =
+            std::string("an @ line gives one ") + kind + " number 0-" + std::to_string(last) + " and may give its name";
         return false;
     }
     if (!name.empty() && !isIdName(name)) {
-        problem = "'" + std::string(name) +
-                  "' is not a message name: one word of ASCII letters and digits starting with a capital "
-                  "(AskJockeyComments)";
+        problem = "'" + std::string(name) + "' is not a " + kind +
+                  " name: one word of ASCII letters and digits starting with a capital (" + example + ")";
         return false;
     }
     head.name = std::string(name);
     return true;
+}
+
+}  // namespace
+
+bool parseMessageHead(std::string_view line, MessageHead& head, std::string& problem) {
+    return parseNumberedHead(line, kLastMessageNumber, "message", "AskJockeyComments", head, problem);
+}
+
+bool parsePhraseHead(std::string_view line, MessageHead& head, std::string& problem) {
+    return parseNumberedHead(line, kLastRacePhrase, "phrase", "Off", head, problem);
 }
 
 bool IdNameTable::add(const std::string& name, std::uint32_t number, const std::string& where, std::string& problem) {
@@ -134,6 +149,26 @@ bool readMessageNames(const std::string& dataDir, std::vector<NamedId>& names, s
             const std::string where = source.path() + ":" + std::to_string(line.number);
             if (!head.name.empty() && !table.add(head.name, head.number, where, error)) return false;
         }
+    }
+    names = table.byNumber();
+    return true;
+}
+
+bool readRacePhraseNames(const std::string& dataDir, std::vector<NamedId>& names, std::string& error) {
+    DataLines source;
+    if (!source.read(dataDir + "/race/commentary.msg", error)) return false;
+    IdNameTable table;
+    for (const DataLine& line : source.lines()) {
+        const std::string_view text = trimHeadBlanks(line.text);
+        if (text.empty() || text.front() != '@') continue;
+        MessageHead head;
+        std::string problem;
+        if (!parsePhraseHead(text, head, problem)) {
+            error = source.where(line.number) + problem;
+            return false;
+        }
+        const std::string where = source.path() + ":" + std::to_string(line.number);
+        if (!head.name.empty() && !table.add(head.name, head.number, where, error)) return false;
     }
     names = table.byNumber();
     return true;
@@ -276,8 +311,9 @@ std::string idHeaderText(std::string_view nameSpace, std::string_view source, co
     return out.str();
 }
 
-std::string idHeaderText(std::string_view nameSpace, std::string_view source, const std::vector<NamedId>& names) {
-    return idHeaderText(nameSpace, source, std::vector<IdGroup>{{"", "qv::MessageNumber", names}});
+std::string idHeaderText(std::string_view nameSpace, std::string_view source, const std::vector<NamedId>& names,
+                         std::string_view type) {
+    return idHeaderText(nameSpace, source, std::vector<IdGroup>{{"", std::string(type), names}});
 }
 
 bool writeIfChanged(const std::string& path, const std::string& text, std::string& error) {

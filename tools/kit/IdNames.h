@@ -1,9 +1,11 @@
 // Names of the ids that code uses, written once where their data is written: a message's
-// name on its @ line in data/messages ("@26000 AskJockeyComments"), a picture's in the column
-// "name" of its table under data/pictures, a race key's and its race's in data/races/keys.tsv.
-// The kit checks them, and the small program qv-id-headers turns them into the headers the game
-// includes (MessageIds.h: namespace msg; PictureIds.h: namespace pic; RaceKeys.h: namespaces
-// race_key and race_id), so that code writes msg::AskJockeyComments, never 26000.
+// name on its @ line in data/messages ("@26000 AskJockeyComments"), a commentary phrase's on its
+// @ line in data/race/commentary.msg ("@12 Off"), a picture's in the column "name" of its table
+// under data/pictures, a race key's and its race's in data/races/keys.tsv. The kit checks them,
+// and the small program qv-id-headers turns them into the headers the game includes
+// (MessageIds.h: namespace msg; RacePhrases.h: namespace race_phrase; PictureIds.h: namespace
+// pic; RaceKeys.h: namespaces race_key and race_id), so that code writes msg::AskJockeyComments,
+// never 26000.
 //
 // This file needs only the kit's source reader and the race key's layout: the header program
 // links nothing of the world, the rules or the screens, which include what it writes.
@@ -32,6 +34,12 @@ struct MessageHead {
 
 // Reads an @ line; false with problem (what is wrong, without the place).
 bool parseMessageHead(std::string_view line, MessageHead& head, std::string& problem);
+
+// The phrases of the race commentary, data/race/commentary.msg: 0-428, each started by an @
+// line that may name it as a message's does ("@12 Off").
+inline constexpr std::uint32_t kLastRacePhrase = 428;
+// Reads an @ line of the commentary; false with problem (what is wrong, without the place).
+bool parsePhraseHead(std::string_view line, MessageHead& head, std::string& problem);
 
 struct NamedId {
     std::string name;
@@ -64,6 +72,10 @@ bool messageSourceFiles(const std::string& dataDir, std::map<std::uint32_t, std:
 // Every message name of the sources under dataDir/messages, by number; false with error
 // ("file:line: ...") at a malformed @ line or a name given twice.
 bool readMessageNames(const std::string& dataDir, std::vector<NamedId>& names, std::string& error);
+
+// Every phrase name of dataDir/race/commentary.msg, by number; false with error
+// ("file:line: ...") at a malformed @ line or a name given twice.
+bool readRacePhraseNames(const std::string& dataDir, std::vector<NamedId>& names, std::string& error);
 
 // The names of the pictures that code uses, written in a column "name" of the picture tables
 // under data/pictures ("-" for none). A row's name names its first picture; a row of
@@ -109,7 +121,9 @@ std::string raceKeyHeaderText(const std::vector<NamedRaceKey>& names);
 // (engine/NumberedId.h), then
 // "namespace ns { inline constexpr TYPE Name = TYPE::fromData(N); ... namespace inner { ... } }".
 std::string idHeaderText(std::string_view nameSpace, std::string_view source, const std::vector<IdGroup>& groups);
-std::string idHeaderText(std::string_view nameSpace, std::string_view source, const std::vector<NamedId>& names);
+// The same of one space of ids of the type given (MessageIds.h, RacePhrases.h).
+std::string idHeaderText(std::string_view nameSpace, std::string_view source, const std::vector<NamedId>& names,
+                         std::string_view type = "qv::MessageNumber");
 
 // Writes text to path unless the file already holds exactly that text, so that a change of a
 // source that leaves the names as they were rebuilds nothing that includes the header.

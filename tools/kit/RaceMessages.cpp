@@ -5,13 +5,13 @@
 
 #include "platform/Cp932.h"
 #include "tools/kit/DataReader.h"
+#include "tools/kit/IdNames.h"
 #include "tools/kit/PackWriter.h"
 
 namespace kit {
 namespace {
 
-// The highest line number the commentary asks for, and the room of the game's buffer.
-constexpr std::uint32_t kLastLine = 428;
+// The room of the game's buffer.
 constexpr std::size_t kEntryLimit = 65'536;
 constexpr std::size_t kLineLimit = 301;
 
@@ -80,12 +80,13 @@ std::vector<std::uint8_t> raceMessageEntry(const std::string& source, const std:
         while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.erase(0, 1);
         while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
         if (!text.empty() && text[0] == '@') {
-            unsigned long n = 0;
-            if (std::sscanf(text.c_str() + 1, "%lu", &n) != 1 || n > kLastLine) {
-                error = lines.where(line.number) + "'" + text + "' is not a line number from 0 to 428";
+            MessageHead head;
+            std::string problem;
+            if (!parsePhraseHead(text, head, problem)) {
+                error = lines.where(line.number) + problem;
                 return {};
             }
-            current = static_cast<std::uint32_t>(n);
+            current = head.number;
             if (texts.count(current) != 0) {
                 error = lines.where(line.number) + "line " + std::to_string(current) + " is given twice";
                 return {};
@@ -100,7 +101,7 @@ std::vector<std::uint8_t> raceMessageEntry(const std::string& source, const std:
         }
         texts[current] += text;
     }
-    const std::uint32_t count = kLastLine + 1;
+    const std::uint32_t count = kLastRacePhrase + 1;
     std::vector<std::uint8_t> entry(2 + 2 * static_cast<std::size_t>(count), 0);
     entry[0] = static_cast<std::uint8_t>(count & 0xFF);
     entry[1] = static_cast<std::uint8_t>(count >> 8);
