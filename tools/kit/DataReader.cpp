@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <set>
 
 #include "platform/Cp932.h"
@@ -46,6 +47,9 @@ bool parseDecimal(std::string_view text, std::uint32_t& value) {
 
 bool DataLines::read(const std::string& path, std::string& error, Presence presence) {
     std::ifstream in(path, std::ios::binary);
+    // An absent file's folder: adding the file there changes the folder.
+    const std::size_t slash = path.find_last_of('/');
+    noteSourceRead(in ? path : slash == std::string::npos ? std::string(".") : path.substr(0, slash));
     if (!in) {
         parse({}, path);
         present_ = false;
@@ -260,6 +264,33 @@ void TableRow::failRow(const std::string& problem) {
     if (!ok_) return;
     ok_ = false;
     error_ = table_.path() + ":" + std::to_string(row_.line) + ": " + problem;
+}
+
+namespace {
+
+struct SourceLog {
+    std::mutex mutex;  // the music and the sounds read their sources on worker threads
+    std::set<std::string> paths;
+};
+
+SourceLog& sourceLog() {
+    static SourceLog log;
+    return log;
+}
+
+}  // namespace
+
+void noteSourceRead(const std::string& path) {
+    if (path.empty()) return;
+    SourceLog& log = sourceLog();
+    const std::lock_guard<std::mutex> lock(log.mutex);
+    log.paths.insert(path);
+}
+
+std::vector<std::string> sourcesRead() {
+    SourceLog& log = sourceLog();
+    const std::lock_guard<std::mutex> lock(log.mutex);
+    return {log.paths.begin(), log.paths.end()};
 }
 
 }  // namespace kit

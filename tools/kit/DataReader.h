@@ -154,4 +154,11 @@ private:
 // Parses a decimal number of at most nine digits; false for anything else.
 bool parseDecimal(std::string_view text, std::uint32_t& value);
 
+// The sources the kit has read since it started, for the build's record of what each output
+// depends on: every file read, the folder of a file looked for and not found, and every folder
+// listed (a file added there changes the folder). The readers above note theirs; a writer that
+// reads or lists sources itself notes them with noteSourceRead.
+void noteSourceRead(const std::string& path);
+std::vector<std::string> sourcesRead();
+
 }  // namespace kit

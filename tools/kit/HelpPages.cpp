@@ -214,6 +214,7 @@ bool writeHelpPages(const std::string& dataFolder, const std::string& outPath) {
     const fs::path source = fs::path(dataFolder) / "help";
     std::vector<HelpPage> pages;
     std::error_code ec;
+    noteSourceRead(source.string());
     for (const auto& entry : fs::directory_iterator(source, ec)) {
         const fs::path& path = entry.path();
         if (path.extension() != ".txt") continue;

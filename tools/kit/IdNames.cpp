@@ -116,6 +116,7 @@ bool messageSourceFiles(const std::string& dataDir, std::map<std::uint32_t, std:
         error = folder.string() + ": the folder of the message sources does not exist";
         return false;
     }
+    noteSourceRead(folder.string());
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, code)) {
         const std::string name = entry.path().filename().string();
         if (entry.path().extension() != ".msg") continue;

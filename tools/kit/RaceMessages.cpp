@@ -134,6 +134,7 @@ bool writeRaceMessageFile(const std::string& dataDir, const std::string& outPath
     const std::string path = dataDir + "/race/commentary.msg";
     DataLines source;
     std::string error;
+    noteSourceRead(path);
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr) {
         std::fprintf(stderr, "%s: cannot be read\n", path.c_str());

@@ -2,28 +2,34 @@
 // DIR given by --out, from the kit's sources in the folder given by --data.
 // qv-kit --data DIR --print-calendar: prints the racing calendar of the sources.
 // qv-kit --census DIR: prints a census of the world whose files are in the program folder DIR.
+// qv-kit --list: prints the name of every file and folder the kit writes, a line each.
 // --only NAME,NAME... writes only the named files (in the table's order); a name it does not write
 // stops it before anything is written.
+// --stamp PATH touches PATH once every file is written; --depfile PATH (with --stamp) then writes
+// the sources it read as a make rule of the stamp, so that the build runs it again exactly when
+// one of them changes.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
-#include "tools/kit/RaceMessages.h"
+#include "tools/kit/CursorWriter.h"
+#include "tools/kit/DataReader.h"
 #include "tools/kit/FontWriter.h"
 #include "tools/kit/HelpPages.h"
 #include "tools/kit/MessageCompiler.h"
-#include "tools/kit/CursorWriter.h"
 #include "tools/kit/Music.h"
 #include "tools/kit/NameDictionary.h"
 #include "tools/kit/OpeningMovie.h"
-#include "tools/kit/SoundEffects.h"
 #include "tools/kit/PictureWriters.h"
-#include "tools/kit/WorkoutArt.h"
 #include "tools/kit/RaceCalendar.h"
+#include "tools/kit/RaceMessages.h"
+#include "tools/kit/SoundEffects.h"
+#include "tools/kit/WorkoutArt.h"
 #include "tools/kit/WorldCensus.h"
 #include "tools/kit/WorldGenerator.h"
 
@@ -94,8 +100,36 @@ const std::vector<KitFile>& kitFiles() {
 }
 // clang-format on
 
+// A path in a make rule: spaces and the characters make reads itself escaped.
+std::string makeRulePath(const std::string& path) {
+    std::string out;
+    for (const char c : path) {
+        if (c == ' ' || c == '#') out += '\\';
+        if (c == '$') out += '$';
+        out += c;
+    }
+    return out;
+}
+
+// Writes the rule naming the kit itself and every source read as the stamp's (when a depfile is
+// asked for), then the stamp; false when either cannot be written.
+bool writeDepfileAndStamp(const std::string& kit, const std::string& depfile, const std::string& stamp) {
+    if (!depfile.empty()) {
+        std::error_code error;
+        const std::filesystem::path program = std::filesystem::absolute(kit, error);
+        std::string rule = makeRulePath(stamp) + ": " + makeRulePath(error ? kit : program.string());
+        for (const std::string& source : kit::sourcesRead()) rule += " \\\n  " + makeRulePath(source);
+        std::ofstream out(depfile, std::ios::binary | std::ios::trunc);
+        out << rule << '\n';
+        if (!out.flush()) return false;
+    }
+    std::ofstream touched(stamp, std::ios::binary | std::ios::trunc);
+    return touched.good();
+}
+
 int usage(const char* problem) {
-    std::fprintf(stderr, "qv-kit: %s\nusage: qv-kit --data DIR --out DIR | --print-calendar | --census DIR\n", problem);
+    std::fprintf(stderr, "qv-kit: %s\nusage: qv-kit --data DIR --out DIR | --print-calendar | --census DIR | --list\n",
+                 problem);
     return 2;
 }
 
@@ -107,15 +141,21 @@ int main(int argc, char** argv) {
     bool haveOut = false;
     bool printCalendar = false;
     std::string only;
+    std::string stamp;
+    std::string depfile;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
-            std::printf("usage: qv-kit --data DIR --out DIR | --print-calendar | --census DIR\n");
+            std::printf("usage: qv-kit --data DIR --out DIR | --print-calendar | --census DIR | --list\n");
             return 0;
         }
         if (std::strcmp(arg, "--census") == 0) {
             if (i + 1 >= argc || argv[i + 1][0] == '\0') return usage("--census needs a folder");
             return kit::printWorldCensus(argv[i + 1]) ? 0 : 1;
+        }
+        if (std::strcmp(arg, "--list") == 0) {
+            for (const KitFile& file : kitFiles()) std::printf("%s\n", file.name);
+            return 0;
         }
         if (std::strcmp(arg, "--print-calendar") == 0) {
             printCalendar = true;
@@ -124,6 +164,14 @@ int main(int argc, char** argv) {
         if (std::strcmp(arg, "--only") == 0) {
             if (i + 1 >= argc || argv[i + 1][0] == '\0') return usage("--only needs file names");
             only = std::string(",") + argv[++i] + ",";
+            continue;
+        }
+        if (std::strcmp(arg, "--stamp") == 0 || std::strcmp(arg, "--depfile") == 0) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                const std::string problem = std::string(arg) + " needs a path";
+                return usage(problem.c_str());
+            }
+            (arg[2] == 's' ? stamp : depfile) = argv[++i];
             continue;
         }
         const bool isData = std::strcmp(arg, "--data") == 0;
@@ -157,6 +205,7 @@ int main(int argc, char** argv) {
         return problems.empty() ? 0 : 1;
     }
     if (!haveOut) return usage("--out is missing");
+    if (!depfile.empty() && stamp.empty()) return usage("--depfile needs --stamp, the rule's target");
     // A name the kit does not write is a mistake, never a request for nothing.
     if (!only.empty()) {
         for (std::size_t at = 1; at < only.size(); at = only.find(',', at) + 1) {
@@ -188,6 +237,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "qv-kit: could not write %s\n", file.name);
             status = 1;
         }
+    }
+    if (status == 0 && !stamp.empty() && !writeDepfileAndStamp(argv[0], depfile, stamp)) {
+        std::fprintf(stderr, "qv-kit: could not write %s or %s\n", stamp.c_str(), depfile.c_str());
+        status = 1;
     }
     return status;
 }
