@@ -8,9 +8,12 @@ packages=(build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-ipafont-gothic fonts-ipafont-mincho
   xdg-utils dillo  # the help menu's pages: xdg-open hands them to dillo, which needs no desktop
   xvfb xauth xdotool imagemagick libespeak-ng-dev espeak-ng-data python3 universal-ctags lld)
+# One query for every package: a query each took seconds on a machine whose package lists were
+# not in the system's cache.
+installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null | awk '/ install ok installed$/ {print $1}' || true)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  grep -qx "$p" <<<"$installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
