@@ -4,11 +4,15 @@
 # change. Here each header gets a source file of its own that only includes it, compiled
 # outside any batch, so that such a header stops the build and is named.
 #
-# Only the release tree runs it: once is enough. -DQV_HEADER_CHECK=OFF leaves it out.
+# Once is enough: the sanitizer tree runs it, built with Clang, whose precompiled header is read
+# as the check needs it where GCC's is loaded whole (64 MB) before each header, so the check
+# takes half the processor time it took in the release tree. Both compilers read the same
+# standard library, so a header that stands alone with one stands alone with the other.
+# -DQV_HEADER_CHECK=OFF leaves it out.
 option(QV_HEADER_CHECK "Compile every header of the tree alone" ON)
 
 function(qv_header_check)
-  if(NOT QV_HEADER_CHECK OR QV_SANITIZE OR QV_FUZZ)
+  if(NOT QV_HEADER_CHECK OR NOT QV_SANITIZE)
     return()
   endif()
   set(folders platform engine world ui game programme race raceday stable breeding events news
