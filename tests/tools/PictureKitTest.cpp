@@ -25,6 +25,7 @@
 #include "platform/Files.h"
 #include "tests/support/GoldenPng.h"
 #include "tools/kit/CursorWriter.h"
+#include "tools/kit/IdNames.h"
 #include "tools/kit/PictureArt.h"
 #include "tools/kit/PictureWriters.h"
 #include "tools/kit/PortraitArt.h"
@@ -52,22 +53,42 @@ private:
     std::string saved_;
 };
 
+using KitPackBuild = bool (*)(const std::string&, std::vector<kit::KitPicture>&, std::string&);
+using KitGroupBuild = bool (*)(const std::string&, std::vector<kit::GroupPicture>&, std::string&);
+
+// What the kit builds of a file, built once in a process: each build paints the whole file, and
+// several tests look at it. Empty, with the failure added, when the build fails.
+template <typename Picture>
+const std::vector<Picture>& builtPictures(bool (*build)(const std::string&, std::vector<Picture>&, std::string&)) {
+    static std::map<decltype(build), std::vector<Picture>> built;
+    const auto found = built.find(build);
+    if (found != built.end()) return found->second;
+    std::vector<Picture>& pictures = built[build];
+    std::string error;
+    if (!build(kPictureKitData, pictures, error)) {
+        ADD_FAILURE() << error;
+        pictures.clear();
+    }
+    return pictures;
+}
+
 struct PackCase {
     const char* file;
+    const char* table;  // its size table
+    std::uint32_t first;
     std::uint32_t count;
-    bool (*build)(const std::string&, std::vector<kit::KitPicture>&, std::string&);
+    KitPackBuild build;
 };
+constexpr PackCase kKitPacks[] = {{"MAINGRP.QVL", "maingrp.tsv", 0, 692, kit::buildMainGraphics},
+                                  {"TRACKGRP.QVL", "trackgrp.tsv", 692, 158, kit::buildTrackGraphics},
+                                  {"BUTTON.QVL", "button.tsv", 850, 481, kit::buildButtonGraphics},
+                                  {"ANIME.QVL", "anime.tsv", 1331, 288, kit::buildAnimeGraphics}};
 
 TEST_F(PictureKit, EveryPackReadsBackWithItsCountSizesAndPixels) {
-    const PackCase packs[] = {{"MAINGRP.QVL", 692, kit::buildMainGraphics},
-                              {"TRACKGRP.QVL", 158, kit::buildTrackGraphics},
-                              {"BUTTON.QVL", 481, kit::buildButtonGraphics},
-                              {"ANIME.QVL", 288, kit::buildAnimeGraphics}};
-    for (const PackCase& c : packs) {
+    for (const PackCase& c : kKitPacks) {
         SCOPED_TRACE(c.file);
-        std::vector<kit::KitPicture> pictures;
-        std::string error;
-        ASSERT_TRUE(c.build(kPictureKitData, pictures, error)) << error;
+        const std::vector<kit::KitPicture>& pictures = builtPictures(c.build);
+        ASSERT_EQ(pictures.size(), c.count);
         qv::PicturePackFile pack;
         ASSERT_TRUE(pack.openPicturePack(c.file));
         ASSERT_EQ(pack.pictureCount(), c.count);
@@ -113,9 +134,15 @@ using KitGroupKey = qv::NumberedId<struct KitGroupSpace, std::uint32_t, 0xFFFFFF
 
 struct GroupCase {
     const char* file;
-    bool (*build)(const std::string&, std::vector<kit::GroupPicture>&, std::string&);
+    const char* table;  // its size table
+    KitGroupBuild build;
     std::size_t pictures;
 };
+// The faces are left out: painting the 408 of them again takes over a minute under the
+// sanitizers (PictureKitFaces below).
+constexpr GroupCase kKitGroups[] = {{"MAINWIN.QVL", "mainwin.tsv", kit::buildMainWindowGroup, 169},
+                                    {"HORSEGRP.QVL", "horsegrp.tsv", kit::buildHorseGroup, 332},
+                                    {"RCWINGRP.QVL", "rcwingrp.tsv", kit::buildRaceWindowGroup, 488}};
 
 // A group file's index: one strip per pack entry but the index's own, each within PackMem.
 void expectStripsFitPackMem(const qv::GroupPictureFile& file) {
@@ -144,15 +171,10 @@ void expectDrawnAsPainted(qv::GroupPictureFileOf<Key>& file, Key key, const kit:
 }
 
 TEST_F(PictureKit, EveryWindowGroupPictureReadsBackInStripsThatFitPackMem) {
-    const GroupCase groups[] = {{"MAINWIN.QVL", kit::buildMainWindowGroup, 169},
-                                {"HORSEGRP.QVL", kit::buildHorseGroup, 332},
-                                {"RCWINGRP.QVL", kit::buildRaceWindowGroup, 488}};
     std::vector<std::uint8_t> work(qv::kPackMemSize);
-    for (const GroupCase& c : groups) {
+    for (const GroupCase& c : kKitGroups) {
         SCOPED_TRACE(c.file);
-        std::vector<kit::GroupPicture> pictures;
-        std::string error;
-        ASSERT_TRUE(c.build(kPictureKitData, pictures, error)) << error;
+        const std::vector<kit::GroupPicture>& pictures = builtPictures(c.build);
         EXPECT_EQ(pictures.size(), c.pictures);
         // The three files read alike, each by its keys as the kit wrote them.
         qv::GroupPictureFileOf<KitGroupKey> file;
@@ -447,6 +469,72 @@ TEST_F(ToolkitGolden, StandardBoxes) {
     layout.panel(544, 208, 80, 80, 9);
     layout.picture(599, 544 + 80 - 24, 208 + 80 - 24);
     EXPECT_TRUE(qvtest::matchesGolden("kit", "standard-boxes", surface));
+}
+
+// A placeholder is the striped box a player sees where a screen's picture is not drawn yet.
+// Every picture of the packs and the window-group files is drawn, those that code names among
+// them (a name stands for its row's whole run), but the rows labelled "unused": ids that no
+// screen shows, kept so that the numbering runs on. A named row is never one of them.
+TEST_F(PictureKit, OnlyTheUnusedIdsAreLeftPlaceholders) {
+    // Each file's pictures by id or key, with its size table.
+    const auto expectDrawn = [](const char* table,
+                                const std::vector<std::pair<int, const kit::KitPicture*>>& pictures) {
+        SCOPED_TRACE(table);
+        std::vector<kit::SizeRow> rows;
+        std::string error;
+        ASSERT_TRUE(kit::readSizeTable(kPictureKitData + "/pictures/" + table, rows, error)) << error;
+        ASSERT_FALSE(pictures.empty());
+        std::string left;
+        for (const auto& [id, picture] : pictures) {
+            const kit::SizeRow* row = kit::sizeRowOf(rows, id);
+            ASSERT_NE(row, nullptr) << id;
+            if (picture->placeholder && row->label != "unused") {
+                left += " " + std::to_string(id) + " (" + row->label + ")";
+            }
+        }
+        EXPECT_EQ(left, "") << "placeholders where a screen shows a picture";
+    };
+    for (const PackCase& c : kKitPacks) {
+        std::vector<std::pair<int, const kit::KitPicture*>> pictures;
+        const std::vector<kit::KitPicture>& built = builtPictures(c.build);
+        for (std::size_t i = 0; i < built.size(); ++i) pictures.emplace_back(static_cast<int>(c.first + i), &built[i]);
+        expectDrawn(c.table, pictures);
+    }
+    for (const GroupCase& c : kKitGroups) {
+        std::vector<std::pair<int, const kit::KitPicture*>> pictures;
+        for (const kit::GroupPicture& g : builtPictures(c.build)) {
+            pictures.emplace_back(static_cast<int>(g.key), &g.picture);
+        }
+        expectDrawn(c.table, pictures);
+    }
+
+    // No name of data/pictures (the ids code uses) lies in an unused row.
+    std::vector<kit::IdGroup> names;
+    std::string error;
+    ASSERT_TRUE(kit::readPictureNames(kPictureKitData, names, error)) << error;
+    for (const kit::IdGroup& group : names) {
+        // The packs' names are one space over their four tables; each group file's its own.
+        std::vector<std::string> files;
+        for (const PackCase& c : kKitPacks) {
+            if (group.nameSpace.empty()) files.emplace_back(c.table);
+        }
+        if (!group.nameSpace.empty()) files.push_back(group.nameSpace + ".tsv");
+        for (const std::string& file : files) {
+            std::vector<kit::SizeRow> rows;
+            ASSERT_TRUE(kit::readSizeTable(kPictureKitData + "/pictures/" + file, rows, error)) << error;
+            for (const kit::NamedId& named : group.names) {
+                const kit::SizeRow* row = kit::sizeRowOf(rows, static_cast<int>(named.number));
+                if (row != nullptr) {
+                    EXPECT_NE(row->label, "unused") << file << ": " << named.name;
+                }
+            }
+        }
+    }
+
+    // The faces: the kit paints every key below kFaceCount, and the table holds no other.
+    std::vector<kit::SizeRow> faces;
+    ASSERT_TRUE(kit::readSizeTable(kPictureKitData + "/pictures/facegrp.tsv", faces, error)) << error;
+    for (const kit::SizeRow& row : faces) EXPECT_LT(row.last, kit::kFaceCount) << row.label;
 }
 
 }  // namespace

@@ -26,11 +26,13 @@ Rgb darker(Rgb c, double t);
 // "r,g,b" with values 0-255; false when it is not that.
 bool parseRgb(const std::string& text, Rgb& out);
 
-// A finished picture: width * height RGB555 values, rows top first.
+// A finished picture: width * height RGB555 values, rows top first. A placeholder stands
+// where no screen's picture is drawn yet (placeholderPicture).
 struct KitPicture {
     int width = 0;
     int height = 0;
     std::vector<std::uint16_t> pixels;
+    bool placeholder = false;
 };
 
 class Art {

@@ -338,7 +338,9 @@ KitPicture placeholderPicture(int width, int height, const std::string& file, in
         art.centredText(0, top, width, 16, name, white, &dark);
         if (twoLines) art.centredText(0, top + 20, width, 16, label, white, &dark);
     }
-    return art.picture();
+    KitPicture picture = art.picture();
+    picture.placeholder = true;
+    return picture;
 }
 
 }  // namespace kit
