@@ -189,7 +189,7 @@ public:
             helpFailed(HelpFailure::NoViewer, page);
             return;
         }
-        helpers_.push_back({pid, page});
+        helpers_.push_back({pid, page, SDL_GetTicks()});
     }
 
     int systemWheelScrollLines() override { return -1; }
@@ -959,11 +959,23 @@ private:
             int status = 0;
             const pid_t done = ::waitpid(helper.pid, &status, WNOHANG);
             if (done == 0) return false;
-            if (done == helper.pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+            if (done == helper.pid && couldNotHandOver(status, SDL_GetTicks() - helper.started)) {
                 failedHelp_.push_back(helper.page);
             }
             return true;
         });
+    }
+
+    // xdg-open hands the page to the desktop's own opener and ends, or, on a desktop without
+    // one, runs the viewer itself and ends with it. It says that it could not hand the page over
+    // by a status of its own (1 bad arguments, 2 no such file, 3 nothing to open it with, 5 not
+    // readable), or by 4, the program it ran failed, at once. A viewer that had the page and
+    // ended later, by a signal or with 4 after the first moments, did open it.
+    static bool couldNotHandOver(int status, Uint32 ranMs) {
+        constexpr int kProgramFailed = 4;
+        constexpr Uint32 kHandOverMs = 2000;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) == 0) return false;
+        return WEXITSTATUS(status) != kProgramFailed || ranMs < kHandOverMs;
     }
 
     static void destroyNativeParts(Native* n) {
@@ -996,6 +1008,7 @@ private:
     struct Helper {
         pid_t pid = 0;
         std::string page;
+        Uint32 started = 0;  // SDL's ticks when it was started
     };
 
     struct PointerPlace {

@@ -407,9 +407,10 @@ protected:
         }
         SdlBoxTest::TearDown();
     }
-    void viewer(int status) {
+    // The opener on the path, a shell script with this body.
+    void viewer(const char* body) {
         const std::filesystem::path program = folder_ / "bin" / "xdg-open";
-        std::ofstream(program) << "#!/bin/sh\nexit " << status << "\n";
+        std::ofstream(program) << "#!/bin/sh\n" << body << "\n";
         std::filesystem::permissions(program, std::filesystem::perms::owner_all);
     }
     // Whether a box took the Enter waiting for it (the game would have seen it otherwise).
@@ -426,28 +427,38 @@ protected:
     std::string savedPath_;
 };
 
+// xdg-open ends with 0 once the page is handed over, or with a status of its own when it could
+// not (3: nothing to open it with). Where the desktop has no opener of its own it runs the
+// viewer and ends with it: with 4 when that program failed, at once or when it was ended long
+// after it showed the page (killed, the viewer ends by a signal and xdg-open with 4).
 TEST_F(SdlHelpTest, AHelpPageThatCannotBeOpenedIsSaidInABox) {
     struct Case {
         const char* name;
         HelpCommand command;
-        int viewerStatus;  // -1: no viewer on the path
+        const char* viewer;  // the body of the opener's script; null: no opener on the path
+        std::uint32_t waitMs;
         bool box;
     };
     const Case cases[] = {
-        {"the page is not there", HelpCommand::Context, 0, true},
-        {"no viewer", HelpCommand::Contents, -1, true},
-        {"the viewer failed", HelpCommand::Contents, 3, true},
-        {"the viewer opened it", HelpCommand::Contents, 0, false},
+        {"the page is not there", HelpCommand::Context, "exit 0", 300, true},
+        {"no viewer", HelpCommand::Contents, nullptr, 0, true},
+        {"nothing to open it with", HelpCommand::Contents, "exit 3", 300, true},
+        {"the viewer's program failed at once", HelpCommand::Contents, "exit 4", 300, true},
+        {"the viewer opened it", HelpCommand::Contents, "exit 0", 300, false},
+        {"the viewer had the page and was then ended by a signal", HelpCommand::Contents,
+         "test -r \"$1\"\nkill -TERM $$", 300, false},
+        {"the viewer had the page and its program was later ended", HelpCommand::Contents, "sleep 2.2\nexit 4", 2600,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(folder_ / "bin" / "xdg-open");
-        if (c.viewerStatus >= 0) viewer(c.viewerStatus);
+        if (c.viewer != nullptr) viewer(c.viewer);
         qvtest::seenMessages().clear();
         pressKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
         backend().openHelp(c.command, 1001);
         // The viewer has ended before the game pumps again, and hears of it first thing.
-        if (c.viewerStatus >= 0) SDL_Delay(300);
+        SDL_Delay(c.waitMs);
         EXPECT_EQ(boxTookEnter(), c.box);
     }
 }
