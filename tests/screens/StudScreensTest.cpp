@@ -435,7 +435,7 @@ TEST_F(StudScreensTest, APurchaseWithExactlyThePriceAndThreeThousandTakesTheMare
 }
 
 // The stallion card prints the stud fee in the large font inside its field, and the field
-// leaves the caption beside it whole.
+// leaves the caption beside it and the frame of the fourth main win above it whole.
 TEST_F(StudScreensTest, TheStudFeeAndItsCaptionKeepToTheirPlaces) {
     start("");
     mainWindowGroup.openGroupFile("MAINWIN.QVL", PackMem.data(), PackMem.size());
@@ -486,6 +486,12 @@ TEST_F(StudScreensTest, TheStudFeeAndItsCaptionKeepToTheirPlaces) {
             }
         }
         EXPECT_EQ(ink, 0) << "the caption runs into the field";
+        // The fourth main win's field (from 270, 166, 116 x 20, its frame a pixel round it) has
+        // the frame of the third, 24 pixels above, along its left side and its foot.
+        int cut = 0;
+        for (int y = 165; y <= 187; ++y) cut += at(269, y) != at(269, y - 24) ? 1 : 0;
+        for (int x = 269; x <= 387; ++x) cut += at(x, 187) != at(x, 187 - 24) ? 1 : 0;
+        EXPECT_EQ(cut, 0) << "pixels of the fourth main win's frame";
         card.closeStallionCard();
     }
 }

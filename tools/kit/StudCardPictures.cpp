@@ -84,9 +84,11 @@ KitPicture stallionCardPicture() {
     // caption and the field, not through them.
     studHeader(art, kStallionAccent, false, 210);
     // The stud fee, printed large (32 pixels high from 176, from x 80): the caption in the
-    // small font left of the field, the field below the portrait and as high as the figures.
+    // small font left of the field, the field below the portrait and as high as the figures,
+    // and short of the fourth main win's field beside its top (x 270, down to y 186). The
+    // widest fee, "6350万円", takes 128 pixels.
     cardCaption(art, 16, 188, "種付け料", 12);
-    cardField(art, 76, 177, 202, 35);
+    cardField(art, 76, 177, 188, 35);
     cardBanner(art, 10, 222, 560, "代表産駒", kStallionAccent);
     cardField(art, 30, 246, 522);
     cardCaption(art, 16, 296, "産駒獲得賞金", 12);
