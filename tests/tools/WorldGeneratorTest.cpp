@@ -528,11 +528,16 @@ TEST_F(WorldGeneratorTest, TheFirstNewYearsKeepEveryTableFull) {
 
 TEST_F(WorldGeneratorTest, TheCensusCountsTheWorld) {
     install(world().files);
+    // The legend, a seven-year-old colt, made the leading earner: his line says 7牡, as his card
+    // says 7歳牡, and 7牝 once his record makes him a filly.
+    qv::setHorsePrizeMoneyStored(288, 60000);
     const std::string census = kit::worldCensus();
-    for (const char* line : {"2400 horses", "1150 foals", "Japan: 1510 mares, in foal 698", "USA: 478 mares, in foal 226",
-                             "100 active main jockeys", "ダークレジェンド"}) {
+    for (const char* line : {"2400 horses", "1150 foals", "Japan: 1510 mares, in foal 698",
+                             "USA: 478 mares, in foal 226", "100 active main jockeys", " 288 ダークレジェンド 7牡 "}) {
         EXPECT_NE(census.find(line), std::string::npos) << line;
     }
+    qv::setHorseSex(288, 1);
+    EXPECT_NE(kit::worldCensus().find(" 288 ダークレジェンド 7牝 "), std::string::npos);
 }
 
 TEST_F(WorldGeneratorTest, TheKitCensusCommandReadsTheProgramFolder) {

@@ -172,10 +172,11 @@ void censusHomeHorses(Out& out) {
     out.line("leading earners:");
     for (std::size_t i = 0; i < home.size() && i < 15; ++i) {
         const std::uint32_t h = home[i];
+        const char* grade = horseBestGrade(h) == 3 ? "GI " : horseBestGrade(h) == 2 ? "GII" : "   ";
         out.line("  %4u %-20s %u%s %-8s abil %3u  %s  prize %6u  by %s  trainer %s  owner %s", h, horseLabel(h).c_str(),
-                 horseAge(h), horseSex(h) == 0 ? "牡" : "牝", kClassNames[std::min<std::uint32_t>(horseClass(h), 6)],
-                 horseAbility(h), horseBestGrade(h) == 3 ? "GI " : horseBestGrade(h) == 2 ? "GII" : "   ", horsePrizeMoney(h),
-                 u8(sireName(horseSire(h))).c_str(), trainerLabel(horseTrainer(h)).c_str(), ownerLabel(horseOwner(h)).c_str());
+                 horseAge(h), u8(horseSexName(h)).c_str(), kClassNames[std::min<std::uint32_t>(horseClass(h), 6)],
+                 horseAbility(h), grade, horsePrizeMoney(h), u8(sireName(horseSire(h))).c_str(),
+                 trainerLabel(horseTrainer(h)).c_str(), ownerLabel(horseOwner(h)).c_str());
     }
     out.line("horse 288: %s, %u years, coat %u, owner %s, jockey %u; horse 2399: %u-year-old %s",
              horseLabel(288).c_str(), horseAge(288), horseCoatColour(288), ownerLabel(horseOwner(288)).c_str(),
@@ -205,13 +206,14 @@ void censusAbroadHorses(Out& out) {
     std::stable_sort(foreign.begin(), foreign.end(), [](std::uint32_t a, std::uint32_t b) { return horsePrizeMoney(a) > horsePrizeMoney(b); });
     for (std::size_t i = 0; i < foreign.size() && i < 8; ++i) {
         const std::uint32_t h = foreign[i];
-        out.line("  %s (%s, %u%s) prize %u, best grade %u, by %s", horseLabel(h).c_str(), u8(horseRegionName(h)).c_str(),
-                 horseAge(h), horseSex(h) == 0 ? "牡" : "牝", horsePrizeMoney(h), horseBestGrade(h),
-                 u8(sireName(horseSire(h))).c_str());
+        out.line("  %s (%s, %u%s) prize %u, best grade %u, by %s", horseLabel(h).c_str(),
+                 u8(horseRegionName(h)).c_str(), horseAge(h), u8(horseSexName(h)).c_str(), horsePrizeMoney(h),
+                 horseBestGrade(h), u8(sireName(horseSire(h))).c_str());
     }
     for (std::uint32_t h = kFirstOceaniaHorseId; h < kFirstPublicHorseId; ++h) {
-        out.line("  Oceania %s (%s, %u%s), ability %u, best win %s", horseLabel(h).c_str(), u8(horseRegionName(h)).c_str(),
-                 horseAge(h), horseSex(h) == 0 ? "牡" : "牝", horseAbility(h), u8(oceaniaHorseBestWinName(h - kFirstOceaniaHorseId)).c_str());
+        out.line("  Oceania %s (%s, %u%s), ability %u, best win %s", horseLabel(h).c_str(),
+                 u8(horseRegionName(h)).c_str(), horseAge(h), u8(horseSexName(h)).c_str(), horseAbility(h),
+                 u8(oceaniaHorseBestWinName(h - kFirstOceaniaHorseId)).c_str());
     }
     std::map<std::uint32_t, std::uint32_t> perTrack;
     for (std::uint32_t h = kFirstPublicHorseId; h < kHorseIdCount; ++h) ++perTrack[horseRegion(h)];
