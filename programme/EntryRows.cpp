@@ -278,7 +278,7 @@ void EntryRowsWindow::onEvent(EventRecord& event) {
         pressRowButton(code - kEntryRowButtonId);
         return;
     }
-    const EntryCell cell = cellAt(Point{event.x - position.x, event.y - position.y});
+    const EntryCell cell = cellAt(Point{event.x, event.y});
     if (cell.column < 3 && cell.row < count_) {
         clearHighlight();
         waitRelease(screenWindow);
@@ -305,7 +305,7 @@ int EntryRowsWindow::onRightButton(EventRecord&) {
 void EntryRowsWindow::onTick(EventRecord& event) {
     PopupWindow::onTick(event);
     if ((flags & kWindowActive) == 0 || !isWindowOpen()) return;
-    const EntryCell cell = cellAt(Point{event.x - position.x, event.y - position.y});
+    const EntryCell cell = cellAt(Point{event.x, event.y});
     const bool isCell = cell.column < 3 && cell.row < count_;
     const Point p =
         isCell ? Point{static_cast<std::int32_t>(cell.column), static_cast<std::int32_t>(cell.row)} : kNoCell;

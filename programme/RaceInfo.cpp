@@ -100,6 +100,9 @@ private:
     std::uint32_t rowAt(int x, int y) const;
     Rect rowRect(std::uint32_t row) const;
     void moveRowHighlight(std::int32_t row);
+    // Frames the row under a point of the window (the ticks' and the clicks' points are the
+    // window's own), or none; only in the modes whose rows open horse cards.
+    void frameRowAt(int x, int y);
     void browseRowHorses();
     bool raceRanThisYear() const { return isDateBeforeNow(key_.month(), key_.week()) != 0; }
     bool runsThisWeek() const { return raceSlotThisWeek(key_) < 71; }
@@ -473,11 +476,16 @@ void RaceInfoWindow::moveRowHighlight(std::int32_t row) {
     endDraw(*this);
 }
 
+void RaceInfoWindow::frameRowAt(int x, int y) {
+    if (mode_ > 2 || gShownPage == 0) return;
+    const std::uint32_t row = rowAt(x, y);
+    moveRowHighlight(row < kMaxRows ? static_cast<std::int32_t>(row) : -1);
+}
+
 void RaceInfoWindow::onTick(EventRecord& event) {
     PopupWindow::onTick(event);
-    if (mode_ > 2 || (flags & kWindowActive) == 0 || !isWindowOpen() || gShownPage == 0) return;
-    const std::uint32_t row = rowAt(event.x - position.x, event.y - position.y);
-    moveRowHighlight(row < kMaxRows ? static_cast<std::int32_t>(row) : -1);
+    if ((flags & kWindowActive) == 0 || !isWindowOpen()) return;
+    frameRowAt(event.x, event.y);
 }
 
 int RaceInfoWindow::onLeftButton(EventRecord& event) {
@@ -517,6 +525,9 @@ void RaceInfoWindow::onEvent(EventRecord& event) {
             break;
         default:
             if (event.code != id) break;
+            // The row under the press, framed: a tick need not have come since the pointer
+            // reached it.
+            frameRowAt(event.x, event.y);
             if (highlighted_ >= 0 && mode_ <= 2) {
                 waitRelease(mainWindowHandle());
                 browseRowHorses();

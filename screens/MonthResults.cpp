@@ -194,7 +194,7 @@ void MonthResultsWindow::hoverMonthResultRow(std::uint32_t row) {
 
 void MonthResultsWindow::onTick(EventRecord& event) {
     Window::onTick(event);
-    hoverMonthResultRow(monthResultRowAt({event.x - position.x, event.y - position.y}));
+    hoverMonthResultRow(monthResultRowAt({event.x, event.y}));
 }
 
 void MonthResultsWindow::onEvent(EventRecord& event) {

@@ -7,7 +7,9 @@
 // Handling an event takes two steps: the control-part operation (onLeftButton and its
 // siblings) decides who takes the event and writes the taker's id into it, then the
 // window's onEvent acts on that id. Children are drawn first to last and offered input last
-// to first.
+// to first. A press or a wheel notch reaches the control part in the parent's coordinates
+// (client coordinates for a window on the Screen), and the dispatch makes it the window's own
+// for its children and its onEvent; a tick reaches onTick already relative to the window.
 #pragma once
 
 #include <cstdint>
