@@ -271,7 +271,7 @@ void BloodLineRankingWindow::onTick(EventRecord& event) {
     PopupWindow::onTick(event);
     Screen* screen = screenOfWindow(mainWindowHandle());
     if (screen == nullptr || !isWindowOpen() || screen->topWindow != this) return;
-    hoverAt(Point{event.x - position.x, event.y - position.y});
+    hoverAt(Point{event.x, event.y});
 }
 
 void BloodLineRankingWindow::showRegion(std::uint32_t region) {
@@ -308,7 +308,7 @@ void BloodLineRankingWindow::onEvent(EventRecord& event) {
         return;
     }
     if (family_ != kRankingOverview || data_ == nullptr) return;
-    const std::uint32_t row = rankingRowAt(Point{event.x - position.x, event.y - position.y});
+    const std::uint32_t row = rankingRowAt(Point{event.x, event.y});
     if (row == kNoRankingRow) return;
     playEffect(kEffectPress, 0, 0, 0);
     waitRelease(mainWindowHandle());

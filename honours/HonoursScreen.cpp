@@ -273,7 +273,7 @@ void HonoursBoardWindow::onTick(EventRecord& event) {
     // Only while no popup or list lies over it.
     Screen* screen = screenOfWindow(mainWindowHandle());
     if (screen == nullptr || !isWindowOpen() || screen->topWindow != this) return;
-    const std::uint32_t entry = honourAtPoint(Point{event.x - position.x, event.y - position.y});
+    const std::uint32_t entry = honourAtPoint(Point{event.x, event.y});
     if (entry != captionEntry_) showHonourCaption(entry);
 }
 
@@ -297,7 +297,7 @@ void HonoursBoardWindow::onEvent(EventRecord& event) {
         case kHonoursCloseId: setModalResult(kHonoursClosed); return;
         case kRaceListId: runHonourRaceRecords(); return;
         default: {
-            const std::uint32_t entry = honourAtPoint(Point{event.x - position.x, event.y - position.y});
+            const std::uint32_t entry = honourAtPoint(Point{event.x, event.y});
             waitRelease(mainWindowHandle());
             if (entry == kNoHonour || !isHonourEntry(entry)) return;
             showHonourCaption(entry);

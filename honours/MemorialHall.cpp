@@ -207,7 +207,7 @@ void MemorialHallWindow::onTick(EventRecord& event) {
     // Only while no popup or list lies over it.
     Screen* screen = screenOfWindow(mainWindowHandle());
     if (screen == nullptr || !isWindowOpen() || screen->topWindow != this) return;
-    highlightAt(Point{event.x - position.x, event.y - position.y});
+    highlightAt(Point{event.x, event.y});
 }
 
 int MemorialHallWindow::onLeftButton(EventRecord& event) {
@@ -236,7 +236,7 @@ void MemorialHallWindow::onEvent(EventRecord& event) {
             endDraw(*this);
             return;
         default: {
-            const std::uint32_t index = hallHitTest(Point{event.x - position.x, event.y - position.y});
+            const std::uint32_t index = hallHitTest(Point{event.x, event.y});
             waitRelease(mainWindowHandle());
             if (isValidMemorialIndex(index)) showFamousHorseDialog(index, 1);
             return;

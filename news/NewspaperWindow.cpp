@@ -313,7 +313,7 @@ void NewspaperWindow::updateHighlight(Point p) {
 void NewspaperWindow::onTick(EventRecord& event) {
     PopupWindow::onTick(event);
     if (!isWindowOpen()) return;
-    updateHighlight(Point{event.x - position.x, event.y - position.y});
+    updateHighlight(Point{event.x, event.y});
 }
 
 void NewspaperWindow::onEvent(EventRecord& event) {

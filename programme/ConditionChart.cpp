@@ -316,7 +316,7 @@ void ConditionChartWindow::hoverAt(int x, int y) {
 void ConditionChartWindow::onTick(EventRecord& event) {
     PopupWindow::onTick(event);
     if (!isWindowOpen()) return;
-    hoverAt(event.x - position.x, event.y - position.y);
+    hoverAt(event.x, event.y);
 }
 
 int ConditionChartWindow::onRightButton(EventRecord&) {

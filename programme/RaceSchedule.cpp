@@ -335,7 +335,7 @@ void RaceScheduleWindow::clearHover() {
 void RaceScheduleWindow::onTick(EventRecord& event) {
     PopupWindow::onTick(event);
     if ((flags & kWindowActive) == 0 || !isWindowOpen()) return;
-    const Point p{event.x - position.x, event.y - position.y};
+    const Point p{event.x, event.y};
     std::int32_t found = -1;
     for (std::uint32_t i = 0; i < kCellCount; ++i) {
         if (cellShown_[i] && isPointInRect(p, cells_[i]->area)) {

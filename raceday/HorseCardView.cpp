@@ -701,7 +701,7 @@ void raceday::HorseCardView::onTick(EventRecord& event) {
     // A message or a box over the card holds the highlight still.
     const Screen* screen = screenOfWindow(screenWindow);
     if (screen != nullptr && screen->topWindow != this) return;
-    const int result = hitTestBlock(event.x - position.x, event.y - position.y);
+    const int result = hitTestBlock(event.x, event.y);
     if (result == 0)
         setHighlight(noneCursor<HorseCardCursor>());
     else if (result == 1)

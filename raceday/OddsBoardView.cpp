@@ -275,7 +275,7 @@ void OddsBoardView::onTick(EventRecord& event) {
     // A message or a box over the board holds it still as well.
     const Screen* screen = screenOfWindow(screenWindow);
     if (screen != nullptr && screen->topWindow != this && screen->topWindow != popup_.get()) return;
-    const OddsBoardCursor cell = oddsCellAt(page_, event.x - position.x, event.y - position.y, oddsFieldSize());
+    const OddsBoardCursor cell = oddsCellAt(page_, event.x, event.y, oddsFieldSize());
     if (cell == highlighted_) return;
     moveHighlight(cell);
 }
