@@ -414,7 +414,7 @@ void returnHorsesFromRest() {
     {
         // The horses back in training plan their next races over the same weeks.
         const CalendarUnchanged calendar;
-        count = findHorsesOfStatus(kHomeRegionHorses, kRestingStatus, restAtFarmStep, back.data());
+        count = findHorsesOfStatus(kHomeRegionHorses, HorseStatus::Resting, restAtFarmStep, back.data());
     }
     if (count == 0) return;
     showMessageOnce(currentSecretaryPortrait(), messageText(msg::BackFromFarm).c_str(), mainWindowHandle());
@@ -441,7 +441,7 @@ std::uint32_t restAtFarmStep(std::uint32_t horse) {
     storeWeight(horse, w + change);
 
     if (countDownHorseWeeksAtPasture(horse) != 0) return 0;
-    setHorseStatus(horse, 0);
+    setHorseStatus(horse, HorseStatus::InTraining);
     setHorseLayoffReason(horse, 0);
     if (isPlayersHorse(horse)) {
         const std::uint32_t slot = findOwnHorse(horse);
@@ -500,7 +500,7 @@ std::uint32_t ailmentFilter(std::uint32_t horse) {
     // Full fatigue, which few horses have, is asked first: the tests only read the record.
     const std::uint32_t f = horseFatigue(horse);
     if (f < kAilingFatigue) return 0;
-    if (horseStatus(horse) != 0) return 0;
+    if (horseStatus(horse) != HorseStatus::InTraining) return 0;
     if (!isPlayersHorse(horse) && horseClass(horse) != 6) return 0;
     const std::uint32_t v = horseVitality(horse);
     const std::uint32_t tired = f - 29;

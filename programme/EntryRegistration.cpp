@@ -216,7 +216,7 @@ void EntryRegistrationWindow::commitEntries() {
     const std::uint32_t fee = feeTotal();
     for (std::uint32_t i = 0; i < rowCount(); ++i) {
         if (entered_[i] != 0) {
-            setHorseStatus(horses_[i], 2);
+            setHorseStatus(horses_[i], HorseStatus::Abroad);
             setOwnHorseEntryJockey(findOwnHorse(horses_[i]), jockeys_[i]);
         } else {
             advanceWithdrawnPlan(horses_[i]);

@@ -26,7 +26,6 @@ using namespace plat::literals;
 namespace {
 constexpr std::uint32_t kRestCardButtons = 11;
 constexpr std::uint32_t kRestCardMode = 2;
-constexpr std::uint32_t kStatusResting = 1;
 constexpr std::uint32_t kPastureWeeks = 4;
 constexpr std::int32_t kPlanRestWeeks = 8;
 
@@ -54,7 +53,7 @@ void RestProposalWindow::applyRest() const {
         setHorseCondition(horse, std::min<std::uint32_t>(horseCondition(horse), randomBelow(10)));
         setHorseLayoffReason(horse, 0);
         setHorseWeeksAtPasture(horse, kPastureWeeks);
-        setHorseStatus(horse, kStatusResting);
+        setHorseStatus(horse, HorseStatus::Resting);
         planRestAtFarm(findOwnHorse(horse), kPlanRestWeeks);
     }
 }

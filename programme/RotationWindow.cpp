@@ -460,7 +460,7 @@ std::uint32_t RotationWindow::checkPlanConflicts(RaceKey k) {
         return 0;
     }
     const std::uint32_t raceArea = k.area();
-    if (horseStatus(horse_) == 2 && w == 1 && (raceArea <= 2 || raceArea == 5)) {
+    if (horseStatus(horse_) == HorseStatus::Abroad && w == 1 && (raceArea <= 2 || raceArea == 5)) {
         say(msg::AbroadCannotReturn);
         return 0;
     }
@@ -495,7 +495,7 @@ std::uint32_t RotationWindow::confirmRestBefore(RaceKey k) {
 std::uint32_t RotationWindow::confirmHomeRaceSpacing(RaceKey k) {
     const bool afterFirst = isValidRaceKey(scratch_.races[0]) && weeksToPlanEntry(scratch_, 0, k) < 0;
     if (!afterFirst) {
-        if (scratch_.status == 2 && weeksAhead(k) >= 1) {
+        if (scratch_.status == HorseStatus::Abroad && weeksAhead(k) >= 1) {
             if (!ask(msg::AskRecallFromAbroad)) return 0;
             say(msg::RecalledFromAbroad);
         }

@@ -146,7 +146,7 @@ std::uint32_t acceptsRace(std::uint32_t horse, Rule rule) {
     }
     if (horseStamina(horse) < tests.staminaLimit) return 0;
     if (horseCondition(horse) < 10 && horseFatigue(horse) > 26) return 0;
-    if (!invitational && (horseStatus(horse) == 1 || horseStatus(horse) == 2)) return 0;
+    if (!invitational && (isHorseResting(horse) || horseStatus(horse) == HorseStatus::Abroad)) return 0;
     if (rule == Rule::July && horseAge(horse) == 4) {
         if (chancePercent(isForeignBredHorse(horse) ? 80 : 90) != 0) return 0;
     }
@@ -524,7 +524,7 @@ std::uint32_t inviteForeignRunners() {
 namespace {
 
 std::uint32_t keepForInvitational(std::uint32_t h) {
-    if (horseAge(h) < 4 || !hasGradedWin(h) || horseStatus(h) == 1) return 0;
+    if (horseAge(h) < 4 || !hasGradedWin(h) || isHorseResting(h)) return 0;
     if (isPlayersHorse(h)) return plannedOverseasRaceWithin(h) == kNoRaceKey ? 1 : 0;
     const RaceKey next = selectionNextRaceOf(h);
     if (isValidRaceKey(next)) {
@@ -607,13 +607,13 @@ void runOverseasCupSelection() {
     for (const RaceKey key : kLastYearCupKeys) {
         for (std::uint32_t place = 0; place <= 1; ++place) {
             const std::uint32_t h = resultHorseAt(key, place, 1);
-            if (isMainHorseId(h) && horseStatus(h) != 1 && ranRaceAtPlaceLastYear(h, key, place)) add(h);
+            if (isMainHorseId(h) && !isHorseResting(h) && ranRaceAtPlaceLastYear(h, key, place)) add(h);
         }
     }
     for (const RaceKey key : kCupPrepKeys) {
         for (std::uint32_t place = 0; place < 16; ++place) {
             const std::uint32_t h = resultHorseAt(key, place, 0);
-            if (isMainHorseId(h) && horseStatus(h) != 1) add(h);
+            if (isMainHorseId(h) && !isHorseResting(h)) add(h);
         }
     }
     sortByScore(candidates, scores);
@@ -626,9 +626,9 @@ void runOverseasCupSelection() {
                             isPlayersHorse(chosenList[2]);
     if (taken < 3 || allPlayers) {
         std::vector<std::uint16_t> rich = listed([](std::uint16_t* out) {
-            return findHorses(kHomeRegionHorses, [](std::uint32_t h) {
-                return !isPlayersHorse(h) && horseStatus(h) != 1 ? 1u : 0u;
-            }, out);
+            return findHorses(
+                kHomeRegionHorses, [](std::uint32_t h) { return !isPlayersHorse(h) && !isHorseResting(h) ? 1u : 0u; },
+                out);
         });
         std::vector<std::uint32_t> earnings(rich.size());
         for (std::size_t i = 0; i < rich.size(); ++i) earnings[i] = horseClassEarnings(rich[i]);
@@ -736,7 +736,7 @@ std::uint32_t askPlayerAboutSpecialRace(std::uint32_t horse, std::uint32_t raceI
         } else {
             sayOnSelections(msg::SelectedForRace);
         }
-        if (horseStatus(horse) == 1) {
+        if (isHorseResting(horse)) {
             sayOnSelections(msg::FanVoteButResting);
             return leave(0);
         }
@@ -841,7 +841,7 @@ void bookSpecialRaceRunner(std::uint32_t horse, RaceKey raceKey, RaceKey cancelK
     }
     const RaceKey next = selectionNextRaceOf(horse);
     if (cup || (isValidRaceKey(next) && !isRaceKeyThisWeek(next))) setHorseNextRace(horse, dated, 0);
-    if (cup) setHorseStatus(horse, 2);
+    if (cup) setHorseStatus(horse, HorseStatus::Abroad);
 }
 
 void replanUnselectedHorses(RaceKey raceKey) {

@@ -35,7 +35,6 @@ namespace qv {
 
 namespace {
 
-constexpr std::uint32_t kStatusAbroad = 2;
 constexpr std::uint32_t kCancelBelow = 5;
 constexpr std::uint32_t kRegistrationWeeks = 4;
 constexpr std::uint32_t kBrowseCardFlags = 81723;
@@ -106,8 +105,8 @@ void returnHorsesFromAbroad() {
     std::array<std::uint16_t, kMainHorseCount + 1> list{};
     std::uint32_t count = 0;
     for (std::uint32_t horse = 0; horse < kMainHorseCount; ++horse) {
-        if (!isActiveHorse(horse) || horseStatus(horse) != kStatusAbroad || runsAbroadNext(horse)) continue;
-        setHorseStatus(horse, 0);
+        if (!isActiveHorse(horse) || horseStatus(horse) != HorseStatus::Abroad || runsAbroadNext(horse)) continue;
+        setHorseStatus(horse, HorseStatus::InTraining);
         if (!isPlayersHorse(horse)) continue;
         clearOwnHorseEntryJockey(findOwnHorse(horse));
         list[count++] = static_cast<std::uint16_t>(horse);
@@ -123,7 +122,7 @@ void openOverseasRegistration() {
     std::uint32_t count = 0;
     for (std::uint32_t slot = 0; slot < kStableSlotCount; ++slot) {
         const std::uint32_t horse = ownHorseId(slot);
-        if (!isActiveHorse(horse) || horseStatus(horse) != 0 || !runsAbroadNext(horse)) continue;
+        if (!isActiveHorse(horse) || horseStatus(horse) != HorseStatus::InTraining || !runsAbroadNext(horse)) continue;
         const auto key = horseNextRace(horse);
         if (weeksFromDate(currentMonth(), currentWeek(), horseAge(horse), key) != kRegistrationWeeks) continue;
         list[count++] = static_cast<std::uint16_t>(horse);
@@ -136,7 +135,7 @@ void replaceDecemberJockeys() {
     std::array<std::uint16_t, kJockeyCount + 1> available{};
     for (std::uint32_t slot = 0; slot < kStableSlotCount; ++slot) {
         const std::uint32_t horse = ownHorseId(slot);
-        if (!isActiveHorse(horse) || horseStatus(horse) != kStatusAbroad) continue;
+        if (!isActiveHorse(horse) || horseStatus(horse) != HorseStatus::Abroad) continue;
         const std::uint32_t away = ownHorseEntryJockey(slot);
         if (!isJockeyAwayInDecember(away)) continue;
         const std::uint32_t trainer = horseTrainer(horse);
@@ -181,7 +180,7 @@ void carryOverseasEntryJockeys() {
     std::uint32_t count = 0;
     for (std::uint32_t slot = 0; slot < kStableSlotCount; ++slot) {
         const std::uint32_t horse = ownHorseId(slot);
-        if (!isActiveHorse(horse) || horseStatus(horse) != kStatusAbroad) continue;
+        if (!isActiveHorse(horse) || horseStatus(horse) != HorseStatus::Abroad) continue;
         std::uint32_t found = kPlanIndexes;
         for (std::uint32_t index = 0; index < kPlanIndexes; ++index) {
             const RaceKey key = ownHorsePlannedRace(slot, index);

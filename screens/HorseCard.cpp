@@ -118,7 +118,8 @@ bool stableButtonHolds(HorseCardCommand id, std::uint32_t horse) {
     const bool players = isPlayersHorse(horse);
     switch (id) {
         case HorseCardCommand::Pasture:
-            return players && horseStatus(horse) == 0 && (horseAge(horse) >= 4 || currentMonth() >= 6);
+            return players && horseStatus(horse) == HorseStatus::InTraining &&
+                   (horseAge(horse) >= 4 || currentMonth() >= 6);
         case HorseCardCommand::Jockey: return players && runsThisWeekInJapan(horse);
         case HorseCardCommand::Gear: return players && isValidRaceKey(horseNextRace(horse));
         case HorseCardCommand::Choose:

@@ -103,7 +103,7 @@ bool containsInside(const Rect& r, Point p) {
     return p.x > r.x && p.x < r.x + r.w - 1 && p.y > r.y && p.y < r.y + r.h - 1;
 }
 
-std::uint32_t atHomeFilter(std::uint32_t horse) { return horseStatus(horse) == 0 ? 1u : 0u; }
+std::uint32_t atHomeFilter(std::uint32_t horse) { return horseStatus(horse) == HorseStatus::InTraining ? 1u : 0u; }
 
 void stopAllEffects() {
     for (int channel = 0; channel < 8; ++channel) stopEffect(channel, 0, 1);
@@ -562,7 +562,7 @@ void HomeScreenWindow::hideHoverLabel() {
 void HomeScreenWindow::setupStableSprite() {
     std::uint32_t h = stableSprite_.shownHorse();
     if (!isValidHorseId(h)) h = homeHorse();
-    if (!isValidHorseId(h) || horseStatus(h) != 0) h = kNoHorse;
+    if (!isValidHorseId(h) || horseStatus(h) != HorseStatus::InTraining) h = kNoHorse;
     stableSprite_.setupStableHorse(mainWindowHandle(), this, kStableSpriteRect, h);
 }
 
@@ -596,7 +596,7 @@ void HomeScreenWindow::syncHomeSprites() {
                 stableSprite_.setShownHorse(kNoHorse);
                 drawStablePanels();
                 stableSprite_.restoreSpriteBackground();
-            } else if (horseStatus(h) != 0) {
+            } else if (horseStatus(h) != HorseStatus::InTraining) {
                 stableSprite_.setShownHorse(kNoHorse);
                 stableSprite_.restoreSpriteBackground();
             } else if (h != stableSprite_.shownHorse()) {

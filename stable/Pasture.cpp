@@ -105,7 +105,7 @@ void sendToPasture(std::uint32_t horse) {
     setHorseCondition(horse, std::min<std::uint32_t>(horseCondition(horse), randomBelow(10)));
     setHorseLayoffReason(horse, 0);
     setHorseWeeksAtPasture(horse, 4);
-    setHorseStatus(horse, 1);
+    setHorseStatus(horse, HorseStatus::Resting);
     if (isPlayersHorse(horse)) {
         planRestAtFarm(findOwnHorse(horse), 8);
     } else {
@@ -115,7 +115,7 @@ void sendToPasture(std::uint32_t horse) {
 
 void proposeRest(RaceKey race) {
     const std::uint32_t h = finisherAt(race, 0);
-    if (!isValidHorseId(h) || horseStatus(h) == 1) return;
+    if (!isValidHorseId(h) || isHorseResting(h)) return;
     if (!isPlayersHorse(h)) {
         sendToPasture(h);
         return;

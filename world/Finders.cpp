@@ -172,7 +172,7 @@ struct NextRaceOffer {
 // from the record the walk reads already (no other table keeps one: their horses answer 0).
 struct StatusOffer {
     finder_detail::FinderRun& run;
-    std::uint32_t status;
+    HorseStatus status;
     FinderFilter filter;
 
     void operator()(std::uint32_t horse) const {
@@ -180,8 +180,9 @@ struct StatusOffer {
     }
     template <class Columns>
     void inRecord(std::uint32_t horse, const std::uint8_t* record) const {
-        std::uint32_t recorded = 0;
-        if constexpr (std::is_same_v<Columns, HorseRecord>) recorded = Columns::Status::getIn(record);
+        HorseStatus recorded = HorseStatus::InTraining;
+        if constexpr (std::is_same_v<Columns, HorseRecord>)
+            recorded = static_cast<HorseStatus>(Columns::Status::getIn(record));
         assert(recorded == horseStatus(horse));
         if (recorded == status) run.offer(horse, filter);
     }
@@ -271,7 +272,7 @@ std::uint32_t findHorsesWithNextRace(NextRaceFilter filter, std::uint16_t* out) 
     return run.finish(lastFoundHorse);
 }
 
-std::uint32_t findHorsesOfStatus(FindFlags flags, std::uint32_t status, FinderFilter filter, std::uint16_t* out) {
+std::uint32_t findHorsesOfStatus(FindFlags flags, HorseStatus status, FinderFilter filter, std::uint16_t* out) {
     using namespace finder_detail;
     if ((flags & kHorseRegions) == 0) flags |= kHorseRegions;
     FinderRun run(flags, out, kNoHorse);

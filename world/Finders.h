@@ -74,10 +74,11 @@ std::uint32_t findHorses(FindFlags flags, FinderFilter filter, std::uint16_t* ou
 // reads from the record it reads anyway.
 using NextRaceFilter = std::uint32_t (*)(std::uint32_t horse, RaceKey nextRace);
 std::uint32_t findHorsesWithNextRace(NextRaceFilter filter, std::uint16_t* out);
+enum class HorseStatus : std::uint8_t;  // world/HorseRecords.h
 // findHorses(flags, filter) that offers the filter only the horses whose status (horseStatus) is
 // `status`, read from the record the walk reads anyway: a filter that wants one status is not
 // called for each of the many horses of another.
-std::uint32_t findHorsesOfStatus(FindFlags flags, std::uint32_t status, FinderFilter filter, std::uint16_t* out);
+std::uint32_t findHorsesOfStatus(FindFlags flags, HorseStatus status, FinderFilter filter, std::uint16_t* out);
 std::uint32_t findHorsesByFlags(FindFlags flags, std::uint16_t* out);
 std::uint32_t findFarmHorses(FindFlags flags, std::uint32_t farm, FinderFilter filter, std::uint16_t* out);
 std::uint32_t findFarmHorsesByFlags(FindFlags flags, std::uint32_t farm, std::uint16_t* out);

@@ -317,7 +317,7 @@ RaceKey horseNextRaceWithoutYear(std::uint32_t id) {
 void sendHorseToFarm(std::uint32_t id, std::uint32_t weeks, std::uint32_t reason) {
     setHorseLayoffReason(id, reason);
     setHorseWeeksAtPasture(id, weeks);
-    setHorseStatus(id, 1);
+    setHorseStatus(id, HorseStatus::Resting);
     if (isPlayersHorse(id)) {
         planRestAtFarm(findOwnHorse(id), static_cast<std::int32_t>(weeks));
     } else {
@@ -426,7 +426,7 @@ void initHorseRecord(std::uint32_t id) {
     setHorseOwner(id, kNoOwner);
     setHorseTrainer(id, kNoTrainer);
     setHorseCondition(id, 0);
-    setHorseStatus(id, 0);
+    setHorseStatus(id, HorseStatus::InTraining);
     setHorseBuild(id, 1);
     HorseRecord::Reserved::set(id, 0);
     setHorseRetired(id, 0);

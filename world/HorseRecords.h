@@ -297,11 +297,15 @@ inline void setHorseLayoffReason(std::uint32_t id, std::uint32_t v) { horse_colu
 inline void clearHorseLayoffReason(std::uint32_t id) { setHorseLayoffReason(id, 0); }
 inline std::uint32_t horseOriginClass(std::uint32_t id) { return horse_columns::OriginClass::get(id); }
 inline void setHorseOriginClass(std::uint32_t id, std::uint32_t v) { horse_columns::OriginClass::set(id, v); }
-inline std::uint32_t horseStatus(std::uint32_t id) { return horse_columns::Status::get(id); }
-inline void setHorseStatus(std::uint32_t id, std::uint32_t v) { horse_columns::Status::set(id, v); }
-// The status of a horse resting at a farm.
-inline constexpr std::uint32_t kRestingStatus = 1;
-inline bool isHorseResting(std::uint32_t id) { return horseStatus(id) == kRestingStatus; }
+// Where a main-table horse is kept: in training at its stable, resting at a farm, or entered
+// abroad for an overseas race. The record keeps it in two bits; any other horse reads
+// InTraining.
+enum class HorseStatus : std::uint8_t { InTraining = 0, Resting = 1, Abroad = 2 };
+inline HorseStatus horseStatus(std::uint32_t id) { return static_cast<HorseStatus>(horse_columns::Status::get(id)); }
+inline void setHorseStatus(std::uint32_t id, HorseStatus status) {
+    horse_columns::Status::set(id, static_cast<std::uint32_t>(status));
+}
+inline bool isHorseResting(std::uint32_t id) { return horseStatus(id) == HorseStatus::Resting; }
 inline std::uint32_t horseBuild(std::uint32_t id) { return horse_columns::Build::get(id); }
 inline void setHorseBuild(std::uint32_t id, std::uint32_t v) { horse_columns::Build::set(id, v); }
 

@@ -145,7 +145,7 @@ void fillWithForeignRunners(std::initializer_list<RaceKey> targets) {
 std::uint32_t localCandidateFilter(std::uint32_t horse) {
     // The class first: most home horses are below the open class, and the tests only read.
     if (horseClass(horse) != 6 || isPlayersHorse(horse) || holdsAnyRaceRight(horse)) return 0;
-    if (horseStatus(horse) != 0 || horseTurfAptitude(horse) != step.turfPass) return 0;
+    if (horseStatus(horse) != HorseStatus::InTraining || horseTurfAptitude(horse) != step.turfPass) return 0;
     const RaceKey next = horseNextRace(horse);
     if (isRealRaceKey(next) &&
         (isLocalRaceKey(next) || isG1Race(raceOfKey(next)) || plannedEntrantCount(next) <= 5)) {
@@ -376,7 +376,7 @@ void planOverseasExpeditions() {
     for (std::uint32_t horse = 0; horse < kMainHorseCount; ++horse) {
         if (isHorseRetired(horse) != 0 || isHorseAtStud(horse) != 0 || isPlayersHorse(horse)) continue;
         if (!isG1Winner(horse) || horseGrowthFactor(horse) < 180 || holdsAnyRaceRight(horse)) continue;
-        if (horseStatus(horse) != 0) continue;
+        if (horseStatus(horse) != HorseStatus::InTraining) continue;
         const RaceKey next = horseNextRace(horse);
         if (isRealRaceKey(next) && isOverseasRaceKey(next)) continue;
         const bool travels = trainerSpecialty(horseTrainer(horse)) == 3;
@@ -397,7 +397,7 @@ void planOverseasExpeditions() {
             if (surfaceAptitude(horse, step.race) < 2 || suitsCurrentRaceDistance(step.race, horse) == 0) continue;
             if (!isG1Winner(horse) || canEnterRace(key, horse) == 0) continue;
             setHorseNextRace(horse, key, 0);
-            setHorseStatus(horse, 2);
+            setHorseStatus(horse, HorseStatus::Abroad);
             horse = static_cast<std::uint16_t>(kNoHorse);
             break;
         }

@@ -80,8 +80,8 @@ void setPlanCount(RacePlanRecord& plan, std::uint32_t count) {
     if (count <= kPlanPositions) plan.count = count;
 }
 
-void setPlanStatus(RacePlanRecord& plan, std::uint32_t status) {
-    if (status < 5) plan.status = status;
+void setPlanStatus(RacePlanRecord& plan, HorseStatus status) {
+    if (static_cast<std::uint32_t>(status) < 5) plan.status = status;
 }
 
 RaceKey planRaceAt(const RacePlanRecord& plan, std::uint32_t i) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "programme/world/RaceKey.h"
+#include "world/HorseRecords.h"
 
 namespace qv {
 
@@ -20,7 +21,7 @@ struct RacePlanRecord {
     std::array<RaceKey, kPlanPositions> races{};
     std::array<std::uint8_t, kPlanPositions> jockeys{};
     std::uint32_t count = 0;
-    std::uint32_t status = 0;
+    HorseStatus status = HorseStatus::InTraining;
 
     RacePlanRecord() {
         races.fill(kNoRaceKey);
@@ -34,7 +35,7 @@ void copyRacePlan(RacePlanRecord& to, const RacePlanRecord& from);
 void setPlanRace(RacePlanRecord& plan, std::uint32_t i, RaceKey key);
 void setPlanJockey(RacePlanRecord& plan, std::uint32_t i, std::uint32_t jockey);
 void setPlanCount(RacePlanRecord& plan, std::uint32_t count);    // ignored above 10
-void setPlanStatus(RacePlanRecord& plan, std::uint32_t status);  // ignored from 5
+void setPlanStatus(RacePlanRecord& plan, HorseStatus status);    // ignored from 5
 inline std::uint32_t planCount(const RacePlanRecord& plan) { return plan.count; }
 RaceKey planRaceAt(const RacePlanRecord& plan, std::uint32_t i);
 std::uint32_t planJockeyAt(const RacePlanRecord& plan, std::uint32_t i);

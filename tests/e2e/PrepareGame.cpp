@@ -423,9 +423,6 @@ bool fillYearOfResults() {
     return g1 > 20;
 }
 
-// A horse's status while it is registered abroad.
-constexpr std::uint32_t kPreparedAbroadStatus = 2;
-
 // The first overseas race of the week (a grade-1 race when asked for) that the horse may enter;
 // none when there is none.
 qv::RaceKey overseasRaceAt(std::uint32_t at, std::uint32_t horse, bool gradeOne) {
@@ -462,7 +459,7 @@ bool prepareAbroad() {
         clearOtherPlans(first, abroad);
         qv::setHorseNextRace(abroad, first, 0);
         for (const std::uint32_t h : rivals) qv::setHorseNextRace(h, first, 0);
-        qv::setHorseStatus(abroad, kPreparedAbroadStatus);
+        qv::setHorseStatus(abroad, qv::HorseStatus::Abroad);
         qv::setOwnHorseEntryJockey(0, 0);
         qv::setHorseNextRace(planning, second, 0);
         return qv::horseNextRace(abroad) == first && qv::horseNextRace(planning) == second;

@@ -164,7 +164,7 @@ TEST_F(HorseWeeklyTest, TheWeeksWalkChangesEachHorseAsItsStepsCalledOneByOne) {
     for (std::uint32_t id : {3u, 4u, 5u}) makeHorse(id, 5, 0);
     setHorseAtStud(3, 1);
     setHorseRetired(4, 1);
-    setHorseStatus(5, 1);
+    setHorseStatus(5, HorseStatus::Resting);
     for (std::uint32_t id : {2400u, 2401u, 2402u, 2403u}) makeHorse(id, 4, id % 2);
     setNextRaceKey(2400, keyIn(2400, 0));
     setHorseLatestResult(2401, keyIn(2401, -2));
@@ -214,7 +214,7 @@ TEST_F(HorseWeeklyTest, TheWeeksWalkChangesEachHorseAsItsStepsCalledOneByOne) {
 
 TEST_F(HorseWeeklyTest, ARestingHorseRecoversAndComesBackWhenItsWeeksAreOver) {
     makeHorse(0, 4, 0);
-    setHorseStatus(0, 1);
+    setHorseStatus(0, HorseStatus::Resting);
     setHorseLayoffReason(0, 2);
     setHorseWeeksAtPasture(0, 2);
     setHorseCondition(0, 25);
@@ -228,11 +228,11 @@ TEST_F(HorseWeeklyTest, ARestingHorseRecoversAndComesBackWhenItsWeeksAreOver) {
     EXPECT_LE(horseVitality(0), 115u);
     EXPECT_GE(horseBodyWeight(0), 472u);
     EXPECT_LE(horseBodyWeight(0), 480u);
-    EXPECT_EQ(horseStatus(0), 1u);
+    EXPECT_EQ(horseStatus(0), HorseStatus::Resting);
     EXPECT_EQ(horseWeeksAtPasture(0), 1u);
 
     EXPECT_EQ(restAtFarmStep(0), 0u);  // a computer horse: back in training, not listed
-    EXPECT_EQ(horseStatus(0), 0u);
+    EXPECT_EQ(horseStatus(0), HorseStatus::InTraining);
     EXPECT_EQ(horseLayoffReason(0), 0u);
 
     makeHorse(1, 4, 0);
@@ -274,7 +274,7 @@ TEST_F(HorseWeeklyTest, AComputerHorsesBowedTendonSendsItToTheFarm) {
         setHorseVitality(0, 40);
         setRandomSeed(seed);
         weeklyAilments();
-        EXPECT_EQ(horseStatus(0), 1u) << seed;
+        EXPECT_EQ(horseStatus(0), HorseStatus::Resting) << seed;
         EXPECT_EQ(horseLayoffReason(0), 2u) << seed;
         EXPECT_EQ(horseWeeksAtPasture(0), weeks) << seed;
         EXPECT_EQ(horseNextRace(0), kPastureRestKey) << seed;
@@ -317,7 +317,7 @@ TEST_F(HorseReportTest, ThePlayersHorseIsReportedByItsTrainerAndRestsAtTheFarm) 
     setHorseCondition(0, 20);
     setRandomSeed(seed);
     weeklyAilments();
-    EXPECT_EQ(horseStatus(0), 1u);
+    EXPECT_EQ(horseStatus(0), HorseStatus::Resting);
     EXPECT_EQ(horseLayoffReason(0), 2u);
     EXPECT_EQ(horseCondition(0), 0u);
     EXPECT_GE(horseWeeksAtPasture(0), 24u);

@@ -124,7 +124,7 @@ TEST_F(RaceCampaignsTest, AnOverseasRaceThePlayersStablePlansIsNeverAnExpedition
             planOverseasExpeditions();
             if (horseNextRace(0).withoutYear() == key) {
                 ++sent;
-                EXPECT_EQ(horseStatus(0), 2u);
+                EXPECT_EQ(horseStatus(0), HorseStatus::Abroad);
             }
         }
         if (planned) {

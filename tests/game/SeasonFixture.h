@@ -148,7 +148,7 @@ struct SeasonWorld {
         setHorseVitality(id, 100);
         setHorseClass(id, 6);
         setHorseOwner(id, 0);
-        setHorseStatus(id, 0);
+        setHorseStatus(id, HorseStatus::InTraining);
         setHorseLayoffReason(id, 0);
         setHorseWeeksAtPasture(id, 0);
         setHorseRetired(id, 0);

@@ -74,7 +74,7 @@ protected:
             setHorseIdealBodyWeight(i, 440 + (i % 10) * 8);
             setHorseBodyWeight(i, 440 + (i % 10) * 8 + ((i % 7) * 6) - 18);
             if (i % 9 == 0) {
-                setHorseStatus(i, 1);
+                setHorseStatus(i, HorseStatus::Resting);
                 setHorseWeeksAtPasture(i, 1 + (i / 9) % 3);
                 setHorseLayoffReason(i, i % 4);
             } else if (i % 5 == 1) {
@@ -150,7 +150,7 @@ TEST_F(WeeklyUpdateGoldenTest, AWholeWeekFromAFixedSeedGivesTheCheckedInWorld) {
         for (std::size_t r : {6u, 7u, 8u, 11u, 13u}) foreignFields += next == races_[r] ? 1 : 0;
     }
     EXPECT_GT(foreignFields, 0u);
-    EXPECT_EQ(horseStatus(61), 1u);
+    EXPECT_EQ(horseStatus(61), HorseStatus::Resting);
 }
 
 TEST_F(WeeklyUpdateGoldenTest, TheSameSeedGivesTheSameWeekTwice) {

@@ -119,7 +119,7 @@ struct AbroadCase {
     const char* name;
     bool players;
     bool overseasNext;
-    std::uint32_t status;
+    HorseStatus status;
     bool announced;
 };
 
@@ -139,7 +139,7 @@ TEST_P(ReturnFromAbroadTest, AHorseAbroadWithoutAnOverseasRaceComesHome) {
     } else {
         makeHorse(7, 4, 0);
     }
-    setHorseStatus(7, 2);
+    setHorseStatus(7, HorseStatus::Abroad);
     setHorseNextRace(7, c.overseasNext ? abroad : home, 1);
     ASSERT_EQ(isOverseasRaceKey(horseNextRace(7)), c.overseasNext);
     // Nothing else this week: no race to cancel is planned by anyone but this horse.
@@ -148,15 +148,15 @@ TEST_P(ReturnFromAbroadTest, AHorseAbroadWithoutAnOverseasRaceComesHome) {
     EXPECT_EQ(horseStatus(7), c.status);
     EXPECT_EQ(spoke(trace_, msg::HomeFromAbroad), c.announced);
     if (c.players) {
-        EXPECT_EQ(ownHorseEntryJockey(slot), c.status == 0 ? kNoJockey : 3u);
+        EXPECT_EQ(ownHorseEntryJockey(slot), c.status == HorseStatus::InTraining ? kNoJockey : 3u);
     }
     EXPECT_FALSE(gameMessageWindow().isMessageWindowOpen());
 }
 
 INSTANTIATE_TEST_SUITE_P(Horses, ReturnFromAbroadTest,
-                         ::testing::Values(AbroadCase{"PlayersHomeRace", true, false, 0, true},
-                                           AbroadCase{"PlayersOverseasRace", true, true, 2, false},
-                                           AbroadCase{"OthersHomeRace", false, false, 0, false}),
+                         ::testing::Values(AbroadCase{"PlayersHomeRace", true, false, HorseStatus::InTraining, true},
+                                           AbroadCase{"PlayersOverseasRace", true, true, HorseStatus::Abroad, false},
+                                           AbroadCase{"OthersHomeRace", false, false, HorseStatus::InTraining, false}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 class OverseasRegistrationTest : public EntryWindowsTest, public ::testing::WithParamInterface<std::uint32_t> {};
@@ -176,7 +176,7 @@ TEST_P(OverseasRegistrationTest, TheRegistrationOpensFourWeeksBeforeTheRace) {
     weeklyStableStep();
     const bool opens = weeks == 4;
     EXPECT_EQ(spoke(trace_, msg::RegistrationOpens), opens);
-    EXPECT_EQ(horseStatus(0), opens ? 2u : 0u);
+    EXPECT_EQ(horseStatus(0), opens ? HorseStatus::Abroad : HorseStatus::InTraining);
     EXPECT_EQ(playerMoney(), opens ? 4000u : 5000u);
     if (opens) {
         EXPECT_EQ(ownHorseEntryJockey(findOwnHorse(0)), 3u);
@@ -264,7 +264,7 @@ TEST_F(RegistrationTest, WithoutMoneyForOneFeeEveryHorseIsWithdrawnAndNothingIsP
     EXPECT_FALSE(spoke(trace_, msg::RegistrationOpens));
     EXPECT_EQ(playerMoney(), 999u);
     for (std::uint32_t h = 0; h < 2; ++h) {
-        EXPECT_EQ(horseStatus(h), 0u);
+        EXPECT_EQ(horseStatus(h), HorseStatus::InTraining);
         EXPECT_NE(horseNextRace(h), before) << "the plan moved on";
     }
 }
@@ -625,7 +625,7 @@ TEST_F(EntryWindowsTest, TheRestGoesToTheHorsesMarkedForTheFarm) {
     window.closeEntryWindow();
     for (const std::uint32_t h : {0u, 2u}) {
         EXPECT_EQ(horseWeeksAtPasture(h), 4u) << h;
-        EXPECT_EQ(horseStatus(h), 1u) << h;
+        EXPECT_EQ(horseStatus(h), HorseStatus::Resting) << h;
         EXPECT_LT(horseCondition(h), 10u) << h;
         EXPECT_TRUE(isPastureRestKey(horseNextRace(h))) << h;
         // Eight weeks of rest: the race in six weeks goes, the one in twelve stays.
@@ -633,7 +633,7 @@ TEST_F(EntryWindowsTest, TheRestGoesToTheHorsesMarkedForTheFarm) {
         EXPECT_TRUE(hasPlannedRace(findOwnHorse(h), inTwelveWeeks)) << h;
     }
     EXPECT_EQ(horseWeeksAtPasture(1), 0u);
-    EXPECT_EQ(horseStatus(1), 0u);
+    EXPECT_EQ(horseStatus(1), HorseStatus::InTraining);
     EXPECT_EQ(horseCondition(1), 15u);
     EXPECT_EQ(horseNextRace(1).withoutYear(), inSixWeeks);
     EXPECT_TRUE(hasPlannedRace(findOwnHorse(1), inTwelveWeeks));

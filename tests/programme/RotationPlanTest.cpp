@@ -110,14 +110,14 @@ TEST_F(RotationPlanTest, SettersIgnoreOutOfRangeValuesAndPlansCompareWithTheirSt
     setPlanRace(plan, 10, weekKey(11));
     setPlanJockey(plan, 12, 3);
     setPlanCount(plan, 11);
-    setPlanStatus(plan, 5);
+    setPlanStatus(plan, static_cast<HorseStatus>(5));
     EXPECT_EQ(plan.count, 1u);
-    EXPECT_EQ(plan.status, 0u);
+    EXPECT_EQ(plan.status, HorseStatus::InTraining);
     EXPECT_EQ(planRaceAt(plan, 10), kNoRaceKey);
     EXPECT_EQ(planJockeyAt(plan, 10), kPlanNoJockey);
     RacePlanRecord other = plan;
     EXPECT_TRUE(isSamePlan(plan, other));
-    setPlanStatus(other, 2);
+    setPlanStatus(other, HorseStatus::Abroad);
     EXPECT_FALSE(isSamePlan(plan, other));
     // Inserting into a full plan loses the tenth entry.
     RacePlanRecord full;

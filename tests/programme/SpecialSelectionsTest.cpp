@@ -64,7 +64,7 @@ TEST_F(SelectionRulesTest, ABackRoadTrainersHorseDeclinesFirstWhenItHasNoG1) {
     setHorseFatigue(1, 27);
     EXPECT_EQ(acceptsDecemberGrandPrix(1), 0u);
     setHorseCondition(1, 15);
-    setHorseStatus(1, 1);
+    setHorseStatus(1, HorseStatus::Resting);
     EXPECT_EQ(acceptsDecemberGrandPrix(1), 0u);
     EXPECT_EQ(acceptsInvitationalCup(1), 1u) << "the invitational rule has no status test";
 }

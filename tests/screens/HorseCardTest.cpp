@@ -74,7 +74,7 @@ TEST_F(HorseCardTest, TheStableButtonsStayHiddenInTheFirstThreeWeeks) {
     const std::uint32_t horse = racingHorse();
     ASSERT_NE(horse, kNoHorse);
     setHorseOwner(horse, kPlayerOwner);
-    setHorseStatus(horse, 0);
+    setHorseStatus(horse, HorseStatus::InTraining);
     const std::uint32_t earlyHidden[] = {264, 265, 266, 267, 268, 269, 272};
     struct Case {
         std::uint32_t year, month, week;
@@ -283,7 +283,7 @@ TEST_F(HorseCardTest, PlannedRacesAreTheNextRaceOfAnotherOwnersHorseAndNoneWhile
     const std::uint32_t horse = racingHorse();
     ASSERT_NE(horse, kNoHorse);
     ASSERT_FALSE(isPlayersHorse(horse));
-    setHorseStatus(horse, 0);  // in training, whatever the world has it do
+    setHorseStatus(horse, HorseStatus::InTraining);  // in training, whatever the world has it do
     RaceKey next = kNoRaceKey;
     for (std::uint32_t number = 0; number < 12 && !isValidRaceKey(next); ++number) {
         next = makeRaceKey(3, 0, 0, 0, number, horseAge(horse));
@@ -294,8 +294,8 @@ TEST_F(HorseCardTest, PlannedRacesAreTheNextRaceOfAnotherOwnersHorseAndNoneWhile
     EXPECT_EQ(collectPlannedRaces(horse, keys), 1u);
     EXPECT_EQ(keys[0], horseNextRace(horse));
     for (std::uint32_t i = 1; i <= kPlannedRaceSlots; ++i) EXPECT_EQ(keys[i], kNoRaceKey) << i;
-    const std::uint32_t status = horseStatus(horse);
-    setHorseStatus(horse, 1);
+    const HorseStatus status = horseStatus(horse);
+    setHorseStatus(horse, HorseStatus::Resting);
     EXPECT_EQ(collectPlannedRaces(horse, keys), 0u);
     EXPECT_EQ(keys[0], kNoRaceKey);
     setHorseStatus(horse, status);

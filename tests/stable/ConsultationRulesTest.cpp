@@ -29,18 +29,19 @@ protected:
 TEST_F(ConsultationRulesTest, TheConditionTalkIsRefusedInItsOrder) {
     const struct {
         RaceKey next;
-        std::uint32_t status, fatigue, condition;
+        HorseStatus status;
+        std::uint32_t fatigue, condition;
         MessageNumber message;
     } cases[] = {
-        {kNoRaceKey, 0, 10, 15, msg::ConditionTalkNoNextRace},
-        {kPastureRestKey, 1, 10, 15, msg::ConditionTalkNoNextRace},  // the validity test comes first
-        {keyAhead(5), 1, 10, 15, msg::ConditionTalkHorseResting},
-        {keyAhead(0), 0, 10, 15, msg::ConditionTalkRaceThisWeek},
-        {keyAhead(2), 0, 10, 15, msg::ConditionTalkRaceTooClose},
-        {keyAhead(5), 0, 26, 31, msg::ConditionTalkTooTired},  // fatigue before the condition
-        {keyAhead(5), 0, 25, 31, msg::ConditionTalkAtPeak},
-        {keyAhead(5), 0, 10, 9, msg::ConditionTalkNotYetUp},
-        {keyAhead(3), 0, 10, 10, kNoMessage},
+        {kNoRaceKey, HorseStatus::InTraining, 10, 15, msg::ConditionTalkNoNextRace},
+        {kPastureRestKey, HorseStatus::Resting, 10, 15, msg::ConditionTalkNoNextRace},  // the validity test comes first
+        {keyAhead(5), HorseStatus::Resting, 10, 15, msg::ConditionTalkHorseResting},
+        {keyAhead(0), HorseStatus::InTraining, 10, 15, msg::ConditionTalkRaceThisWeek},
+        {keyAhead(2), HorseStatus::InTraining, 10, 15, msg::ConditionTalkRaceTooClose},
+        {keyAhead(5), HorseStatus::InTraining, 26, 31, msg::ConditionTalkTooTired},  // fatigue before the condition
+        {keyAhead(5), HorseStatus::InTraining, 25, 31, msg::ConditionTalkAtPeak},
+        {keyAhead(5), HorseStatus::InTraining, 10, 9, msg::ConditionTalkNotYetUp},
+        {keyAhead(3), HorseStatus::InTraining, 10, 10, kNoMessage},
     };
     for (const auto& c : cases) {
         makePlayersHorse(1, 4, 0);

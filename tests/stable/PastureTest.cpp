@@ -36,7 +36,7 @@ TEST_F(PastureTest, ARestSendsTheHorseToAFarmForFourWeeksWithItsConditionDown) {
         setRandomSeed(seed);
         sendToPasture(1);
         sendToPasture(2);
-        EXPECT_EQ(horseStatus(1), 1u);
+        EXPECT_EQ(horseStatus(1), HorseStatus::Resting);
         EXPECT_EQ(horseWeeksAtPasture(1), 4u);
         EXPECT_EQ(horseLayoffReason(1), 0u);
         EXPECT_LE(horseCondition(1), 9u) << seed;
@@ -57,8 +57,8 @@ TEST_F(PastureTest, TwoProposalsComeOneByOneAndThreeOpenTheRestDialog) {
     tiredG1Winner(2, 1);
     ASSERT_GE(horseClassEarnings(1), 10000u);
     EXPECT_FALSE(runUntilExit([] { proposeRestForG1Finishers(); }).has_value());
-    EXPECT_EQ(horseStatus(1), 1u);
-    EXPECT_EQ(horseStatus(2), 1u);
+    EXPECT_EQ(horseStatus(1), HorseStatus::Resting);
+    EXPECT_EQ(horseStatus(2), HorseStatus::Resting);
 
     // The secretary's introduction, passed with Enter, then 決定 of the dialog with every horse
     // still marked for the farm (three rows: the dialog is 160 high at y 176, its button at
@@ -69,7 +69,7 @@ TEST_F(PastureTest, TwoProposalsComeOneByOneAndThreeOpenTheRestDialog) {
     tiredG1Winner(2, 1);
     tiredG1Winner(3, 2);
     EXPECT_FALSE(runUntilExit([] { proposeRestForG1Finishers(); }).has_value());
-    for (const std::uint32_t h : {1u, 2u, 3u}) EXPECT_EQ(horseStatus(h), 1u) << h;
+    for (const std::uint32_t h : {1u, 2u, 3u}) EXPECT_EQ(horseStatus(h), HorseStatus::Resting) << h;
 }
 
 }  // namespace

@@ -201,16 +201,16 @@ TEST_F(PortraitsTest, AHorsesPortraitReadsItsRecordAndChoosesItsBackground) {
         const char* name;
         std::uint32_t horse;
         int flag;
-        std::uint32_t status;
+        HorseStatus status;
         int background;
     };
     const Case cases[] = {
-        {"main table, flag 1", 5, 1, 0, 320},
-        {"main table, flag 0", 5, 0, 0, 323},
-        {"flag 5 while training", 5, 5, 0, 323},
-        {"flag 5 while resting at a farm", 5, 5, 1, 320},
-        {"abroad, flag 1", 2400, 1, 0, 323},
-        {"abroad, flag 5", 2400, 5, 0, 323},
+        {"main table, flag 1", 5, 1, HorseStatus::InTraining, 320},
+        {"main table, flag 0", 5, 0, HorseStatus::InTraining, 323},
+        {"flag 5 while training", 5, 5, HorseStatus::InTraining, 323},
+        {"flag 5 while resting at a farm", 5, 5, HorseStatus::Resting, 320},
+        {"abroad, flag 1", 2400, 1, HorseStatus::InTraining, 323},
+        {"abroad, flag 5", 2400, 5, HorseStatus::InTraining, 323},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -134,7 +134,7 @@ TEST_F(Breeders, FarmOwnersAndRestingHorses) {
     EXPECT_EQ(farmOwner(6), 12u);
     EXPECT_EQ(farmOwner(7), kNoOwner);
     setHorseRestFarm(100, 6);
-    setHorseStatus(100, 1);
+    setHorseStatus(100, HorseStatus::Resting);
     setHorseRestFarm(101, 6);  // at the farm, but in training
     std::uint16_t out[8];
     EXPECT_EQ(findHorsesRestingAtFarm(6, out), 1u);

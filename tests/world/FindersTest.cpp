@@ -330,7 +330,7 @@ std::uint32_t noteStatusWalkHorse(std::uint32_t horse) {
     statusWalkOffered.push_back(horse);
     return horse % 3 == 0 ? 0 : 1 + horse % 5;
 }
-std::uint32_t statusWalkWanted = 0;
+HorseStatus statusWalkWanted = HorseStatus::InTraining;
 std::uint32_t statusWalkByAccessor(std::uint32_t horse) {
     return horseStatus(horse) == statusWalkWanted ? noteStatusWalkHorse(horse) : 0;
 }
@@ -339,8 +339,13 @@ std::uint32_t statusWalkByAccessor(std::uint32_t horse) {
 // what the plain walk with a filter asking the status first does, in every table (only the main
 // table keeps a status: the other tables' horses have status 0).
 TEST_F(Finders, TheStatusWalkOffersOnlyTheHorsesOfTheStatus) {
-    const std::uint32_t statuses[][2] = {{40, 1}, {41, 1}, {42, 2}, {43, 1}, {44, 0}, {45, 1}, {46, 3}};
-    for (const auto& h : statuses) setHorseStatus(h[0], h[1]);
+    // 3 is no status the game gives, but the record's two bits hold it.
+    const HorseStatus kSpareStatus = static_cast<HorseStatus>(3);
+    const std::pair<std::uint32_t, HorseStatus> statuses[] = {
+        {40, HorseStatus::Resting}, {41, HorseStatus::Resting},    {42, HorseStatus::Abroad},
+        {43, HorseStatus::Resting}, {44, HorseStatus::InTraining}, {45, HorseStatus::Resting},
+        {46, kSpareStatus}};
+    for (const auto& [horse, status] : statuses) setHorseStatus(horse, status);
     setHorseAtStud(41, 1);
     setHorseRetired(43, 1);
     trainer_fields::Region::set(trainerRecord(3), 1);  // 関西
@@ -350,8 +355,10 @@ TEST_F(Finders, TheStatusWalkOffersOnlyTheHorsesOfTheStatus) {
     const FindFlags flagSets[] = {0, kHomeRegionHorses, kKansaiHorses, kKeepBestPick | kHomeRegionHorses | (1u << 10),
                                   kUsaHorses | kEuropeanHorses | kOceaniaHorses | kLocalTrackHorses};
     for (const FindFlags flags : flagSets) {
-        for (std::uint32_t status = 0; status < 4; ++status) {
-            SCOPED_TRACE(testing::Message() << "flags " << std::hex << flags << " status " << status);
+        for (const HorseStatus status :
+             {HorseStatus::InTraining, HorseStatus::Resting, HorseStatus::Abroad, kSpareStatus}) {
+            SCOPED_TRACE(testing::Message()
+                         << "flags " << std::hex << flags << " status " << static_cast<unsigned>(status));
             statusWalkWanted = status;
             statusWalkOffered.clear();
             std::vector<std::uint16_t> plain(kHorseIdCount + 1, 0xAAAA);
@@ -375,7 +382,7 @@ TEST_F(Finders, TheStatusWalkOffersOnlyTheHorsesOfTheStatus) {
     // The resting horses of the home region: 40 alone (41 at stud, 43 retired, 45 trained abroad).
     statusWalkOffered.clear();
     std::vector<std::uint16_t> out(kHorseIdCount + 1);
-    findHorsesOfStatus(kHomeRegionHorses, kRestingStatus, noteStatusWalkHorse, out.data());
+    findHorsesOfStatus(kHomeRegionHorses, HorseStatus::Resting, noteStatusWalkHorse, out.data());
     EXPECT_EQ(statusWalkOffered, (std::vector<std::uint32_t>{40}));
 }
 

@@ -12,6 +12,18 @@ namespace {
 
 using HorseRecords = WorldTablesTest;
 
+// A horse's status is a HorseStatus: a bare number is neither stored nor compared with one.
+template <typename Status>
+concept StoredAsHorseStatus = requires(Status status) {
+    setHorseStatus(0u, status);
+};
+template <typename Number>
+concept ComparedWithHorseStatus = requires(Number number) {
+    horseStatus(0u) == number;
+};
+static_assert(StoredAsHorseStatus<HorseStatus> && !StoredAsHorseStatus<int> && !StoredAsHorseStatus<std::uint32_t>);
+static_assert(ComparedWithHorseStatus<HorseStatus> && !ComparedWithHorseStatus<int>);
+
 TEST_F(HorseRecords, AFreshRecordHoldsTheDefaults) {
     EXPECT_EQ(horseIdealBodyWeight(7), 400u);
     EXPECT_EQ(horseBodyWeight(7), 370u);
@@ -164,7 +176,7 @@ TEST_F(NextRace, ARaceOfThisWeekNeedsTheAllowance) {
 TEST_F(NextRace, ARestingHorseGetsNoRaceButMayRest) {
     const RaceKey later = calendarKey(5, 0);
     clearCounter(later);
-    setHorseStatus(30, 1);
+    setHorseStatus(30, HorseStatus::Resting);
     EXPECT_EQ(setHorseNextRace(30, later, 0), 0u);
     EXPECT_EQ(horseNextRace(30), kNoRaceKey);
     EXPECT_EQ(plannedEntrantCount(later), 0u);

@@ -147,7 +147,7 @@ void censusHomeHorses(Out& out) {
         ++counts[age][horseSex(h)];
         ++centres[trainerRegion(horseTrainer(h)) == 1 ? 1 : 0];
         if (isForeignBreeder(horseBreeder(h))) ++foreignBred;
-        if (horseStatus(h) == 1) ++laidOff;
+        if (isHorseResting(h)) ++laidOff;
         abilityByAge[age].push_back(horseAbility(h));
         earningsByAge[age].push_back(horseClassEarnings(h));
         prizeByAge[age].push_back(horsePrizeMoney(h));

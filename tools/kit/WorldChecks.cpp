@@ -878,9 +878,10 @@ bool checkRaceNamesAndKeys(const WorldCheckContext& context, std::string& detail
         if (!isLiveHorse(h)) continue;
         // A horse at a farm rests; one in training plans a race of this year or nothing yet.
         const RaceKey next = horseNextRace(h);
-        const bool resting = isMainHorseId(h) && horseStatus(h) == 1;
+        const bool resting = isMainHorseId(h) && isHorseResting(h);
         if (resting != (next == kPastureRestKey))
-            return fail(detail, "horse %u: status %u with next race 0x%04X", h, horseStatus(h), next.word());
+            return fail(detail, "horse %u: status %u with next race 0x%04X", h, static_cast<unsigned>(horseStatus(h)),
+                        next.word());
         if (!resting && next != kNoRaceKey && (!isRealRaceKey(next) || !isValidRaceId(raceOfKey(next))))
             return fail(detail, "horse %u plans 0x%04X, no race of the calendar", h, next.word());
         if (!resting && next != kNoRaceKey && next.year() != horseAge(h))
@@ -1190,7 +1191,7 @@ bool checkInnateValues(const WorldCheckContext&, std::string& detail) {
         if (horseFatigue(h) > 10) return fail(detail, "horse %u: fatigue %u", h, horseFatigue(h));
         if (!isMainHorseId(h)) continue;
         if (horseVitality(h) > horseVitalityCap(h)) return fail(detail, "horse %u: vitality above its cap", h);
-        if (horseStatus(h) == 1) ++laidOff;
+        if (isHorseResting(h)) ++laidOff;
         const std::uint32_t age = horseAge(h);
         const std::uint32_t e = horseClassEarnings(h);
         const std::uint32_t c = horseClass(h);

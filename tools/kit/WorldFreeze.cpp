@@ -213,7 +213,7 @@ void WorldHistory::settleRacehorsesForJanuary() {
     for (std::uint32_t h : laidOff) {
         setHorseLayoffReason(h, randomBelow(4));
         setHorseWeeksAtPasture(h, freezeRangeOf(4, 30));
-        setHorseStatus(h, 1);
+        setHorseStatus(h, HorseStatus::Resting);
         HorseRecord::NextRace::set(h, kPastureRestKey.word());
     }
     // This year's figures start at nothing.
@@ -317,7 +317,7 @@ void WorldHistory::stampRequirements() {
                 break;
             }
         }
-        setHorseStatus(288, 0);
+        setHorseStatus(288, HorseStatus::InTraining);
         setHorseLayoffReason(288, 0);
         setHorseWeeksAtPasture(288, 0);
         // Back in training: a rest is no plan (the first week's collection plans him).

@@ -29,7 +29,7 @@ int drawHorsePortrait(TextCanvas& canvas, int x, int y, std::uint32_t horse, int
     if (!isMainHorseId(horse)) {
         backgroundFlag = 0;
     } else if (backgroundFlag == 5) {
-        backgroundFlag = horseStatus(horse) == 1 ? 1 : 0;
+        backgroundFlag = isHorseResting(horse) ? 1 : 0;
     }
     composePortrait(canvas, x, y, horseCoatColour(horse), horseBuild(horse), horseWeightState(horse),
                     hasStrongFinishKick(horse) ? 1 : 0, horseFaceMarking(horse),
