@@ -53,7 +53,7 @@ constexpr ButtonLook kFamousHorseButtons[3] = {
     {kNextId, {728, 64, 56, 24}, pic::NextButton, pic::NextButtonPressed},
 };
 
-bool isFamousHorseThumbCode(std::uint32_t code) { return code == kScrollThumbVertical || code == 0xE009; }
+bool isFamousHorseThumbCode(std::uint32_t code) { return code == kScrollThumbVertical || code == kScrollThumbSpare; }
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "engine/Format.h"
 #include "engine/GroupPictureFile.h"
 #include "engine/PictureCache.h"
+#include "engine/WindowCommands.h"
 #include "events/Services.h"
 #include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
@@ -47,27 +48,29 @@ constexpr std::uint32_t kG1Class = 8;
 constexpr std::uint32_t kHonourEventRow = 12;
 constexpr std::uint32_t kHonourEventColumn = 12;
 
-enum ProgramCommand : std::uint16_t {
-    kCommandFromRunners = 1537,
-    kCommandAllHeld = 1541,
-    kCommandNone = 1542,
-    kCommandProposal = 1543,
-    kCommandDone = 1544,
-    kCommandVenue = 1545,
-    kCommandRace = 1548,
+// The programme window's commands: the five push buttons, then a run of the three venues and
+// one of the 21 races (seven of each venue).
+enum class ProgramCommand : std::uint16_t {
+    FromRunners = 1537,
+    AllHeld = 1541,
+    NoRaces = 1542,
+    Proposal = 1543,
+    Done = 1544,
+    FirstVenue = 1545,
+    FirstRace = 1548,
 };
 
 struct ProgramButton {
-    std::uint16_t id;
+    ProgramCommand id;
     int y;
     PictureId normal, pressed;
 };
 constexpr ProgramButton kPushButtons[5] = {
-    {kCommandProposal, 376, pic::RedoButton, pic::RedoButtonPressed},
-    {kCommandFromRunners, 400, pic::OwnedHorsesButton, pic::OwnedHorsesButtonPressed},
-    {kCommandAllHeld, 424, pic::AllRacesButton, pic::AllRacesButtonPressed},
-    {kCommandNone, 448, pic::NoRacesButton, pic::NoRacesButtonPressed},
-    {kCommandDone, 472, pic::DecideButton, pic::DecideButtonPressed},
+    {ProgramCommand::Proposal, 376, pic::RedoButton, pic::RedoButtonPressed},
+    {ProgramCommand::FromRunners, 400, pic::OwnedHorsesButton, pic::OwnedHorsesButtonPressed},
+    {ProgramCommand::AllHeld, 424, pic::AllRacesButton, pic::AllRacesButtonPressed},
+    {ProgramCommand::NoRaces, 448, pic::NoRacesButton, pic::NoRacesButtonPressed},
+    {ProgramCommand::Done, 472, pic::DecideButton, pic::DecideButtonPressed},
 };
 // The venue buttons by home track.
 constexpr PictureId kVenueNormal[10] = {
@@ -235,21 +238,21 @@ void RaceProgramWindow::show() {
     placeWindow(mainWindowHandle(), kProgramWindowId, kPopupWindowFlags, 0, 0, 800, 512);
     for (std::size_t k = 0; k < push_.size(); ++k) {
         const ProgramButton& b = kPushButtons[k];
-        push_[k] = new PushButton(b.id, 716, b.y, 56, 24, b.normal, b.pressed, kNoPicture, 0);
+        push_[k] = new PushButton(commandId(b.id), 716, b.y, 56, 24, b.normal, b.pressed, kNoPicture, 0);
         addChild(push_[k]);
     }
     const std::uint32_t honour = honourVenue();
     for (std::uint32_t i = 0; i < choice.venueCount(); ++i) {
         const std::uint32_t track = raceTrackAt(i, currentMonth(), 0, 0, 0);
         const int x = 32 + 192 * static_cast<int>(i);
-        venues_[i] = new PictureRadioButton(static_cast<std::uint16_t>(kCommandVenue + i), x, 288, 56, 24,
+        venues_[i] = new PictureRadioButton(commandId(commandAt(ProgramCommand::FirstVenue, i)), x, 288, 56, 24,
                                             venuePicture(kVenueNormal, track), venuePicture(kVenuePressed, track),
                                             kNoPicture, 0);
         addChild(venues_[i]);
         if (honour != kNoVenue && honour != i) venues_[i]->setButtonEnabled(0);
         for (std::uint32_t j = 0; j < 7; ++j) {
             const auto pic = static_cast<PictureId>(pic::RaceNumberButtons + 3 * j);
-            PushButton* b = new PictureToggleButton(static_cast<std::uint16_t>(kCommandRace + 7 * i + j), x,
+            PushButton* b = new PictureToggleButton(commandId(commandAt(ProgramCommand::FirstRace, 7 * i + j)), x,
                                                     312 + 24 * static_cast<int>(j), 40, 24, pic, pic + 1, pic + 2, 0);
             races_[7 * i + j] = b;
             addChild(b);
@@ -379,33 +382,36 @@ void RaceProgramWindow::greet() {
 void RaceProgramWindow::onEvent(EventRecord& event) {
     if (busy) return;
     busy = true;
-    std::int32_t code = event.type == kEventLeftButton ? event.code : -1;
+    // Anything but a left click is no command; a right click decides.
+    ProgramCommand command = commandOf<ProgramCommand>(event.type == kEventLeftButton ? event.code : -1);
     if (event.type == kEventRightButton) {
         waitRelease(mainWindowHandle());
-        code = kCommandDone;
+        command = ProgramCommand::Done;
     }
+    const int venue = commandOffset(command, ProgramCommand::FirstVenue);
+    const int race = commandOffset(command, ProgramCommand::FirstRace);
     bool changed = true;
-    if (code == kCommandProposal) {
+    if (command == ProgramCommand::Proposal) {
         choice.followed = {};
         choice.selectedVenue = bestFollowVenue(choice);
         autoFollowRaces(choice);
-    } else if (code == kCommandFromRunners) {
+    } else if (command == ProgramCommand::FromRunners) {
         choice.selectedVenue = bestFollowVenue(choice);
         for (std::uint32_t i = 0; i < choice.venueCount(); ++i) {
             for (std::uint32_t j = 0; j < 7; ++j) choice.setFollowed(i, j, slotHasPlayersRunner(i, j));
         }
-    } else if (code == kCommandAllHeld) {
+    } else if (command == ProgramCommand::AllHeld) {
         for (std::uint32_t i = 0; i < choice.venueCount(); ++i) {
             for (std::uint32_t j = 0; j < 7; ++j) choice.setFollowed(i, j, isHeld(i, j) || choice.isFollowed(i, j));
         }
-    } else if (code == kCommandNone) {
+    } else if (command == ProgramCommand::NoRaces) {
         choice.selectedVenue = 0;
         for (std::uint32_t i = 0; i < choice.venueCount(); ++i) {
             for (std::uint32_t j = 0; j < 7; ++j) {
                 if (isHeld(i, j)) choice.setFollowed(i, j, false);
             }
         }
-    } else if (code == kCommandDone) {
+    } else if (command == ProgramCommand::Done) {
         changed = false;
         if (choice.anyFollowed()) {
             setModalResult(1);
@@ -415,10 +421,10 @@ void RaceProgramWindow::onEvent(EventRecord& event) {
             setModalResult(-1);
             requestModalExit();
         }
-    } else if (code >= kCommandVenue && code < kCommandVenue + 3) {
-        choice.selectedVenue = static_cast<std::uint32_t>(code - kCommandVenue);
-    } else if (code >= kCommandRace && code < kCommandRace + 21) {
-        const auto k = static_cast<std::uint32_t>(code - kCommandRace);
+    } else if (venue >= 0 && venue < 3) {
+        choice.selectedVenue = static_cast<std::uint32_t>(venue);
+    } else if (race >= 0 && race < 21) {
+        const auto k = static_cast<std::uint32_t>(race);
         choice.setFollowed(k / 7, k % 7, !choice.isFollowed(k / 7, k % 7));
     } else {
         changed = false;

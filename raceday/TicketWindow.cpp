@@ -13,6 +13,7 @@
 #include "engine/PictureCache.h"
 #include "engine/ProcessStart.h"
 #include "engine/Screen.h"
+#include "engine/WindowCommands.h"
 #include "game/Services.h"
 #include "platform/Platform.h"
 #include "platform/SjisLiteral.h"
@@ -45,19 +46,19 @@ constexpr Colour kTicketListFill = 0x6758;
 constexpr std::uint32_t kListRows = 5;
 constexpr Rect kListArea{144, 280, 320, 128};
 
-enum TicketCommand : std::uint16_t { kClose = 769, kExpand = 770, kNextMode = 771, kClear = 772, kBuy = 773 };
+enum class TicketCommand : std::uint16_t { Close = 769, Expand = 770, NextMode = 771, Clear = 772, Buy = 773 };
 
 struct TicketButton {
-    std::uint16_t id;
+    TicketCommand id;
     int y;
     PictureId normal, pressed;
 };
 constexpr TicketButton kTicketButtons[5] = {
-    {kClose, 8, pic::CloseButton, pic::CloseButton},
-    {kExpand, 72, pic::TicketListButton, pic::TicketListButtonPressed},
-    {kNextMode, 112, pic::NextCardButton, pic::NextCardButtonPressed},
-    {kClear, 152, pic::ClearButton, pic::ClearButtonPressed},
-    {kBuy, 192, pic::DecideButton, pic::DecideButtonPressed},
+    {TicketCommand::Close, 8, pic::CloseButton, pic::CloseButton},
+    {TicketCommand::Expand, 72, pic::TicketListButton, pic::TicketListButtonPressed},
+    {TicketCommand::NextMode, 112, pic::NextCardButton, pic::NextCardButtonPressed},
+    {TicketCommand::Clear, 152, pic::ClearButton, pic::ClearButtonPressed},
+    {TicketCommand::Buy, 192, pic::DecideButton, pic::DecideButtonPressed},
 };
 
 class TicketContentWindow : public Window {
@@ -123,7 +124,7 @@ void TicketContentWindow::show() {
     placeWindow(ticketWindowHandle, kContentWindowId, kPopupWindowFlags, 0, 0, kContentWidth, kExpandedHeight);
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
         const TicketButton& b = kTicketButtons[i];
-        buttons_[i] = new PushButton(b.id, 428, b.y, 56, 24, b.normal, b.pressed, kNoPicture, 0);
+        buttons_[i] = new PushButton(commandId(b.id), 428, b.y, 56, 24, b.normal, b.pressed, kNoPicture, 0);
         addChild(buttons_[i]);
     }
     scrollBar_ = new ScrollBar();
@@ -308,44 +309,38 @@ void TicketContentWindow::onEvent(EventRecord& event) {
         return;
     }
     if (event.type != kEventLeftButton) return;
+    switch (commandOf<TicketCommand>(event.code)) {
+        case TicketCommand::Close: hideTicketWindow(); return;
+        case TicketCommand::Expand:
+            expanded = 1 - expanded;
+            fitTicketWindow();
+            repaint();
+            return;
+        case TicketCommand::NextMode:
+            sheet.nextMode();
+            repaint();
+            return;
+        case TicketCommand::Clear:
+            sheet.clear();
+            repaint();
+            return;
+        case TicketCommand::Buy: purchase(); return;
+        default: break;
+    }
     switch (event.code) {
-    case kClose:
-        hideTicketWindow();
-        return;
-    case kExpand:
-        expanded = 1 - expanded;
-        fitTicketWindow();
-        repaint();
-        return;
-    case kNextMode:
-        sheet.nextMode();
-        repaint();
-        return;
-    case kClear:
-        sheet.clear();
-        repaint();
-        return;
-    case kBuy:
-        purchase();
-        return;
-    case 0xE001:
-        if (listPosition > 0) scrollTo(listPosition - 1);
-        return;
-    case 0xE002:
-        if (listPosition + kListRows < listCount) scrollTo(listPosition + 1);
-        return;
-    case 0xE00B:
-        scrollTo(subtractToZero(listPosition, kListRows));
-        return;
-    case 0xE00C:
-        scrollTo(addCapped(listPosition, kListRows, listCount - kListRows));
-        return;
-    case 0xE006:
-    case 0xE009:
-        if (scrollBar_ != nullptr) scrollTo(scrollBar_->scrollBarPosition());
-        return;
-    default:
-        break;
+        case kScrollLineUp:
+            if (listPosition > 0) scrollTo(listPosition - 1);
+            return;
+        case kScrollLineDown:
+            if (listPosition + kListRows < listCount) scrollTo(listPosition + 1);
+            return;
+        case kScrollPageUp: scrollTo(subtractToZero(listPosition, kListRows)); return;
+        case kScrollPageDown: scrollTo(addCapped(listPosition, kListRows, listCount - kListRows)); return;
+        case kScrollThumbVertical:
+        case kScrollThumbSpare:
+            if (scrollBar_ != nullptr) scrollTo(scrollBar_->scrollBarPosition());
+            return;
+        default: break;
     }
     const std::uint32_t cell = sheet.cellAtPoint(event.x, event.y);
     if (cell == kNoSheetCell) return;

@@ -36,10 +36,9 @@ constexpr std::uint16_t kPanelFlags = 0x8000;
 constexpr PictureId kRestFarmBackground = pic::PlannedRacesPanel;
 constexpr PictureId kMainRecordBackground = pic::MainRacesRunPanel;
 constexpr PictureId kOtherRecordBackground = pic::OtherRacesRunPanel;
-constexpr std::uint32_t kThumbMoved = 0xE009;
 constexpr int kTextOffset = 4;
 
-bool isRaceListThumbCode(std::uint32_t code) { return code == kScrollThumbVertical || code == kThumbMoved; }
+bool isRaceListThumbCode(std::uint32_t code) { return code == kScrollThumbVertical || code == kScrollThumbSpare; }
 
 }  // namespace
 

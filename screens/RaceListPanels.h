@@ -47,8 +47,8 @@ public:
     std::int32_t highlightedRow() const { return highlighted_; }
     const RaceListLayout& layout() const { return layout_; }
 
-    // The scroll codes of the bar (0xE001, 0xE002, 0xE00B, 0xE00C, 0xE006, 0xE009); a code that
-    // would not move the list does nothing. Returns whether it moved.
+    // The scroll codes of the bar (the arrows, the track's pages, the thumb and its spare code); a
+    // code that would not move the list does nothing. Returns whether it moved.
     bool scrollBy(std::uint32_t code);
     // The wheel: steps (negative downwards) with the system's lines per notch.
     bool scrollByWheel(int steps, std::int64_t lines);

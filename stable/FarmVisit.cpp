@@ -5,6 +5,7 @@
 #include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/GroupPictureFile.h"
+#include "engine/WindowCommands.h"
 #include "events/Services.h"
 #include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
@@ -28,11 +29,15 @@ namespace {
 
 constexpr std::uint32_t kFarmVisitRow = 8;
 
+// The visit's commands: the farm's three kinds of animals in the order showAnimals takes them,
+// then going home.
+enum class FarmVisitCommand : std::uint16_t { Stallions = 256, Broodmares = 257, Foals = 258, GoHome = 259 };
+
 constexpr VisitButton kFarmVisitButtons[4] = {
-    {256, 368, pic::StallionsButton, pic::StallionsButtonPressed},
-    {257, 400, pic::BroodmaresButton, pic::BroodmaresButtonPressed},
-    {258, 432, pic::FoalsButton, pic::FoalsButtonPressed},
-    {259, 464, pic::GoHomeButton, pic::GoHomeButtonPressed},
+    {FarmVisitCommand::Stallions, 368, pic::StallionsButton, pic::StallionsButtonPressed},
+    {FarmVisitCommand::Broodmares, 400, pic::BroodmaresButton, pic::BroodmaresButtonPressed},
+    {FarmVisitCommand::Foals, 432, pic::FoalsButton, pic::FoalsButtonPressed},
+    {FarmVisitCommand::GoHome, 464, pic::GoHomeButton, pic::GoHomeButtonPressed},
 };
 
 }  // namespace
@@ -93,8 +98,15 @@ void FarmVisitWindow::onEvent(EventRecord& event) {
         return;
     }
     if (event.type != kEventLeftButton) return;
-    if (event.code >= 256 && event.code <= 258) showAnimals(static_cast<std::uint32_t>(event.code - 256));
-    if (event.code == 259) askLeaveFarm();
+    switch (const FarmVisitCommand command = commandOf<FarmVisitCommand>(event.code)) {
+        case FarmVisitCommand::Stallions:
+        case FarmVisitCommand::Broodmares:
+        case FarmVisitCommand::Foals:
+            showAnimals(static_cast<std::uint32_t>(commandOffset(command, FarmVisitCommand::Stallions)));
+            break;
+        case FarmVisitCommand::GoHome: askLeaveFarm(); break;
+        default: break;
+    }
 }
 
 void FarmVisitWindow::showAnimals(std::uint32_t which) {

@@ -7,6 +7,7 @@
 #include "engine/GroupPictureFile.h"
 #include "engine/Random.h"
 #include "engine/SoundManager.h"
+#include "engine/WindowCommands.h"
 #include "events/Services.h"
 #include "game/world/GameState.h"
 #include "programme/world/ResultHistory.h"
@@ -32,10 +33,12 @@ namespace {
 constexpr FindFlags kAgedFourAndOver = 0x600000;
 constexpr std::uint32_t kMainJockeyCount = 116;
 
+enum class TrainerVisitCommand : std::uint16_t { RetirementTalk = 256, RegularJockeyTalk = 257, GoHome = 258 };
+
 constexpr VisitButton kTrainerVisitButtons[3] = {
-    {256, 400, pic::RetirementTalkButton, pic::RetirementTalkButtonPressed},
-    {257, 432, pic::RegularJockeyTalkButton, pic::RegularJockeyTalkButtonPressed},
-    {258, 464, pic::GoHomeButton, pic::GoHomeButtonPressed},
+    {TrainerVisitCommand::RetirementTalk, 400, pic::RetirementTalkButton, pic::RetirementTalkButtonPressed},
+    {TrainerVisitCommand::RegularJockeyTalk, 432, pic::RegularJockeyTalkButton, pic::RegularJockeyTalkButtonPressed},
+    {TrainerVisitCommand::GoHome, 464, pic::GoHomeButton, pic::GoHomeButtonPressed},
 };
 
 std::uint32_t talkTrainer = kNoTrainer;
@@ -112,9 +115,12 @@ public:
     }
     void onEvent(EventRecord& event) override {
         if (event.type != kEventLeftButton) return;
-        if (event.code == 256) consultTrainerHorses(trainer);
-        if (event.code == 257) consultTrainerJockeys(trainer);
-        if (event.code == 258) requestModalExit();
+        switch (commandOf<TrainerVisitCommand>(event.code)) {
+            case TrainerVisitCommand::RetirementTalk: consultTrainerHorses(trainer); break;
+            case TrainerVisitCommand::RegularJockeyTalk: consultTrainerJockeys(trainer); break;
+            case TrainerVisitCommand::GoHome: requestModalExit(); break;
+            default: break;
+        }
     }
     void onTick(EventRecord&) override {
         if (randomBelow(300) == 0 && isEffectPlaying(4) == 0) playEffect(chancePercent(50) != 0 ? 25 : 26, 0, 4, 0);

@@ -6,12 +6,18 @@
 #include <span>
 
 #include "engine/PicturePack.h"
+#include "engine/WindowCommands.h"
 #include "ui/Button.h"
 #include "ui/Window.h"
 
 namespace qv {
 
+// A button of the column, made with its window's command (FarmVisitCommand, ...).
 struct VisitButton {
+    template <WindowCommand Command>
+    constexpr VisitButton(Command command, int y, PictureId normal, PictureId pressed)
+        : id(commandId(command)), y(y), normal(normal), pressed(pressed) {}
+
     std::uint16_t id;
     int y;
     PictureId normal, pressed;

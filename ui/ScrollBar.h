@@ -29,7 +29,8 @@ enum ScrollCode : std::uint16_t {
     kScrollThumbPart = 0xE005,  // id of the thumb; never reaches the owner
     kScrollThumbVertical = 0xE006,
     kScrollThumbHorizontal = 0xE007,
-    kScrollTrackPart = 0xE008,  // id of the track; never reaches the owner
+    kScrollTrackPart = 0xE008,   // id of the track; never reaches the owner
+    kScrollThumbSpare = 0xE009,  // never sent; the screens' lists take it as a thumb move as well
     kScrollPageUp = 0xE00B,
     kScrollPageDown = 0xE00C,
     kScrollPageLeft = 0xE00D,

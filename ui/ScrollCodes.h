@@ -8,8 +8,8 @@
 
 namespace qv {
 
-// The arrows, the thumb and the track, and the codes 0xE005, 0xE008 and 0xE009 that the
-// screens' own lists were written to take as well.
+// The arrows, the thumb and the track, and the codes of the thumb's and the track's parts and
+// the spare thumb code that the screens' own lists were written to take as well.
 inline bool isRowScrollCode(std::uint32_t code) {
     switch (code) {
         case kScrollLineUp:
@@ -17,7 +17,7 @@ inline bool isRowScrollCode(std::uint32_t code) {
         case kScrollThumbPart:
         case kScrollThumbVertical:
         case kScrollTrackPart:
-        case 0xE009:
+        case kScrollThumbSpare:
         case kScrollPageUp:
         case kScrollPageDown: return true;
         default: return false;

@@ -8,6 +8,7 @@
 #include "MessageIds.h"
 #include "PictureIds.h"
 #include "engine/Application.h"
+#include "engine/WindowCommands.h"
 #include "game/Services.h"
 #include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
@@ -27,53 +28,56 @@ using namespace plat::literals;
 
 namespace {
 
-enum RosterCommand : std::uint16_t {
-    kRosterChooseSlot = 6,
-    kWriteFile = 7,
-    kShowPassword = 8,
-    kReadFiles = 9,
-    kEnterPassword = 10,
-    kSortName = 11,
-    kSortAgeSex = 12,
-    kSortPrize = 13,
-    kSortAttribute = 14,
-    kAddByLimits = 15,
-    kAddMarked = 16,
-    kRemoveMarked = 17,
+// The roster screen's commands; its finish button confirms as every versus screen's does.
+enum class RosterCommand : std::uint16_t {
+    ChooseSlot = 6,
+    WriteFile = 7,
+    ShowPassword = 8,
+    ReadFiles = 9,
+    EnterPassword = 10,
+    SortByName = 11,
+    SortByAgeSex = 12,
+    SortByPrize = 13,
+    SortByAttribute = 14,
+    AddByLimits = 15,
+    AddMarked = 16,
+    RemoveMarked = 17,
+    Finish = kConfirmCommand,
 };
 
 struct RosterButton {
     std::uint32_t slot;
-    std::uint16_t command;
+    RosterCommand command;
     int x, y, w, h;
     PictureId normal, pressed, disabled;
 };
 constexpr RosterButton kRosterButtons[] = {
-    {0, kRosterChooseSlot, 8, 56, 128, 32, pic::SaveDataButton, pic::SaveDataButtonPressed, kNoPicture},
-    {1, kWriteFile, 152, 56, 128, 32, pic::WriteHorseFileButton, pic::WriteHorseFileButtonPressed,
+    {0, RosterCommand::ChooseSlot, 8, 56, 128, 32, pic::SaveDataButton, pic::SaveDataButtonPressed, kNoPicture},
+    {1, RosterCommand::WriteFile, 152, 56, 128, 32, pic::WriteHorseFileButton, pic::WriteHorseFileButtonPressed,
      pic::WriteHorseFileDisabled},
-    {2, kShowPassword, 296, 56, 128, 32, pic::ShowPasswordButton, pic::ShowPasswordButtonPressed,
+    {2, RosterCommand::ShowPassword, 296, 56, 128, 32, pic::ShowPasswordButton, pic::ShowPasswordButtonPressed,
      pic::ShowPasswordDisabled},
-    {3, kReadFiles, 520, 56, 128, 32, pic::ReadHorseFilesButton, pic::ReadHorseFilesButtonPressed,
+    {3, RosterCommand::ReadFiles, 520, 56, 128, 32, pic::ReadHorseFilesButton, pic::ReadHorseFilesButtonPressed,
      pic::ReadOrEnterDisabled},
-    {4, kEnterPassword, 664, 56, 128, 32, pic::EnterPasswordButton, pic::EnterPasswordButtonPressed,
+    {4, RosterCommand::EnterPassword, 664, 56, 128, 32, pic::EnterPasswordButton, pic::EnterPasswordButtonPressed,
      pic::ReadOrEnterDisabled},
-    {5, kConfirmCommand, 664, 8, 128, 32, pic::FinishRosterButton, pic::FinishRosterButtonPressed, kNoPicture},
-    {6, kAddByLimits, 432, 176, 80, 80, pic::AddByLimitsButton, pic::AddByLimitsButtonPressed,
+    {5, RosterCommand::Finish, 664, 8, 128, 32, pic::FinishRosterButton, pic::FinishRosterButtonPressed, kNoPicture},
+    {6, RosterCommand::AddByLimits, 432, 176, 80, 80, pic::AddByLimitsButton, pic::AddByLimitsButtonPressed,
      pic::AddByLimitsDisabled},
-    {7, kAddMarked, 440, 288, 64, 64, pic::AddMarkedButton, pic::AddMarkedButtonPressed, pic::AddMarkedDisabled},
-    {8, kRemoveMarked, 440, 384, 64, 64, pic::RemoveMarkedButton, pic::RemoveMarkedButtonPressed,
+    {7, RosterCommand::AddMarked, 440, 288, 64, 64, pic::AddMarkedButton, pic::AddMarkedButtonPressed,
+     pic::AddMarkedDisabled},
+    {8, RosterCommand::RemoveMarked, 440, 384, 64, 64, pic::RemoveMarkedButton, pic::RemoveMarkedButtonPressed,
      pic::RemoveMarkedDisabled},
 };
 struct ColumnButton {
-    std::uint16_t command;
+    RosterCommand command;
     int x, w;
     const char* caption;
 };
-const ColumnButton kColumnButtons[4] = {{kSortName, 8, 224, "馬名"_sj},
-                                        {kSortAgeSex, 232, 48, "齢性"_sj},
-                                        {kSortPrize, 280, 80, "本賞金"_sj},
-                                        {kSortAttribute, 360, 48, "属性"_sj}};
+const ColumnButton kColumnButtons[4] = {{RosterCommand::SortByName, 8, 224, "馬名"_sj},
+                                        {RosterCommand::SortByAgeSex, 232, 48, "齢性"_sj},
+                                        {RosterCommand::SortByPrize, 280, 80, "本賞金"_sj},
+                                        {RosterCommand::SortByAttribute, 360, 48, "属性"_sj}};
 constexpr std::uint32_t kColumnSlot = 9;
 constexpr std::uint32_t kScrollSlot = 13;
 
@@ -126,6 +130,22 @@ void sortRows(std::uint16_t* ids, std::uint16_t* marks, std::uint32_t count, std
     std::copy(sortedMarks.begin(), sortedMarks.end(), marks);
 }
 
+// The limits window's commands: OK, cancel, then the choices row by row.
+enum class EntryLimitsCommand : std::uint16_t {
+    Decide = 0,
+    Cancel = 1,
+    G1WinnersOnly = 2,
+    AnyWinners = 3,
+    HomeBredOnly = 4,
+    AnyBreeding = 5,
+    FiveAndOlder = 6,
+    FourYearOlds = 7,
+    AnyAge = 8,
+    Males = 9,
+    Females = 10,
+    AnySex = 11,
+};
+
 // The limits window of adding by limits: four rows of choices, OK and cancel.
 class EntryLimitsWindow : public PopupWindow {
 public:
@@ -133,13 +153,15 @@ public:
 
     void open() {
         placePopup(mainWindowHandle(), 242, (800 - 288) / 2, (512 - 176) / 2, 288, 176);
-        addButton(new PushButton(0, 168, 8, 56, 24, pic::DecideButton, pic::DecideButtonPressed, kNoPicture, 0));
-        addButton(new PushButton(1, 224, 8, 56, 24, pic::CancelButton, pic::CancelButtonPressed, kNoPicture, 0));
+        addButton(new PushButton(commandId(EntryLimitsCommand::Decide), 168, 8, 56, 24, pic::DecideButton,
+                                 pic::DecideButtonPressed, kNoPicture, 0));
+        addButton(new PushButton(commandId(EntryLimitsCommand::Cancel), 224, 8, 56, 24, pic::CancelButton,
+                                 pic::CancelButtonPressed, kNoPicture, 0));
         for (std::uint32_t row = 0; row < 4; ++row) {
             for (std::uint32_t k = 0; k < choiceCount(row); ++k) {
                 const Option& o = option(row, k);
-                auto* b = new PictureRadioButton(o.command, o.x, 48 + 32 * static_cast<int>(row), 56, 24, o.normal,
-                                                 o.pressed, kNoPicture, 0);
+                auto* b = new PictureRadioButton(commandId(o.command), o.x, 48 + 32 * static_cast<int>(row), 56, 24,
+                                                 o.normal, o.pressed, kNoPicture, 0);
                 b->setPressed(choice[row] == k ? 1 : 0);
                 radios[row][k] = b;
                 addButton(b);
@@ -164,18 +186,20 @@ public:
         return 1;
     }
     void onEvent(EventRecord& event) override {
-        if (event.type == kEventRightButton || (event.type == kEventLeftButton && event.code == 1)) {
+        const EntryLimitsCommand command = commandOf<EntryLimitsCommand>(event.code);
+        if (event.type == kEventRightButton ||
+            (event.type == kEventLeftButton && command == EntryLimitsCommand::Cancel)) {
             requestModalExit();
             return;
         }
         if (event.type != kEventLeftButton) return;
-        if (event.code == 0) {
+        if (command == EntryLimitsCommand::Decide) {
             setModalResult(0);
             return;
         }
         for (std::uint32_t row = 0; row < 4; ++row) {
             for (std::uint32_t k = 0; k < choiceCount(row); ++k) {
-                if (option(row, k).command != event.code) continue;
+                if (option(row, k).command != command) continue;
                 choice[row] = k;
                 for (std::uint32_t j = 0; j < choiceCount(row); ++j) radios[row][j]->setPressed(j == k ? 1 : 0);
                 beginDraw(*this);
@@ -195,7 +219,7 @@ public:
 
 private:
     struct Option {
-        std::uint16_t command;
+        EntryLimitsCommand command;
         int x;
         PictureId normal, pressed;
     };
@@ -203,18 +227,18 @@ private:
     // Rows 0 and 1 list "no" first, as the choice value 0 means no limit.
     static const Option& option(std::uint32_t row, std::uint32_t k) {
         static const Option kOptions[4][3] = {
-            {{3, 168, pic::LimitDoNotButton, pic::LimitDoNotButtonPressed},
-             {2, 112, pic::LimitDoButton, pic::LimitDoButtonPressed},
+            {{EntryLimitsCommand::AnyWinners, 168, pic::LimitDoNotButton, pic::LimitDoNotButtonPressed},
+             {EntryLimitsCommand::G1WinnersOnly, 112, pic::LimitDoButton, pic::LimitDoButtonPressed},
              {}},
-            {{5, 168, pic::LimitDoNotButton, pic::LimitDoNotButtonPressed},
-             {4, 112, pic::LimitDoButton, pic::LimitDoButtonPressed},
+            {{EntryLimitsCommand::AnyBreeding, 168, pic::LimitDoNotButton, pic::LimitDoNotButtonPressed},
+             {EntryLimitsCommand::HomeBredOnly, 112, pic::LimitDoButton, pic::LimitDoButtonPressed},
              {}},
-            {{6, 112, pic::LimitFiveAndOlderButton, pic::LimitFiveAndOlderButtonPressed},
-             {7, 168, pic::LimitFourYearOldButton, pic::LimitFourYearOldButtonPressed},
-             {8, 224, pic::LimitAnyButton, pic::LimitAnyButtonPressed}},
-            {{9, 112, pic::LimitMalesButton, pic::LimitMalesButtonPressed},
-             {10, 168, pic::LimitFemalesButton, pic::LimitFemalesButtonPressed},
-             {11, 224, pic::LimitAnyButton, pic::LimitAnyButtonPressed}},
+            {{EntryLimitsCommand::FiveAndOlder, 112, pic::LimitFiveAndOlderButton, pic::LimitFiveAndOlderButtonPressed},
+             {EntryLimitsCommand::FourYearOlds, 168, pic::LimitFourYearOldButton, pic::LimitFourYearOldButtonPressed},
+             {EntryLimitsCommand::AnyAge, 224, pic::LimitAnyButton, pic::LimitAnyButtonPressed}},
+            {{EntryLimitsCommand::Males, 112, pic::LimitMalesButton, pic::LimitMalesButtonPressed},
+             {EntryLimitsCommand::Females, 168, pic::LimitFemalesButton, pic::LimitFemalesButtonPressed},
+             {EntryLimitsCommand::AnySex, 224, pic::LimitAnyButton, pic::LimitAnyButtonPressed}},
         };
         return kOptions[row][k];
     }
@@ -253,12 +277,12 @@ bool meetsEntryLimits(std::uint32_t h, const std::uint32_t limits[4]) {
 
 void VersusWindow::buildRosterScreen() {
     for (const RosterButton& b : kRosterButtons) {
-        auto* button = new PushButton(b.command, b.x, b.y, b.w, b.h, b.normal, b.pressed, b.disabled, 1);
+        auto* button = new PushButton(commandId(b.command), b.x, b.y, b.w, b.h, b.normal, b.pressed, b.disabled, 1);
         addControl(b.slot, button);
     }
     for (std::uint32_t i = 0; i < 4; ++i) {
         const ColumnButton& c = kColumnButtons[i];
-        auto* button = new CaptionButton(c.command, c.x, 96, c.w, 24, c.caption);
+        auto* button = new CaptionButton(commandId(c.command), c.x, 96, c.w, 24, c.caption);
         button->setFrameStyle(3);
         button->setCaptionColours(kWhite);
         button->setCaptionOutline(kVersusTextOutline);
@@ -405,34 +429,35 @@ int VersusWindow::onWheel(EventRecord& event) {
 
 void VersusWindow::onRosterEvent(EventRecord& event) {
     if (onHorseListScroll(event)) return;
-    const int command = event.code;
-    if (command == id) {
+    if (event.code == id) {
         // A click on the window itself: a row of the list or of the roster.
         toggleRowMarkAt(event.x, event.y);
         waitRelease(mainWindowHandle());
         return;
     }
-    switch (command) {
-        case kRosterChooseSlot: loadChosenWorld(); break;
-        case kWriteFile:
-        case kShowPassword: handOverMarkedHorse(command == kWriteFile); break;
-        case kReadFiles:
+    switch (const RosterCommand command = commandOf<RosterCommand>(event.code)) {
+        case RosterCommand::ChooseSlot: loadChosenWorld(); break;
+        case RosterCommand::WriteFile:
+        case RosterCommand::ShowPassword: handOverMarkedHorse(command == RosterCommand::WriteFile); break;
+        case RosterCommand::ReadFiles:
             readVersusFiles(*this);
             updateRosterButtons();
             break;
-        case kEnterPassword:
+        case RosterCommand::EnterPassword:
             if (enterHorsePassword(*this) != 0) {
                 updateRosterButtons();
                 repaintListAndRoster();
             }
             break;
-        case kSortName:
-        case kSortAgeSex:
-        case kSortPrize:
-        case kSortAttribute: sortHorseList(static_cast<std::uint32_t>(command - kSortName)); break;
-        case kAddByLimits: addHorsesByLimits(); break;
-        case kAddMarked: addMarkedHorses(); break;
-        case kRemoveMarked:
+        case RosterCommand::SortByName:
+        case RosterCommand::SortByAgeSex:
+        case RosterCommand::SortByPrize:
+        case RosterCommand::SortByAttribute:
+            sortHorseList(static_cast<std::uint32_t>(commandOffset(command, RosterCommand::SortByName)));
+            break;
+        case RosterCommand::AddByLimits: addHorsesByLimits(); break;
+        case RosterCommand::AddMarked: addMarkedHorses(); break;
+        case RosterCommand::RemoveMarked:
             roster.removeMarkedRosterEntries();
             updateRosterButtons();
             repaintListAndRoster();

@@ -1,6 +1,7 @@
 #include "tests/layers/NumberLiterals.h"
 
 #include <fstream>
+#include <optional>
 #include <regex>
 
 namespace qvtest {
@@ -68,12 +69,75 @@ bool printsWithBareLimit(const std::vector<std::string>& lines, std::size_t row)
     return false;
 }
 
+// An integer literal in any of the forms C++ writes one, with its digit separators and suffix.
+constexpr const char* kIntegerLiteral = R"(((?:0[xX][0-9a-fA-F']+|0[bB][01']+|[0-9][0-9']*)[uUlLzZ]*))";
+
+struct LiteralValue {
+    unsigned long long value;
+    bool decimal;
+};
+
+// The value of an integer literal that kIntegerLiteral matched; none when it does not fit.
+std::optional<LiteralValue> literalValue(std::string literal) {
+    std::erase(literal, '\'');
+    while (!literal.empty() && std::string("uUlLzZ").find(literal.back()) != std::string::npos) literal.pop_back();
+    int base = 10;
+    std::size_t digits = 0;
+    if (literal.size() > 2 && (literal[1] == 'x' || literal[1] == 'X')) {
+        base = 16;
+        digits = 2;
+    } else if (literal.size() > 2 && (literal[1] == 'b' || literal[1] == 'B')) {
+        base = 2;
+        digits = 2;
+    } else if (literal.size() > 1 && literal[0] == '0') {
+        base = 8;
+        digits = 1;
+    }
+    try {
+        return LiteralValue{std::stoull(literal.substr(digits), nullptr, base), base == 10};
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// A two-byte CP932 character's code written in hex: a lead byte and a trail byte of the
+// character set, as the code that compares characters writes them (0x8141 for 、).
+bool isHexCharacterCode(const std::string& literal, unsigned long long value) {
+    if (literal.size() != 6 || (literal[1] != 'x' && literal[1] != 'X')) return false;
+    const unsigned long long lead = value >> 8;
+    const unsigned long long trail = value & 0xFF;
+    return ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) &&
+           ((trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC));
+}
+
+// Numbers below 100 are counts, keys and small selectors, and a byte written in hex (or octal or
+// binary) is a byte's code (a key, a control byte, a half-width character); a window's command,
+// a race or a script's selector has three digits or more.
+bool isNamedNumber(const std::string& literal, bool characterCodesAllowed) {
+    const std::optional<LiteralValue> read = literalValue(literal);
+    if (!read || read->value < (read->decimal ? 100u : 0x100u)) return false;
+    return !(characterCodesAllowed && isHexCharacterCode(literal, read->value));
+}
+
+// Whether some match of the expression on the line has, in its group, a number whose name
+// belongs there.
+bool hasNamedNumber(const std::string& text, const std::regex& expression, int group, bool characterCodesAllowed) {
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), expression); it != std::sregex_iterator(); ++it) {
+        if (isNamedNumber((*it)[group].str(), characterCodesAllowed)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::vector<NumberLiteral> findNumberLiterals(const fs::path& root, const std::vector<Layer>& layers) {
     static const std::regex idLiteral(
         R"(\bfromData\(\s*((std::)?u?int(8|16|32|64)_t\s*\{|static_cast<(std::)?u?int(8|16|32|64)_t>\()?\s*[0-9]|\.word\(\)\s*(==|!=|<=|>=|<|>)\s*[0-9]|[0-9][0-9A-Fa-fxXuU]*\s*(==|!=)\s*[\w.\[\]>-]*\.word\(\))");
-    static const std::regex caseLabel(R"((^|[^\w])case\s+[0-9]{3,}[uUlL]*\s*:)");
+    static const std::regex caseLabel(std::string(R"((^|[^\w])case\s+)") + kIntegerLiteral + R"(\s*:)");
+    static const std::string comparison = R"(\s*(==|!=|<=|>=|<|>)\s*)";
+    static const std::regex codeAtLeft(std::string(R"((\.|->)code\b)") + comparison + kIntegerLiteral + R"(\b)");
+    static const std::regex codeAtRight(std::string(R"((^|[^\w.'])\b)") + kIntegerLiteral + comparison +
+                                        R"([\w.\[\]>-]*(\.|->)code\b)");
     std::vector<NumberLiteral> found;
     for (const fs::path& path : layerSourceFiles(root, layers, false)) {
         const std::string file = fs::relative(path, root).generic_string();
@@ -88,8 +152,11 @@ std::vector<NumberLiteral> findNumberLiterals(const fs::path& root, const std::v
             if ((text.find("fromData(") != std::string::npos || text.find("word()") != std::string::npos) &&
                 std::regex_search(text, idLiteral)) {
                 kind = LiteralKind::Id;
-            } else if (text.find("case") != std::string::npos && std::regex_search(text, caseLabel)) {
+            } else if (text.find("case") != std::string::npos && hasNamedNumber(text, caseLabel, 2, true)) {
                 kind = LiteralKind::CaseLabel;
+            } else if (text.find("code") != std::string::npos &&
+                       (hasNamedNumber(text, codeAtLeft, 3, false) || hasNamedNumber(text, codeAtRight, 2, false))) {
+                kind = LiteralKind::EventCode;
             } else if (text.find("Text(") != std::string::npos && printsWithBareLimit(lines, row)) {
                 kind = LiteralKind::TextLimit;
             } else {

@@ -3,8 +3,13 @@
 //   only through fromData, for a number read from data, so a literal given to fromData, or one
 //   compared with a race key's word, is an id written as a number where its generated name
 //   (RaceKeys.h, PictureIds.h, ...) or its fields (makeRaceKey) belong;
-// - a case label of three digits or more: a window's command, a race or a script's selector,
-//   each of which has its name (a window's enum class of commands, race_id::, ...);
+// - a case label of three digits or more, or an event's code compared with one: a window's
+//   command (a scroll bar's code among them), a race or a script's selector, each of which has
+//   its name (a window's enum class of commands, kScrollLineUp, race_id::, ...). The number is
+//   read in every way C++ writes one: decimal (100 or more), hex, octal or binary (above a
+//   byte: a byte so written is a key's, a control byte's or a character's code), with digit
+//   separators and suffixes. A case label that is a two-byte CP932 character's code in hex
+//   (0x8141, the ideographic comma) is that character; a character literal is a character;
 // - a text printed with the column limit 0xFFFF, which is kNoTextLimit.
 // The game's code is every folder of the table of layers but those of tools/ (the kit builds
 // keys from its own tables); the race key's own header, which writes the none and rest words,
@@ -19,7 +24,7 @@
 
 namespace qvtest {
 
-enum class LiteralKind { Id, CaseLabel, TextLimit };
+enum class LiteralKind { Id, CaseLabel, EventCode, TextLimit };
 
 struct NumberLiteral {
     LiteralKind kind = LiteralKind::Id;

@@ -20,6 +20,7 @@ const char* literalKindName(LiteralKind kind) {
     switch (kind) {
         case LiteralKind::Id: return "id";
         case LiteralKind::CaseLabel: return "case label";
+        case LiteralKind::EventCode: return "event code";
         case LiteralKind::TextLimit: return "text limit";
     }
     return "?";
@@ -39,7 +40,8 @@ TEST(NumberLiterals, TheGamesCodeNamesTheNumbersItUses) {
     EXPECT_TRUE(found.empty()) << found.size()
                                << " number(s) written where a name belongs: name a race key or race in "
                                   "data/races/keys.tsv, a picture or face in data/pictures, a window's commands "
-                                  "in its enum class of commands, a text printed whole with kNoTextLimit:"
+                                  "in its enum class of commands (switch on commandOf), a scroll bar's codes by "
+                                  "their names (kScrollLineUp), a text printed whole with kNoTextLimit:"
                                << listedLiterals(found);
 }
 
@@ -69,6 +71,27 @@ TEST(NumberLiterals, EachLineThatWritesANumberWhereANameBelongsIsFound) {
          LiteralKind::CaseLabel},
         {"a case label of an unsigned literal", "programme/world/Data.cpp", "case 774u: return 0;", true,
          LiteralKind::CaseLabel},
+        {"a case label of a scroll bar's code in hex", "raceday/TicketWindow.cpp", "    case 0xE001:", true,
+         LiteralKind::CaseLabel},
+        {"a case label in lower-case hex", "raceday/TicketWindow.cpp", "case 0xe00c: return;", true,
+         LiteralKind::CaseLabel},
+        {"a case label of a short hex number", "ui/ListWindow.cpp", "case 0x100: break;", true, LiteralKind::CaseLabel},
+        {"a case label with digit separators", "race/RaceCommentary.cpp", "case 1'263: return;", true,
+         LiteralKind::CaseLabel},
+        {"a case label in binary", "stable/HomeScreen.cpp", "case 0b100000000: return;", true, LiteralKind::CaseLabel},
+        {"a case label in octal", "stable/HomeScreen.cpp", "case 0400: return;", true, LiteralKind::CaseLabel},
+        {"a case label of a long literal", "game/rules/Campaigns.cpp", "case 1539UL: return 1;", true,
+         LiteralKind::CaseLabel},
+        {"a command after a character's case label", "ui/TextArea.cpp", "case 0x8141: case 0xE009:", true,
+         LiteralKind::CaseLabel},
+        {"an event's code compared with a command", "stable/FarmVisit.cpp", "if (event.code == 259) leave();", true,
+         LiteralKind::EventCode},
+        {"an event's code in a run of commands", "stable/FarmVisit.cpp",
+         "if (event.code >= 256 && event.code <= 258) show(event.code - 256);", true, LiteralKind::EventCode},
+        {"a command compared with an event's code", "stable/TrainerVisit.cpp", "if (0x101 != e->code) return;", true,
+         LiteralKind::EventCode},
+        {"an event's code compared with a scroll bar's code", "screens/Lists.cpp", "return event.code == 0xE009u;",
+         true, LiteralKind::EventCode},
         {"a text printed with the bare limit", "raceday/Board.cpp", "printText(8, 8, name, 0xFFFF);", true,
          LiteralKind::TextLimit},
         {"a text put with the bare limit", "engine/TextCanvas.cpp", "putText(text, 0xffff);", true,
@@ -81,6 +104,13 @@ TEST(NumberLiterals, EachLineThatWritesANumberWhereANameBelongsIsFound) {
         {"a key's word stored", "world/StableSlots.cpp", "storeLittle<std::uint16_t>(at, key.word());", false},
         {"a case label of two digits", "race/RaceTitleCard.cpp", "case 61: return 26;", false},
         {"a case label of a character code", "ui/TextArea.cpp", "case 0x8141: case 0x8142:", false},
+        {"a case label of a character literal", "ui/MessageScript.cpp", "case '{': return left <= right;", false},
+        {"a case label of a small hex number", "engine/Format.cpp", "case 0x20: case 0x63:", false},
+        {"a case label of a byte's code in hex", "platform/common/WindowSystem.cpp",
+         "case 0xBA: return m.shift ? ':' : ';';", false},
+        {"an event's code compared with a key", "stable/RaceGearDialog.cpp", "if (event.code != 13) return 0;", false},
+        {"an event's code compared with a name", "stable/FarmVisit.cpp", "if (event.code == kConfirmCommand) return;",
+         false},
         {"a case label of a name", "stable/HomeScreen.cpp", "case HomeCommand::HorseInfo:", false},
         {"a number in a comment", "stable/HomeScreen.cpp", "return;  // case 256: was the office", false},
         {"a text printed with a limit of its own", "raceday/Board.cpp", "printText(8, 8, name, 0xFFF);", false},

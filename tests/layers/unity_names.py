@@ -37,24 +37,33 @@ TOKENS = re.compile(r'//[^\n]*|/\*.*?\*/|R"([^(\s]*)\(.*?\)\1"|"(?:\\.|[^"\\\n])
 USING = re.compile(r"\busing\s+namespace\s+([A-Za-z_][A-Za-z0-9_:]*)\s*;")
 
 
+def scope_of(fields):
+    return next((f[len("scope:"):] for f in fields if f.startswith("scope:")), "")
+
+
 def file_local_names(sources):
-    out = subprocess.run(["ctags", "-f", "-", "--fields=+sKZ", "--c++-kinds=" + KINDS, "--extras=-q",
-                          "--language-force=C++"] + sources, capture_output=True, text=True, check=True).stdout
+    out = subprocess.run(["ctags", "-f", "-", "--fields=+sKZ", "--fields-C++=+{properties}",
+                          "--c++-kinds=" + KINDS, "--extras=-q", "--language-force=C++"] + sources,
+                         capture_output=True, text=True, check=True).stdout
     names = collections.defaultdict(set)
-    for line in out.splitlines():
-        parts = line.split("\t")
+    tags = [line.split("\t") for line in out.splitlines()]
+    # The enum classes: their enumerators are reached only through the enum's name.
+    scoped = {(parts[1], scope_of(parts[3:])[len("namespace:"):] + "::" + parts[0]) for parts in tags
+              if "properties:scopedenum" in parts[3:] and scope_of(parts[3:]).startswith("namespace:")}
+    for parts in tags:
         name, path = parts[0], parts[1]
         if name.startswith("__anon"):
             continue
         fields = parts[3:]
         kind = fields[0] if fields else ""
-        scope = next((f[len("scope:"):] for f in fields if f.startswith("scope:")), "")
+        scope = scope_of(fields)
         file_level = "file:" in fields
         if kind == "macro":
             names[name].add(path)
         elif scope.startswith("namespace:") and UNNAMED.search(scope):
             names[name].add(path)
-        elif scope.startswith("enum:") and UNNAMED.search(scope.rsplit("::", 1)[0]):
+        elif (scope.startswith("enum:") and UNNAMED.search(scope.rsplit("::", 1)[0]) and
+              (path, scope[len("enum:"):]) not in scoped):
             names[name].add(path)  # an enumerator of an unscoped enum in an unnamed namespace
         elif file_level and kind in ("function", "variable") and not scope:
             names[name].add(path)  # a static at file level

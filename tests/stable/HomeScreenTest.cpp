@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "MessageIds.h"
@@ -15,6 +16,7 @@
 #include "news/TopicTexts.h"
 #include "platform/SjisLiteral.h"
 #include "stable/HomeScreen.h"
+#include "stable/VisitWindow.h"
 #include "tests/game/SeasonFixture.h"
 #include "tests/support/GoldenPng.h"
 #include "ui/views/GameMessageReader.h"
@@ -22,6 +24,9 @@
 
 namespace qv::test {
 namespace {
+
+// The visits' buttons are made with their windows' commands; a bare number makes none.
+static_assert(!std::is_constructible_v<VisitButton, int, int, PictureId, PictureId>);
 
 using namespace plat::literals;
 
