@@ -160,8 +160,6 @@ GlyphCell glyphSize() {
 
 bool isGlyphSourceVertical() { return currentSlot().vertical != 0; }
 
-int emboldenDirection() { return gEmboldenDirection; }
-
 void renderDoubleByteGlyph(std::uint16_t sjis, std::span<std::uint8_t> out) {
     clearBytes(out, 32);
     if (sjis == 0x8140) return;  // the full-width space

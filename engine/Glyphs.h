@@ -75,8 +75,6 @@ GlyphSourceStamp glyphSourceStamp();
 // The current cell and writing direction.
 GlyphCell glyphSize();
 bool isGlyphSourceVertical();
-// Which way the default font's strokes are thickened: 0 towards the left, 1 to the right.
-int emboldenDirection();
 
 // The 16 x 16 glyph of a two-byte character given by its JIS code: from the program tables
 // inside their blocks, else rendered by the current font.

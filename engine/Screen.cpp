@@ -194,8 +194,6 @@ void Screen::clearMouseButtons() {
     mouse_.rightPresses.read = mouse_.rightPresses.came;
 }
 
-void Screen::clearWheel() { mouse_.wheelPending = 0; }
-
 // ---- The z-order list ----
 
 void Screen::sendActivation(ScreenWindow* window, int type) {

@@ -122,7 +122,6 @@ public:
     MouseButtons recordedButtons() const;
     MouseButtons takeRecordedButtons();
     void clearMouseButtons();
-    void clearWheel();
 
     // The z-order list.
     ScreenWindow* topWindow = nullptr;

@@ -336,7 +336,7 @@ void RaceInfoWindow::buildRegisteredList() {
             else
                 k = horseClassEarnings(h) + 0x40000000;
         }
-        if (rightMarks_ && inRaceRightList(kind, h) != 0) k |= 0x80000000;
+        if (rightMarks_ && inRaceRightList(kind, h)) k |= 0x80000000;
         keyed.emplace_back(k, h);
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });

@@ -89,8 +89,6 @@ std::uint32_t listHorsesPlanningRace(RaceKey key, std::uint16_t* out) {
 
 }  // namespace
 
-RotationWindow* activeRotationWindow() { return activeWindow; }
-
 bool isRotationSearchRunning() { return activeWindow != nullptr; }
 
 std::uint32_t addRaceToActiveRotation(RaceKey key) {

@@ -95,9 +95,6 @@ private:
     std::array<PushButton*, kPlanPositions> deleteButtons_{};
 };
 
-// The window whose add-race search is running, or null.
-RotationWindow* activeRotationWindow();
-
 // The texts of one row's interval label ("連闘", "中２週", "明０週" ...) and its colour.
 struct PlanIntervalLabel {
     char text[16];

@@ -707,7 +707,7 @@ void runOverseasCupSelection() {
     if (isValidHorseId(chosen))
         bookSpecialRaceRunner(chosen, race_key::OverseasCup, kNoRaceKey, isPlayersHorse(chosen) ? 1 : 0);
     for (const std::uint16_t h : own) {
-        if (inRaceRightList3(h) != 0) continue;
+        if (inRaceRightList(kSelectedFieldRight, h)) continue;
         if (std::find(declined.begin(), declined.end(), h) != declined.end()) continue;
         if (nextRaceWithoutYear(h) != race_key::OverseasCup) continue;
         const FaceKey face = setHorseSlots(h);
@@ -847,7 +847,7 @@ void bookSpecialRaceRunner(std::uint32_t horse, RaceKey raceKey, RaceKey cancelK
 void replanUnselectedHorses(RaceKey raceKey) {
     const std::vector<std::uint16_t> horses = listed([](std::uint16_t* out) { return findHorsesByFlags(0, out); });
     for (const std::uint16_t h : horses) {
-        if (inRaceRightList3(h) != 0) continue;
+        if (inRaceRightList(kSelectedFieldRight, h)) continue;
         if (isPlayersHorse(h)) {
             const std::uint32_t slot = findOwnHorse(h);
             for (std::uint32_t i = 0; i < kRacePlanPositions; ++i) {

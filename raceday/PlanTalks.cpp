@@ -201,28 +201,27 @@ void proposeSeriesLeg(const ProposalLines& lines, std::uint32_t slot, RaceKey ke
     afterSeriesAnswer(slot, key, jockey, askSeriesEntry(slot, key), title, false, msg::SeriesLegAgreed,
                       msg::SeriesLegDeclined, true);
 }
-constexpr std::uint32_t kFollowUpRaceA = race_id::BreedersCupTurf;
-constexpr std::uint32_t kFollowUpGroupA[] = {race_id::BreedersCupClassic, race_id::BreedersCupSprint,
-                                             race_id::BreedersCupMile, race_id::BreedersCupDistaff};
-constexpr std::uint32_t kFollowUpRaceB = race_id::OverseasCup;
+constexpr std::uint32_t kOtherBreedersCupRaces[] = {race_id::BreedersCupClassic, race_id::BreedersCupSprint,
+                                                    race_id::BreedersCupMile, race_id::BreedersCupDistaff};
 
-bool inGroupA(std::uint32_t race) {
-    for (const std::uint32_t r : kFollowUpGroupA) {
+bool isOtherBreedersCupRace(std::uint32_t race) {
+    for (const std::uint32_t r : kOtherBreedersCupRaces) {
         if (r == race) return true;
     }
     return false;
 }
 
+// After a win of the Arc: the Breeders' Cup Turf, in place of another Breeders' Cup race planned.
 void proposeFollowUpRaceA(std::uint32_t slot) {
     const std::uint32_t jockey = ownHorseEntryJockey(slot);
-    setMessageRace(kFollowUpRaceA, 1);
+    setMessageRace(race_id::BreedersCupTurf, 1);
     sayInPlanTalk(msg::FollowUpRaceOpened);
     const RaceKey next = nextPlanned(slot);
     if (isValidRaceKey(next) || isPastureRestKey(next)) {
         const std::uint32_t nextRace = isValidRaceKey(next) ? raceOfKey(next) : kNoRace;
-        if (nextRace == kFollowUpRaceA) {
+        if (nextRace == race_id::BreedersCupTurf) {
             sayInPlanTalk(msg::FollowUpRaceAlreadyPlanned);
-        } else if (isValidRaceKey(next) && inGroupA(nextRace)) {
+        } else if (isValidRaceKey(next) && isOtherBreedersCupRace(nextRace)) {
             setMessageRace(nextRace, 2);
             sayMessage(msg::FollowUpRaceInsteadOfPlanned, 0);
             const std::uint32_t r = askSeriesEntry(slot, race_key::BreedersCupTurf);
@@ -241,12 +240,13 @@ void proposeFollowUpRaceA(std::uint32_t slot) {
                       false, msg::FollowUpRaceAgreed, msg::FollowUpRaceDeclined, false);
 }
 
+// After a win of the Kawasaki Kinen: the invitation to the overseas cup.
 void proposeFollowUpRaceB(std::uint32_t slot) {
     const std::uint32_t jockey = ownHorseEntryJockey(slot);
-    setMessageRace(kFollowUpRaceB, 1);
+    setMessageRace(race_id::OverseasCup, 1);
     sayInPlanTalk(msg::InvitationReceived);
     const RaceKey next = nextPlanned(slot);
-    if (isValidRaceKey(next) && raceOfKey(next) == kFollowUpRaceB) {
+    if (isValidRaceKey(next) && raceOfKey(next) == race_id::OverseasCup) {
         sayInPlanTalk(msg::InvitationAlreadyPlanned);
     } else if (isValidRaceKey(next) || isPastureRestKey(next)) {
         sayMessage(msg::InvitationOtherPlanned, 0);
@@ -461,7 +461,8 @@ std::uint32_t classifyNextPlan(RaceKey k0, RaceKey k1) {
     if (!isOverseasRaceKey(k0)) return 0;
     if (!isValidRaceKey(k1)) return 1;
     if (!isOverseasRaceKey(k1)) return 2;
-    if (k0.area() != k1.area() || raceOfKey(k0) == kFollowUpRaceB || raceOfKey(k1) == kFollowUpRaceB) return 4;
+    if (k0.area() != k1.area() || raceOfKey(k0) == race_id::OverseasCup || raceOfKey(k1) == race_id::OverseasCup)
+        return 4;
     return 3;
 }
 
@@ -493,7 +494,8 @@ std::uint32_t collectBusyJockeys(std::uint32_t slot, RaceKey key, std::uint16_t*
             if (!isValidRaceKey(e)) continue;
             if (e.month() != key.month() || e.week() != key.week()) continue;
             const std::uint32_t theirs = raceOfKey(e);
-            if (!isHomeRegionRace(theirs) && (e.area() != area || theirs == kFollowUpRaceB || race == kFollowUpRaceB)) {
+            if (!isHomeRegionRace(theirs) &&
+                (e.area() != area || theirs == race_id::OverseasCup || race == race_id::OverseasCup)) {
                 busy[count++] = static_cast<std::uint16_t>(plannedRaceJockey(other, i));
             }
             break;

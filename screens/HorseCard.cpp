@@ -524,7 +524,7 @@ void ActiveHorseCardWindow::paintPage0() {
     static constexpr Point kRightPlaces[3] = {{72, 296}, {184, 296}, {72, 320}};
     std::uint32_t printed = 0;
     for (std::uint32_t kind = 0; kind < 3; ++kind) {
-        if (inRaceRightList(kind, horse_) == 0) continue;
+        if (!inRaceRightList(kind, horse_)) continue;
         printTextFitted(kRightPlaces[printed].x, kRightPlaces[printed].y, raceRightRaceName(kind), 14);
         ++printed;
     }

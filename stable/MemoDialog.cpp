@@ -283,13 +283,4 @@ void editUserHorseMemo(std::uint32_t slot) {
     setOwnHorseMemo(slot, &local);
 }
 
-void editUserPonyMemo(std::uint32_t slot) {
-    if (!isValidFoalSlot(slot)) return;
-    HorseMemoRecord local{};
-    copyHorseMemo(&local, ownFoalMemo(slot));
-    const std::uint32_t pony = ownFoalId(slot);
-    runMemoDialog(local, ponyBaseIndex(pony), ponySex(pony), ponyDisplayName(pony));
-    setOwnFoalMemo(slot, &local);
-}
-
 }  // namespace qv

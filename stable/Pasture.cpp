@@ -135,7 +135,7 @@ void proposeRestForFinishers() {
         if (!isValidHorseId(h)) break;
         if (isHorseResting(h)) continue;
         if (chancePercent(95 - 5 * i) == 0) continue;
-        if (inRaceRightList0(h) != 0 || inRaceRightList1(h) != 0) continue;
+        if (inRaceRightList(kColtsClassicsRight, h) || inRaceRightList(kFilliesClassicsRight, h)) continue;
         if (!passesEarningsRule(h) || runsSoonAbroadOrLocal(h)) continue;
         if (!isPlayersHorse(h)) {
             sendToPasture(h);
@@ -185,7 +185,7 @@ void proposeRestForGradedWinners(RaceKey key) {
     for (std::uint32_t h = 0; isValidHorseId(h); ++h) {
         if (!isMainHorseId(h) || isHorseRetired(h) != 0 || isHorseAtStud(h) != 0 || isHorseResting(h)) continue;
         if (horseAge(h) < 5 || runsSoonAbroadOrLocal(h)) continue;
-        if (june && inRaceRightList3(h) != 0) continue;
+        if (june && inRaceRightList(kSelectedFieldRight, h)) continue;
         if (hasGradedWin(h)) {
             candidates.push_back(static_cast<std::uint16_t>(h));
             vitality.push_back(horseVitality(h));

@@ -122,9 +122,8 @@ struct HorseCardView {
 // card stays open.
 int runHorseCardCommand(HorseCardView& card, HorseCardCommand command);
 
-// The player's notes on a horse of a stable slot, or on a foal of a foal slot.
+// The player's notes on a horse of a stable slot.
 void editUserHorseMemo(std::uint32_t slot);
-void editUserPonyMemo(std::uint32_t slot);
 // The notes of a stable horse beside someone talking about it (the jockeys after a race): the
 // memo dialog without OK and cancel, opened on the slot's notes, hidden and shown again while
 // the speaker changes, and closed with the edited notes stored back into the slot. One at a

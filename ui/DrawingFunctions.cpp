@@ -98,10 +98,6 @@ void drawPanelBorder(TextCanvas& canvas, int x, int y, int w, int h, int theme) 
     drawFrameRing(canvas, x, y, w, h, kBorderTile, borderPieces(theme));
 }
 
-void drawPanelBorderRect(TextCanvas& canvas, const Rect& rect, int theme) {
-    drawPanelBorder(canvas, rect.x, rect.y, rect.w, rect.h, theme);
-}
-
 void drawPanel(TextCanvas& canvas, int x, int y, int w, int h, int theme) {
     beginDraw(canvas);
     fillBackground(canvas, x + kBorderTile, y + kBorderTile, w - 2 * kBorderTile, h - 2 * kBorderTile, theme);

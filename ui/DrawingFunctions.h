@@ -44,7 +44,6 @@ struct FrameRing {
 void drawFrameRing(TextCanvas& canvas, int x, int y, int w, int h, int size, const FrameRing& ring);
 // The 4 x 4 border tiles of a theme around the rectangle.
 void drawPanelBorder(TextCanvas& canvas, int x, int y, int w, int h, int theme);
-void drawPanelBorderRect(TextCanvas& canvas, const Rect& rect, int theme);
 // The background inside a 4-pixel border, then the border.
 void drawPanel(TextCanvas& canvas, int x, int y, int w, int h, int theme);
 void drawPanelRect(TextCanvas& canvas, const Rect& rect, int theme);

@@ -53,7 +53,9 @@ const char* bloodLineName(std::uint32_t l);
 // Encodes at most 15 characters of the Shift-JIS text into the name field.
 void setBloodLineName(std::uint32_t l, const char* text);
 
-// Factor getters: 0 for an unused or invalid line.
+// Factor getters: 0 for an unused or invalid line. Flag A marks a line of strong heredity (遺伝力),
+// whose blood weighs more in a foal; flag B a line whose horses find reserves in a close
+// finish (底力).
 std::uint32_t bloodLineRoot(std::uint32_t l);
 std::uint32_t bloodLineFlagA(std::uint32_t l);
 std::uint32_t bloodLineSpeedStaminaBias(std::uint32_t l);

@@ -253,17 +253,27 @@ void setHorseWeeksAtPasture(std::uint32_t id, std::uint32_t weeks) {
     if (weeks != 0 && isPlayersHorse(id)) setOwnHorseConditionPlan(findOwnHorse(id), 0);
 }
 
-std::uint32_t hasHorseRaceRight(std::uint32_t id, std::uint32_t kind) {
-    using Getter = std::uint32_t (*)(std::uint32_t);
-    static constexpr Getter kGetters[4] = {hasHorseRaceRight0, hasHorseRaceRight1,
-                                           hasHorseRaceRight2, hasHorseRaceRight3};
-    return kind < 4 ? kGetters[kind](id) : 0;
+namespace {
+template <std::uint32_t Kind>
+bool raceRightFlag(std::uint32_t id) {
+    return horse_columns::RaceRight<Kind>::get(id) != 0;
+}
+template <std::uint32_t Kind>
+void setRaceRightFlag(std::uint32_t id, std::uint32_t flag) {
+    horse_columns::RaceRight<Kind>::setFlag(id, flag);
+}
+}  // namespace
+
+bool hasHorseRaceRight(std::uint32_t id, std::uint32_t kind) {
+    using Getter = bool (*)(std::uint32_t);
+    static constexpr Getter kGetters[4] = {raceRightFlag<0>, raceRightFlag<1>, raceRightFlag<2>, raceRightFlag<3>};
+    return kind < 4 && kGetters[kind](id);
 }
 
 void setHorseRaceRight(std::uint32_t id, std::uint32_t kind, std::uint32_t flag) {
     using Setter = void (*)(std::uint32_t, std::uint32_t);
-    static constexpr Setter kSetters[4] = {setHorseRaceRight0, setHorseRaceRight1,
-                                           setHorseRaceRight2, setHorseRaceRight3};
+    static constexpr Setter kSetters[4] = {setRaceRightFlag<0>, setRaceRightFlag<1>, setRaceRightFlag<2>,
+                                           setRaceRightFlag<3>};
     if (kind < 4) kSetters[kind](id, flag);
 }
 

@@ -319,17 +319,10 @@ inline std::uint32_t horseSex(std::uint32_t id) { return horse_columns::Sex::get
 inline void setHorseSex(std::uint32_t id, std::uint32_t v) { horse_columns::Sex::set(id, v); }
 inline bool isMaleHorse(std::uint32_t id) { return horseSex(id) == 0; }
 
-// Race-right flags 0-3 (0 for another kind).
-std::uint32_t hasHorseRaceRight(std::uint32_t id, std::uint32_t kind);
+// The flag of a race right's kind (kColtsClassicsRight ... kSelectedFieldRight of
+// programme/world/RaceRights.h); no right of another kind.
+bool hasHorseRaceRight(std::uint32_t id, std::uint32_t kind);
 void setHorseRaceRight(std::uint32_t id, std::uint32_t kind, std::uint32_t flag);
-inline std::uint32_t hasHorseRaceRight0(std::uint32_t id) { return horse_columns::RaceRight<0>::get(id); }
-inline std::uint32_t hasHorseRaceRight1(std::uint32_t id) { return horse_columns::RaceRight<1>::get(id); }
-inline std::uint32_t hasHorseRaceRight2(std::uint32_t id) { return horse_columns::RaceRight<2>::get(id); }
-inline std::uint32_t hasHorseRaceRight3(std::uint32_t id) { return horse_columns::RaceRight<3>::get(id); }
-inline void setHorseRaceRight0(std::uint32_t id, std::uint32_t v) { horse_columns::RaceRight<0>::setFlag(id, v); }
-inline void setHorseRaceRight1(std::uint32_t id, std::uint32_t v) { horse_columns::RaceRight<1>::setFlag(id, v); }
-inline void setHorseRaceRight2(std::uint32_t id, std::uint32_t v) { horse_columns::RaceRight<2>::setFlag(id, v); }
-inline void setHorseRaceRight3(std::uint32_t id, std::uint32_t v) { horse_columns::RaceRight<3>::setFlag(id, v); }
 
 // --- Races ----------------------------------------------------------------------------
 

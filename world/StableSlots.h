@@ -97,6 +97,8 @@ inline void setOwnHorseGear2(std::uint32_t slot, std::uint32_t g) { stable_slot_
 inline void setOwnHorseGear3(std::uint32_t slot, std::uint32_t g) { stable_slot_columns::Gear3::set(slot, g); }
 inline void setOwnHorseGear4(std::uint32_t slot, std::uint32_t g) { stable_slot_columns::Gear4::set(slot, g); }
 inline void setOwnHorseGear5(std::uint32_t slot, std::uint32_t on) { stable_slot_columns::Gear5::setFlag(slot, on); }
+// Two counters of 0-3 that the month end raises, B when it has started, else A; nothing else
+// starts or reads them.
 inline std::uint32_t ownHorseMonthCounterA(std::uint32_t slot) { return stable_slot_columns::CounterA::get(slot); }
 inline void setOwnHorseMonthCounterA(std::uint32_t slot, std::uint32_t v) { stable_slot_columns::CounterA::set(slot, v); }
 inline void clearOwnHorseMonthCounterA(std::uint32_t slot) { setOwnHorseMonthCounterA(slot, 0); }

@@ -71,7 +71,7 @@ bool plansSameRace(std::uint32_t horse, RaceKey key) {
 
 bool holdsAnyRaceRight(std::uint32_t horse) {
     for (std::uint32_t kind = 0; kind < 4; ++kind) {
-        if (inRaceRightList(kind, horse) != 0) return true;
+        if (inRaceRightList(kind, horse)) return true;
     }
     return false;
 }
@@ -538,7 +538,7 @@ void sendInvitedRunners() {
     if (currentMonth() != 10 || currentWeek() != 2) return;
     for (std::uint32_t horse = kMainHorseCount; horse < kHorseIdCount; ++horse) {
         if (isHorseAtStud(horse) != 0 || isHorseRetired(horse) != 0) continue;
-        if (inRaceRightList3(horse) != 0) setHorseNextRace(horse, race_key::InternationalCup, 0);
+        if (inRaceRightList(kSelectedFieldRight, horse)) setHorseNextRace(horse, race_key::InternationalCup, 0);
     }
 }
 

@@ -30,6 +30,8 @@ const OceaniaRaceList& oceaniaRaceList(std::uint32_t region, std::uint32_t sex);
 // Distributions of a renewed horse's values.
 std::uint32_t randomCoatColour();
 std::uint32_t randomIdealWeight();  // kilograms, 400-570
+// Aptitudes 0-3 in three spreads: A 2 or 3 (70 and 30 %), B 1 to 3 (10, 60 and 30 %), C 0 to 3
+// (10, 40, 40 and 10 %).
 std::uint32_t randomAptitudeA();
 std::uint32_t randomAptitudeB();
 std::uint32_t randomAptitudeC();

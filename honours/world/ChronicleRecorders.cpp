@@ -102,15 +102,16 @@ void usaCrown(const RaceOfChronicle& r) {
     if (wonThisYear(r.winner, race_key::Preakness) && wonThisYear(r.winner, race_key::KentuckyDerby))
         crown(r.winner, kAmericanTripleCrownTitle);
 }
-void seasonDoubleA(const RaceOfChronicle& r) {
+// The season's doubles: the autumn race's winner won its spring counterpart this year too.
+void mileDouble(const RaceOfChronicle& r) {
     if (wonThisYear(r.winner, race_key::SpringMile))
         recordInChronicle(msg::ChronicleMileDouble, copied(horseName(r.winner)).c_str());
 }
-void seasonDoubleB(const RaceOfChronicle& r) {
+void sprintDouble(const RaceOfChronicle& r) {
     if (wonThisYear(r.winner, race_key::SpringSprint))
         recordInChronicle(msg::ChronicleSprintDouble, copied(horseName(r.winner)).c_str());
 }
-void seasonDoubleC(const RaceOfChronicle& r) {
+void shieldDouble(const RaceOfChronicle& r) {
     if (wonThisYear(r.winner, race_key::SpringShield))
         recordInChronicle(msg::ChronicleEmperorDouble, copied(horseName(r.winner)).c_str());
 }
@@ -136,9 +137,9 @@ constexpr G1Entries kG1Entries[] = {
     {905,  {firstWinOfRace905}},
     {1184, {fillyCrown}},
     {1224, {coltCrown}},
-    {1200, {threeInARow, fourInARow, seasonDoubleC}},
-    {1263, {seasonDoubleA, threeInARow, fourInARow}},
-    {1341, {seasonDoubleB, threeInARow, fourInARow}},
+    {1200, {threeInARow, fourInARow, shieldDouble}},
+    {1263, {mileDouble, threeInARow, fourInARow}},
+    {1341, {sprintDouble, threeInARow, fourInARow}},
     {23,   {winAbroad}},
     {84,   {winAbroad}},
     {105,  {winAbroad}},

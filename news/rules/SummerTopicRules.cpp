@@ -130,18 +130,18 @@ void rankPlacingTrio(const PlacingTrio& trio, std::uint16_t* out) {
 bool notAged4(std::uint32_t h) { return horseAge(h) != 4; }
 bool onLayoff(std::uint32_t h) { return horseLayoffReason(h) != 0; }
 
-std::int32_t overseasTrioA(TopicRecord& r) {
+std::int32_t overseasFourYearOldsLongG1Trio(TopicRecord& r) {
     rankPlacingTrio({true, true, kNoRace, kNoRace, [](std::uint32_t h) { return isAbroadHorseId(h); }, notAged4},
                     r.overseasTrio.horses);
     return 1;
 }
-std::int32_t overseasTrioB(TopicRecord& r) {
+std::int32_t overseasOlderShortG1Trio(TopicRecord& r) {
     rankPlacingTrio({false, true, kNoRace, kNoRace, [](std::uint32_t h) { return isAbroadHorseId(h); },
                      [](std::uint32_t h) { return horseAge(h) == 3; }},
                     r.overseasTrio.horses);
     return 1;
 }
-std::int32_t overseasTrioC(TopicRecord& r) {
+std::int32_t overseasOlderLongG1Trio(TopicRecord& r) {
     rankPlacingTrio({true, true, kNoRace, kNoRace, [](std::uint32_t h) { return isAbroadHorseId(h); },
                      [](std::uint32_t h) { return horseAge(h) <= 4; }},
                     r.overseasTrio.horses);
@@ -153,15 +153,15 @@ std::int32_t homeTrio(TopicRecord& record, const PlacingTrio& trio) {
     record.horseTrio.leadMessage = msg::LeadingHorsesByDistanceLead;
     return 1;
 }
-std::int32_t homeTrioA(TopicRecord& r) {
+std::int32_t homeShortG1Trio(TopicRecord& r) {
     return homeTrio(r, {false, false, kTrioExcludedRace, kNoRace,
                         [](std::uint32_t h) { return isMainHorseId(h) && horseAge(h) >= 4; }, onLayoff});
 }
-std::int32_t homeTrioB(TopicRecord& r) {
+std::int32_t homeOlderLongG1Trio(TopicRecord& r) {
     return homeTrio(r, {true, false, kNoRace, kNoRace,
                         [](std::uint32_t h) { return isMainHorseId(h) && horseAge(h) >= 5; }, onLayoff});
 }
-std::int32_t homeTrioC(TopicRecord& r) {
+std::int32_t homeColtsLongG1Trio(TopicRecord& r) {
     homeTrio(r, {true, false, kNoRace, kNoRace,
                  [](std::uint32_t h) {
                      return isMainHorseId(h) && !isForeignBredHorse(h) && horseSex(h) == 0 && horseAge(h) == 4;
@@ -175,7 +175,7 @@ std::int32_t homeTrioC(TopicRecord& r) {
     }
     return 1;
 }
-std::int32_t homeTrioD(TopicRecord& r) {
+std::int32_t homeFilliesLongG1Trio(TopicRecord& r) {
     homeTrio(r, {true, false, kNoRace, kTrioExcludedRace,
                  [](std::uint32_t h) { return isMainHorseId(h) && horseSex(h) == 1 && horseAge(h) == 4; }, onLayoff});
     const std::uint32_t first = r.horseTrio.horses[0];
@@ -219,11 +219,11 @@ const WeekRules kSummerWeekRules[12] = {
       {jockeyMilestoneRule, 15}}, 5},
     {{{resultJulyGrandPrix, 0}, {overseasResultKingGeorge, 2}, {injuredStarRule, 14}, {topicAlwaysTrue, 11},
       {jockeyMilestoneRule, 15}}, 5},
-    {{{injuredStarRule, 14}, {overseasTrioA, 17}, {watchListD, 20}, {jockeyMilestoneRule, 15}}, 4},
-    {{{injuredStarRule, 14}, {homeTrioA, 16}, {overseasTrioB, 17}, {jockeyMilestoneRule, 15}}, 4},
-    {{{injuredStarRule, 14}, {homeTrioB, 16}, {overseasTrioC, 17}, {jockeyMilestoneRule, 15}}, 4},
-    {{{injuredStarRule, 14}, {homeTrioC, 16}, {foreignSires, 18}, {jockeyMilestoneRule, 15}}, 4},
-    {{{injuredStarRule, 14}, {homeTrioD, 16}, {featuredSire, 13}, {jockeyMilestoneRule, 15}}, 4},
+    {{{injuredStarRule, 14}, {overseasFourYearOldsLongG1Trio, 17}, {watchListD, 20}, {jockeyMilestoneRule, 15}}, 4},
+    {{{injuredStarRule, 14}, {homeShortG1Trio, 16}, {overseasOlderShortG1Trio, 17}, {jockeyMilestoneRule, 15}}, 4},
+    {{{injuredStarRule, 14}, {homeOlderLongG1Trio, 16}, {overseasOlderLongG1Trio, 17}, {jockeyMilestoneRule, 15}}, 4},
+    {{{injuredStarRule, 14}, {homeColtsLongG1Trio, 16}, {foreignSires, 18}, {jockeyMilestoneRule, 15}}, 4},
+    {{{injuredStarRule, 14}, {homeFilliesLongG1Trio, 16}, {featuredSire, 13}, {jockeyMilestoneRule, 15}}, 4},
     {{{injuredStarRule, 14}, {reportAllComers, 4}, {reportKobeShimbunHai, 5}, {jockeyMilestoneRule, 15}}, 4},
     {{{injuredStarRule, 14}, {reportStLiteKinen, 4}, {reportRoseStakes, 5}, {jockeyMilestoneRule, 15}}, 4},
 };

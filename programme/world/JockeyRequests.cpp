@@ -292,7 +292,7 @@ std::uint32_t collectWeeklyRunner(std::uint32_t horse, RaceKey key) {
     const bool dayless = isDaylessRaceKey(key);
     const std::uint32_t visitor = (dayless && main) || (!dayless && !main) ? 1 : 0;
     const std::uint32_t kind = raceRightKind(raceOfKey(key));
-    const std::uint32_t right = kind <= 3 && inRaceRightList(kind, horse) != 0 ? 1 : 0;
+    const std::uint32_t right = kind <= 3 && inRaceRightList(kind, horse) ? 1 : 0;
     collection.keys[collection.count++] = ((71 - slot) << 24) | (right << 20) | (visitor << 16) | (low & 0xFFFF);
     return 1;
 }

@@ -31,7 +31,7 @@ constexpr std::uint32_t kHandicap = 3;
 bool gradeAtLeast(RaceKey key, std::uint32_t grade) { return raceGradeAtLeast(plan_steps::raceOf(key), grade); }
 bool isAgeFour(RaceKey key) { return raceAgeCondition(plan_steps::raceOf(key)) == kChoiceAgeCondition4; }
 std::uint32_t distanceOf(RaceKey key) { return raceDistance(plan_steps::raceOf(key)); }
-bool fitsWindowA(RaceKey key, std::uint32_t horse) {
+bool fitsHomeDistanceWindow(RaceKey key, std::uint32_t horse) {
     return fitsDistanceHome(horseIdealDistance(horse), distanceOf(key));
 }
 bool isOpenOrG3(RaceKey key) {
@@ -406,13 +406,16 @@ std::uint32_t isAutumnTarget(RaceKey key, std::uint32_t) {
 std::uint32_t priorityRaceByEntrants(RaceKey key, std::uint32_t) { return entrantsIf(priorityPlaces(key) != 0, key); }
 std::uint32_t topTurfByEntrants(RaceKey key, std::uint32_t horse) {
     using namespace plan_steps;
-    return entrantsIf(gradeAtLeast(key, kGradeG2) && isTurfRace(raceOf(key)) && fitsWindowA(key, horse), key);
+    return entrantsIf(gradeAtLeast(key, kGradeG2) && isTurfRace(raceOf(key)) && fitsHomeDistanceWindow(key, horse),
+                      key);
 }
 std::uint32_t topGraded(RaceKey key, std::uint32_t horse) {
     using namespace plan_steps;
-    return accept(gradeAtLeast(key, kGradeG2) && fitsWindowA(key, horse));
+    return accept(gradeAtLeast(key, kGradeG2) && fitsHomeDistanceWindow(key, horse));
 }
-std::uint32_t windowByEntrants(RaceKey key, std::uint32_t horse) { return entrantsIf(fitsWindowA(key, horse), key); }
+std::uint32_t windowByEntrants(RaceKey key, std::uint32_t horse) {
+    return entrantsIf(fitsHomeDistanceWindow(key, horse), key);
+}
 
 void planAutumnTopRoute(std::uint32_t horse, std::uint32_t b) {
     using namespace plan_steps;
@@ -441,25 +444,26 @@ void planAutumnRoute(std::uint32_t horse, std::uint32_t b) {
 
 std::uint32_t g1TurfByEntrants(RaceKey key, std::uint32_t horse) {
     using namespace plan_steps;
-    return entrantsIf(isG1Race(raceOf(key)) && isTurfRace(raceOf(key)) && fitsWindowA(key, horse), key);
+    return entrantsIf(isG1Race(raceOf(key)) && isTurfRace(raceOf(key)) && fitsHomeDistanceWindow(key, horse), key);
 }
 std::uint32_t topTurfNotHandicap(RaceKey key, std::uint32_t horse) {
     using namespace plan_steps;
     return entrantsIf(raceWeightRule(raceOf(key)) != kHandicap && gradeAtLeast(key, kGradeG2) &&
-                          isTurfRace(raceOf(key)) && fitsWindowA(key, horse),
+                          isTurfRace(raceOf(key)) && fitsHomeDistanceWindow(key, horse),
                       key);
 }
 std::uint32_t topTurf(RaceKey key, std::uint32_t horse) {
     using namespace plan_steps;
-    return accept(gradeAtLeast(key, kGradeG2) && isTurfRace(raceOf(key)) && fitsWindowA(key, horse));
+    return accept(gradeAtLeast(key, kGradeG2) && isTurfRace(raceOf(key)) && fitsHomeDistanceWindow(key, horse));
 }
 bool topDirtKind(RaceKey key) { return gradeAtLeast(key, kGradeG2) || isDirtG3(key); }
 std::uint32_t topDirtNotHandicap(RaceKey key, std::uint32_t horse) {
     using namespace plan_steps;
-    return entrantsIf(raceWeightRule(raceOf(key)) != kHandicap && topDirtKind(key) && fitsWindowA(key, horse), key);
+    return entrantsIf(
+        raceWeightRule(raceOf(key)) != kHandicap && topDirtKind(key) && fitsHomeDistanceWindow(key, horse), key);
 }
 std::uint32_t topDirt(RaceKey key, std::uint32_t horse) {
-    return plan_steps::accept(topDirtKind(key) && fitsWindowA(key, horse));
+    return plan_steps::accept(topDirtKind(key) && fitsHomeDistanceWindow(key, horse));
 }
 
 void planTopOpenRace(std::uint32_t horse, std::uint32_t b) {
@@ -481,7 +485,9 @@ void planTopOpenRace(std::uint32_t horse, std::uint32_t b) {
     storeNextRace(horse, runPlanSteps(horse, b, kTopOpenDirt));
 }
 
-bool gradedInWindow(RaceKey key, std::uint32_t horse) { return gradeAtLeast(key, kGradeG3) && fitsWindowA(key, horse); }
+bool gradedInWindow(RaceKey key, std::uint32_t horse) {
+    return gradeAtLeast(key, kGradeG3) && fitsHomeDistanceWindow(key, horse);
+}
 bool turfGradedInWindow(RaceKey key, std::uint32_t horse) {
     return isTurfRace(plan_steps::raceOf(key)) && gradedInWindow(key, horse);
 }
@@ -527,7 +533,8 @@ void planStrongOpenRace(std::uint32_t horse, std::uint32_t b) {
 // A dirt horse takes a turf race only when it is an open race or a ＧⅢ.
 bool dirtHorsesOpenRace(RaceKey key, std::uint32_t horse) {
     using namespace plan_steps;
-    return gradeAtLeast(key, kGradeOpen) && fitsWindowA(key, horse) && (!isTurfRace(raceOf(key)) || isOpenOrG3(key));
+    return gradeAtLeast(key, kGradeOpen) && fitsHomeDistanceWindow(key, horse) &&
+           (!isTurfRace(raceOf(key)) || isOpenOrG3(key));
 }
 std::uint32_t dirtOpenByPolicy(RaceKey key, std::uint32_t horse) {
     return dirtHorsesOpenRace(key, horse) ? policyScore(key, horse) | dirtPriority(key) : 0;
@@ -537,24 +544,25 @@ std::uint32_t dirtOpenByEntrants(RaceKey key, std::uint32_t horse) {
 }
 std::uint32_t turfOpenByPolicy(RaceKey key, std::uint32_t horse) {
     using namespace plan_steps;
-    return policyIf(isOpenRace(raceOf(key)) && isTurfRace(raceOf(key)) && fitsWindowA(key, horse), key, horse);
+    return policyIf(isOpenRace(raceOf(key)) && isTurfRace(raceOf(key)) && fitsHomeDistanceWindow(key, horse), key,
+                    horse);
 }
 std::uint32_t turfOpenOrG3ByPolicy(RaceKey key, std::uint32_t horse) {
     using namespace plan_steps;
-    return policyIf(isOpenOrG3(key) && isTurfRace(raceOf(key)) && fitsWindowA(key, horse), key, horse);
+    return policyIf(isOpenOrG3(key) && isTurfRace(raceOf(key)) && fitsHomeDistanceWindow(key, horse), key, horse);
 }
 std::uint32_t openOrG3InWindow(RaceKey key, std::uint32_t horse) {
-    return plan_steps::accept(isOpenOrG3(key) && fitsWindowA(key, horse));
+    return plan_steps::accept(isOpenOrG3(key) && fitsHomeDistanceWindow(key, horse));
 }
 std::uint32_t openByPolicy(RaceKey key, std::uint32_t horse) {
     using namespace plan_steps;
-    return policyIf(isOpenRace(raceOf(key)) && fitsWindowA(key, horse), key, horse);
+    return policyIf(isOpenRace(raceOf(key)) && fitsHomeDistanceWindow(key, horse), key, horse);
 }
 std::uint32_t openOrG3ByPolicy(RaceKey key, std::uint32_t horse) {
-    return policyIf(isOpenOrG3(key) && fitsWindowA(key, horse), key, horse);
+    return policyIf(isOpenOrG3(key) && fitsHomeDistanceWindow(key, horse), key, horse);
 }
 std::uint32_t openOrG3ByEntrants(RaceKey key, std::uint32_t horse) {
-    return entrantsIf(isOpenOrG3(key) && fitsWindowA(key, horse), key);
+    return entrantsIf(isOpenOrG3(key) && fitsHomeDistanceWindow(key, horse), key);
 }
 
 void planOpenRace(std::uint32_t horse, std::uint32_t b) {

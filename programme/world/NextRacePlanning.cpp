@@ -38,7 +38,7 @@ RaceKey findRightRace(std::uint32_t horse, std::uint32_t kind) {
 
 RaceKey findFirstHeldRightRace(std::uint32_t horse, std::span<const std::uint32_t> kinds) {
     for (const std::uint32_t kind : kinds) {
-        if (inRaceRightList(kind, horse) == 0) continue;
+        if (!inRaceRightList(kind, horse)) continue;
         const RaceKey key = findRightRace(horse, kind);
         if (isValidRaceKey(key)) return key;
     }
@@ -90,9 +90,9 @@ bool fitsDistanceBands(std::span<const DistanceBand> bands, std::uint32_t ideal,
 }
 
 bool fitsDistanceHome(std::uint32_t ideal, std::uint32_t distance) {
-    static constexpr DistanceBand kWindowA[] = {{1300, 1000, 1600}, {1600, 1000, 1700}, {1800, 1200, 2000},
-                                                {2000, 1400, 2200}, {2600, 1800, 3600}, {0xFFFFFFFFu, 2200, 3600}};
-    return fitsDistanceBands(kWindowA, ideal, distance);
+    static constexpr DistanceBand kHomeWindow[] = {{1300, 1000, 1600}, {1600, 1000, 1700}, {1800, 1200, 2000},
+                                                   {2000, 1400, 2200}, {2600, 1800, 3600}, {0xFFFFFFFFu, 2200, 3600}};
+    return fitsDistanceBands(kHomeWindow, ideal, distance);
 }
 
 PlanningContext& planningContext() { return thePlanningContext; }
@@ -131,7 +131,7 @@ RaceKey findInvitedRightsRace(std::uint32_t horse) {
 RaceKey findClassicRightsRace(std::uint32_t horse) {
     static constexpr std::uint32_t kKinds[] = {1, 0};
     const RaceKey key = findFirstHeldRightRace(horse, kKinds);
-    if (isValidRaceKey(key) || inRaceRightList2(horse) == 0) return key;
+    if (isValidRaceKey(key) || !inRaceRightList(kClassicMileRight, horse)) return key;
     if (currentDayPhase() == kWeekday && race_key::ClassicMile.month() == currentMonth() &&
         race_key::ClassicMile.week() == currentWeek()) {
         return kNoRaceKey;

@@ -92,7 +92,7 @@ std::uint32_t raceRightAllows(RaceKey key, std::uint32_t horse) {
     if (raceRightKind(raceOfKey(key)) != 3) return 1;
     const std::int32_t now = static_cast<std::int32_t>(currentMonth() * 4 + currentWeek());
     const std::int32_t week = static_cast<std::int32_t>(key.month() * 4 + key.week());
-    if (week - 3 <= now && now <= week) return inRaceRightList3(horse) != 0 ? 1 : 0;
+    if (week - 3 <= now && now <= week) return inRaceRightList(kSelectedFieldRight, horse) ? 1 : 0;
     return 1;
 }
 

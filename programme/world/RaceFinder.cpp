@@ -179,7 +179,8 @@ struct HorseAtWeek {
             fit = cls == need ? 1 : 2;
         }
         // raceRightAllows.
-        if (rightWindow && raceRightKind(race) == 3 && inRaceRightList3(horse) == 0) return 0;
+        if (rightWindow && raceRightKind(race) == kSelectedFieldRight && !inRaceRightList(kSelectedFieldRight, horse))
+            return 0;
         return fit;
     }
 };
@@ -437,7 +438,7 @@ EligibleRaces eligibleRaces(const WeekRaces& races, const HorseAtWeek& horse, st
     out.any = candidates & (young | above);
     out.ownClass = candidates & (young | (cls < kHorseClasses ? above & races.ofNeed[cls] : 0));
     // raceRightAllows: the holders of the right only, in its race's last four weeks.
-    if (horse.rightWindow && (out.any & races.right3) != 0 && inRaceRightList3(horse.horse) == 0) {
+    if (horse.rightWindow && (out.any & races.right3) != 0 && !inRaceRightList(kSelectedFieldRight, horse.horse)) {
         out.any &= ~races.right3;
         out.ownClass &= ~races.right3;
     }

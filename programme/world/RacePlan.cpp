@@ -382,18 +382,8 @@ std::int32_t otherContinentRaceWeekAfter(const RacePlanRecord& plan, RaceKey k) 
     return otherContinentRaceAt(plan, k, 1);
 }
 
-void dropOtherContinentRaceWeekAfter(RacePlanRecord& plan, RaceKey k) {
-    const std::int32_t i = otherContinentRaceWeekAfter(plan, k);
-    if (i >= 0) removePlanEntry(plan, static_cast<std::uint32_t>(i));
-}
-
 std::int32_t otherContinentRaceWeekBefore(const RacePlanRecord& plan, RaceKey k) {
     return otherContinentRaceAt(plan, k, -1);
-}
-
-void dropOtherContinentRaceWeekBefore(RacePlanRecord& plan, RaceKey k) {
-    const std::int32_t i = otherContinentRaceWeekBefore(plan, k);
-    if (i >= 0) removePlanEntry(plan, static_cast<std::uint32_t>(i));
 }
 
 }  // namespace qv

@@ -98,8 +98,6 @@ void dropHomeRacesJustBefore(RacePlanRecord& plan, RaceKey k);
 // The first entry in k's week; its position goes to position (-1 when none).
 RaceKey planEntryInSameWeek(const RacePlanRecord& plan, RaceKey k, std::int32_t& position);
 std::int32_t otherContinentRaceWeekAfter(const RacePlanRecord& plan, RaceKey k);
-void dropOtherContinentRaceWeekAfter(RacePlanRecord& plan, RaceKey k);
 std::int32_t otherContinentRaceWeekBefore(const RacePlanRecord& plan, RaceKey k);
-void dropOtherContinentRaceWeekBefore(RacePlanRecord& plan, RaceKey k);
 
 }  // namespace qv

@@ -22,16 +22,11 @@ bool inList(std::uint32_t kind, std::uint32_t horse) {
 
 }  // namespace
 
-std::uint32_t inRaceRightList(std::uint32_t kind, std::uint32_t horse) {
-    if (kind >= kRaceRightKinds || !isValidHorseId(horse)) return 0;
-    if (isMainHorseId(horse)) return hasHorseRaceRight(horse, kind) != 0 ? 1 : 0;
-    return inList(kind, horse) ? 1 : 0;
+bool inRaceRightList(std::uint32_t kind, std::uint32_t horse) {
+    if (kind >= kRaceRightKinds || !isValidHorseId(horse)) return false;
+    if (isMainHorseId(horse)) return hasHorseRaceRight(horse, kind);
+    return inList(kind, horse);
 }
-
-std::uint32_t inRaceRightList0(std::uint32_t horse) { return inRaceRightList(0, horse); }
-std::uint32_t inRaceRightList1(std::uint32_t horse) { return inRaceRightList(1, horse); }
-std::uint32_t inRaceRightList2(std::uint32_t horse) { return inRaceRightList(2, horse); }
-std::uint32_t inRaceRightList3(std::uint32_t horse) { return inRaceRightList(3, horse); }
 
 void addToRaceRightList(std::uint32_t kind, std::uint32_t horse) {
     if (kind >= kRaceRightKinds || !isValidHorseId(horse)) return;
@@ -44,11 +39,6 @@ void addToRaceRightList(std::uint32_t kind, std::uint32_t horse) {
         }
     }
 }
-
-void addToRaceRightList0(std::uint32_t horse) { addToRaceRightList(0, horse); }
-void addToRaceRightList1(std::uint32_t horse) { addToRaceRightList(1, horse); }
-void addToRaceRightList2(std::uint32_t horse) { addToRaceRightList(2, horse); }
-void addToRaceRightList3(std::uint32_t horse) { addToRaceRightList(3, horse); }
 
 void addRaceRight(std::uint32_t kind, std::uint32_t horse) {
     if (kind >= kRaceRightKinds) return;

@@ -10,22 +10,14 @@
 
 namespace qv {
 
-// A main-table horse: the kind's flag; an invalid horse id: 0; any other horse: whether a
-// place of the list holds it.
-std::uint32_t inRaceRightList0(std::uint32_t horse);
-std::uint32_t inRaceRightList1(std::uint32_t horse);
-std::uint32_t inRaceRightList2(std::uint32_t horse);
-std::uint32_t inRaceRightList3(std::uint32_t horse);
-// Kind 0-3; 0 for another kind.
-std::uint32_t inRaceRightList(std::uint32_t kind, std::uint32_t horse);
+// Whether the horse holds the right of the kind (kColtsClassicsRight ...): a main-table horse
+// by the kind's flag, any other horse by a place of the kind's list; never an invalid horse
+// id, nor for another kind.
+bool inRaceRightList(std::uint32_t kind, std::uint32_t horse);
 
-// Stores the horse in the first free place of the list: nothing when the list is full or the
-// id is not a horse's. The horse is not looked for first, so a horse given the same right
-// twice takes two places.
-void addToRaceRightList0(std::uint32_t horse);
-void addToRaceRightList1(std::uint32_t horse);
-void addToRaceRightList2(std::uint32_t horse);
-void addToRaceRightList3(std::uint32_t horse);
+// Stores the horse in the first free place of the kind's list: nothing when the list is full,
+// the kind is not one or the id is not a horse's. The horse is not looked for first, so a horse
+// given the same right twice takes two places.
 void addToRaceRightList(std::uint32_t kind, std::uint32_t horse);
 
 // A main-table horse's flag, then a place in the list of the kind (kColtsClassicsRight ...).

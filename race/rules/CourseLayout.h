@@ -55,6 +55,8 @@ int loadCourseLayout(std::uint32_t track);
 const CourseLayout& loadedCourseLayout();
 
 // --- The racetracks' own values (0 for a track id of 61 or more) ------------------------------
+// 1 for the course variant (bit 0 of the track's flags clear): its ovals turn left, and its
+// scenery and picture C are the variant's.
 std::uint32_t trackFlagA(std::uint32_t track);
 std::uint32_t trackHasFinalTurn(std::uint32_t track);
 std::uint32_t trackHasSlowFinish(std::uint32_t track);

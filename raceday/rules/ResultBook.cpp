@@ -55,7 +55,7 @@ void grantRaceRight(std::uint32_t right, std::uint32_t horse) {
                                : right >= 4 && right <= 6 ? kFilliesClassicsRight
                                : right == 7               ? kClassicMileRight
                                                           : kRaceRightKinds;
-    if (kind < kRaceRightKinds && inRaceRightList(kind, horse) == 0) addRaceRight(kind, horse);
+    if (kind < kRaceRightKinds && !inRaceRightList(kind, horse)) addRaceRight(kind, horse);
 }
 
 std::uint32_t skillOfGroup(std::uint32_t jockey, std::uint32_t group) {

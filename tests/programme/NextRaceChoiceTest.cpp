@@ -95,7 +95,7 @@ TEST_F(NextRaceChoiceTest, OnAWeekdayTheRightRaceOfThisWeekIsFoundAndCleared) {
     // An open 4-year-old in July with modest earnings: the autumn route, its right target first.
     makeHorse(0, 4, 0);
     setHorseClassEarningsStored(0, 100);
-    setHorseRaceRight0(0, 1);
+    setHorseRaceRight(0, kColtsClassicsRight, 1);
     now(24, kWeekday);
     chooseNextRace(0, 0);
     EXPECT_EQ(horseNextRace(0), kNoRaceKey);

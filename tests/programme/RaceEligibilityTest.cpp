@@ -165,8 +165,8 @@ TEST_F(RaceEligibilityTest, RightHoldersByFlagOrByList) {
     makeHorse(0, 4, 0);
     EXPECT_EQ(raceRightList3FirstHolder(), 16u);
     addRaceRight(kSelectedFieldRight, 0);  // the flag of a main-table horse, and a place in list 3
-    EXPECT_EQ(inRaceRightList3(0), 1u);
-    EXPECT_EQ(inRaceRightList0(0), 0u);
+    EXPECT_TRUE(inRaceRightList(kSelectedFieldRight, 0));
+    EXPECT_FALSE(inRaceRightList(kColtsClassicsRight, 0));
     EXPECT_EQ(raceRightList3FirstHolder(), 0u);
     // The free places before the first holder: list 3 starts at place 21.
     storeLittle<std::uint16_t>(RaceRightMem.data() + 2 * 21, static_cast<std::uint16_t>(kNoHorse));
@@ -176,10 +176,10 @@ TEST_F(RaceEligibilityTest, RightHoldersByFlagOrByList) {
     // An abroad horse is found through its list; a full list takes no more.
     for (std::uint32_t i = 0; i < 9; ++i) addToRaceRightList(1, 2410 + i);
     addToRaceRightList(1, 2400);
-    EXPECT_EQ(inRaceRightList1(2410), 1u);
-    EXPECT_EQ(inRaceRightList1(2400), 0u);
-    EXPECT_EQ(inRaceRightList(1, kNoHorse), 0u);
-    EXPECT_EQ(inRaceRightList(4, 2410), 0u);
+    EXPECT_TRUE(inRaceRightList(kFilliesClassicsRight, 2410));
+    EXPECT_FALSE(inRaceRightList(kFilliesClassicsRight, 2400));
+    EXPECT_FALSE(inRaceRightList(1, kNoHorse));
+    EXPECT_FALSE(inRaceRightList(4, 2410));
 }
 
 }  // namespace

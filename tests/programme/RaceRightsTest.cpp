@@ -31,19 +31,19 @@ TEST_F(RaceRightsTest, EachKindLeadsToTheRaceOfThePeriodHoldingTheWeek) {
 }
 
 TEST_F(RaceRightsTest, AMainTableHorseIsFoundByItsFlagEvenWhenItsListIsFull) {
-    for (std::uint32_t i = 0; i < 9; ++i) addToRaceRightList0(2400 + i);
+    for (std::uint32_t i = 0; i < 9; ++i) addToRaceRightList(kColtsClassicsRight, 2400 + i);
     makeHorse(5, 4, 0);
     addRaceRight(kColtsClassicsRight, 5);
-    EXPECT_EQ(inRaceRightList0(5), 1u);
-    EXPECT_EQ(inRaceRightList1(5), 0u);
+    EXPECT_TRUE(inRaceRightList(kColtsClassicsRight, 5));
+    EXPECT_FALSE(inRaceRightList(kFilliesClassicsRight, 5));
     for (std::uint32_t place = 0; place < 9; ++place) EXPECT_EQ(placeHolder(place), 2400 + place);
 }
 
 TEST_F(RaceRightsTest, OtherHorsesHoldARightOnlyByAPlaceInItsList) {
     // List 1 has nine places: the tenth abroad horse loses its right.
     for (std::uint32_t i = 0; i < 10; ++i) addRaceRight(kFilliesClassicsRight, 2400 + i);
-    EXPECT_EQ(inRaceRightList1(2408), 1u);
-    EXPECT_EQ(inRaceRightList1(2409), 0u);
+    EXPECT_TRUE(inRaceRightList(kFilliesClassicsRight, 2408));
+    EXPECT_FALSE(inRaceRightList(kFilliesClassicsRight, 2409));
     EXPECT_EQ(placeHolder(kRaceRightListStart[2]), kNoHorse);  // list 2 untouched
     // A second right of the same kind takes a second place; an invalid id takes none.
     addRaceRight(kClassicMileRight, 2500);
@@ -52,8 +52,8 @@ TEST_F(RaceRightsTest, OtherHorsesHoldARightOnlyByAPlaceInItsList) {
     EXPECT_EQ(placeHolder(18), 2500u);
     EXPECT_EQ(placeHolder(19), 2500u);
     EXPECT_EQ(placeHolder(20), kNoHorse);
-    EXPECT_EQ(inRaceRightList2(2501), 0u);
-    EXPECT_EQ(inRaceRightList(4, 2500), 0u);
+    EXPECT_FALSE(inRaceRightList(kClassicMileRight, 2501));
+    EXPECT_FALSE(inRaceRightList(4, 2500));
 }
 
 TEST_F(RaceRightsTest, ClearingAKindEmptiesItsListAndTheFlagsOfRacingHorses) {
@@ -65,18 +65,18 @@ TEST_F(RaceRightsTest, ClearingAKindEmptiesItsListAndTheFlagsOfRacingHorses) {
     setHorseRaceRight(3, 2, 1);
     addRaceRight(kFilliesClassicsRight, 1);
     addRaceRight(kFilliesClassicsRight, 2402);
-    ASSERT_EQ(inRaceRightList2(2400), 1u);
+    ASSERT_TRUE(inRaceRightList(kClassicMileRight, 2400));
     clearRaceRightList2();
     for (std::uint32_t place = 18; place < 21; ++place) EXPECT_EQ(placeHolder(place), kNoHorse);
-    EXPECT_EQ(inRaceRightList2(1), 0u);
-    EXPECT_EQ(inRaceRightList2(2), 0u);
-    EXPECT_EQ(inRaceRightList2(3), 1u);
-    EXPECT_EQ(inRaceRightList2(2400), 0u);
-    EXPECT_EQ(inRaceRightList1(1), 1u);
-    EXPECT_EQ(inRaceRightList1(2402), 1u);
+    EXPECT_FALSE(inRaceRightList(kClassicMileRight, 1));
+    EXPECT_FALSE(inRaceRightList(kClassicMileRight, 2));
+    EXPECT_TRUE(inRaceRightList(kClassicMileRight, 3));
+    EXPECT_FALSE(inRaceRightList(kClassicMileRight, 2400));
+    EXPECT_TRUE(inRaceRightList(kFilliesClassicsRight, 1));
+    EXPECT_TRUE(inRaceRightList(kFilliesClassicsRight, 2402));
 
     clearAllRaceRights();
-    EXPECT_EQ(inRaceRightList1(1), 0u);
+    EXPECT_FALSE(inRaceRightList(kFilliesClassicsRight, 1));
     for (std::uint32_t place = 0; place < kRaceRightPlaces; ++place) EXPECT_EQ(placeHolder(place), kNoHorse);
 }
 

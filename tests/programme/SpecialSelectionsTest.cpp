@@ -33,7 +33,7 @@ TEST_F(SelectionStartTest, SelectionsStartOnlyInWeek0OfTheirMonths) {
         addRaceRight(kSelectedFieldRight, kHolder);
         setCurrentDate(c.month, c.week, 0);
         runSpecialRaceSelection();
-        EXPECT_EQ(inRaceRightList3(kHolder) == 0, c.starts) << c.month << " " << c.week;
+        EXPECT_EQ(!inRaceRightList(kSelectedFieldRight, kHolder), c.starts) << c.month << " " << c.week;
     }
 }
 

@@ -171,7 +171,7 @@ TEST_F(FollowUpRacesTest, AbroadHorsesAreInvitedByTheirPlace) {
         EXPECT_EQ(followUpRaceOfAbroadHorse(c.race, kAbroad, c.place), c.key)
             << "race " << c.race << " place " << c.place << " draw " << c.draw;
     }
-    EXPECT_EQ(inRaceRightList3(kAbroad), 0u);
+    EXPECT_FALSE(inRaceRightList(kSelectedFieldRight, kAbroad));
     // Stored as the horse's next race; race 938 brings the kind-3 right of race 1000 with it.
     setRandomSeed(seedDrawing(49));
     planNextRaceAfterResult(846, kAbroad, 9);
@@ -179,7 +179,7 @@ TEST_F(FollowUpRacesTest, AbroadHorsesAreInvitedByTheirPlace) {
     setRandomSeed(seedDrawing(94));
     planNextRaceAfterResult(938, kAbroad, 0);
     EXPECT_EQ(nextRaceOf(kAbroad), race_key::JulyGrandPrix);
-    EXPECT_EQ(inRaceRightList3(kAbroad), 1u);
+    EXPECT_TRUE(inRaceRightList(kSelectedFieldRight, kAbroad));
 }
 
 TEST_F(FollowUpRacesTest, PublicHorsesGoOnOnlyFromTheFirstFivePlacesOfTheLocalRoad) {

@@ -43,9 +43,9 @@ TEST_F(HorseRecords, AFreshRecordHoldsTheDefaults) {
 TEST_F(HorseRecords, InitLeavesTheRaceRightFlags) {
     setHorseRaceRight(9, 2, 5);
     initHorseRecord(9);
-    EXPECT_EQ(hasHorseRaceRight(9, 2), 1u);
-    EXPECT_EQ(hasHorseRaceRight(9, 1), 0u);
-    EXPECT_EQ(hasHorseRaceRight(9, 4), 0u);
+    EXPECT_TRUE(hasHorseRaceRight(9, 2));
+    EXPECT_FALSE(hasHorseRaceRight(9, 1));
+    EXPECT_FALSE(hasHorseRaceRight(9, 4));
 }
 
 TEST_F(HorseRecords, BodyWeightInKilograms) {
