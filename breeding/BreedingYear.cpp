@@ -63,16 +63,16 @@ void announceFoalList(const std::vector<std::uint16_t>& list, std::uint32_t kind
         setMessageStallion(ponySire(pony), 0);
         setMessageBroodmare(ponyDam(pony), 0);
         if (kind == 0) {
-            printMessage(messageText(msg::WhiteFoalBornHome).c_str(), 1, 1);
+            printMessage(messageText(msg::WhiteFoalBornHome).c_str(), ClearFirst::Yes, WaitClick::Yes);
             continue;
         }
         setMessageBreeder(ponyBreeder(pony), 0);
         if (kind == 1) {
-            printMessage(messageText(msg::WhiteFoalBornFarm).c_str(), 1, 1);
+            printMessage(messageText(msg::WhiteFoalBornFarm).c_str(), ClearFirst::Yes, WaitClick::Yes);
         } else {
             printMessage(
                 formatMessage(msg::WhiteFoalBornRegion, farmRegionLongName(breederRegion(ponyBreeder(pony)))).c_str(),
-                1, 1);
+                ClearFirst::Yes, WaitClick::Yes);
         }
     }
 }
@@ -97,7 +97,8 @@ void announceNewFoals(const FoalCrop& crop) {
     FoalReportPanel panel;
     panel.openPanel(0, 0, 800, 512, 1, 0, breedingYearScreen());
     openMessageWindow(breedingYearManager(), nullptr, breedingYearScreen());
-    printMessage(countMessageText(msg::FoalsBornCount, static_cast<std::uint32_t>(crop.ownFoals.size())).c_str(), 1, 1);
+    printMessage(countMessageText(msg::FoalsBornCount, static_cast<std::uint32_t>(crop.ownFoals.size())).c_str(),
+                 ClearFirst::Yes, WaitClick::Yes);
     announceFoalList(crop.whiteOwn, 0);
     closeMessageWindow();
     // The lists read their ids up to the end mark.
@@ -106,7 +107,8 @@ void announceNewFoals(const FoalCrop& crop) {
     pickAndBrowseFoals(static_cast<std::uint32_t>(crop.ownFoals.size()), listed.data(), kFoalCardFlags);
     openMessageWindow(currentSecretaryPortrait(), nullptr, breedingYearScreen());
     setMessageFoal(best, 0);
-    printMessage(messageText(crop.ownFoals.size() == 1 ? msg::FoalOfLineBorn : msg::BestFoalOfYear).c_str(), 1, 1);
+    printMessage(messageText(crop.ownFoals.size() == 1 ? msg::FoalOfLineBorn : msg::BestFoalOfYear).c_str(),
+                 ClearFirst::Yes, WaitClick::Yes);
     announceFoalList(crop.whiteDomestic, 1);
     announceFoalList(crop.whiteAbroad, 2);
     closeMessageWindow();
@@ -131,12 +133,12 @@ void reportStudFeeIncome(std::uint32_t sum) {
 // the farm manager, -1 nobody.
 int askMatingPolicy() {
     openMessageWindow(breedingYearManager(), nullptr, breedingYearScreen());
-    if (askInMessageWindow(messageText(msg::MaresStillUnmated).c_str(), 1) == 0) {
-        printMessage(messageText(msg::UnmatedLeftAlone).c_str(), 1, 1);
+    if (askInMessageWindow(messageText(msg::MaresStillUnmated).c_str(), ClearFirst::Yes) == 0) {
+        printMessage(messageText(msg::UnmatedLeftAlone).c_str(), ClearFirst::Yes, WaitClick::Yes);
         closeMessageWindow();
         return -1;
     }
-    printMessage(messageText(msg::AskWhoChoosesSires).c_str(), 1, 1);
+    printMessage(messageText(msg::AskWhoChoosesSires).c_str(), ClearFirst::Yes, WaitClick::Yes);
     closeMessageWindow();
     static constexpr auto kSecretary = "秘書にお任せ"_sj;
     static constexpr auto kManager = "牧場長にお任せ"_sj;
@@ -147,8 +149,10 @@ int askMatingPolicy() {
         openMessageWindow(item == 0 ? currentSecretaryPortrait() : breedingYearManager(), nullptr,
                           breedingYearScreen());
         if (askInMessageWindow(
-                messageText(item == 0 ? msg::AskSecretaryChoosesSires : msg::AskManagerChoosesSires).c_str(), 1) != 0) {
-            printMessage(messageText(item == 0 ? msg::ManagerChoosesSires : msg::TrainerChoosesSires).c_str(), 1, 1);
+                messageText(item == 0 ? msg::AskSecretaryChoosesSires : msg::AskManagerChoosesSires).c_str(),
+                ClearFirst::Yes) != 0) {
+            printMessage(messageText(item == 0 ? msg::ManagerChoosesSires : msg::TrainerChoosesSires).c_str(),
+                         ClearFirst::Yes, WaitClick::Yes);
             closeMessageWindow();
             return item;
         }

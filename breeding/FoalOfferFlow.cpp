@@ -94,9 +94,9 @@ bool releaseOwnTwoYearOlds(std::uint32_t& held) {
         options = kListRestore;
         if (k <= 0) {
             openMessageWindow(offerFarmManager(), nullptr, offerScreen());
-            if (askInMessageWindow(messageText(msg::AskSellNone).c_str(), 1) != 0) {
+            if (askInMessageWindow(messageText(msg::AskSellNone).c_str(), ClearFirst::Yes) != 0) {
                 if (held >= kHeldLimit) {
-                    printMessage(messageText(msg::AuctionSkipped).c_str(), 1, 1);
+                    printMessage(messageText(msg::AuctionSkipped).c_str(), ClearFirst::Yes, WaitClick::Yes);
                     closeMessageWindow();
                     return false;
                 }
@@ -120,15 +120,16 @@ bool releaseOwnTwoYearOlds(std::uint32_t& held) {
 bool checkHeldTwoYearOlds(std::uint32_t& held) {
     held = static_cast<std::uint32_t>(ownTwoYearOlds().size());
     if (held <= 16) {
-        printMessage(messageText(msg::ForeignYearlingsNoRoom).c_str(), 1, 1);
+        printMessage(messageText(msg::ForeignYearlingsNoRoom).c_str(), ClearFirst::Yes, WaitClick::Yes);
         closeMessageWindow();
         return true;
     }
     if (held < kHeldLimit) {
         const std::uint32_t free = kHeldLimit - held;
-        printMessage(formatMessage(msg::ForeignYearlingsSomeFree, free, kMostBought - free).c_str(), 1, 1);
+        printMessage(formatMessage(msg::ForeignYearlingsSomeFree, free, kMostBought - free).c_str(), ClearFirst::Yes,
+                     WaitClick::Yes);
     } else {
-        printMessage(messageText(msg::ForeignYearlingsOnSale).c_str(), 1, 1);
+        printMessage(messageText(msg::ForeignYearlingsOnSale).c_str(), ClearFirst::Yes, WaitClick::Yes);
     }
     closeMessageWindow();
     return releaseOwnTwoYearOlds(held);
@@ -154,8 +155,8 @@ std::vector<std::uint16_t> chooseOfferedFoals(std::vector<std::uint16_t> foals, 
         }
         if (k <= 0) {
             openMessageWindow(offerFarmManager(), nullptr, offerScreen());
-            if (askInMessageWindow(messageText(msg::AskGiveUpAuction).c_str(), 1) != 0) {
-                printMessage(messageText(msg::AuctionNoPurchase).c_str(), 1, 1);
+            if (askInMessageWindow(messageText(msg::AskGiveUpAuction).c_str(), ClearFirst::Yes) != 0) {
+                printMessage(messageText(msg::AuctionNoPurchase).c_str(), ClearFirst::Yes, WaitClick::Yes);
                 closeMessageWindow();
                 return {};
             }
@@ -173,18 +174,20 @@ std::vector<std::uint16_t> chooseOfferedFoals(std::vector<std::uint16_t> foals, 
 std::vector<std::uint16_t> presentOfferedFoals(const FoalOffer& offer, std::uint32_t held) {
     openMessageWindow(offerFarmManager(), nullptr, offerScreen());
     if (playerMoney() < 5000) {
-        printMessage(messageText(msg::AuctionTooLittleMoney).c_str(), 1, 1);
+        printMessage(messageText(msg::AuctionTooLittleMoney).c_str(), ClearFirst::Yes, WaitClick::Yes);
         closeMessageWindow();
         return {};
     }
     setMessageTrainer(homeTrainer(), 0);
     setMessageFoal(offer.bestValue, 0);
-    sayWithFace(offerSecretary(), messageText(msg::AuctionAdvisersIntro).c_str(), 1, 1);
-    sayWithFace(trainerFaceId(homeTrainer()), messageText(msg::AuctionTrainerOnPony).c_str(), 1, 1);
+    sayWithFace(offerSecretary(), messageText(msg::AuctionAdvisersIntro).c_str(), ClearFirst::Yes, WaitClick::Yes);
+    sayWithFace(trainerFaceId(homeTrainer()), messageText(msg::AuctionTrainerOnPony).c_str(), ClearFirst::Yes,
+                WaitClick::Yes);
     if (isClubActive()) {
         setMessageFoal(offer.bestAbility, 0);
-        sayWithFace(offerSecretary(), messageText(msg::AuctionClubOwnerIntro).c_str(), 1, 1);
-        sayWithFace(ownerFaceId(kClubOwnerId), messageText(msg::AuctionClubOwnerOnPony).c_str(), 1, 1);
+        sayWithFace(offerSecretary(), messageText(msg::AuctionClubOwnerIntro).c_str(), ClearFirst::Yes, WaitClick::Yes);
+        sayWithFace(ownerFaceId(kClubOwnerId), messageText(msg::AuctionClubOwnerOnPony).c_str(), ClearFirst::Yes,
+                    WaitClick::Yes);
     }
     closeMessageWindow();
     drawSaleBackdrop(kOfferBackdrop);
@@ -226,8 +229,8 @@ void offerUnownedFoals() {
     }
     pushHelpContext(HelpContext::Auction);
     openMessageWindow(offerFarmManager(), nullptr, offerScreen());
-    if (askInMessageWindow(messageText(msg::AskJoinAuction).c_str(), 1) == 0) {
-        printMessage(messageText(msg::AuctionSkipped).c_str(), 1, 1);
+    if (askInMessageWindow(messageText(msg::AskJoinAuction).c_str(), ClearFirst::Yes) == 0) {
+        printMessage(messageText(msg::AuctionSkipped).c_str(), ClearFirst::Yes, WaitClick::Yes);
         closeMessageWindow();
         giveOfferedFoalsAway(offer.foals);
         popHelpContext();

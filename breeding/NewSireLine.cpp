@@ -57,13 +57,15 @@ void announceSireLine(std::uint32_t founder, std::uint32_t line) {
     showMessageOnce(face, messageText(msg::NewSireLineNews).c_str(), screen);
 
     openMessageWindow(face, nullptr, screen);
-    printMessage(formatMessage(msg::NewSireLineBranch, bloodLineName(bloodLineRoot(line))).c_str(), 1, 1);
+    printMessage(formatMessage(msg::NewSireLineBranch, bloodLineName(bloodLineRoot(line))).c_str(), ClearFirst::Yes,
+                 WaitClick::Yes);
     printMessage(formatMessage(msg::NewSireLineCharacter, heredityWord(line).c_str(), strengthWord(line).c_str(),
                                distanceWord(line).c_str())
                      .c_str(),
-                 1, 1);
-    printMessage(messageText(msg::NewSireLineProspects).c_str(), 1, 1);
-    if (explain && !isPlayerFarmSire(founder)) printMessage(messageText(msg::NewSireLineValue).c_str(), 1, 1);
+                 ClearFirst::Yes, WaitClick::Yes);
+    printMessage(messageText(msg::NewSireLineProspects).c_str(), ClearFirst::Yes, WaitClick::Yes);
+    if (explain && !isPlayerFarmSire(founder))
+        printMessage(messageText(msg::NewSireLineValue).c_str(), ClearFirst::Yes, WaitClick::Yes);
     closeMessageWindow();
     showStallionCard(founder, kCardFlagsFounder);
 }

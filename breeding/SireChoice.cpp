@@ -121,8 +121,8 @@ bool adviseMating(std::uint32_t mare, std::uint32_t sire) {
     const std::size_t used = std::char_traits<char>::length(text);
     formatString(text + used, sizeof text - used, "%s", messageText(texts.aptitude).c_str());
     openMessageWindow(choiceFarmManager(), nullptr, choiceScreen());
-    printMessage(text, 1, 1);
-    const bool yes = askInMessageWindow(messageText(msg::AskMateWithSire).c_str(), 1) != 0;
+    printMessage(text, ClearFirst::Yes, WaitClick::Yes);
+    const bool yes = askInMessageWindow(messageText(msg::AskMateWithSire).c_str(), ClearFirst::Yes) != 0;
     closeMessageWindow();
     return yes;
 }
@@ -226,10 +226,11 @@ bool askMatingTrip(std::uint32_t farm) {
     setEventDone(kFlagMatingTripInvited, 1);
     setMessageBreeder(farm, 0);
     openMessageWindow(currentSecretaryPortrait(), nullptr, choiceScreen());
-    printMessage(messageText(msg::AbroadMatingInvite + k).c_str(), 1, 1);
-    printMessage(formatMessage(msg::AbroadMatingRegions + k, breederRegionName(farm)).c_str(), 1, 1);
-    const bool yes = askInMessageWindow(messageText(msg::AskGoAbroadMating + k).c_str(), 1) != 0;
-    if (!yes) printMessage(messageText(msg::AbroadMatingDeclined).c_str(), 1, 1);
+    printMessage(messageText(msg::AbroadMatingInvite + k).c_str(), ClearFirst::Yes, WaitClick::Yes);
+    printMessage(formatMessage(msg::AbroadMatingRegions + k, breederRegionName(farm)).c_str(), ClearFirst::Yes,
+                 WaitClick::Yes);
+    const bool yes = askInMessageWindow(messageText(msg::AskGoAbroadMating + k).c_str(), ClearFirst::Yes) != 0;
+    if (!yes) printMessage(messageText(msg::AbroadMatingDeclined).c_str(), ClearFirst::Yes, WaitClick::Yes);
     closeMessageWindow();
     return yes;
 }
@@ -243,8 +244,9 @@ void runMatingTrip(std::uint32_t farm) {
     closeHomeScreen(0);
     openFarmVisit(*window, farm);
     openMessageWindow(breederFaceId(farm), nullptr, choiceScreen());
-    printMessage(messageText(msg::AbroadMatingWelcome).c_str(), 1, 1);
-    sayWithFace(currentSecretaryPortrait(), messageText(msg::AbroadMatingPick).c_str(), 1, 1);
+    printMessage(messageText(msg::AbroadMatingWelcome).c_str(), ClearFirst::Yes, WaitClick::Yes);
+    sayWithFace(currentSecretaryPortrait(), messageText(msg::AbroadMatingPick).c_str(), ClearFirst::Yes,
+                WaitClick::Yes);
     closeMessageWindow();
     chooseSireForMare(kMatingTrip, farm);
     showMessageOnce(currentSecretaryPortrait(), messageText(msg::AbroadMatingDone).c_str(), choiceScreen());

@@ -170,7 +170,7 @@ std::uint32_t runEndingFinale(std::uint32_t breeder, std::uint32_t owner, std::u
     if (canShowScenes()) {
         const SceneMusic music;
         openMessageWindow(currentSecretaryPortrait(), nullptr, sceneWindow());
-        const bool yes = askInMessageWindow(occasion->c_str(), 1) != 0;
+        const bool yes = askInMessageWindow(occasion->c_str(), ClearFirst::Yes) != 0;
         printed(yes ? msg::FinaleGatheringAgreed : msg::FinaleGatheringInsist);
         closeMessageWindow();
         PanelWindow screen;

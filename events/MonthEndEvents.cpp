@@ -45,7 +45,7 @@ void announceArrival(std::uint32_t jockey) {
         setMessageJockey(jockey, 0);
         printMessage(
             formatMessage(msg::ForeignJockeyArrives, originName(jockeyRegion(jockey)), regionName(jockey % 2)).c_str(),
-            1, 1);
+            ClearFirst::Yes, WaitClick::Yes);
     }
     setExtraJockeyPresent(extraJockeyIndex(jockey), 1);
 }
@@ -93,7 +93,7 @@ int announceForeignJockeyDepartures() {
         const std::string text = formatMessage(msg::ForeignJockeyGoesHome, originName(extraJockeyRegion(index)));
         if (!opened) openMessageWindow(secretaryFace(), nullptr, sceneWindow());
         opened = true;
-        printMessage(text.c_str(), 1, 1);
+        printMessage(text.c_str(), ClearFirst::Yes, WaitClick::Yes);
         setExtraJockeyPresent(index, 0);
     }
     if (opened) closeMessageWindow();

@@ -74,8 +74,12 @@ constexpr RegionChoice kRegionChoices[kRegionChoiceCount] = {
 plat::WindowHandle openingScreen() { return mainWindowHandle(); }
 FaceKey openingSecretary() { return currentSecretaryPortrait(); }
 
-void sayInOpening(FaceKey face, MessageNumber message) { sayWithFace(face, messageText(message).c_str(), 1, 1); }
-void printInOpening(MessageNumber message) { printMessage(messageText(message).c_str(), 1, 1); }
+void sayInOpening(FaceKey face, MessageNumber message) {
+    sayWithFace(face, messageText(message).c_str(), ClearFirst::Yes, WaitClick::Yes);
+}
+void printInOpening(MessageNumber message) {
+    printMessage(messageText(message).c_str(), ClearFirst::Yes, WaitClick::Yes);
+}
 void sayOnce(FaceKey face, const char* text) { showMessageOnce(face, text, openingScreen()); }
 
 // Every scene plays the opening's music and gives back what was playing; the headless runs
@@ -127,14 +131,15 @@ std::uint32_t askRegion() {
     }
     MessageNumber prompt = msg::OpeningAskRegion;
     for (;;) {
-        printMessage(messageText(prompt).c_str(), 1, 0);
+        printMessage(messageText(prompt).c_str(), ClearFirst::Yes, WaitClick::No);
         const int row = askChoice(kRegionChoiceCount, names, 0, openingScreen(), 0, 10, 0);
         prompt = msg::OpeningAskOtherRegion;
         if (row < 0 || static_cast<std::uint32_t>(row) >= kRegionChoiceCount) continue;
         const RegionChoice& choice = kRegionChoices[row];
         setMessageBreeder(choice.namedFarm, 0);
         if (choice.secondFarm != kNoBreeder) setMessageBreeder(choice.secondFarm, 1);
-        if (askInMessageWindow(messageText(choice.question).c_str(), 1) != 0) return static_cast<std::uint32_t>(row);
+        if (askInMessageWindow(messageText(choice.question).c_str(), ClearFirst::Yes) != 0)
+            return static_cast<std::uint32_t>(row);
     }
 }
 
@@ -167,7 +172,7 @@ std::uint32_t chooseFirstHorseCandidate(std::uint32_t owner, std::uint32_t farm)
                 n = static_cast<std::uint32_t>(shown);
             } else if (result == kCardTake) {
                 openMessageWindow(ownerFaceId(owner), nullptr, openingScreen());
-                if (askInMessageWindow(messageText(msg::OpeningConfirmFilly).c_str(), 1) != 0) {
+                if (askInMessageWindow(messageText(msg::OpeningConfirmFilly).c_str(), ClearFirst::Yes) != 0) {
                     closeFillyList();
                     return n;
                 }
@@ -185,12 +190,12 @@ std::string nameFirstHorse(std::uint32_t horse) {
     char name[32] = {};
     MessageNumber prompt = msg::OpeningAskHorseName;
     for (;;) {
-        printMessage(messageText(prompt).c_str(), 1, 0);
+        printMessage(messageText(prompt).c_str(), ClearFirst::Yes, WaitClick::No);
         prompt = msg::OpeningHorseNameAgain;
         std::memset(name, 0, sizeof name);
         enterHorseName(static_cast<std::uint16_t>(horse), name, -1, -1);
         if (askInMessageWindow(formatMessage(msg::OpeningConfirmHorseName, static_cast<const char*>(name)).c_str(),
-                               1) != 0)
+                               ClearFirst::Yes) != 0)
             break;
     }
     freeNameAttributes();
@@ -206,7 +211,7 @@ std::uint32_t chooseFirstHorseTrainer(const char* name, std::uint32_t owner) {
         lines[i] = std::string(trainerFullName(trainers[i])) + " " + trainerBaseName(trainers[i]);
         items[i] = lines[i].c_str();
     }
-    printMessage(formatMessage(msg::OpeningTwoTrainers, name).c_str(), 1, 1);
+    printMessage(formatMessage(msg::OpeningTwoTrainers, name).c_str(), ClearFirst::Yes, WaitClick::Yes);
     printInOpening(msg::OpeningFirstTrainer);
     printInOpening(msg::OpeningSecondTrainer);
     closeMessageWindow();
@@ -246,7 +251,7 @@ void offerPartnerHorses(std::uint32_t owner) {
                 closeMessageWindow();
                 continue;
             }
-            if (askInMessageWindow(messageText(msg::OpeningPartnerHorsesDone).c_str(), 1) != 0) {
+            if (askInMessageWindow(messageText(msg::OpeningPartnerHorsesDone).c_str(), ClearFirst::Yes) != 0) {
                 setMessageFace(openingSecretary());
                 return;
             }
@@ -269,7 +274,7 @@ void offerPartnerHorses(std::uint32_t owner) {
             const std::uint32_t price = partnerHorsePrice(horse);
             setMessageHorse(horse, 0);
             openMessageWindow(ownerFaceId(owner), nullptr, openingScreen());
-            if (askInMessageWindow(formatMessage(msg::OpeningPartnerHorsePrice, price).c_str(), 1) == 0) {
+            if (askInMessageWindow(formatMessage(msg::OpeningPartnerHorsePrice, price).c_str(), ClearFirst::Yes) == 0) {
                 closeMessageWindow();
                 card.closeActiveHorseCard();
                 break;
@@ -307,7 +312,7 @@ void explainStableTopics() {
             printInOpening(msg::OpeningCardTopics + static_cast<std::uint32_t>(row));
             continue;
         }
-        if (askInMessageWindow(messageText(msg::OpeningCardTopicsDone).c_str(), 1) != 0) {
+        if (askInMessageWindow(messageText(msg::OpeningCardTopicsDone).c_str(), ClearFirst::Yes) != 0) {
             printInOpening(msg::OpeningCardTopicsAskAnytime);
             return;
         }
@@ -324,7 +329,8 @@ void askPlayerFarmName(std::string& name, std::uint32_t& kind) {
     const std::vector<const char*> suggestions = farmNameSuggestions();
     name = suggestions[randomBelow(static_cast<std::uint32_t>(suggestions.size()))];
     kind = chancePercent(50) != 0 ? 1 : 0;
-    if (askInMessageWindow(formatMessage(msg::OpeningSuggestFarmName, name.c_str(), suffixes[kind]).c_str(), 1) != 0)
+    if (askInMessageWindow(formatMessage(msg::OpeningSuggestFarmName, name.c_str(), suffixes[kind]).c_str(),
+                           ClearFirst::Yes) != 0)
         return;
     printInOpening(msg::OpeningThinkOfFarmName);
     for (bool first = true;; first = false) {
@@ -332,12 +338,12 @@ void askPlayerFarmName(std::string& name, std::uint32_t& kind) {
         if (!first) closeMessageWindow();
         enterText(buffer, kFarmNameBytes, 0, 0, -1, -1);
         openMessageWindow(farmManagerFace(kPlayerFarm), nullptr, openingScreen());
-        printMessage(messageText(msg::OpeningFarmNameSuffix).c_str(), 1, 0);
+        printMessage(messageText(msg::OpeningFarmNameSuffix).c_str(), ClearFirst::Yes, WaitClick::No);
         const int row = askChoice(2, suffixes, 0, openingScreen(), 0, 10, 0);
         kind = row == 1 ? 1 : 0;
         name = buffer;
-        if (askInMessageWindow(formatMessage(msg::OpeningConfirmFarmName, name.c_str(), suffixes[kind]).c_str(), 1) !=
-            0)
+        if (askInMessageWindow(formatMessage(msg::OpeningConfirmFarmName, name.c_str(), suffixes[kind]).c_str(),
+                               ClearFirst::Yes) != 0)
             return;
     }
 }
@@ -368,7 +374,8 @@ void chooseFirstBroodmare(std::uint32_t farm) {
             const std::uint32_t price = marePrice(mare) * 12 / 10;
             openMessageWindow(manager, nullptr, openingScreen());
             setMessageBroodmare(mare, 0);
-            const bool take = askInMessageWindow(formatMessage(msg::OpeningMarePrice, price).c_str(), 1) != 0;
+            const bool take =
+                askInMessageWindow(formatMessage(msg::OpeningMarePrice, price).c_str(), ClearFirst::Yes) != 0;
             if (!take) closeMessageWindow();
             card.closeMareCard();
             if (!take) break;
@@ -410,7 +417,8 @@ void openingGreeting() {
     const RegionChoice& choice = kRegionChoices[askRegion()];
     const std::uint32_t farm = choice.chosenFarm;
     setMessageBreeder(farm, 0);
-    printMessage(formatMessage(msg::OpeningGoToRegion, breederRegionName(farm)).c_str(), 1, 1);
+    printMessage(formatMessage(msg::OpeningGoToRegion, breederRegionName(farm)).c_str(), ClearFirst::Yes,
+                 WaitClick::Yes);
     closeMessageWindow();
 
     openFarmVisit(*visit, farm);

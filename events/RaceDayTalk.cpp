@@ -44,11 +44,11 @@ void RaceDayTalk::openText(FaceKey face, const char* text) {
 void RaceDayTalk::say(FaceKey face, MessageNumber message) { sayText(face, messageText(message).c_str()); }
 
 void RaceDayTalk::sayText(FaceKey face, const char* text) {
-    if (canShowScenes()) sayWithFace(face, text, 1, 1);
+    if (canShowScenes()) sayWithFace(face, text, ClearFirst::Yes, WaitClick::Yes);
 }
 
 void RaceDayTalk::print(MessageNumber message) {
-    if (canShowScenes()) printMessage(messageText(message).c_str(), 1, 1);
+    if (canShowScenes()) printMessage(messageText(message).c_str(), ClearFirst::Yes, WaitClick::Yes);
 }
 
 void showOnce(FaceKey face, MessageNumber message) {

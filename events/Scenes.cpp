@@ -17,7 +17,9 @@ void showSecretaryMessage(MessageNumber message) {
     if (canShowScenes()) showMessageOnce(secretaryFace(), messageText(message).c_str(), sceneWindow());
 }
 
-void printSceneMessage(MessageNumber message) { printMessage(messageText(message).c_str(), 1, 1); }
+void printSceneMessage(MessageNumber message) {
+    printMessage(messageText(message).c_str(), ClearFirst::Yes, WaitClick::Yes);
+}
 
 bool openSecretaryWindow() {
     if (gameMessageWindow().isMessageWindowOpen()) return false;

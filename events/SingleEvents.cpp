@@ -206,7 +206,7 @@ int proposeOwnerWager() {
     setMessageHorse(eventStateWord(1), 1);
     setMessageHorse(eventStateWord(0), 0);
     opensWith(face, msg::WagerProposal);
-    if (askWithFace(secretaryFace(), messageText(msg::WagerAskBet).c_str(), 1) != 0) {
+    if (askWithFace(secretaryFace(), messageText(msg::WagerAskBet).c_str(), ClearFirst::Yes) != 0) {
         setRivalPledge({static_cast<std::uint16_t>(eventStateWord(1)), static_cast<std::uint16_t>(owner),
                           static_cast<std::uint16_t>(eventStateWord(0))});
         says(face, msg::WagerProposalAccepted);
@@ -231,7 +231,7 @@ int offerWagersToOwners() {
         setMessageOwner(owner, 0);
         setMessageHorse(his, 0);
         opensWith(face, msg::WagerOfferGreeting);
-        if (askWithFace(secretaryFace(), messageText(msg::WagerAskBet).c_str(), 1) != 0) {
+        if (askWithFace(secretaryFace(), messageText(msg::WagerAskBet).c_str(), ClearFirst::Yes) != 0) {
             if (chancePercent(ownerFriendship(owner) / 2 + 50) != 0) {
                 says(face, msg::WagerOfferAccepted);
                 closeMessageWindow();
@@ -382,7 +382,7 @@ int fourthFriendQuiz() {
     const std::array<const char*, 3> items = {answers[0].c_str(), answers[1].c_str(), answers[2].c_str()};
     setMessageHorse(eventStateWord(0), 0);
     opensWith(friendSceneFaceId(), msg::FriendThreeQuizAsks);
-    printMessage(messageText(msg::FriendThreeQuizQuestions + question).c_str(), 1, 0);
+    printMessage(messageText(msg::FriendThreeQuizQuestions + question).c_str(), ClearFirst::Yes, WaitClick::No);
     const int chosen = askChoice(3, items.data(), 1, sceneWindow(), 0, 10, 0);
     if (chosen >= 0 && static_cast<std::uint32_t>(chosen) == place[0]) {
         printed(msg::FriendThreeQuizRight);

@@ -39,11 +39,15 @@ void opensWithText(FaceKey face, const char* text) {
     waitForClick(sceneWindow());
 }
 
-void says(FaceKey face, MessageNumber message) { sayWithFace(face, messageText(message).c_str(), 1, 1); }
-void saysText(FaceKey face, const char* text) { sayWithFace(face, text, 1, 1); }
-void printed(MessageNumber message) { printMessage(messageText(message).c_str(), 1, 1); }
-void printedText(const char* text) { printMessage(text, 1, 1); }
-bool asksInWindow(MessageNumber message) { return askInMessageWindow(messageText(message).c_str(), 1) != 0; }
+void says(FaceKey face, MessageNumber message) {
+    sayWithFace(face, messageText(message).c_str(), ClearFirst::Yes, WaitClick::Yes);
+}
+void saysText(FaceKey face, const char* text) { sayWithFace(face, text, ClearFirst::Yes, WaitClick::Yes); }
+void printed(MessageNumber message) { printMessage(messageText(message).c_str(), ClearFirst::Yes, WaitClick::Yes); }
+void printedText(const char* text) { printMessage(text, ClearFirst::Yes, WaitClick::Yes); }
+bool asksInWindow(MessageNumber message) {
+    return askInMessageWindow(messageText(message).c_str(), ClearFirst::Yes) != 0;
+}
 
 FriendArrival friendArrives(FaceKey secretary, FaceKey friendFace) {
     if (chancePercent(60)) {

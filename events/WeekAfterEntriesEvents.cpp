@@ -168,7 +168,8 @@ void converse(std::uint32_t owner, std::initializer_list<MessageNumber> lines) {
                 printSceneMessage(line);
                 first = false;
             } else {
-                sayWithFace(ownerSpeaks ? ownerFaceId(owner) : secretaryFace(), messageText(line).c_str(), 1, 1);
+                sayWithFace(ownerSpeaks ? ownerFaceId(owner) : secretaryFace(), messageText(line).c_str(),
+                            ClearFirst::Yes, WaitClick::Yes);
             }
             ownerSpeaks = !ownerSpeaks;
         }
@@ -369,7 +370,7 @@ int secondFriendVisit() {
         setMessageFriend(kAfterEntriesSecondFriend, 0);
         openMessageWindow(friendFace, messageText(msg::FriendOneVisitHello).c_str(), sceneWindow());
         waitForMessageClick();
-        sayWithFace(secretaryFace(), messageText(msg::FriendOneVisitWelcome).c_str(), 1, 1);
+        sayWithFace(secretaryFace(), messageText(msg::FriendOneVisitWelcome).c_str(), ClearFirst::Yes, WaitClick::Yes);
         printSceneMessage(msg::FriendOneVisitLovesFarms);
         if (isValidPonyId(foal)) {
             const std::uint32_t farmOfFoal = ponyFarm(foal);
@@ -383,7 +384,8 @@ int secondFriendVisit() {
             } else {
                 formatString(where, messageText(msg::FoalAtFarmOf).c_str(), breederName(farmOfFoal));
             }
-            sayWithFace(friendFace, formatMessage(msg::FriendOneVisitBestTwoYearOld, where).c_str(), 1, 1);
+            sayWithFace(friendFace, formatMessage(msg::FriendOneVisitBestTwoYearOld, where).c_str(), ClearFirst::Yes,
+                        WaitClick::Yes);
             printSceneMessage(msg::FriendOneVisitGoodbye);
         }
         closeMessageWindow();
@@ -400,21 +402,26 @@ int offerFarmExpansion() {
         const FarmBaseForScene farm;
         openMessageWindow(afterEntriesManagerFace(), messageText(msg::FarmExpansionCrowded).c_str(), sceneWindow());
         waitForMessageClick();
-        sayWithFace(secretaryFace(), messageText(msg::FarmExpansionSoMany).c_str(), 1, 1);
-        sayWithFace(afterEntriesManagerFace(), formatMessage(msg::FarmExpansionProposal, 5u).c_str(), 1, 1);
-        accepted = askWithFace(secretaryFace(), formatMessage(msg::FarmExpansionAsk, 5u).c_str(), 1) != 0 ||
-                   askInMessageWindow(messageText(msg::FarmExpansionAskSure).c_str(), 1) == 0;
+        sayWithFace(secretaryFace(), messageText(msg::FarmExpansionSoMany).c_str(), ClearFirst::Yes, WaitClick::Yes);
+        sayWithFace(afterEntriesManagerFace(), formatMessage(msg::FarmExpansionProposal, 5u).c_str(), ClearFirst::Yes,
+                    WaitClick::Yes);
+        accepted =
+            askWithFace(secretaryFace(), formatMessage(msg::FarmExpansionAsk, 5u).c_str(), ClearFirst::Yes) != 0 ||
+            askInMessageWindow(messageText(msg::FarmExpansionAskSure).c_str(), ClearFirst::Yes) == 0;
         if (accepted) {
-            sayWithFace(afterEntriesManagerFace(), messageText(msg::FarmExpansionAccepted).c_str(), 1, 1);
-            sayWithFace(secretaryFace(), messageText(msg::FarmExpansionRoomToGrow).c_str(), 1, 1);
+            sayWithFace(afterEntriesManagerFace(), messageText(msg::FarmExpansionAccepted).c_str(), ClearFirst::Yes,
+                        WaitClick::Yes);
+            sayWithFace(secretaryFace(), messageText(msg::FarmExpansionRoomToGrow).c_str(), ClearFirst::Yes,
+                        WaitClick::Yes);
             closeMessageWindow();
             spendPlayerMoney(kExpansionPrice);
             setBreederSizeClass(kPlayerFarm, kExpandedSize);
             chronicleFarmEnlarged();
             FarmBaseForScene::showBase(kAfterEntriesFarmBase);
         } else {
-            sayWithFace(afterEntriesManagerFace(), messageText(msg::FarmExpansionDeclined).c_str(), 1, 1);
-            sayWithFace(secretaryFace(), messageText(msg::FarmExpansionLater).c_str(), 1, 1);
+            sayWithFace(afterEntriesManagerFace(), messageText(msg::FarmExpansionDeclined).c_str(), ClearFirst::Yes,
+                        WaitClick::Yes);
+            sayWithFace(secretaryFace(), messageText(msg::FarmExpansionLater).c_str(), ClearFirst::Yes, WaitClick::Yes);
             closeMessageWindow();
         }
         if (!farm.switched()) drawStatusHeader();

@@ -133,16 +133,16 @@ void chooseClubTrainers() {
 
 void nameClub() {
     for (;;) {
-        printMessage(messageText(msg::ClubAskName).c_str(), 1, 0);
+        printMessage(messageText(msg::ClubAskName).c_str(), ClearFirst::Yes, WaitClick::No);
         char name[kClubNameBytes + 1] = {};
         enterText(name, sizeof name, 0, 0, -1, -1);
-        if (askInMessageWindow(formatMessage(msg::ClubConfirmName, name).c_str(), 1) != 0) {
+        if (askInMessageWindow(formatMessage(msg::ClubConfirmName, name).c_str(), ClearFirst::Yes) != 0) {
             name[kClubNameBytes] = '\0';
             setClubName(name);
             showClubByName();
             return;
         }
-        printMessage(messageText(msg::ClubNameAgain).c_str(), 1, 0);
+        printMessage(messageText(msg::ClubNameAgain).c_str(), ClearFirst::Yes, WaitClick::No);
     }
 }
 
@@ -167,7 +167,7 @@ void chooseClubOwnerFriend() {
             if (row < 0 || static_cast<std::uint32_t>(row) >= count) continue;
             chosen = friends[static_cast<std::uint32_t>(row)];
             setMessageFriend(chosen, 0);
-            if (askInMessageWindow(messageText(msg::ClubConfirmOwnerFriend).c_str(), 1) != 0) {
+            if (askInMessageWindow(messageText(msg::ClubConfirmOwnerFriend).c_str(), ClearFirst::Yes) != 0) {
                 printSceneMessage(msg::ClubCallingOwnerFriend);
                 break;
             }
@@ -176,9 +176,11 @@ void chooseClubOwnerFriend() {
     }
     printSceneMessage(msg::ClubPhoneOwnerFriend);
     waitSecondsOrInput(2, sceneWindow());
-    sayWithFace(friendFaceId(chosen), messageText(msg::ClubOwnerFriendSurprised).c_str(), 1, 1);
-    sayWithFace(secretaryFace(), messageText(msg::ClubOwnerFriendNominated).c_str(), 1, 1);
-    sayWithFace(friendFaceId(chosen), messageText(msg::ClubOwnerFriendAccepts).c_str(), 1, 1);
+    sayWithFace(friendFaceId(chosen), messageText(msg::ClubOwnerFriendSurprised).c_str(), ClearFirst::Yes,
+                WaitClick::Yes);
+    sayWithFace(secretaryFace(), messageText(msg::ClubOwnerFriendNominated).c_str(), ClearFirst::Yes, WaitClick::Yes);
+    sayWithFace(friendFaceId(chosen), messageText(msg::ClubOwnerFriendAccepts).c_str(), ClearFirst::Yes,
+                WaitClick::Yes);
     setMessageFace(secretaryFace());
     handClubToFriend(chosen);
 }
@@ -232,10 +234,10 @@ int foundClub() {
     printSceneMessage(msg::ClubExplainOwnStable);
     do {
         printSceneMessage(msg::ClubExplainCostAndSteps);
-        if (askInMessageWindow(messageText(msg::ClubAskExplanationClear).c_str(), 1) != 0) break;
+        if (askInMessageWindow(messageText(msg::ClubAskExplanationClear).c_str(), ClearFirst::Yes) != 0) break;
         printSceneMessage(msg::ClubExplainAgain);
     } while (true);
-    printMessage(messageText(msg::ClubAskFound).c_str(), 1, 0);
+    printMessage(messageText(msg::ClubAskFound).c_str(), ClearFirst::Yes, WaitClick::No);
     if (askYesNo(nullptr, 0, sceneWindow()) == 0) {
         printSceneMessage(msg::ClubOfferDeclined);
         closeMessageWindow();
@@ -266,24 +268,25 @@ int friendTwoHomeVisit() {
     openMessageWindow(secretaryFace(), messageText(msg::FriendTwoHomeVisitor).c_str(), sceneWindow());
     waitForClick(sceneWindow());
     const FaceKey friendFace = friendFaceId(kBeforeEntriesFriendTwo);
-    sayWithFace(friendFace, messageText(msg::FriendTwoHomeHello).c_str(), 1, 1);
+    sayWithFace(friendFace, messageText(msg::FriendTwoHomeHello).c_str(), ClearFirst::Yes, WaitClick::Yes);
     if (base == kBeforeEntriesFarmBase) {
         printSceneMessage(msg::FriendTwoHomeAtFarm);
-        sayWithFace(secretaryFace(), messageText(msg::FriendTwoHomeLookAround).c_str(), 1, 1);
+        sayWithFace(secretaryFace(), messageText(msg::FriendTwoHomeLookAround).c_str(), ClearFirst::Yes,
+                    WaitClick::Yes);
     } else {
         printSceneMessage(msg::FriendTwoHomeAskFarm);
-        sayWithFace(secretaryFace(), messageText(msg::FriendTwoHomeToFarm).c_str(), 1, 1);
+        sayWithFace(secretaryFace(), messageText(msg::FriendTwoHomeToFarm).c_str(), ClearFirst::Yes, WaitClick::Yes);
         closeMessageWindow();
         closeHomeScreen(1);
         openHomeScreen(kBeforeEntriesFarmBase);
         openMessageWindow(secretaryFace(), nullptr, sceneWindow());
     }
     printSceneMessage(msg::FriendTwoHomeAskRacing);
-    sayWithFace(friendFace, messageText(msg::FriendTwoHomeWantedToRide).c_str(), 1, 1);
-    sayWithFace(secretaryFace(), messageText(msg::FriendTwoHomeAskRookieTalk).c_str(), 1, 1);
-    sayWithFace(friendFace, messageText(msg::FriendTwoHomePromisesReview).c_str(), 1, 1);
+    sayWithFace(friendFace, messageText(msg::FriendTwoHomeWantedToRide).c_str(), ClearFirst::Yes, WaitClick::Yes);
+    sayWithFace(secretaryFace(), messageText(msg::FriendTwoHomeAskRookieTalk).c_str(), ClearFirst::Yes, WaitClick::Yes);
+    sayWithFace(friendFace, messageText(msg::FriendTwoHomePromisesReview).c_str(), ClearFirst::Yes, WaitClick::Yes);
     printSceneMessage(msg::FriendTwoHomeGoodbye);
-    sayWithFace(secretaryFace(), messageText(msg::FriendTwoHomeComeAgain).c_str(), 1, 1);
+    sayWithFace(secretaryFace(), messageText(msg::FriendTwoHomeComeAgain).c_str(), ClearFirst::Yes, WaitClick::Yes);
     closeMessageWindow();
     if (base != kBeforeEntriesFarmBase) {
         closeHomeScreen(1);
@@ -331,9 +334,10 @@ int reviewRookieJockeys() {
     const FaceKey friendFace = friendFaceId(kBeforeEntriesFriendTwo);
     openMessageWindow(friendFace, messageText(msg::RookieReviewNewYear).c_str(), sceneWindow());
     waitForClick(sceneWindow());
-    sayWithFace(secretaryFace(), messageText(msg::RookieReviewSecretaryGreets).c_str(), 1, 1);
+    sayWithFace(secretaryFace(), messageText(msg::RookieReviewSecretaryGreets).c_str(), ClearFirst::Yes,
+                WaitClick::Yes);
     printSceneMessage(msg::RookieReviewAsk);
-    sayWithFace(friendFace, messageText(talentMessage(review.total)).c_str(), 1, 1);
+    sayWithFace(friendFace, messageText(talentMessage(review.total)).c_str(), ClearFirst::Yes, WaitClick::Yes);
     if (!isValidJockeyId(review.named[0])) {
         printSceneMessage(msg::RookieReviewNoneStandsOut);
     } else if (isValidJockeyId(review.named[1])) {

@@ -338,10 +338,11 @@ std::vector<std::uint16_t> chooseStudToRelease(const StudKind& kind, std::vector
         const bool yes =
             askInMessageWindow(
                 (all ? messageText(msg::AskReleaseAllMares) : formatMessage(msg::AskReleaseMarkedMares, k)).c_str(),
-                1) != 0;
+                ClearFirst::Yes) != 0;
         if (yes)
             printMessage(
-                (all ? messageText(msg::AllMaresReleased) : formatMessage(msg::MarkedMaresReleased, k)).c_str(), 1, 1);
+                (all ? messageText(msg::AllMaresReleased) : formatMessage(msg::MarkedMaresReleased, k)).c_str(),
+                ClearFirst::Yes, WaitClick::Yes);
         closeMessageWindow();
         if (yes) break;
     }
@@ -396,12 +397,15 @@ void describeImportedBroodmare(std::uint32_t mare) {
     setMessageBroodmare(mare, 0);
     const std::uint32_t win = mareMainWinNameId(mare);
     if (win != 0xFFFF) {
-        printMessage(formatMessage(msg::ImportMareWonRace, mareMainWinName(mare)).c_str(), 1, 1);
+        printMessage(formatMessage(msg::ImportMareWonRace, mareMainWinName(mare)).c_str(), ClearFirst::Yes,
+                     WaitClick::Yes);
     } else {
-        printMessage(messageText(msg::ImportMareForeign).c_str(), 1, 1);
+        printMessage(messageText(msg::ImportMareForeign).c_str(), ClearFirst::Yes, WaitClick::Yes);
     }
-    sayWithFace(farmManager(), messageText(msg::ImportMareManagerView).c_str(), 1, 1);
-    if (isClubActive()) sayWithFace(ownerFaceId(kClubOwner), messageText(msg::ImportMareClubRemark).c_str(), 1, 1);
+    sayWithFace(farmManager(), messageText(msg::ImportMareManagerView).c_str(), ClearFirst::Yes, WaitClick::Yes);
+    if (isClubActive())
+        sayWithFace(ownerFaceId(kClubOwner), messageText(msg::ImportMareClubRemark).c_str(), ClearFirst::Yes,
+                    WaitClick::Yes);
     closeMessageWindow();
 }
 
@@ -409,16 +413,20 @@ void describeImportedStallion(std::uint32_t sire) {
     openMessageWindow(turnoverSecretary(), nullptr, turnoverScreen());
     setMessageStallion(sire, 0);
     if (sireNotableOffspringNameId(sire, 0) != 0xFFFF) {
-        printMessage(messageText(msg::ImportSireOfWinners).c_str(), 1, 1);
+        printMessage(messageText(msg::ImportSireOfWinners).c_str(), ClearFirst::Yes, WaitClick::Yes);
     } else if (sireMainWin(sire, 0) != 0xFFFF) {
-        printMessage(formatMessage(msg::ImportSireWonRace, sireMainWinName(sire, 0)).c_str(), 1, 1);
+        printMessage(formatMessage(msg::ImportSireWonRace, sireMainWinName(sire, 0)).c_str(), ClearFirst::Yes,
+                     WaitClick::Yes);
     } else {
-        printMessage(messageText(msg::ImportSireHopeful).c_str(), 1, 1);
+        printMessage(messageText(msg::ImportSireHopeful).c_str(), ClearFirst::Yes, WaitClick::Yes);
     }
     const std::uint32_t line = sireBloodLine(sire);
     const bool rare = newYearAreaShort(new_year_areas::kJapanLineStallionCounts, line) < 7;
-    sayWithFace(farmManager(), messageText(rare ? msg::ImportSireLineRare : msg::ImportSireLineCommon).c_str(), 1, 1);
-    if (isClubActive()) sayWithFace(ownerFaceId(kClubOwner), messageText(msg::ImportSireClubRemark).c_str(), 1, 1);
+    sayWithFace(farmManager(), messageText(rare ? msg::ImportSireLineRare : msg::ImportSireLineCommon).c_str(),
+                ClearFirst::Yes, WaitClick::Yes);
+    if (isClubActive())
+        sayWithFace(ownerFaceId(kClubOwner), messageText(msg::ImportSireClubRemark).c_str(), ClearFirst::Yes,
+                    WaitClick::Yes);
     closeMessageWindow();
 }
 

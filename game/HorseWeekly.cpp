@@ -83,7 +83,7 @@ std::uint32_t countG1Win(std::uint32_t, RaceKey key, std::uint32_t place, std::u
 void printFormattedMonths(MessageNumber message, std::uint32_t months) {
     char text[512];
     formatString(text, messageText(message).c_str(), months);
-    printMessage(text, 1, 1);
+    printMessage(text, ClearFirst::Yes, WaitClick::Yes);
 }
 
 // The horse stays in training after its trouble: its plan gives up the coming weeks.
@@ -94,10 +94,10 @@ void keepTraining(std::uint32_t horse, std::uint32_t weeks) {
     setHorseWeeksAtPasture(horse, 0);
     const RaceKey next = horseNextRace(horse);
     if (!isRealRaceKey(next)) {
-        printMessage(messageText(msg::NoRacePlanned).c_str(), 1, 1);
+        printMessage(messageText(msg::NoRacePlanned).c_str(), ClearFirst::Yes, WaitClick::Yes);
     } else {
         setMessageRace(raceOfKey(next), 0);
-        printMessage(messageText(msg::NextTargetRace).c_str(), 1, 1);
+        printMessage(messageText(msg::NextTargetRace).c_str(), ClearFirst::Yes, WaitClick::Yes);
     }
 }
 
@@ -112,7 +112,7 @@ void reportAilment(std::uint32_t horse, std::uint32_t kind, std::uint32_t traine
     ActiveHorseCardWindow card;
     card.openActiveHorseCard(horse, kReportCardButtons, kReportCardMode);
     openMessageWindow(trainerFaceId(trainer), nullptr, mainWindowHandle());
-    printMessage(messageText(msg::TrainerHasNews).c_str(), 1, 1);
+    printMessage(messageText(msg::TrainerHasNews).c_str(), ClearFirst::Yes, WaitClick::Yes);
     switch (kind) {
         case 0:
         case 1:
@@ -131,8 +131,8 @@ void reportAilment(std::uint32_t horse, std::uint32_t kind, std::uint32_t traine
                 formatString(text, "%s",
                              messageText(kind == 4 ? msg::FatigueShortRest : msg::RaceFatigueLingers).c_str());
             }
-            if (askInMessageWindow(text, 1) != 0) {
-                printMessage(messageText(msg::HorseSentToPasture).c_str(), 1, 1);
+            if (askInMessageWindow(text, ClearFirst::Yes) != 0) {
+                printMessage(messageText(msg::HorseSentToPasture).c_str(), ClearFirst::Yes, WaitClick::Yes);
                 if (kind == 4) {
                     setHorseCondition(horse, std::min<std::uint32_t>(randomBelow(10), horseCondition(horse)));
                 } else {
@@ -140,7 +140,7 @@ void reportAilment(std::uint32_t horse, std::uint32_t kind, std::uint32_t traine
                 }
                 sendHorseToFarm(horse, weeks, 0);
             } else {
-                printMessage(messageText(msg::TrainingGoesOn).c_str(), 1, 1);
+                printMessage(messageText(msg::TrainingGoesOn).c_str(), ClearFirst::Yes, WaitClick::Yes);
                 keepTraining(horse, weeks);
             }
             break;
@@ -595,8 +595,8 @@ void showSeasonGreeting(std::uint32_t flag) {
     waitForClick(mainWindowHandle());
     static constexpr std::array<MessageNumber, 4> kQuarterGreeting = {
         msg::QuarterGreetingWinter, msg::QuarterGreetingSpring, msg::QuarterGreetingSummer, msg::QuarterGreetingAutumn};
-    printMessage(messageText(kQuarterGreeting[(currentMonth() % 12) / 3]).c_str(), 1, 1);
-    if (flag == 0) printMessage(messageText(msg::WeekNoRuns).c_str(), 1, 1);
+    printMessage(messageText(kQuarterGreeting[(currentMonth() % 12) / 3]).c_str(), ClearFirst::Yes, WaitClick::Yes);
+    if (flag == 0) printMessage(messageText(msg::WeekNoRuns).c_str(), ClearFirst::Yes, WaitClick::Yes);
     closeMessageWindow();
 }
 

@@ -69,7 +69,7 @@ void payFee(const char* item, std::uint32_t amount) {
     char text[512];
     formatString(text, messageText(msg::MonthPaymentMade).c_str(), item, amount);
     openSecretaryWindow();
-    printMessage(text, 1, 1);
+    printMessage(text, ClearFirst::Yes, WaitClick::Yes);
 }
 
 void closeMonthEndMessageWindow() {
@@ -231,13 +231,13 @@ void settleMonthlyFees() {
             break;
         case FeeOutcome::LowMoney:
             openSecretaryWindow();
-            printMessage(messageText(msg::FundsRunningLow).c_str(), 1, 1);
+            printMessage(messageText(msg::FundsRunningLow).c_str(), ClearFirst::Yes, WaitClick::Yes);
             break;
         case FeeOutcome::Bankrupt:
             openSecretaryWindow();
-            printMessage(messageText(msg::MonthCannotPay).c_str(), 1, 1);
+            printMessage(messageText(msg::MonthCannotPay).c_str(), ClearFirst::Yes, WaitClick::Yes);
             forcedSale();
-            printMessage(messageText(msg::OwnerCareerOver).c_str(), 1, 1);
+            printMessage(messageText(msg::OwnerCareerOver).c_str(), ClearFirst::Yes, WaitClick::Yes);
             setGameOver(1);
             break;
     }

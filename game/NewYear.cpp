@@ -58,7 +58,7 @@ FaceKey newYearSecretary() { return currentSecretaryPortrait(); }
 // The secretary's words in a window of their own, printed and waited on.
 void sayAsSecretary(const char* text) {
     openMessageWindow(newYearSecretary(), nullptr, newYearScreen());
-    printMessage(text, 1, 1);
+    printMessage(text, ClearFirst::Yes, WaitClick::Yes);
     closeMessageWindow();
 }
 
@@ -82,7 +82,8 @@ void showRetiredHorsesFuture() {
         for (std::uint16_t horse : review.playersHorses) {
             const std::uint32_t kind = retiredHorseFutureKind(horse, review);
             setMessageHorse(horse, 0);
-            printMessage(formatMessage(retiredHorseFutureMessage(kind), horseRegionName(horse)).c_str(), 1, 1);
+            printMessage(formatMessage(retiredHorseFutureMessage(kind), horseRegionName(horse)).c_str(),
+                         ClearFirst::Yes, WaitClick::Yes);
         }
         closeMessageWindow();
     }
@@ -116,13 +117,15 @@ void foalCardComment(std::uint32_t pony) {
     setMessageBroodmare(ponyDam(pony), 0);
     openMessageWindow(newYearSecretary(), nullptr, newYearScreen());
     if (isPlayerFarm(ponyFarm(pony))) {
-        printMessage(messageText(msg::FoalHomeBredView).c_str(), 1, 1);
-        sayWithFace(breederFaceId(kPlayerFarm), messageText(msg::FoalManagerView).c_str(), 1, 1);
+        printMessage(messageText(msg::FoalHomeBredView).c_str(), ClearFirst::Yes, WaitClick::Yes);
+        sayWithFace(breederFaceId(kPlayerFarm), messageText(msg::FoalManagerView).c_str(), ClearFirst::Yes,
+                    WaitClick::Yes);
     } else {
-        printMessage(messageText(msg::FoalParents).c_str(), 1, 1);
-        printMessage(messageText(msg::FoalBoardedView).c_str(), 1, 1);
+        printMessage(messageText(msg::FoalParents).c_str(), ClearFirst::Yes, WaitClick::Yes);
+        printMessage(messageText(msg::FoalBoardedView).c_str(), ClearFirst::Yes, WaitClick::Yes);
     }
-    if (isClubActive()) sayWithFace(ownerFaceId(kClubOwner), messageText(msg::FoalClubOffer).c_str(), 1, 1);
+    if (isClubActive())
+        sayWithFace(ownerFaceId(kClubOwner), messageText(msg::FoalClubOffer).c_str(), ClearFirst::Yes, WaitClick::Yes);
     closeMessageWindow();
 }
 
@@ -198,18 +201,18 @@ void runYearEndFoalSale() {
             return;
         case FoalSaleOpening::AskKeepAll:
             openMessageWindow(newYearSecretary(), nullptr, newYearScreen());
-            if (askInMessageWindow(countMessageText(msg::AskKeepAllTwoYearOlds, n).c_str(), 1) != 0) {
-                printMessage(countMessageText(msg::AllTwoYearOldsKept, n).c_str(), 1, 1);
+            if (askInMessageWindow(countMessageText(msg::AskKeepAllTwoYearOlds, n).c_str(), ClearFirst::Yes) != 0) {
+                printMessage(countMessageText(msg::AllTwoYearOldsKept, n).c_str(), ClearFirst::Yes, WaitClick::Yes);
                 closeMessageWindow();
                 return;
             }
             break;
         case FoalSaleOpening::TooMany:
             openMessageWindow(newYearSecretary(), nullptr, newYearScreen());
-            printMessage(countMessageText(msg::TwoYearOldsOverLimit, n).c_str(), 1, 1);
+            printMessage(countMessageText(msg::TwoYearOldsOverLimit, n).c_str(), ClearFirst::Yes, WaitClick::Yes);
             break;
     }
-    printMessage(messageText(msg::MarkTwoYearOldsToKeep).c_str(), 1, 1);
+    printMessage(messageText(msg::MarkTwoYearOldsToKeep).c_str(), ClearFirst::Yes, WaitClick::Yes);
     closeMessageWindow();
     const std::uint32_t toSell = chooseFoalsToSell(n, list.data());
     if (toSell != 0) showSaleResults(sellFoals(toSell, list.data()));
@@ -323,9 +326,11 @@ void describeNewHorse(std::uint32_t horse) {
     setMessageBroodmare(horseDam(horse), 0);
     setMessageHorse(horse, 0);
     openMessageWindow(breederFaceId(farm), nullptr, newYearScreen());
-    printMessage(messageText(msg::NewRacehorseParents).c_str(), 1, 1);
-    sayWithFace(newYearSecretary(), messageText(msg::NewRacehorseHope).c_str(), 1, 1);
-    if (isClubActive()) sayWithFace(ownerFaceId(kClubOwner), messageText(msg::NewRacehorseClubHope).c_str(), 1, 1);
+    printMessage(messageText(msg::NewRacehorseParents).c_str(), ClearFirst::Yes, WaitClick::Yes);
+    sayWithFace(newYearSecretary(), messageText(msg::NewRacehorseHope).c_str(), ClearFirst::Yes, WaitClick::Yes);
+    if (isClubActive())
+        sayWithFace(ownerFaceId(kClubOwner), messageText(msg::NewRacehorseClubHope).c_str(), ClearFirst::Yes,
+                    WaitClick::Yes);
     closeMessageWindow();
 }
 
@@ -362,9 +367,12 @@ std::uint32_t askTrainerForNewHorse(const YearlingPromotion& run, std::uint32_t 
             continue;
         }
         openMessageWindow(trainerFaceId(trainer), nullptr, newYearScreen());
-        printMessage(messageText(msg::TrainerAccepts).c_str(), 1, 1);
-        const bool yes = askWithFace(newYearSecretary(), messageText(msg::AskEntrustTrainer).c_str(), 1) != 0;
-        if (yes) sayWithFace(trainerFaceId(trainer), messageText(msg::TrainerWillCare).c_str(), 1, 1);
+        printMessage(messageText(msg::TrainerAccepts).c_str(), ClearFirst::Yes, WaitClick::Yes);
+        const bool yes =
+            askWithFace(newYearSecretary(), messageText(msg::AskEntrustTrainer).c_str(), ClearFirst::Yes) != 0;
+        if (yes)
+            sayWithFace(trainerFaceId(trainer), messageText(msg::TrainerWillCare).c_str(), ClearFirst::Yes,
+                        WaitClick::Yes);
         closeMessageWindow();
         if (yes) return trainer;
     }

@@ -139,9 +139,9 @@ Message formattedForProfile(MessageNumber n, const Args&... args) {
     return m;
 }
 
-void printForProfile(const Message& m) { dialogue().printMessage(m.text, 1, 0); }
-void sayForProfile(const Message& m) { dialogue().printMessage(m.text, 1, 1); }
-int askForProfile(const Message& m) { return dialogue().askInMessageWindow(m.text, 1); }
+void printForProfile(const Message& m) { dialogue().printMessage(m.text, ClearFirst::Yes, WaitClick::No); }
+void sayForProfile(const Message& m) { dialogue().printMessage(m.text, ClearFirst::Yes, WaitClick::Yes); }
+int askForProfile(const Message& m) { return dialogue().askInMessageWindow(m.text, ClearFirst::Yes); }
 FaceKey friendFace() { return friendFaceId(0); }
 
 // A row of the texts, centred, without a cancel row; -1 when none was chosen.
@@ -421,14 +421,14 @@ public:
     }
     // A new face in the dialogue window: the picture, opened after it, steps aside and comes
     // back, with the screen held so that the change shows at once.
-    void sayWithFace(FaceKey face, const Message& m, int waitClick) {
+    void sayWithFace(FaceKey face, const Message& m, WaitClick wait) {
         beginDraw(MainCanvas);
         const bool shown = panel_ != nullptr;
         if (shown) panel_->hidePopup();
         dialogue().setMessageFace(face);
         if (shown) open(secretary_);
         endDraw(MainCanvas);
-        dialogue().printMessage(m.text, 1, waitClick);
+        dialogue().printMessage(m.text, ClearFirst::Yes, wait);
     }
 
 private:
@@ -442,11 +442,12 @@ void introduceSecretary(std::uint32_t s) {
     sayForProfile(message(s == 0 ? msg::ProfileSecretaryIntroduction0 : msg::ProfileSecretaryIntroduction1));
     SecretaryPicture picture;
     picture.open(s);
-    picture.sayWithFace(secretaryFace(s), message(s == 0 ? msg::ProfileSecretarySelf0 : msg::ProfileSecretarySelf1), 1);
+    picture.sayWithFace(secretaryFace(s), message(s == 0 ? msg::ProfileSecretarySelf0 : msg::ProfileSecretarySelf1),
+                        WaitClick::Yes);
     std::array<int, 5> open = {0, 1, 2, 3, 4};  // the questions not asked yet, "特にない" first
     std::size_t left = open.size();
     while (left > 1) {
-        picture.sayWithFace(friendFace(), message(msg::ProfileSecretaryQuestionPrompt), 0);
+        picture.sayWithFace(friendFace(), message(msg::ProfileSecretaryQuestionPrompt), WaitClick::No);
         std::array<const char*, 5> rows{};
         for (std::size_t i = 0; i < left; ++i) rows[i] = kSecretaryQuestions[static_cast<std::size_t>(open[i])];
         const int row = choose(rows, static_cast<std::uint32_t>(left));
@@ -457,7 +458,7 @@ void introduceSecretary(std::uint32_t s) {
                             formattedForProfile(msg::ProfileSecretaryAnswers + question - 1, answers.familyName,
                                                 answers.birthMonth + 1u, answers.birthDay + 1u,
                                                 starSignName(answers.birthMonth, answers.birthDay)),
-                            1);
+                            WaitClick::Yes);
         std::copy(open.begin() + row + 1, open.begin() + static_cast<std::ptrdiff_t>(left), open.begin() + row);
         --left;
     }
@@ -658,7 +659,8 @@ void askSecretary(int first) {
     dialogue().openMessageWindow(friendFace(), nullptr, profileMainWindow());
     const std::uint32_t chosen = chooseSecretary(msg::ProfileSecretaryChoice, true);
     answers.secretary = static_cast<std::uint16_t>(chosen);
-    dialogue().sayWithFace(secretaryFace(chosen), message(msg::ProfileSecretaryGreeting).text, 1, 1);
+    dialogue().sayWithFace(secretaryFace(chosen), message(msg::ProfileSecretaryGreeting).text, ClearFirst::Yes,
+                           WaitClick::Yes);
     dialogue().setMessageFace(friendFace());
 }
 

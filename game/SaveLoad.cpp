@@ -88,16 +88,16 @@ int saveCommand() {
         openMessageWindow(currentSecretaryPortrait(), nullptr, mainWindowHandle());
         // A save needs the folder's list (the commit marks of the slot): none is written blind.
         if (savesFolderError(false) != 0) {
-            printMessage(messageText(msg::UnreadableFolderSaveNotice).c_str(), 1, 1);
+            printMessage(messageText(msg::UnreadableFolderSaveNotice).c_str(), ClearFirst::Yes, WaitClick::Yes);
             closeMessageWindow();
             return kSaveFailed;
         }
         const MessageNumber question = slotExists(slot) != 0 ? msg::AskOverwrite : msg::AskSaveEmpty;
-        if (askInMessageWindow(messageText(question).c_str(), 1) == 0) {
+        if (askInMessageWindow(messageText(question).c_str(), ClearFirst::Yes) == 0) {
             closeMessageWindow();
             continue;
         }
-        printMessage(messageText(msg::Saving).c_str(), 1, 0);
+        printMessage(messageText(msg::Saving).c_str(), ClearFirst::Yes, WaitClick::No);
         const SaveWrite written = saveGame(slot);
         // A failed save says so: the player must not leave believing the game is kept, nor be
         // told that the slot holds what it did when it holds the new save.
@@ -114,7 +114,7 @@ int saveCommand() {
                 said = msg::SavePendingMessage;
                 break;
         }
-        printMessage(messageText(said).c_str(), 1, 1);
+        printMessage(messageText(said).c_str(), ClearFirst::Yes, WaitClick::Yes);
         closeMessageWindow();
         return result;
     }

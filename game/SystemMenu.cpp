@@ -97,11 +97,11 @@ int systemMenuStaffRoll() {
 
 int systemMenuQuit() {
     openMessageWindow(currentSecretaryPortrait(), nullptr, mainWindowHandle());
-    if (askInMessageWindow(messageText(msg::AskStop).c_str(), 1) == 0) {
+    if (askInMessageWindow(messageText(msg::AskStop).c_str(), ClearFirst::Yes) == 0) {
         closeMessageWindow();
         return 0;
     }
-    if (askInMessageWindow(messageText(msg::AskSaveFirst).c_str(), 1) != 0) {
+    if (askInMessageWindow(messageText(msg::AskSaveFirst).c_str(), ClearFirst::Yes) != 0) {
         closeMessageWindow();
         // A save the player asked for but that failed keeps the game going: stopping now
         // would lose everything since the last good save.

@@ -43,7 +43,7 @@ constexpr std::uint32_t kFlagMemorialInUse = 1u << 31;
 plat::WindowHandle yearEndScreen() { return mainWindowHandle(); }
 FaceKey yearEndSecretary() { return currentSecretaryPortrait(); }
 
-void sayAtYearEnd(const char* text) { printMessage(text, 1, 1); }
+void sayAtYearEnd(const char* text) { printMessage(text, ClearFirst::Yes, WaitClick::Yes); }
 
 std::uint32_t retiredFilter(std::uint32_t horse) { return isHorseRetired(horse) != 0 ? 1 : 0; }
 
@@ -74,11 +74,11 @@ std::uint32_t askReplaceMemorial(std::uint32_t newSlot) {
             const std::uint32_t candidate = ids[static_cast<std::size_t>(position)];
             if (askInMessageWindow(
                     formatMessage(msg::AskLeaveMemorialHall, std::string(memorialHorseName(candidate)).c_str()).c_str(),
-                    1) != 0) {
+                    ClearFirst::Yes) != 0) {
                 picked = candidate;
                 break;
             }
-        } else if (askInMessageWindow(messageText(msg::AskGiveUpMemorial).c_str(), 1) != 0) {
+        } else if (askInMessageWindow(messageText(msg::AskGiveUpMemorial).c_str(), ClearFirst::Yes) != 0) {
             clearMemorialRecord(newSlot);
             closeMessageWindow();
             closeMemorialList();

@@ -697,7 +697,7 @@ void sayAtAwards(FaceKey face, MessageNumber message) {
 void sayTwo(FaceKey face, MessageNumber first, MessageNumber second) {
     openMessageWindow(face, messageText(first).c_str(), awardScreen());
     waitForClick(awardScreen());
-    printMessage(messageText(second).c_str(), 1, 1);
+    printMessage(messageText(second).c_str(), ClearFirst::Yes, WaitClick::Yes);
     closeMessageWindow();
 }
 

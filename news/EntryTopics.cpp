@@ -71,7 +71,7 @@ void showTopicText(const char* text) {
     if (!gameMessageWindow().isMessageWindowOpen()) {
         openMessageWindow(currentSecretaryPortrait(), nullptr, mainWindowHandle());
     }
-    printMessage(text, 1, 1);
+    printMessage(text, ClearFirst::Yes, WaitClick::Yes);
 }
 void showTopic(MessageNumber message) { showTopicText(messageText(message).c_str()); }
 template <class... Args>

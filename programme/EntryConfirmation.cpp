@@ -110,11 +110,11 @@ void EntryConfirmWindow::explainOnce() {
     openMessageWindow(currentSecretaryPortrait(), nullptr, mainWindowHandle());
     for (;;) {
         for (MessageNumber n = msg::ExplanationFirst; n <= msg::ExplanationLast; ++n)
-            printMessage(messageText(n).c_str(), 1, 1);
-        if (askInMessageWindow(messageText(msg::ExplanationUnderstood).c_str(), 1) == 1) break;
-        printMessage(messageText(msg::ExplanationAgain).c_str(), 1, 1);
+            printMessage(messageText(n).c_str(), ClearFirst::Yes, WaitClick::Yes);
+        if (askInMessageWindow(messageText(msg::ExplanationUnderstood).c_str(), ClearFirst::Yes) == 1) break;
+        printMessage(messageText(msg::ExplanationAgain).c_str(), ClearFirst::Yes, WaitClick::Yes);
     }
-    printMessage(messageText(msg::ExplanationDone).c_str(), 1, 1);
+    printMessage(messageText(msg::ExplanationDone).c_str(), ClearFirst::Yes, WaitClick::Yes);
 }
 
 bool EntryConfirmWindow::introduceEntries() {
@@ -130,13 +130,13 @@ bool EntryConfirmWindow::introduceEntries() {
     if (!gameMessageWindow().isMessageWindowOpen()) {
         openMessageWindow(currentSecretaryPortrait(), nullptr, mainWindowHandle());
     }
-    printMessage(messageText(msg::EntriesOpen).c_str(), 1, 1);
+    printMessage(messageText(msg::EntriesOpen).c_str(), ClearFirst::Yes, WaitClick::Yes);
     if (count_ > 0 && money < minFee) {
-        printMessage(messageText(msg::NoMoneyForAny).c_str(), 1, 1);
+        printMessage(messageText(msg::NoMoneyForAny).c_str(), ClearFirst::Yes, WaitClick::Yes);
         entered_.fill(0);
         return false;
     }
-    if (money < sumFee) printMessage(messageText(msg::NoMoneyForAll).c_str(), 1, 1);
+    if (money < sumFee) printMessage(messageText(msg::NoMoneyForAll).c_str(), ClearFirst::Yes, WaitClick::Yes);
     closeMessageWindow();
     return true;
 }
@@ -250,18 +250,20 @@ void EntryConfirmWindow::trainerRemarks() {
             setMessageHorse(horse, 0);
             setMessageRace(race, 0);
             const std::uint32_t low = codes[r] & 0xFF;
-            if (low == kDecidedByLot) printMessage(messageText(msg::ByLotRemark).c_str(), 1, 1);
-            if (low == kLeftOut) printMessage(messageText(msg::LeftOutRemark).c_str(), 1, 1);
+            if (low == kDecidedByLot)
+                printMessage(messageText(msg::ByLotRemark).c_str(), ClearFirst::Yes, WaitClick::Yes);
+            if (low == kLeftOut) printMessage(messageText(msg::LeftOutRemark).c_str(), ClearFirst::Yes, WaitClick::Yes);
             if ((codes[r] >> 8) != 0) {
                 const std::uint32_t w = (codes[r] >> 8) + 50;
                 const std::uint32_t rule = raceWeightRule(race);
                 char text[512];
                 formatString(text, messageText(msg::WeightRemark).c_str(), weightRuleName(rule),
                              rule == 0 ? "斤量"_sj.c_str() : "斤量予想"_sj.c_str(), w);
-                printMessage(text, 1, 1);
+                printMessage(text, ClearFirst::Yes, WaitClick::Yes);
                 const bool penalty =
                     w == 60 && horseSex(horse) == 0 && isG1Winner(horse) && raceGrade(race) == kGradeG2;
-                printMessage(messageText(penalty ? msg::G1WinnerPenalty : msg::HeavyWeight).c_str(), 1, 1);
+                printMessage(messageText(penalty ? msg::G1WinnerPenalty : msg::HeavyWeight).c_str(), ClearFirst::Yes,
+                             WaitClick::Yes);
             }
         }
         closeMessageWindow();
@@ -291,7 +293,7 @@ void EntryConfirmWindow::jockeyBookingRemarks() {
     const auto speak = [&](const char* text) {
         if (!opened) openMessageWindow(currentSecretaryPortrait(), nullptr, mainWindowHandle());
         opened = true;
-        printMessage(text, 1, 1);
+        printMessage(text, ClearFirst::Yes, WaitClick::Yes);
     };
     char text[512];
     for (std::uint32_t first = 0; first < n;) {
@@ -385,7 +387,7 @@ bool EntryConfirmWindow::commitEntries() {
         }
         setMessageHorse(horses_[i], 0);
         setMessageRace(raceOfKey(k), 0);
-        printMessage(messageText(msg::FewEntrants).c_str(), 1, 1);
+        printMessage(messageText(msg::FewEntrants).c_str(), ClearFirst::Yes, WaitClick::Yes);
     }
     for (std::uint32_t i = 0; i < count_; ++i) {
         if (entered_[i] != 0) continue;

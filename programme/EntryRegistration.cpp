@@ -149,9 +149,9 @@ bool EntryRegistrationWindow::introduceEntries() {
         return false;
     }
     openMessageWindow(currentSecretaryPortrait(), nullptr, mainWindowHandle());
-    printMessage(messageText(msg::RegistrationOpens).c_str(), 1, 1);
+    printMessage(messageText(msg::RegistrationOpens).c_str(), ClearFirst::Yes, WaitClick::Yes);
     if (static_cast<std::uint64_t>(rowCount()) * kRegistrationFee > money) {
-        printMessage(messageText(msg::RegistrationNoMoneyForAll).c_str(), 1, 1);
+        printMessage(messageText(msg::RegistrationNoMoneyForAll).c_str(), ClearFirst::Yes, WaitClick::Yes);
     }
     closeMessageWindow();
     return true;
@@ -282,9 +282,9 @@ void EntryRegistrationWindow::changeJockey(std::uint32_t i) {
     setMessageJockey(jockeys_[i], 0);
     setMessageTrainer(trainer, 0);
     openMessageWindow(jockeyFaceId(jockeys_[i]), nullptr, mainWindowHandle());
-    printMessage(messageText(msg::AbroadJockeyKeen).c_str(), 1, 1);
+    printMessage(messageText(msg::AbroadJockeyKeen).c_str(), ClearFirst::Yes, WaitClick::Yes);
     setMessageFace(trainerFaceId(trainer));
-    const int yes = askInMessageWindow(messageText(msg::AskChangeTravelJockey).c_str(), 1);
+    const int yes = askInMessageWindow(messageText(msg::AskChangeTravelJockey).c_str(), ClearFirst::Yes);
     closeMessageWindow();
     if (yes != 1) return;
     const std::uint32_t chosen = pickTravellingJockey(trainer, kJockeyColumnWins);

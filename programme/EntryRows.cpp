@@ -70,7 +70,7 @@ void advanceWithdrawnPlan(std::uint32_t horse) {
     } else {
         openMessageWindow(trainerFaceId(trainer), nullptr, mainWindowHandle());
     }
-    printMessage(messageText(msg::RestsAtFarm).c_str(), 1, 1);
+    printMessage(messageText(msg::RestsAtFarm).c_str(), ClearFirst::Yes, WaitClick::Yes);
     advanceRacePlan(slot);
 }
 

@@ -69,10 +69,10 @@ void lostJockeySpeaks(const BookingTable& table, const WeeklyRunners& runners, s
         char text[512];
         formatString(text, messageText(msg::RidesElsewhere).c_str(),
                      placeOfBooking(table[jockey].bytes[dayByteIndex(slot)], race));
-        printMessage(text, 1, 1);
+        printMessage(text, ClearFirst::Yes, WaitClick::Yes);
     } else {
         setMessageHorse(otherRunnerOf(runners, slot, horse, jockey), 1);
-        printMessage(messageText(msg::RidesOtherRunner).c_str(), 1, 1);
+        printMessage(messageText(msg::RidesOtherRunner).c_str(), ClearFirst::Yes, WaitClick::Yes);
     }
     closeMessageWindow();
     playTalkEndSound();
@@ -105,12 +105,12 @@ std::uint32_t agreeOnJockey(std::uint32_t trainer, std::uint32_t proposal, std::
     for (;;) {
         setMessageJockey(proposal, 0);
         openMessageWindow(trainerFaceId(trainer), nullptr, mainWindowHandle());
-        if (askInMessageWindow(messageText(msg::ProposeJockey).c_str(), 1) == 1) {
-            printMessage(messageText(msg::ProposalTaken).c_str(), 1, 1);
+        if (askInMessageWindow(messageText(msg::ProposeJockey).c_str(), ClearFirst::Yes) == 1) {
+            printMessage(messageText(msg::ProposalTaken).c_str(), ClearFirst::Yes, WaitClick::Yes);
             closeMessageWindow();
             return proposal;
         }
-        printMessage(messageText(msg::PlayerPicksJockey).c_str(), 1, 1);
+        printMessage(messageText(msg::PlayerPicksJockey).c_str(), ClearFirst::Yes, WaitClick::Yes);
         closeMessageWindow();
         const std::uint32_t picked = chooseJockey({.ids = candidates,
                                                    .columnMask = kTalksJockeyColumns,
@@ -140,13 +140,17 @@ void talkAboutDroppedRunner(std::uint32_t horse, RaceKey dropped, DropOutcome ou
     setMessageTrainer(trainer, 0);
     setMessageRace(raceOfKey(dropped), 0);
     openMessageWindow(trainerFaceId(trainer), nullptr, mainWindowHandle());
-    printMessage(messageText(msg::LeftOutOfField).c_str(), 1, 1);
+    printMessage(messageText(msg::LeftOutOfField).c_str(), ClearFirst::Yes, WaitClick::Yes);
     switch (outcome) {
-        case DropOutcome::Rest: printMessage(messageText(msg::RestsAtFarm).c_str(), 1, 1); break;
-        case DropOutcome::NoRace: printMessage(messageText(msg::NoRacePlanned).c_str(), 1, 1); break;
+        case DropOutcome::Rest:
+            printMessage(messageText(msg::RestsAtFarm).c_str(), ClearFirst::Yes, WaitClick::Yes);
+            break;
+        case DropOutcome::NoRace:
+            printMessage(messageText(msg::NoRacePlanned).c_str(), ClearFirst::Yes, WaitClick::Yes);
+            break;
         case DropOutcome::NextRace:
             setMessageRace(raceOfKey(horseNextRace(horse)), 0);
-            printMessage(messageText(msg::AimsAtNextRace).c_str(), 1, 1);
+            printMessage(messageText(msg::AimsAtNextRace).c_str(), ClearFirst::Yes, WaitClick::Yes);
             break;
     }
     closeMessageWindow();

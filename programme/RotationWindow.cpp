@@ -257,19 +257,19 @@ int RotationWindow::onRightButton(EventRecord&) {
 
 void RotationWindow::say(MessageNumber message) {
     noteTalk(message);
-    printMessage(messageText(message).c_str(), 1, 1);
+    printMessage(messageText(message).c_str(), ClearFirst::Yes, WaitClick::Yes);
 }
 
 bool RotationWindow::ask(MessageNumber message) {
     noteTalk(message);
-    return askInMessageWindow(messageText(message).c_str(), 1) != 0;
+    return askInMessageWindow(messageText(message).c_str(), ClearFirst::Yes) != 0;
 }
 
 bool RotationWindow::askWithWeight(MessageNumber message, std::uint32_t weight) {
     noteTalk(message);
     char text[600];
     formatString(text, messageText(message).c_str(), weight);
-    return askInMessageWindow(text, 1) != 0;
+    return askInMessageWindow(text, ClearFirst::Yes) != 0;
 }
 
 void RotationWindow::noteTalk(MessageNumber message) {
@@ -325,7 +325,7 @@ void RotationWindow::onAddRest() {
             showMessageOnce(face, messageText(msg::NoRaceForPasture).c_str(), mainWindowHandle());
         } else {
             openMessageWindow(face, nullptr, mainWindowHandle());
-            printMessage(messageText(msg::AskPastureAfterWhich).c_str(), 1, 0);
+            printMessage(messageText(msg::AskPastureAfterWhich).c_str(), ClearFirst::Yes, WaitClick::No);
             const int c = runChoiceList(
                 n, [&](std::uint32_t r) { return raceName(raceOfKey(plan_.races[positions[r]])); }, 1,
                 mainWindowHandle(), 0, 10, 0);

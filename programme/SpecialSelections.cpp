@@ -237,12 +237,16 @@ void walkRanking(const HorseRanking& ranking, Rule rule, std::uint32_t raceId, R
 }
 
 // Reads a message with the current slots; the trainer's or secretary's face.
-void sayOnSelections(MessageNumber message) { printMessage(messageText(message).c_str(), 1, 1); }
-bool askOnSelections(MessageNumber message) { return askInMessageWindow(messageText(message).c_str(), 1) != 0; }
+void sayOnSelections(MessageNumber message) {
+    printMessage(messageText(message).c_str(), ClearFirst::Yes, WaitClick::Yes);
+}
+bool askOnSelections(MessageNumber message) {
+    return askInMessageWindow(messageText(message).c_str(), ClearFirst::Yes) != 0;
+}
 void sayFormatted(MessageNumber message, std::uint32_t a, std::uint32_t b = 0) {
     char text[600];
     formatString(text, messageText(message).c_str(), a, b);
-    printMessage(text, 1, 1);
+    printMessage(text, ClearFirst::Yes, WaitClick::Yes);
 }
 void secretarySays(MessageNumber message) {
     showMessageOnce(currentSecretaryPortrait(), messageText(message).c_str(), mainWindowHandle());
@@ -772,7 +776,7 @@ std::uint32_t askPlayerAboutSpecialRace(std::uint32_t horse, std::uint32_t raceI
         static const char* const kInterval[6] = {"中２週"_sj, "中１週"_sj, "連闘"_sj, "", "連闘"_sj, "中１週"_sj};
         char text[600];
         formatString(text, messageText(msg::TrainerInterval).c_str(), kWhen[w], kInterval[w]);
-        printMessage(text, 1, 1);
+        printMessage(text, ClearFirst::Yes, WaitClick::Yes);
     } else if (w == 3 || w == 6 || w == 7) {
         sayOnSelections(msg::TrainerOtherRacePlanned);
     } else {

@@ -28,7 +28,7 @@ void logTalk(MessageNumber number) {
 }
 void windowSay(MessageNumber number, const char* text, int waitClick) {
     logTalk(number);
-    printMessage(text, 1, waitClick);
+    printMessage(text, ClearFirst::Yes, waitClick != 0 ? WaitClick::Yes : WaitClick::No);
 }
 int windowAskOnce(FaceKey face, MessageNumber number) {
     logTalk(number);

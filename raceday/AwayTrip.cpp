@@ -62,12 +62,14 @@ const char* awayPlace(std::uint32_t area, std::uint32_t race) {
     return area == 5 ? trackName(track) : countryName(trackCountry(track));
 }
 
-void sayOnAwayTrip(MessageNumber message) { printMessage(messageText(message).c_str(), 1, 1); }
+void sayOnAwayTrip(MessageNumber message) {
+    printMessage(messageText(message).c_str(), ClearFirst::Yes, WaitClick::Yes);
+}
 
 void awaySayFormatted(MessageNumber message, const char* a, const char* b = "", const char* c = "") {
     char text[512];
     formatString(text, messageText(message).c_str(), a, b, c);
-    printMessage(text, 1, 1);
+    printMessage(text, ClearFirst::Yes, WaitClick::Yes);
 }
 
 void introduceAwayRace(std::uint32_t area, std::uint32_t race, std::uint32_t horse) {
@@ -141,11 +143,11 @@ std::uint32_t askTravelToAwayRace(std::uint32_t area, std::uint32_t race, std::u
     char text[512];
     for (;;) {
         formatString(text, messageText(msg::AskTravelToWatch).c_str(), place);
-        if (askInMessageWindow(text, 1) == 1) {
+        if (askInMessageWindow(text, ClearFirst::Yes) == 1) {
             awaySayFormatted(msg::TravelToWatchAgreed, place);
             return 1;
         }
-        if (askInMessageWindow(messageText(msg::AskStayAtHome).c_str(), 1) == 1) {
+        if (askInMessageWindow(messageText(msg::AskStayAtHome).c_str(), ClearFirst::Yes) == 1) {
             sayOnAwayTrip(msg::ResultWillBeReported);
             return 0;
         }
@@ -303,7 +305,7 @@ void noteAwayRacesRunning() {
     const std::uint32_t kind = raceCardKind();
     char text[256];
     formatString(text, messageText(msg::AwayRacesRunning).c_str(), kAreaNames[kind >= 3 && kind <= 5 ? kind - 3 : 2]);
-    printMessage(text, 1, 0);
+    printMessage(text, ClearFirst::Yes, WaitClick::No);
 }
 
 }  // namespace qv

@@ -413,7 +413,7 @@ void PaddockView::showPaddockComment(FaceKey face, const char* text) {
     if (gameMessageWindow().isMessageWindowOpen()) return;
     const plat::WindowHandle window = mainWindowHandle();
     openMessageWindow(face, "", window);
-    printMessage(text, 1, 0);
+    printMessage(text, ClearFirst::Yes, WaitClick::No);
     playEffect(kCrowdLoop, 0, kCrowdChannel, 1);
     const std::int32_t kind = kWaitingCursor;
     const Rect whole{0, 0, 800, 512};

@@ -89,7 +89,7 @@ void introduceFollowedRace() {
     char text[512];
     formatString(text, messageText(msg::NextFollowedRace).c_str(), trackName(raceCardTrack()),
                  raceNumberName(raceCardNumber()));
-    printMessage(text, 1, 1);
+    printMessage(text, ClearFirst::Yes, WaitClick::Yes);
     const std::uint32_t kind = raceCardKind();
     const std::uint32_t day = raceCardDay();
     const std::uint32_t number = raceCardNumber();
@@ -97,7 +97,8 @@ void introduceFollowedRace() {
     if (runners > 0) {
         const bool one = runners < 2;
         setMessageHorse(one ? firstPlayerRunnerInSlot(kind, day, number) : bestPlayerRunnerInSlot(kind, day, number), 0);
-        printMessage(messageText(one ? msg::FollowedRaceOneRunner : msg::FollowedRaceSeveralRunners).c_str(), 1, 1);
+        printMessage(messageText(one ? msg::FollowedRaceOneRunner : msg::FollowedRaceSeveralRunners).c_str(),
+                     ClearFirst::Yes, WaitClick::Yes);
     }
     closeMessageWindow();
 }

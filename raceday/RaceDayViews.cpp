@@ -467,7 +467,7 @@ void noteUnfollowedRace() {
     char text[256];
     formatString(text, messageText(msg::RacesOfTheDayRunning).c_str(), raceKeyDayName(raceCardDay()));
     openMessageWindow(currentSecretaryPortrait(), "", mainWindowHandle());
-    printMessage(text, 1, 0);
+    printMessage(text, ClearFirst::Yes, WaitClick::No);
 }
 
 }  // namespace qv

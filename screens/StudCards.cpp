@@ -595,7 +595,7 @@ FaceKey playerFarmFace() { return breederFaceId(kPlayerFarm); }
 
 // Ends a talk that came to nothing: the message, a click, the window closed.
 bool declined(MessageNumber message) {
-    printMessage(messageText(message).c_str(), 1, 1);
+    printMessage(messageText(message).c_str(), ClearFirst::Yes, WaitClick::Yes);
     closeMessageWindow();
     return false;
 }
@@ -670,16 +670,16 @@ bool sellStallion(std::uint32_t sire) {
     const MessageNumber question = stallionSaleQuestion(sire);
     setMessageStallion(sire, 0);
     openMessageWindow(playerFarmFace(), nullptr, mainWindowHandle());
-    if (question != kNoMessage && askInMessageWindow(messageText(question).c_str(), 1) == 0)
+    if (question != kNoMessage && askInMessageWindow(messageText(question).c_str(), ClearFirst::Yes) == 0)
         return declined(msg::StallionKept);
     const std::uint32_t price = sireSalePrice(sire);
-    if (askInMessageWindow(formatMessage(msg::StallionSaleOffer, price).c_str(), 1) == 0)
+    if (askInMessageWindow(formatMessage(msg::StallionSaleOffer, price).c_str(), ClearFirst::Yes) == 0)
         return declined(msg::StallionKept);
     const std::uint32_t buyer = stallionBuyer();
     // No farm to take him: the sale does not happen.
     if (!isValidBreederId(buyer)) return declined(msg::StallionKept);
     setMessageBreeder(buyer, 0);
-    printMessage(messageText(msg::StallionSold).c_str(), 1, 1);
+    printMessage(messageText(msg::StallionSold).c_str(), ClearFirst::Yes, WaitClick::Yes);
     setSireFarm(sire, buyer);
     addPlayerMoney(price);
     closeMessageWindow();
@@ -691,21 +691,23 @@ bool sellMare(std::uint32_t mare) {
     setMessageBroodmare(mare, 0);
     openMessageWindow(playerFarmFace(), nullptr, mainWindowHandle());
     if (const MessageNumber refusal = mareSaleRefusal(mare); refusal != kNoMessage) return declined(refusal);
-    if (question != kNoMessage && askInMessageWindow(messageText(question).c_str(), 1) == 0)
+    if (question != kNoMessage && askInMessageWindow(messageText(question).c_str(), ClearFirst::Yes) == 0)
         return declined(msg::MareKept);
     const std::uint32_t price = mareSalePrice(mare);
-    if (askInMessageWindow(formatMessage(msg::MareSaleOffer, price).c_str(), 1) == 0) return declined(msg::MareKept);
+    if (askInMessageWindow(formatMessage(msg::MareSaleOffer, price).c_str(), ClearFirst::Yes) == 0)
+        return declined(msg::MareKept);
     std::uint32_t buyer = chooseMareBuyerInRegion();
     if (isValidBreederId(buyer)) {
         setMessageBreeder(buyer, 0);
-        printMessage(messageText(msg::MareSoldNearby).c_str(), 1, 1);
+        printMessage(messageText(msg::MareSoldNearby).c_str(), ClearFirst::Yes, WaitClick::Yes);
     } else {
         buyer = chooseMareBuyerElsewhere();
         // No farm anywhere to take her: the sale does not happen.
         if (!isValidBreederId(buyer)) return declined(msg::MareKept);
         setMessageBreeder(buyer, 0);
         char text[512];
-        printMessage(formatString(text, messageText(msg::MareSoldToRegion).c_str(), breederRegionName(buyer)), 1, 1);
+        printMessage(formatString(text, messageText(msg::MareSoldToRegion).c_str(), breederRegionName(buyer)),
+                     ClearFirst::Yes, WaitClick::Yes);
     }
     closeMessageWindow();
     setMareFarm(mare, buyer);
@@ -719,14 +721,16 @@ bool buyMare(std::uint32_t mare) {
     setMessageBroodmare(mare, 0);
     setMessageBreeder(seller, 0);
     openMessageWindow(breederFaceId(seller), nullptr, mainWindowHandle());
-    if (!isValidBreederId(visitedFarm())) printMessage(messageText(msg::FarmPhoneGreeting).c_str(), 1, 1);
+    if (!isValidBreederId(visitedFarm()))
+        printMessage(messageText(msg::FarmPhoneGreeting).c_str(), ClearFirst::Yes, WaitClick::Yes);
     if (const MessageNumber refusal = marePurchaseRefusal(mare); refusal != kNoMessage) return declined(refusal);
-    printMessage(formatMessage(msg::MareOfferedPrice, price).c_str(), 1, 1);
+    printMessage(formatMessage(msg::MareOfferedPrice, price).c_str(), ClearFirst::Yes, WaitClick::Yes);
     setMessageFace(playerFarmFace());
-    if (askInMessageWindow(messageText(msg::AskBuyMare).c_str(), 1) == 0) return declined(msg::MareNotBought);
-    printMessage(messageText(msg::MareBought).c_str(), 1, 1);
+    if (askInMessageWindow(messageText(msg::AskBuyMare).c_str(), ClearFirst::Yes) == 0)
+        return declined(msg::MareNotBought);
+    printMessage(messageText(msg::MareBought).c_str(), ClearFirst::Yes, WaitClick::Yes);
     setMessageFace(breederFaceId(seller));
-    printMessage(messageText(msg::MareSellerThanks).c_str(), 1, 1);
+    printMessage(messageText(msg::MareSellerThanks).c_str(), ClearFirst::Yes, WaitClick::Yes);
     closeMessageWindow();
     setMareFarm(mare, kPlayerFarm);
     spendPlayerMoney(price);

@@ -91,12 +91,12 @@ std::uint32_t askAddToWatchList(std::uint32_t kind, std::uint32_t id) {
     formatString(text, messageText(msg::AskAddToWatchList).c_str(), name);
     openMessageWindow(face, nullptr, mainWindowHandle());
     std::uint32_t said = 12122;
-    if (askInMessageWindow(text, 1) != 0) {
+    if (askInMessageWindow(text, ClearFirst::Yes) != 0) {
         const std::int32_t slot = chooseWatchListSlot(true);
         if (isWatchListSlot(slot)) {
             // The name buffer is the menu's too: name the entity again.
             formatString(text, messageText(msg::AddedToWatchList).c_str(), watchListEntityName(kind, id));
-            printMessage(text, 1, 1);
+            printMessage(text, ClearFirst::Yes, WaitClick::Yes);
             setWatchListEntry(static_cast<std::uint32_t>(slot), id, kind);
             said = 12123;
         }

@@ -373,16 +373,16 @@ bool YoungHorseCardWindow::sellShownPony() {
     bool go = true;
     if (sameAge <= 1) {
         formatString(text, messageText(msg::OnlyYoungHorseOfAge).c_str(), ageMark(saleAge));
-        go = askInMessageWindow(text, 1) != 0;
+        go = askInMessageWindow(text, ClearFirst::Yes) != 0;
     } else if (saleRicherCount <= 2 && ponyPrice(pony) >= kWarnedPrice) {
-        go = askInMessageWindow(messageText(msg::YoungHorseTopRated).c_str(), 1) != 0;
+        go = askInMessageWindow(messageText(msg::YoungHorseTopRated).c_str(), ClearFirst::Yes) != 0;
     }
     if (go) {
         formatString(text, messageText(msg::YoungHorseBuyerPrice).c_str(), ponyPrice(pony));
-        go = askInMessageWindow(text, 1) != 0;
+        go = askInMessageWindow(text, ClearFirst::Yes) != 0;
     }
     if (!go) {
-        printMessage(messageText(msg::YoungHorseKept).c_str(), 1, 1);
+        printMessage(messageText(msg::YoungHorseKept).c_str(), ClearFirst::Yes, WaitClick::Yes);
         closeMessageWindow();
         return false;
     }
@@ -393,7 +393,7 @@ bool YoungHorseCardWindow::sellShownPony() {
     const std::uint32_t buyer = lastFoundOwner;
     setMessageOwner(buyer, 0);
     formatString(text, messageText(msg::YoungHorseSold).c_str(), ageMark(saleAge));
-    printMessage(text, 1, 1);
+    printMessage(text, ClearFirst::Yes, WaitClick::Yes);
     closeMessageWindow();
     releaseOwnFoal(findOwnFoal(pony));
     setPonyOwner(pony, buyer);
@@ -410,7 +410,8 @@ bool YoungHorseCardWindow::buyShownPony() {
     setMessageFoal(pony, 0);
     setMessageBreeder(breeder, 0);
     openMessageWindow(breederFaceId(breeder), nullptr, mainWindowHandle());
-    if (!isValidBreederId(homeVisitedFarm())) printMessage(messageText(msg::FarmPhoneGreeting).c_str(), 1, 1);
+    if (!isValidBreederId(homeVisitedFarm()))
+        printMessage(messageText(msg::FarmPhoneGreeting).c_str(), ClearFirst::Yes, WaitClick::Yes);
     static std::uint16_t own[kPonyCount + 1];
     const FindFlags age = ponyAge(pony) == 1 ? kPoniesOfAgeOne : kPoniesOfAgeTwo;
     MessageNumber refusal = kNoMessage;
@@ -424,22 +425,22 @@ bool YoungHorseCardWindow::buyShownPony() {
         refusal = msg::FoalAlreadyOwned;
     }
     if (refusal != kNoMessage) {
-        printMessage(messageText(refusal).c_str(), 1, 1);
+        printMessage(messageText(refusal).c_str(), ClearFirst::Yes, WaitClick::Yes);
         closeMessageWindow();
         return false;
     }
     char text[512];
     formatString(text, messageText(msg::FoalOfferedPrice).c_str(), cost);
-    printMessage(text, 1, 1);
+    printMessage(text, ClearFirst::Yes, WaitClick::Yes);
     setMessageFace(breederFaceId(kPlayerFarm));
-    if (askInMessageWindow(messageText(msg::AskBuyFoal).c_str(), 1) == 0) {
-        printMessage(messageText(msg::FoalNotBought).c_str(), 1, 1);
+    if (askInMessageWindow(messageText(msg::AskBuyFoal).c_str(), ClearFirst::Yes) == 0) {
+        printMessage(messageText(msg::FoalNotBought).c_str(), ClearFirst::Yes, WaitClick::Yes);
         closeMessageWindow();
         return false;
     }
-    printMessage(messageText(msg::FoalSellerKeeps).c_str(), 1, 1);
+    printMessage(messageText(msg::FoalSellerKeeps).c_str(), ClearFirst::Yes, WaitClick::Yes);
     setMessageFace(breederFaceId(breeder));
-    printMessage(messageText(msg::FoalSellerThanks).c_str(), 1, 1);
+    printMessage(messageText(msg::FoalSellerThanks).c_str(), ClearFirst::Yes, WaitClick::Yes);
     closeMessageWindow();
     registerOwnFoal(pony);
     setPonyOwner(pony, kPlayerOwner);
@@ -453,22 +454,22 @@ void YoungHorseCardWindow::renameShownPony() {
     const std::uint32_t pony = pony_;
     setMessageFoal(pony, 0);
     openMessageWindow(breederFaceId(ponyFarm(pony)), nullptr, mainWindowHandle());
-    printMessage(messageText(msg::FoalRename).c_str(), 1, 1);
+    printMessage(messageText(msg::FoalRename).c_str(), ClearFirst::Yes, WaitClick::Yes);
     char text[512];
     for (;;) {
         char name[33] = {};
         if (enterName19(name) != 0 && name[0] != '\0') {
             formatString(text, messageText(msg::AskNewName).c_str(), static_cast<const char*>(name));
-            if (askInMessageWindow(text, 1) == 0) continue;
+            if (askInMessageWindow(text, ClearFirst::Yes) == 0) continue;
             formatString(text, messageText(msg::NewNameSet).c_str(), static_cast<const char*>(name));
-            printMessage(text, 1, 1);
+            printMessage(text, ClearFirst::Yes, WaitClick::Yes);
             setOwnFoalName(findOwnFoal(pony), name);
             break;
         }
         formatString(text, messageText(msg::AskKeepName).c_str(), ponyDisplayName(pony));
-        if (askInMessageWindow(text, 1) == 0) continue;
+        if (askInMessageWindow(text, ClearFirst::Yes) == 0) continue;
         formatString(text, messageText(msg::NameKept).c_str(), ponyDisplayName(pony));
-        printMessage(text, 1, 1);
+        printMessage(text, ClearFirst::Yes, WaitClick::Yes);
         break;
     }
     closeMessageWindow();

@@ -244,9 +244,9 @@ void presentPick(Adviser adviser, std::vector<std::uint16_t>& marks, std::uint32
     const AdviserLines& lines = kLines[static_cast<std::uint32_t>(adviser)];
     card.openCard(id, cardFlags, 0);
     openMessageWindow(faceOf(adviser), nullptr, screen());
-    for (const std::string& line : comment) printMessage(line.c_str(), 1, 1);
+    for (const std::string& line : comment) printMessage(line.c_str(), ClearFirst::Yes, WaitClick::Yes);
     if (marks[pick] != 0) {
-        printMessage(messageText(lines.alreadyChosen).c_str(), 1, 1);
+        printMessage(messageText(lines.alreadyChosen).c_str(), ClearFirst::Yes, WaitClick::Yes);
     } else {
         for (;;) {
             // The card takes the input alone; the adviser answers its end.
@@ -255,11 +255,11 @@ void presentPick(Adviser adviser, std::vector<std::uint16_t>& marks, std::uint32
             openMessageWindow(faceOf(adviser), nullptr, screen());
             if (result == kCardAskManager) {
                 marks[pick] = 1;
-                printMessage(messageText(lines.taken).c_str(), 1, 1);
+                printMessage(messageText(lines.taken).c_str(), ClearFirst::Yes, WaitClick::Yes);
                 break;
             }
-            if (askInMessageWindow(messageText(lines.stopQuestion).c_str(), 1) != 0) {
-                printMessage(messageText(lines.stopped).c_str(), 1, 1);
+            if (askInMessageWindow(messageText(lines.stopQuestion).c_str(), ClearFirst::Yes) != 0) {
+                printMessage(messageText(lines.stopped).c_str(), ClearFirst::Yes, WaitClick::Yes);
                 break;
             }
         }
@@ -313,22 +313,24 @@ void adviseOnAuctionMare(std::uint32_t mare) {
     printMessage(
         (won ? formatMessage(msg::MareCardRaceWinner, mareMainWinName(mare)) : messageText(msg::MareCardNoBigWin))
             .c_str(),
-        1, 1);
+        ClearFirst::Yes, WaitClick::Yes);
     const std::uint32_t sire = mareMatingSire(mare);
     setMessageStallion(sire, 0);
     const std::string secretaryWord = !isValidSireId(sire) ? messageText(msg::MareCardNotCovered)
                                       : sireMainWin(sire, 0) != kNoWin
                                           ? formatMessage(msg::MareCardCoveredByWinner, sireMainWinName(sire, 0))
                                           : messageText(msg::MareCardCovered);
-    sayWithFace(faceOf(Adviser::Secretary), secretaryWord.c_str(), 1, 1);
+    sayWithFace(faceOf(Adviser::Secretary), secretaryWord.c_str(), ClearFirst::Yes, WaitClick::Yes);
     const std::vector<OffspringWin> offspring = gradedOffspring(mare);
     if (!offspring.empty()) nameOffspring(offspring.front());
     setMessageTrainer(homeTrainer(), 0);
     sayWithFace(faceOf(Adviser::Trainer),
                 messageText(offspring.empty() ? msg::MareCardTrainerOffspringUntried : msg::MareCardTrainerOffspringWon)
                     .c_str(),
-                1, 1);
-    if (isClubActive()) sayWithFace(faceOf(Adviser::ClubOwner), messageText(msg::MareCardClubOwner).c_str(), 1, 1);
+                ClearFirst::Yes, WaitClick::Yes);
+    if (isClubActive())
+        sayWithFace(faceOf(Adviser::ClubOwner), messageText(msg::MareCardClubOwner).c_str(), ClearFirst::Yes,
+                    WaitClick::Yes);
     closeMessageWindow();
 }
 
@@ -343,18 +345,20 @@ void adviseOnAuctionPony(std::uint32_t pony) {
     printMessage((mareMainWinNameId(dam) != kNoWin ? formatMessage(msg::PonyCardDamWon, mareMainWinName(dam))
                                                    : messageText(msg::PonyCardDamNoBigWin))
                      .c_str(),
-                 1, 1);
+                 ClearFirst::Yes, WaitClick::Yes);
     sayWithFace(faceOf(Adviser::Secretary),
                 (sireMainWin(sire, 0) != kNoWin ? formatMessage(msg::PonyCardSireWon, sireMainWinName(sire, 0))
                                                 : messageText(msg::PonyCardSireModest))
                     .c_str(),
-                1, 1);
+                ClearFirst::Yes, WaitClick::Yes);
     setMessageTrainer(homeTrainer(), 0);
     sayWithFace(
         faceOf(Adviser::Trainer),
         messageText(gradedOffspring(dam).empty() ? msg::PonyCardTrainerUntried : msg::PonyCardTrainerGoodDam).c_str(),
-        1, 1);
-    if (isClubActive()) sayWithFace(faceOf(Adviser::ClubOwner), messageText(msg::PonyCardClubOwner).c_str(), 1, 1);
+        ClearFirst::Yes, WaitClick::Yes);
+    if (isClubActive())
+        sayWithFace(faceOf(Adviser::ClubOwner), messageText(msg::PonyCardClubOwner).c_str(), ClearFirst::Yes,
+                    WaitClick::Yes);
     closeMessageWindow();
 }
 

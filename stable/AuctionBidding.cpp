@@ -115,12 +115,12 @@ template <class OpenList>
 void announce(const Bidding& b, const Announcer& who, const char* text, OpenList openList) {
     using namespace sale_talk;
     openMessageWindow(who.face, nullptr, screen());
-    printMessage(messageText(msg::AuctionResultSuspense).c_str(), 1, 0);
+    printMessage(messageText(msg::AuctionResultSuspense).c_str(), ClearFirst::Yes, WaitClick::No);
     closeMessageWindow();
     playEffect(kKnockDownEffect, 0, 0, 0);
     openList(b);
     openMessageWindow(who.face, nullptr, screen());
-    printMessage(text, 1, 1);
+    printMessage(text, ClearFirst::Yes, WaitClick::Yes);
 }
 
 std::uint32_t randomLoser(const Bidding& b) { return b.bidders[1 + randomBelow(b.n > 1 ? b.n - 1 : 1)]; }
@@ -150,8 +150,8 @@ SaleOutcome runFarmSale(std::uint32_t price, const std::uint16_t* bidders, std::
     FarmBidderListWindow list;
     announce(b, who, formatMessage((b.won ? msg::BidWonBy : msg::BidLostToFarmBy) + who.offset, b.bids[0]).c_str(),
              [&](const Bidding& r) { list.openFarmBidderList(r.bidders.data(), r.bids.data(), r.n); });
-    sayWithFace(breederFaceId(named), messageText(b.won ? msg::FarmBuyerLostMare : msg::FarmBuyerGotMare).c_str(), 1,
-                1);
+    sayWithFace(breederFaceId(named), messageText(b.won ? msg::FarmBuyerLostMare : msg::FarmBuyerGotMare).c_str(),
+                ClearFirst::Yes, WaitClick::Yes);
     closeMessageWindow();
     list.closeFarmBidderList();
     if (b.won) spendPlayerMoney(b.bids[0]);
@@ -178,11 +178,12 @@ bool runOwnerSale(std::uint32_t pony, std::uint32_t price, const std::uint16_t* 
         const std::uint32_t named = randomLoser(b);
         announce(b, who, formatMessage(msg::BidWonBy + who.offset, b.bids[0]).c_str(), openList);
         setMessageOwner(named, 0);
-        sayWithFace(ownerFaceId(named), messageText(msg::OwnerBuyerOnPony).c_str(), 1, 1);
+        sayWithFace(ownerFaceId(named), messageText(msg::OwnerBuyerOnPony).c_str(), ClearFirst::Yes, WaitClick::Yes);
     } else {
         setMessageOwner(b.bidders[0], 0);
         announce(b, who, messageText(msg::BidLostToOwnerBy + who.offset).c_str(), openList);
-        sayWithFace(ownerFaceId(b.bidders[0]), messageText(msg::OwnerBuyerWillMeetAtRaces).c_str(), 1, 1);
+        sayWithFace(ownerFaceId(b.bidders[0]), messageText(msg::OwnerBuyerWillMeetAtRaces).c_str(), ClearFirst::Yes,
+                    WaitClick::Yes);
     }
     closeMessageWindow();
     list.closeBidderList();

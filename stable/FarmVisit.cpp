@@ -150,7 +150,7 @@ void greetAtFarm(std::uint32_t farm) {
         } else {
             formatString(text, sizeof text, "%s", messageText(talk.message).c_str());
         }
-        printMessage(text, 1, 1);
+        printMessage(text, ClearFirst::Yes, WaitClick::Yes);
     }
     closeMessageWindow();
 }

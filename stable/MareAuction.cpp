@@ -80,10 +80,10 @@ void offerOwnMares(MareAuction& a) {
         if (isAuctionAgeMare(m)) own.push_back(static_cast<std::uint16_t>(m));
     }
     if (own.empty()) {
-        printMessage(messageText(msg::NothingToOfferAtAuction).c_str(), 1, 1);
+        printMessage(messageText(msg::NothingToOfferAtAuction).c_str(), ClearFirst::Yes, WaitClick::Yes);
         return;
     }
-    if (askInMessageWindow(messageText(msg::AskOfferAtAuction).c_str(), 1) == 0) return;
+    if (askInMessageWindow(messageText(msg::AskOfferAtAuction).c_str(), ClearFirst::Yes) == 0) return;
     closeMessageWindow();
     std::vector<std::uint16_t> list = terminatedAuctionList(own);
     const auto count = static_cast<std::uint32_t>(own.size());
@@ -111,9 +111,10 @@ void offerOwnMares(MareAuction& a) {
         const std::vector<std::uint16_t> marked = markedLots(list, count);
         openMessageWindow(farmManager(), nullptr, screen());
         if (askInMessageWindow(
-                formatMessage(msg::AskOfferMarkedLots, static_cast<std::uint32_t>(marked.size())).c_str(), 1) != 0) {
-            printMessage(formatMessage(msg::MarkedLotsOffered, static_cast<std::uint32_t>(marked.size())).c_str(), 1,
-                         1);
+                formatMessage(msg::AskOfferMarkedLots, static_cast<std::uint32_t>(marked.size())).c_str(),
+                ClearFirst::Yes) != 0) {
+            printMessage(formatMessage(msg::MarkedLotsOffered, static_cast<std::uint32_t>(marked.size())).c_str(),
+                         ClearFirst::Yes, WaitClick::Yes);
             closeMessageWindow();
             a.sold = marked;
             a.playerMares -= static_cast<std::uint32_t>(marked.size());
@@ -175,8 +176,9 @@ void chooseAuctionMares(MareAuction& a) {
             return;
         }
         openMessageWindow(farmManager(), nullptr, screen());
-        if (askInMessageWindow(messageText(msg::AskGiveUpAuction).c_str(), 1) != 0) {
-            if (a.sold.empty()) printMessage(messageText(msg::AuctionNoPurchase).c_str(), 1, 1);
+        if (askInMessageWindow(messageText(msg::AskGiveUpAuction).c_str(), ClearFirst::Yes) != 0) {
+            if (a.sold.empty())
+                printMessage(messageText(msg::AuctionNoPurchase).c_str(), ClearFirst::Yes, WaitClick::Yes);
             closeMessageWindow();
             return;
         }
@@ -192,11 +194,13 @@ void enterMareAuction(MareAuction& a) {
                      [](std::uint16_t x, std::uint16_t y) { return mareValue(x) > mareValue(y); });
     setMessageTrainer(homeTrainer(), 0);
     if (!a.offered.empty()) setMessageBroodmare(a.offered.front(), 0);
-    sayWithFace(secretary(), messageText(msg::AuctionAdvisersIntro).c_str(), 1, 1);
-    sayWithFace(trainerFaceId(homeTrainer()), messageText(msg::AuctionTrainerOnMare).c_str(), 1, 1);
+    sayWithFace(secretary(), messageText(msg::AuctionAdvisersIntro).c_str(), ClearFirst::Yes, WaitClick::Yes);
+    sayWithFace(trainerFaceId(homeTrainer()), messageText(msg::AuctionTrainerOnMare).c_str(), ClearFirst::Yes,
+                WaitClick::Yes);
     if (isClubActive()) {
-        sayWithFace(secretary(), messageText(msg::AuctionClubOwnerIntro).c_str(), 1, 1);
-        sayWithFace(ownerFaceId(kClubOwnerId), messageText(msg::AuctionClubOwnerOnMare).c_str(), 1, 1);
+        sayWithFace(secretary(), messageText(msg::AuctionClubOwnerIntro).c_str(), ClearFirst::Yes, WaitClick::Yes);
+        sayWithFace(ownerFaceId(kClubOwnerId), messageText(msg::AuctionClubOwnerOnMare).c_str(), ClearFirst::Yes,
+                    WaitClick::Yes);
     }
     closeMessageWindow();
     drawSaleBackdrop(pic::mainwin::AuctionBackdrop);
@@ -274,8 +278,8 @@ void runMareAuction() {
     pushHelpContext(HelpContext::Auction);
     logMareAuction("offers", static_cast<std::uint32_t>(a.offered.size()));
     openMessageWindow(farmManager(), nullptr, screen());
-    if (askInMessageWindow(messageText(msg::AskJoinAuction).c_str(), 1) == 0) {
-        printMessage(messageText(msg::AuctionSkipped).c_str(), 1, 1);
+    if (askInMessageWindow(messageText(msg::AskJoinAuction).c_str(), ClearFirst::Yes) == 0) {
+        printMessage(messageText(msg::AuctionSkipped).c_str(), ClearFirst::Yes, WaitClick::Yes);
         closeMessageWindow();
         releaseAuctionMares(a.offered);
         settleMareAuction(a);

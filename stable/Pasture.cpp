@@ -67,8 +67,8 @@ void proposeRestOnCard(ActiveHorseCardWindow& card, std::uint32_t horse, Message
             break;
         }
         openMessageWindow(face, nullptr, mainWindowHandle());
-        if (askInMessageWindow(messageText(msg::AskKeepTrainingInstead).c_str(), 1) != 0) {
-            printMessage(messageText(msg::TrainingGoesOn).c_str(), 1, 1);
+        if (askInMessageWindow(messageText(msg::AskKeepTrainingInstead).c_str(), ClearFirst::Yes) != 0) {
+            printMessage(messageText(msg::TrainingGoesOn).c_str(), ClearFirst::Yes, WaitClick::Yes);
             closeMessageWindow();
             break;
         }

@@ -91,10 +91,10 @@ void pickOwnPony(PonyAuction& a) {
         if (ponyBreeder(pony) == kPlayerFarm) own.push_back(static_cast<std::uint16_t>(pony));
     }
     if (own.empty()) {
-        printMessage(messageText(msg::NothingToOfferAtAuction).c_str(), 1, 1);
+        printMessage(messageText(msg::NothingToOfferAtAuction).c_str(), ClearFirst::Yes, WaitClick::Yes);
         return;
     }
-    if (askInMessageWindow(messageText(msg::AskOfferAtAuction).c_str(), 1) == 0) return;
+    if (askInMessageWindow(messageText(msg::AskOfferAtAuction).c_str(), ClearFirst::Yes) == 0) return;
     closeMessageWindow();
     showMessageOnce(farmManager(), messageText(msg::MarkLotsToOffer).c_str(), screen());
     a.sold = markPonies(
@@ -102,8 +102,9 @@ void pickOwnPony(PonyAuction& a) {
         [&](const std::vector<std::uint16_t>& marked) {
             const auto k = static_cast<std::uint32_t>(marked.size());
             openMessageWindow(farmManager(), nullptr, screen());
-            const bool yes = askInMessageWindow(formatMessage(msg::AskOfferMarkedLots, k).c_str(), 1) != 0;
-            if (yes) printMessage(formatMessage(msg::MarkedLotsOffered, k).c_str(), 1, 1);
+            const bool yes =
+                askInMessageWindow(formatMessage(msg::AskOfferMarkedLots, k).c_str(), ClearFirst::Yes) != 0;
+            if (yes) printMessage(formatMessage(msg::MarkedLotsOffered, k).c_str(), ClearFirst::Yes, WaitClick::Yes);
             closeMessageWindow();
             return yes;
         },
@@ -155,8 +156,9 @@ void showAuctionItems(PonyAuction& a) {
         },
         [&] {
             openMessageWindow(farmManager(), nullptr, screen());
-            const bool yes = askInMessageWindow(messageText(msg::AskGiveUpAuction).c_str(), 1) != 0;
-            if (yes && a.sold.empty()) printMessage(messageText(msg::AuctionNoPurchase).c_str(), 1, 1);
+            const bool yes = askInMessageWindow(messageText(msg::AskGiveUpAuction).c_str(), ClearFirst::Yes) != 0;
+            if (yes && a.sold.empty())
+                printMessage(messageText(msg::AuctionNoPurchase).c_str(), ClearFirst::Yes, WaitClick::Yes);
             closeMessageWindow();
             return yes;
         });
@@ -172,14 +174,16 @@ void auctionBidding(PonyAuction& a) {
                      [](std::uint16_t x, std::uint16_t y) { return ponyPrice(x) > ponyPrice(y); });
     setMessageTrainer(homeTrainer(), 0);
     if (!order.empty()) setMessageFoal(order.front(), 0);
-    sayWithFace(secretary(), messageText(msg::AuctionAdvisersIntro).c_str(), 1, 1);
-    sayWithFace(trainerFaceId(homeTrainer()), messageText(msg::AuctionTrainerOnPony).c_str(), 1, 1);
+    sayWithFace(secretary(), messageText(msg::AuctionAdvisersIntro).c_str(), ClearFirst::Yes, WaitClick::Yes);
+    sayWithFace(trainerFaceId(homeTrainer()), messageText(msg::AuctionTrainerOnPony).c_str(), ClearFirst::Yes,
+                WaitClick::Yes);
     if (isClubActive()) {
         std::stable_sort(order.begin(), order.end(),
                          [](std::uint16_t x, std::uint16_t y) { return ponyAbility(x) > ponyAbility(y); });
         if (!order.empty()) setMessageFoal(order.front(), 0);
-        sayWithFace(secretary(), messageText(msg::AuctionClubOwnerIntro).c_str(), 1, 1);
-        sayWithFace(ownerFaceId(kClubOwnerId), messageText(msg::AuctionClubOwnerOnPony).c_str(), 1, 1);
+        sayWithFace(secretary(), messageText(msg::AuctionClubOwnerIntro).c_str(), ClearFirst::Yes, WaitClick::Yes);
+        sayWithFace(ownerFaceId(kClubOwnerId), messageText(msg::AuctionClubOwnerOnPony).c_str(), ClearFirst::Yes,
+                    WaitClick::Yes);
     }
     closeMessageWindow();
     drawSaleBackdrop(pic::mainwin::AuctionBackdrop);
@@ -257,8 +261,8 @@ void runAuction() {
     }
     pushHelpContext(HelpContext::Auction);
     openMessageWindow(farmManager(), nullptr, screen());
-    if (askInMessageWindow(messageText(msg::AskJoinAuction).c_str(), 1) == 0) {
-        printMessage(messageText(msg::AuctionSkipped).c_str(), 1, 1);
+    if (askInMessageWindow(messageText(msg::AskJoinAuction).c_str(), ClearFirst::Yes) == 0) {
+        printMessage(messageText(msg::AuctionSkipped).c_str(), ClearFirst::Yes, WaitClick::Yes);
         closeMessageWindow();
         distributeUnsoldPonies(a.items, {});
         popHelpContext();

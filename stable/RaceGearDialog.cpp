@@ -197,7 +197,7 @@ public:
         MessageWindow window;
         window.openMessageWindow(trainerFaceOf(horse_), messageText(msg::AskUndoRaceGear).c_str(), mainWindowHandle());
         if (askYesNo(nullptr, 0, mainWindowHandle()) != 0) {
-            window.printMessage(messageText(msg::RaceGearUndone).c_str(), 1, 1);
+            window.printMessage(messageText(msg::RaceGearUndone).c_str(), ClearFirst::Yes, WaitClick::Yes);
             window.closeMessageWindow();
             requestModalExit();
             return;
@@ -217,7 +217,7 @@ public:
         MessageWindow window;
         window.openMessageWindow(face, messageText(advice.first).c_str(), mainWindowHandle());
         waitForClick(mainWindowHandle());
-        window.printMessage(messageText(advice.second).c_str(), 1, 1);
+        window.printMessage(messageText(advice.second).c_str(), ClearFirst::Yes, WaitClick::Yes);
         window.closeMessageWindow();
     }
 

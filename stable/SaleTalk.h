@@ -37,17 +37,18 @@ inline std::vector<std::uint16_t> markedLots(const std::vector<std::uint16_t>& l
 template <class NoRoom, class MakeRoom>
 bool enterAuctionBidding(NoRoom noRoom, MakeRoom makeRoom) {
     auto stayOut = [](MessageNumber message) {
-        printMessage(messageText(message).c_str(), 1, 1);
+        printMessage(messageText(message).c_str(), ClearFirst::Yes, WaitClick::Yes);
         closeMessageWindow();
         return false;
     };
     while (noRoom()) {
-        if (askInMessageWindow(messageText(msg::AskStopBuyingFarmFull).c_str(), 1) != 0)
+        if (askInMessageWindow(messageText(msg::AskStopBuyingFarmFull).c_str(), ClearFirst::Yes) != 0)
             return stayOut(msg::AuctionNoPurchase);
         makeRoom();
     }
     if (playerMoney() < 5000) return stayOut(msg::AuctionTooLittleMoney);
-    if (askInMessageWindow(messageText(msg::AskBidAtAuction).c_str(), 1) == 0) return stayOut(msg::AuctionOnlyWatching);
+    if (askInMessageWindow(messageText(msg::AskBidAtAuction).c_str(), ClearFirst::Yes) == 0)
+        return stayOut(msg::AuctionOnlyWatching);
     return true;
 }
 

@@ -46,17 +46,21 @@ FaceKey setConsultationTalkSlots(std::uint32_t horse) {
 }
 
 void openTalk(FaceKey face) { openMessageWindow(face, nullptr, consultationMainWindow()); }
-void printInConsultation(MessageNumber message) { printMessage(messageText(message).c_str(), 1, 1); }
-bool askInConsultation(MessageNumber message) { return askInMessageWindow(messageText(message).c_str(), 1) != 0; }
+void printInConsultation(MessageNumber message) {
+    printMessage(messageText(message).c_str(), ClearFirst::Yes, WaitClick::Yes);
+}
+bool askInConsultation(MessageNumber message) {
+    return askInMessageWindow(messageText(message).c_str(), ClearFirst::Yes) != 0;
+}
 bool askFormatted(const char* format, std::uint32_t a, std::uint32_t b) {
     char text[600];
     formatString(text, format, a, b);
-    return askInMessageWindow(text, 1) != 0;
+    return askInMessageWindow(text, ClearFirst::Yes) != 0;
 }
 void printFormatted(MessageNumber message, std::uint32_t a, std::uint32_t b) {
     char text[600];
     formatString(text, messageText(message).c_str(), a, b);
-    printMessage(text, 1, 1);
+    printMessage(text, ClearFirst::Yes, WaitClick::Yes);
 }
 
 // The jockeys offered for this week's race: free that day or riding at that venue, and not
@@ -164,7 +168,7 @@ void talkConditionPlan(HorseCardView& card) {
         proposeConditionPlan(horseCondition(horse), horseFatigue(horse), weeks, isG1Race(raceOfKey(next)));
     char text[600];
     formatString(text, messageText(p.message).c_str(), weeks);
-    if (askInMessageWindow(text, 1) != 0) {
+    if (askInMessageWindow(text, ClearFirst::Yes) != 0) {
         setOwnHorseConditionPlan(slot, p.plan);
         printInConsultation(msg::ConditionPlanAgreed);
         closeMessageWindow();

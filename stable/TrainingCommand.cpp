@@ -287,7 +287,7 @@ private:
         }
         r.score = -1;
         openTalk();
-        if (askInMessageWindow(text, 1) == 0) {
+        if (askInMessageWindow(text, ClearFirst::Yes) == 0) {
             closeMessageWindow();
             return;
         }
@@ -297,7 +297,7 @@ private:
         if (chosen) {
             formatString(text, messageText(msg::WorkoutIntensityChosen).c_str(),
                          workoutIntensityName(static_cast<std::uint32_t>(c) + 1));
-            printMessage(text, 1, 1);
+            printMessage(text, ClearFirst::Yes, WaitClick::Yes);
             setTrainingIntensity(r, static_cast<std::uint32_t>(c) + 1);
         }
         closeMessageWindow();
@@ -309,7 +309,7 @@ private:
         char text[600];
         formatString(text, messageText(msg::AskChangeWorkoutKind).c_str(), workoutKindName(r.kind));
         openTalk();
-        if (askInMessageWindow(text, 1) != 0) {
+        if (askInMessageWindow(text, ClearFirst::Yes) != 0) {
             if (r.kind == 1) {
                 setTrainingKind(r, 0);
             } else {
@@ -328,13 +328,13 @@ private:
         TrainingRecord& r = edited();
         openTalk();
         if (r.kind == 0) {
-            printMessage(messageText(msg::WorkoutAlone).c_str(), 1, 1);
+            printMessage(messageText(msg::WorkoutAlone).c_str(), ClearFirst::Yes, WaitClick::Yes);
             closeMessageWindow();
             return;
         }
         setMessageHorse(r.partner, 1);
         setMessageTrainer(horseTrainer(r.partner), 1);
-        if (askInMessageWindow(messageText(msg::AskChangeWorkoutPartner).c_str(), 1) == 0) {
+        if (askInMessageWindow(messageText(msg::AskChangeWorkoutPartner).c_str(), ClearFirst::Yes) == 0) {
             closeMessageWindow();
             return;
         }
@@ -344,7 +344,7 @@ private:
     }
 
     void choosePartnerManually(TrainingRecord& r) {
-        printMessage(messageText(msg::PickWorkoutPartner).c_str(), 1, 1);
+        printMessage(messageText(msg::PickWorkoutPartner).c_str(), ClearFirst::Yes, WaitClick::Yes);
         closeMessageWindow();
         setPartnerSearch(r.horse);
         // The horse list with its name, age and sex, trainer, owner, class and next race, so
@@ -360,11 +360,11 @@ private:
             openMessageWindow(face, nullptr, trainingMainWindow());
             setTrainingKind(r, 1);
             setTrainingPartner(r, chosen);
-            printMessage(messageText(msg::WorkoutPartnerChosen).c_str(), 1, 1);
+            printMessage(messageText(msg::WorkoutPartnerChosen).c_str(), ClearFirst::Yes, WaitClick::Yes);
         } else {
             setMessageHorse(r.partner, 1);
             openMessageWindow(face, nullptr, trainingMainWindow());
-            printMessage(messageText(msg::WorkoutPartnerKept).c_str(), 1, 1);
+            printMessage(messageText(msg::WorkoutPartnerKept).c_str(), ClearFirst::Yes, WaitClick::Yes);
         }
     }
 

@@ -227,13 +227,13 @@ void swapWatchEntries() {
     std::uint32_t all[kWatchListSlots];
     for (std::uint32_t slot = 0; slot < kWatchListSlots; ++slot) all[slot] = slot;
     openMessageWindow(currentSecretaryPortrait(), nullptr, mainWindowHandle());
-    printMessage(messageText(msg::WatchListPickFirstOfSwap).c_str(), 1, 0);
+    printMessage(messageText(msg::WatchListPickFirstOfSwap).c_str(), ClearFirst::Yes, WaitClick::No);
     const std::int32_t first = chooseAmongSlots(all, kWatchListSlots);
     if (first < 0) {
         closeMessageWindow();
         return;
     }
-    printMessage(messageText(msg::WatchListPickSecondOfSwap).c_str(), 1, 0);
+    printMessage(messageText(msg::WatchListPickSecondOfSwap).c_str(), ClearFirst::Yes, WaitClick::No);
     const std::int32_t second = chooseAmongSlots(all, kWatchListSlots);
     closeMessageWindow();
     if (second >= 0 && second != first) {

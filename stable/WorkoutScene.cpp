@@ -294,14 +294,14 @@ void WorkoutSceneWindow::runWorkoutScene(const TrainingRecord& record, const Tra
         setMessageTrainer(trainer, 0);
         const WorkoutComment c = workoutComment(horse);
         openMessageWindow(trainerFaceId(trainer), nullptr, mainWindowHandle());
-        printMessage(messageText(c.first).c_str(), 1, 1);
+        printMessage(messageText(c.first).c_str(), ClearFirst::Yes, WaitClick::Yes);
         if (c.second != kNoMessage) {
             char text[600];
             if (c.second == msg::WorkoutWeightFine) {
-                printMessage(messageText(c.second).c_str(), 1, 1);
+                printMessage(messageText(c.second).c_str(), ClearFirst::Yes, WaitClick::Yes);
             } else {
                 formatString(text, messageText(c.second).c_str(), c.connective);
-                printMessage(text, 1, 1);
+                printMessage(text, ClearFirst::Yes, WaitClick::Yes);
             }
         }
         closeMessageWindow();

@@ -86,7 +86,7 @@ void MessageWindow::openMessageWindow(FaceKey face, const char* text, plat::Wind
     endDraw(*this);
 
     textArea_->setTextCursor(0, 0);
-    if (text != nullptr) writeMessageText(text, 0, 1);
+    if (text != nullptr) writeMessageText(text, ClearFirst::No, 1);
 }
 
 void MessageWindow::closeMessageWindow() {
@@ -112,35 +112,35 @@ void MessageWindow::clearMessageText() {
     if (isWindowOpen() && textArea_ != nullptr) textArea_->clear();
 }
 
-void MessageWindow::writeMessageText(const char* text, int clear, int charDelay) {
+void MessageWindow::writeMessageText(const char* text, ClearFirst clear, int charDelay) {
     if (textArea_ == nullptr) return;
-    if (clear != 0) textArea_->clear();
+    if (clear == ClearFirst::Yes) textArea_->clear();
     textArea_->setTextAreaColours(kMessageInkColour, kMessagePaperColour);
     textArea_->printTextArea(text, charDelay, kWindowLineHeight);
 }
 
-void MessageWindow::printMessage(const char* text, int clear, int waitClick) {
+void MessageWindow::printMessage(const char* text, ClearFirst clear, WaitClick wait) {
     if (!isWindowOpen()) return;
     writeMessageText(text, clear, 1);
-    if (waitClick != 0) waitForClick(owner_);
+    if (wait == WaitClick::Yes) waitForClick(owner_);
 }
 
-int MessageWindow::askInMessageWindow(const char* text, int clear) {
+int MessageWindow::askInMessageWindow(const char* text, ClearFirst clear) {
     if (isWindowOpen()) writeMessageText(text, clear, 1);
     const plat::WindowHandle window = owner_ != 0 ? owner_ : mainWindowHandle();
     return askYesNo(nullptr, 0, window) != 0 ? 1 : 0;
 }
 
-void MessageWindow::sayWithFace(FaceKey face, const char* text, int clear, int waitClick) {
+void MessageWindow::sayWithFace(FaceKey face, const char* text, ClearFirst clear, WaitClick wait) {
     if (!isWindowOpen() && !facePanel_.isWindowOpen()) return;
     if (facePanel_.isWindowOpen()) drawFaceInPanel(face);
     writeMessageText(text, clear, 1);
-    if (waitClick != 0) waitForClick(owner_ != 0 ? owner_ : mainWindowHandle());
+    if (wait == WaitClick::Yes) waitForClick(owner_ != 0 ? owner_ : mainWindowHandle());
 }
 
-int MessageWindow::askWithFace(FaceKey face, const char* text, int clear) {
+int MessageWindow::askWithFace(FaceKey face, const char* text, ClearFirst clear) {
     if (!isWindowOpen() && !facePanel_.isWindowOpen()) return 0;
-    sayWithFace(face, text, clear, 0);
+    sayWithFace(face, text, clear, WaitClick::No);
     const plat::WindowHandle window = owner_ != 0 ? owner_ : mainWindowHandle();
     return askYesNo(nullptr, 0, window) != 0 ? 1 : 0;
 }
@@ -170,14 +170,14 @@ void installMessageWindowHooks() {
     MessageWindowHooks hooks;
     hooks.openMessageWindow = [](FaceKey face) { openMessageWindow(face, nullptr, mainWindowHandle()); };
     hooks.closeMessageWindow = [] { closeMessageWindow(); };
-    hooks.printMessage = [](const char* text) { printMessage(text, 1, 1); };
+    hooks.printMessage = [](const char* text) { printMessage(text, ClearFirst::Yes, WaitClick::Yes); };
     hooks.clearMessageText = [] { clearMessageText(); };
     hooks.showMessageOnce = [](FaceKey face, const char* text) { showMessageOnce(face, text, mainWindowHandle()); };
     hooks.waitSecondsOrInput = [](std::uint32_t seconds) {
         // A script's number is outside input: a day is more than any scene waits.
         waitSecondsOrInput(static_cast<int>(seconds < kLongestWait ? seconds : kLongestWait), mainWindowHandle());
     };
-    hooks.askInMessageWindow = [](const char* text) { return askInMessageWindow(text, 1); };
+    hooks.askInMessageWindow = [](const char* text) { return askInMessageWindow(text, ClearFirst::Yes); };
     hooks.askYesNoOnce = [](FaceKey face, const char* text) { return askYesNoOnce(face, text, mainWindowHandle()); };
     setMessageWindowHooks(hooks);
 }

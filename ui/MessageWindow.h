@@ -21,6 +21,10 @@
 namespace qv {
 
 constexpr std::uint16_t kMessageWindowId = 2001;
+// Whether a text goes into an emptied box (or after what the box shows), and whether the print
+// then waits for a click.
+enum class ClearFirst : bool { No, Yes };
+enum class WaitClick : bool { No, Yes };
 // Where the dialogue window lies, in the client area.
 constexpr Rect kMessageWindowPlace{240, 400, 560, 112};
 
@@ -46,13 +50,13 @@ public:
     void setMessageFace(FaceKey face);
     void clearMessageText();
     // Prints with charDelay frames after each character, clearing the box first when asked.
-    void writeMessageText(const char* text, int clear, int charDelay);
-    void printMessage(const char* text, int clear, int waitClick);
+    void writeMessageText(const char* text, ClearFirst clear, int charDelay);
+    void printMessage(const char* text, ClearFirst clear, WaitClick wait);
     // Prints the text (when the window is open) and asks Yes/No under the mouse: 1 for Yes.
-    int askInMessageWindow(const char* text, int clear);
+    int askInMessageWindow(const char* text, ClearFirst clear);
     // The face, then the text; nothing when neither the window nor the panel is open.
-    void sayWithFace(FaceKey face, const char* text, int clear, int waitClick);
-    int askWithFace(FaceKey face, const char* text, int clear);
+    void sayWithFace(FaceKey face, const char* text, ClearFirst clear, WaitClick wait);
+    int askWithFace(FaceKey face, const char* text, ClearFirst clear);
 
     // The whole panel.
     void paintMessageWindow();
@@ -86,16 +90,16 @@ inline void openMessageWindow(FaceKey face, const char* text, plat::WindowHandle
 inline void closeMessageWindow() { gameMessageWindow().closeMessageWindow(); }
 inline void setMessageFace(FaceKey face) { gameMessageWindow().setMessageFace(face); }
 inline void clearMessageText() { gameMessageWindow().clearMessageText(); }
-inline void printMessage(const char* text, int clear, int waitClick) {
-    gameMessageWindow().printMessage(text, clear, waitClick);
+inline void printMessage(const char* text, ClearFirst clear, WaitClick wait) {
+    gameMessageWindow().printMessage(text, clear, wait);
 }
-inline int askInMessageWindow(const char* text, int clear) {
+inline int askInMessageWindow(const char* text, ClearFirst clear) {
     return gameMessageWindow().askInMessageWindow(text, clear);
 }
-inline void sayWithFace(FaceKey face, const char* text, int clear, int waitClick) {
-    gameMessageWindow().sayWithFace(face, text, clear, waitClick);
+inline void sayWithFace(FaceKey face, const char* text, ClearFirst clear, WaitClick wait) {
+    gameMessageWindow().sayWithFace(face, text, clear, wait);
 }
-inline int askWithFace(FaceKey face, const char* text, int clear) {
+inline int askWithFace(FaceKey face, const char* text, ClearFirst clear) {
     return gameMessageWindow().askWithFace(face, text, clear);
 }
 

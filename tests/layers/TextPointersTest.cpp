@@ -27,7 +27,7 @@ TEST(TextPointers, EachPointerKeptPastItsExpressionIsFound) {
         bool found;
     };
     const Case cases[] = {
-        {"an argument", "printMessage(messageText(msg::A).c_str(), 1, 1);", false},
+        {"an argument", "printMessage(messageText(msg::A).c_str(), ClearFirst::Yes, WaitClick::Yes);", false},
         {"an argument of a member call", "window->say(n, formatMessage(msg::A, 5u).c_str(), 1);", false},
         {"an argument of a nested call", "show(face, (all ? messageText(a) : messageText(b)).c_str(), screen());",
          false},

@@ -48,7 +48,7 @@ template <typename Id>
 concept TakenAsIdFace = requires(Id id, qv::TextCanvas& canvas) {
     qv::drawCacheEntry(qv::facePictureCache, id, 0, 0, 0, canvas);
     qv::drawFace(canvas, 0, 0, id);
-    qv::sayWithFace(id, "", 0, 0);
+    qv::sayWithFace(id, "", qv::ClearFirst::No, qv::WaitClick::No);
     qv::showMessageOnce(id, "", 0);
 };
 template <typename Id>

@@ -195,7 +195,7 @@ TEST_F(MessageBoxTest, AQuestionOfTheDialogueWindowStaysInSightWhileItsBoxIsUp) 
         MessageWindow window;
         window.openMessageWindow(FaceKey::fromData(0), nullptr, mainWindow());
         int answer = -1;
-        const auto exit = runUntilExit([&] { answer = window.askInMessageWindow(question.c_str(), 1); });
+        const auto exit = runUntilExit([&] { answer = window.askInMessageWindow(question.c_str(), ClearFirst::Yes); });
         EXPECT_FALSE(exit.has_value()) << "the click missed the Yes button";
         EXPECT_EQ(answer, 1);
         // The window as the box left it against the frame taken while the box was up.

@@ -25,6 +25,15 @@ namespace {
 using namespace qv;
 using qv::test::sj;
 
+// A print's flags have names: a bare number, or the two flags swapped, does not compile.
+template <typename Clear, typename Wait>
+concept PrintTakesItsFlags = requires(MessageWindow& window, Clear clear, Wait wait) {
+    window.printMessage("", clear, wait);
+};
+static_assert(PrintTakesItsFlags<ClearFirst, WaitClick>);
+static_assert(!PrintTakesItsFlags<int, int>);
+static_assert(!PrintTakesItsFlags<WaitClick, ClearFirst>);
+
 std::string times(const std::string& s, int n) {
     std::string out;
     for (int i = 0; i < n; ++i) out += s;
@@ -218,7 +227,7 @@ TEST_F(MessageWindowTest, OpeningShowsFaceAndPaperAndClosingPutsTheScreenBack) {
     EXPECT_EQ(pixel(kFaceX, kFaceY), kFaceColours[1]);
     EXPECT_TRUE(rowsArePaper(0, 80));
 
-    window.printMessage(sj("こんにちは").c_str(), 1, 0);
+    window.printMessage(sj("こんにちは").c_str(), ClearFirst::Yes, WaitClick::No);
     EXPECT_FALSE(rowsArePaper(0, 20)) << "the text is printed";
 
     window.closeMessageWindow();
@@ -239,7 +248,7 @@ TEST_F(MessageWindowTest, ReopeningKeepsTheFaceAndSetMessageFaceChangesIt) {
     EXPECT_EQ(pixel(kFaceX, kFaceY), kFaceColours[1]);
     window.setMessageFace(FaceKey::fromData(3));
     EXPECT_EQ(pixel(kFaceX, kFaceY), kFaceColours[3]);
-    window.sayWithFace(FaceKey::fromData(2), sj("はい").c_str(), 1, 0);
+    window.sayWithFace(FaceKey::fromData(2), sj("はい").c_str(), ClearFirst::Yes, WaitClick::No);
     EXPECT_EQ(pixel(kFaceX, kFaceY), kFaceColours[2]);
     window.closeMessageWindow();
 }
@@ -286,15 +295,15 @@ TEST_F(MessageWindowTest, AClosedWindowIgnoresEverythingButTheQuestion) {
     startScreen("wait 500\nkey enter\n");
     const std::vector<Colour> before = snapshot();
     MessageWindow window;
-    window.printMessage(sj("こんにちは").c_str(), 1, 1);
+    window.printMessage(sj("こんにちは").c_str(), ClearFirst::Yes, WaitClick::Yes);
     window.clearMessageText();
     window.setMessageFace(FaceKey::fromData(2));
-    window.sayWithFace(FaceKey::fromData(2), sj("はい").c_str(), 1, 1);
-    EXPECT_EQ(window.askWithFace(FaceKey::fromData(2), sj("はい").c_str(), 1), 0);
+    window.sayWithFace(FaceKey::fromData(2), sj("はい").c_str(), ClearFirst::Yes, WaitClick::Yes);
+    EXPECT_EQ(window.askWithFace(FaceKey::fromData(2), sj("はい").c_str(), ClearFirst::Yes), 0);
     EXPECT_LT(now(), 500u) << "none of them waited";
     EXPECT_EQ(snapshot(), before);
     // The question is still asked (the box's Yes takes Enter).
-    EXPECT_EQ(window.askInMessageWindow(sj("いいですか").c_str(), 1), 1);
+    EXPECT_EQ(window.askInMessageWindow(sj("いいですか").c_str(), ClearFirst::Yes), 1);
     EXPECT_EQ(snapshot(), before);
 }
 
@@ -302,7 +311,7 @@ TEST_F(MessageWindowTest, PrintMessageWaitsForAClickWhenAsked) {
     startScreen("wait 800\nclick 600 300\n");
     MessageWindow window;
     window.openMessageWindow(FaceKey::fromData(1), nullptr, mainWindow());
-    window.printMessage(sj("はい").c_str(), 1, 1);
+    window.printMessage(sj("はい").c_str(), ClearFirst::Yes, WaitClick::Yes);
     EXPECT_GE(now(), 800u);
     window.closeMessageWindow();
 }
@@ -315,7 +324,7 @@ TEST_F(MessageWindowTest, AClickAWhileAfterTheLineIsOutPagesWhateverItsMomentInT
     startScreen();
     MessageWindow measuring;
     measuring.openMessageWindow(FaceKey::fromData(1), nullptr, mainWindow());
-    measuring.printMessage(line.c_str(), 1, 0);
+    measuring.printMessage(line.c_str(), ClearFirst::Yes, WaitClick::No);
     const std::uint64_t lineOut = now();
     measuring.closeMessageWindow();
     for (std::uint64_t moment = 0; moment < 40; ++moment) {
@@ -324,7 +333,8 @@ TEST_F(MessageWindowTest, AClickAWhileAfterTheLineIsOutPagesWhateverItsMomentInT
         startScreen("wait " + std::to_string(clickAt) + "\nclick 600 450\n");
         MessageWindow window;
         window.openMessageWindow(FaceKey::fromData(1), nullptr, mainWindow());
-        EXPECT_FALSE(runUntilExit([&] { window.printMessage(line.c_str(), 1, 1); }).has_value())
+        EXPECT_FALSE(
+            runUntilExit([&] { window.printMessage(line.c_str(), ClearFirst::Yes, WaitClick::Yes); }).has_value())
             << "the click did not end the wait";
         EXPECT_GE(now(), clickAt + plat::kHeadlessClickHold);
         EXPECT_LE(now(), clickAt + plat::kHeadlessClickHold + 40);
