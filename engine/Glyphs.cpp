@@ -277,8 +277,8 @@ int setCustomGlyph12(std::uint16_t jis, std::span<const std::uint8_t, 24> bits) 
     return setNumeral(gNumerals12, jis, bits);
 }
 
-int isProgramGlyphCode(std::uint16_t jis) {
-    return (jis >= 0x7621 && jis <= 0x767E) || (jis >= 0x7721 && jis <= 0x777E) ? 1 : 0;
+bool isProgramGlyphCode(std::uint16_t jis) {
+    return (jis >= 0x7621 && jis <= 0x767E) || (jis >= 0x7721 && jis <= 0x777E);
 }
 
 void clearProgramGlyphs() {
@@ -290,13 +290,13 @@ void clearProgramGlyphs() {
     std::memset(gNumerals12, 0, sizeof gNumerals12);
 }
 
-int isHalfWidthCapable(std::uint16_t code) {
-    return (code >= 0x8340 && code <= 0x8396) || code == 0x815B || (code >= 0x824F && code <= 0x8258) ? 1 : 0;
+bool isHalfWidthCapable(std::uint16_t code) {
+    return (code >= 0x8340 && code <= 0x8396) || code == 0x815B || (code >= 0x824F && code <= 0x8258);
 }
 
 int halfWidthApplies(std::uint16_t code) { return halfWidthFlag() == 1 ? isHalfWidthCapable(code) : 0; }
 
-int isRomanNumeralCode(std::uint16_t code) { return romanNumeralGlyphCode(code) != 0 ? 1 : 0; }
+bool isRomanNumeralCode(std::uint16_t code) { return romanNumeralGlyphCode(code) != 0; }
 
 std::uint16_t romanNumeralGlyphCode(std::uint16_t code) {
     switch (code) {

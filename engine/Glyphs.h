@@ -91,7 +91,7 @@ int setCustomGlyph24(std::uint16_t jis, std::span<const std::uint8_t, 72> bits);
 int setCustomGlyph32(std::uint16_t jis, std::span<const std::uint8_t, 128> bits);
 int setCustomGlyph12(std::uint16_t jis, std::span<const std::uint8_t, 24> bits);
 // 1 inside either 16 x 16 program block.
-int isProgramGlyphCode(std::uint16_t jis);
+bool isProgramGlyphCode(std::uint16_t jis);
 // Every program table back to blank.
 void clearProgramGlyphs();
 
@@ -109,9 +109,9 @@ void emboldenHalfWidthGlyph(int width, std::span<std::uint8_t> glyph);
 // full-width digits print in half-width cells.
 int halfWidthApplies(std::uint16_t code);
 // Whether the code is one of those, whatever the switch.
-int isHalfWidthCapable(std::uint16_t code);
+bool isHalfWidthCapable(std::uint16_t code);
 // "Ⅰ", "Ⅱ", "Ⅲ" and "Ⅵ", printed with the program's numeral glyphs.
-int isRomanNumeralCode(std::uint16_t code);
+bool isRomanNumeralCode(std::uint16_t code);
 // The numeral glyph's JIS code (0x7631-0x7634) of a Roman numeral, else 0.
 std::uint16_t romanNumeralGlyphCode(std::uint16_t code);
 

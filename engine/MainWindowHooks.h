@@ -9,7 +9,7 @@ namespace qv {
 struct TextEntryHooks {
     void (*measureFont)() = nullptr;             // the window was created
     void (*resetCompositionWindow)() = nullptr;  // composition window back to its default place
-    int (*isTextEntryActive)() = nullptr;
+    bool (*isTextEntryActive)() = nullptr;
     void (*placeCaret)() = nullptr;
     void (*destroyCaret)() = nullptr;            // hidden and destroyed
     void (*onKey)(int virtualKey) = nullptr;

@@ -152,7 +152,7 @@ void PictureCacheBase::flush() {
 
 // ---- the main cache over the four picture packs ----
 
-int MainPictureCache::isValidNumber(std::int32_t id) { return isMainPictureId(id) ? 1 : 0; }
+bool MainPictureCache::isValidNumber(std::int32_t id) { return isMainPictureId(id); }
 
 PicturePackFile* MainPictureCache::packOf(std::int32_t id, std::uint32_t& index) {
     if (!isMainPictureId(id)) return nullptr;
@@ -201,8 +201,8 @@ std::uint32_t MainPictureCache::numberedPictureSize(std::int32_t id, std::int32_
 
 FacePictureCache::~FacePictureCache() { file_.closePackFile(); }
 
-int FacePictureCache::isValidNumber(std::int32_t key) {
-    return findGroupKey(index_, static_cast<std::uint32_t>(key)) >= 0 ? 1 : 0;
+bool FacePictureCache::isValidNumber(std::int32_t key) {
+    return findGroupKey(index_, static_cast<std::uint32_t>(key)) >= 0;
 }
 
 std::uint32_t FacePictureCache::numberedPictureSize(std::int32_t key, std::int32_t& width, std::int32_t& height) {

@@ -74,7 +74,7 @@ public:
     std::uint32_t freeBytes() const { return freeBytes_; }
 
 protected:
-    virtual int isValidNumber(std::int32_t number) = 0;
+    virtual bool isValidNumber(std::int32_t number) = 0;
     // Fills the node's pixels; the node holds node.bytes bytes of pool.
     virtual void loadPixels(std::int32_t number, PictureCacheNode& node) = 0;
     virtual std::uint32_t numberedPictureSize(std::int32_t number, std::int32_t& width, std::int32_t& height) = 0;
@@ -110,7 +110,7 @@ class KeyedPictureCache : public PictureCacheBase {
 public:
     using Key = KeyType;
 
-    int isValidId(Key key) { return isValidNumber(numberOf(key)); }
+    bool isValidId(Key key) { return isValidNumber(numberOf(key)); }
     // 1 when the picture is in the pool (now at the front of the recency list), else 0.
     int ensurePictureCached(Key key) { return ensureNumberCached(numberOf(key)); }
     // The picture's bytes, width and height; 0 when it cannot be had, the out values then left
@@ -151,7 +151,7 @@ public:
     PicturePackFile& pack(int n) { return packs_[n]; }
 
 protected:
-    int isValidNumber(std::int32_t id) override;
+    bool isValidNumber(std::int32_t id) override;
     void loadPixels(std::int32_t id, PictureCacheNode& node) override;
     // mainPictureSize: from the pack of the id's range; 0 for ids above 1618, the out values
     // then left as they were.
@@ -191,7 +191,7 @@ public:
     int indexRecordCount() const { return static_cast<int>(index_.size()); }
 
 protected:
-    int isValidNumber(std::int32_t key) override;
+    bool isValidNumber(std::int32_t key) override;
     void loadPixels(std::int32_t key, PictureCacheNode& node) override;
     // The sum of the strips' unpacked sizes; the width of the first strip and the summed
     // height. Nothing is written for a key that is not in the index.

@@ -40,9 +40,7 @@ void runTextEntry(void (*hook)()) {
     if (hook != nullptr) hook();
 }
 
-bool textEntryActive() {
-    return gTextEntry.isTextEntryActive != nullptr && gTextEntry.isTextEntryActive() != 0;
-}
+bool textEntryActive() { return gTextEntry.isTextEntryActive != nullptr && gTextEntry.isTextEntryActive(); }
 
 }  // namespace
 

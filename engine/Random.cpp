@@ -34,7 +34,7 @@ void setRandomSeed(std::uint32_t value) { seed = value; }
 std::uint32_t randomSeed() { return seed; }
 
 void setRandomStir(std::int32_t flag) { stir = flag; }
-std::int32_t isRandomStir() { return stir; }
+bool isRandomStir() { return stir != 0; }
 
 std::uint16_t randomBelow(std::uint32_t n) {
     std::uint16_t range = static_cast<std::uint16_t>(n);

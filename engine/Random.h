@@ -14,7 +14,7 @@ std::uint32_t randomSeed();
 // While set, input polls and click waits draw and discard one number, so the sequence
 // depends on how long the player takes.
 void setRandomStir(std::int32_t flag);
-std::int32_t isRandomStir();
+bool isRandomStir();
 
 // 0 .. n-1 with n taken as its low 16 bits; 0 without a draw when that is below 2.
 std::uint16_t randomBelow(std::uint32_t n);

@@ -131,22 +131,22 @@ Point Screen::cursorPosition() {
     return {x, y};
 }
 
-int Screen::isLeftButtonDown() {
-    if (!pumpForQuery()) return 0;
+bool Screen::isLeftButtonDown() {
+    if (!pumpForQuery()) return false;
     cursorPosition();
-    return takeLeft();
+    return takeLeft() != 0;
 }
 
-int Screen::isRightButtonDown() {
-    if (!pumpForQuery()) return 0;
+bool Screen::isRightButtonDown() {
+    if (!pumpForQuery()) return false;
     cursorPosition();
-    return takeRight();
+    return takeRight() != 0;
 }
 
-int Screen::isWheelPending() {
-    if (!pumpForQuery()) return 0;
+bool Screen::isWheelPending() {
+    if (!pumpForQuery()) return false;
     cursorPosition();
-    return mouse_.wheelPending;
+    return mouse_.wheelPending != 0;
 }
 
 int Screen::screenIsButtonDown() {
@@ -338,12 +338,12 @@ void Screen::screenRaiseWindow(ScreenWindow* window) {
 
 // ---- Visibility and repainting ----
 
-int Screen::isRectCovered(ScreenWindow* window, CornerRect& r) const {
-    if (isAllZero(r)) return 1;
+bool Screen::isRectCovered(ScreenWindow* window, CornerRect& r) const {
+    if (isAllZero(r)) return true;
     ScreenWindow* w = window != nullptr ? window->windowAbove() : bottomWindow();
     for (; w != nullptr; w = w->windowAbove()) {
         const CornerRect c = rectToCorners(w->windowScreenRect());
-        if (areCornersInRect(r, c)) return 1;
+        if (areCornersInRect(r, c)) return true;
         const CornerRect i = intersectCorners(r, c);
         if (isAllZero(i)) continue;
         // Only an overlap that spans a whole edge of r can shrink it to one rectangle.
@@ -361,20 +361,20 @@ int Screen::isRectCovered(ScreenWindow* window, CornerRect& r) const {
             }
         }
     }
-    return isAllZero(r) ? 1 : 0;
+    return isAllZero(r);
 }
 
-int Screen::isOverlappedAbove(const Rect& rect, ScreenWindow* window) const {
-    if (window == nullptr) return 0;
+bool Screen::isOverlappedAbove(const Rect& rect, ScreenWindow* window) const {
+    if (window == nullptr) return false;
     for (ScreenWindow* w = window->windowAbove(); w != nullptr; w = w->windowAbove()) {
         const Rect i = intersectionOfRects(rect, w->windowScreenRect());
-        if (i.w > 0 && i.h > 0) return 1;
+        if (i.w > 0 && i.h > 0) return true;
     }
-    return 0;
+    return false;
 }
 
-int Screen::isWindowOverlapped(ScreenWindow* window) const {
-    if (window == nullptr) return 0;
+bool Screen::isWindowOverlapped(ScreenWindow* window) const {
+    if (window == nullptr) return false;
     return isOverlappedAbove(window->windowScreenRect(), window);
 }
 

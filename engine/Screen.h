@@ -106,9 +106,9 @@ public:
     // there is no pointer (-1, -1) and no button. A pointer outside the client area reads
     // as (-1, -1) and lets go of the buttons and the wheel.
     Point cursorPosition();
-    int isLeftButtonDown();
-    int isRightButtonDown();
-    int isWheelPending();
+    bool isLeftButtonDown();
+    bool isRightButtonDown();
+    bool isWheelPending();
     int screenIsButtonDown();
     Point rawMousePosition();
     Point screenMousePosition() { return rawMousePosition(); }
@@ -136,9 +136,9 @@ public:
 
     // Visibility. rect is trimmed in place to what the considered windows leave showing
     // (a superset); 1 when it is wholly covered.
-    int isRectCovered(ScreenWindow* window, CornerRect& rect) const;
-    int isOverlappedAbove(const Rect& rect, ScreenWindow* window) const;
-    int isWindowOverlapped(ScreenWindow* window) const;
+    bool isRectCovered(ScreenWindow* window, CornerRect& rect) const;
+    bool isOverlappedAbove(const Rect& rect, ScreenWindow* window) const;
+    bool isWindowOverlapped(ScreenWindow* window) const;
 
     // Repainting.
     void repaintScreenRect(const Rect& rect);

@@ -11,8 +11,8 @@ std::uint8_t byteAt(const char* text, std::size_t i) {
 
 }  // namespace
 
-int isShiftJisLeadByte(std::uint32_t byte) {
-    return ((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC)) ? 1 : 0;
+bool isShiftJisLeadByte(std::uint32_t byte) {
+    return ((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC));
 }
 
 std::uint16_t shiftJisToJis(std::uint16_t code) {

@@ -8,7 +8,7 @@
 namespace qv {
 
 // 1 for the first byte of a double-byte character: 0x81..0x9F and 0xE0..0xFC.
-int isShiftJisLeadByte(std::uint32_t byte);
+bool isShiftJisLeadByte(std::uint32_t byte);
 // JIS X 0208 code of a double-byte code (lead byte high, trail byte low).
 std::uint16_t shiftJisToJis(std::uint16_t code);
 

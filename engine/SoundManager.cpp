@@ -249,11 +249,11 @@ void stopMusic(int arg) {
     m.queuedMusic = -1;
 }
 
-int isMusicPlaying() {
+bool isMusicPlaying() {
     const SoundManager& m = soundManager();
     plat::Backend* b = device();
-    if (m.musicOn == 0 || m.noCdAudio != 0 || !discOpen() || b == nullptr) return 0;
-    return b->cdAudioIsPlaying(m.disc) ? 1 : 0;
+    if (m.musicOn == 0 || m.noCdAudio != 0 || !discOpen() || b == nullptr) return false;
+    return b->cdAudioIsPlaying(m.disc);
 }
 
 MusicNumber currentMusic() {
@@ -349,11 +349,11 @@ void stopEffect(int channel, int fade, int release) {
     }
 }
 
-int isEffectPlaying(int channel) {
+bool isEffectPlaying(int channel) {
     const SoundManager& m = soundManager();
     plat::Backend* b = device();
-    if (m.effectsOn == 0 || !validChannel(channel) || m.channelWave[channel] == 0 || b == nullptr) return 0;
-    return b->dsoundIsPlaying(m.channelWave[channel]) ? 1 : 0;
+    if (m.effectsOn == 0 || !validChannel(channel) || m.channelWave[channel] == 0 || b == nullptr) return false;
+    return b->dsoundIsPlaying(m.channelWave[channel]);
 }
 
 int setEffectVolume(int channel, int volume) {

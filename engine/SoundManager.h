@@ -51,7 +51,7 @@ int playMusic(MusicNumber music, int mode = 1, int queue = 0);
 int startMusic(MusicNumber music, int mode, int queue);
 int playTrack(MusicNumber music, int mode, int queue);
 void stopMusic(int arg = 0);
-int isMusicPlaying();
+bool isMusicPlaying();
 MusicNumber currentMusic();
 // Switches music on or off (the music option); nothing when it already is.
 void enableMusic(std::int32_t on);
@@ -62,7 +62,7 @@ int playEffect(EffectNumber effect, int volume, int channel, int loop);
 int loadEffect(EffectNumber effect, int channel);
 int replayEffect(int channel, int volume, int loop);
 void stopEffect(int channel, int fade, int release);
-int isEffectPlaying(int channel);
+bool isEffectPlaying(int channel);
 int setEffectVolume(int channel, int volume);
 int effectVolume(int channel);
 void waitEffectEnd(int channel, int stopOnClick);

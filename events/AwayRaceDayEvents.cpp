@@ -78,37 +78,37 @@ bool playerWon() { return isPlayersHorse(resultHorseAtPlace(0)); }
 
 // --- Row 4 -----------------------------------------------------------------------------------
 
-int friendThreeVisitDue() {
-    if (friendStage(kFriendThree) != 3 || clubOwnerFriend() == kFriendThree) return 0;
+bool friendThreeVisitDue() {
+    if (friendStage(kFriendThree) != 3 || clubOwnerFriend() == kFriendThree) return false;
     const std::uint32_t horse = playersRunner();
-    if (!isValidHorseId(horse) || raceTrackId(currentRaceId()) != kLocalTrack) return 0;
+    if (!isValidHorseId(horse) || raceTrackId(currentRaceId()) != kLocalTrack) return false;
     const std::uint32_t raceId = currentRaceId();
     if (raceId == race_id::TokyoHai || raceId == race_id::TeioSho) {
         const std::uint32_t coat = horseCoatColour(horse);
-        return coat == kWhiteCoat || coat == kGreyCoat || chancePercent(80) ? 1 : 0;
+        return coat == kWhiteCoat || coat == kGreyCoat || chancePercent(80);
     }
-    return chancePercent(50) ? 1 : 0;
+    return chancePercent(50);
 }
 
-int companionVisitDue() {
-    if (!isValidHorseId(playersRunner())) return 0;
+bool companionVisitDue() {
+    if (!isValidHorseId(playersRunner())) return false;
     std::uint32_t f = pickStoryFriend();
-    if (!isFriendIndex(f)) return 0;
+    if (!isFriendIndex(f)) return false;
     if (hasChampionshipDayEntry() != 0 && isFriendIndex(championshipDayFriend())) f = championshipDayFriend();
     bool companionRace = false;
     for (const std::uint32_t r : kCompanionRaces) companionRace = companionRace || currentRaceId() == r;
-    if (!companionRace) return 0;
+    if (!companionRace) return false;
     friendParam = f;
-    return 1;
+    return true;
 }
 
-int otherSecretaryVisitDue() {
-    if (!isValidHorseId(playersRunner())) return 0;
+bool otherSecretaryVisitDue() {
+    if (!isValidHorseId(playersRunner())) return false;
     const std::uint32_t y = currentYear();
     const std::uint32_t r = currentRaceId();
     const bool due = (r == 367 && y % 2 == 1) || (r == 43 && y % 2 == 0) || (r == 1496 && y % 9 == 0) ||
                      ((r == 140 || r == 44) && y % 9 != 0);
-    return due ? 1 : 0;
+    return due;
 }
 
 void playPaddockVisit(std::uint32_t v, FaceKey guest) {
@@ -161,25 +161,25 @@ int visitWithOtherSecretary() {
 
 // --- Row 6 -----------------------------------------------------------------------------------
 
-int localGradedSetDue() {
-    if (!raceIsLocal() || !playerWon()) return 0;
+bool localGradedSetDue() {
+    if (!raceIsLocal() || !playerWon()) return false;
     return completesSet(kAfterAwayRaceEvents, 0, lastUnwonLocalGraded);
 }
-int firstOverseasWinDue() {
-    if (!raceIsOverseas() || !playerWon()) return 0;
+bool firstOverseasWinDue() {
+    if (!raceIsOverseas() || !playerWon()) return false;
     if (playerOverseasG1Wins() + playerOverseasG2Wins() + playerOverseasG3Wins() != 0) {
         setEventDone(kAfterAwayRaceEvents, 1, 1);
-        return 0;
+        return false;
     }
-    return 1;
+    return true;
 }
-int overseasG1SetDue() {
-    if (!raceIsOverseas() || !currentRaceIsG1Race() || !playerWon()) return 0;
+bool overseasG1SetDue() {
+    if (!raceIsOverseas() || !currentRaceIsG1Race() || !playerWon()) return false;
     return completesSet(kAfterAwayRaceEvents, 2, lastUnwonOverseasG1);
 }
 template <std::uint32_t Column>
-int visitPlayed() {
-    return isEventDone(kBeforeAwayRaceEvents, Column) != 0 ? 1 : 0;
+bool visitPlayed() {
+    return isEventDone(kBeforeAwayRaceEvents, Column) != 0;
 }
 
 int celebrateLocalGradedSet() {
@@ -243,12 +243,12 @@ int followUpOtherSecretary() {
 }
 
 // clang-format off
-constexpr std::array<EventHandler, 3> kBeforeAwayRaceConditions = {
+constexpr std::array<EventCondition, 3> kBeforeAwayRaceConditions = {
     friendThreeVisitDue, companionVisitDue, otherSecretaryVisitDue};
 constexpr std::array<EventHandler, 3> kBeforeAwayRaceActions = {
     visitWithFriendThree, visitWithCompanion, visitWithOtherSecretary};
 
-constexpr std::array<EventHandler, 7> kAfterAwayRaceConditions = {
+constexpr std::array<EventCondition, 7> kAfterAwayRaceConditions = {
     localGradedSetDue, firstOverseasWinDue, overseasG1SetDue, isLastGradedRaceWon,
     visitPlayed<0>,    visitPlayed<1>,      visitPlayed<2>};
 constexpr std::array<EventHandler, 7> kAfterAwayRaceActions = {

@@ -1,6 +1,6 @@
 // The conditions and actions that fill the event rows (EventRows.cpp binds them by column).
 // Every handler takes nothing and reads what it needs of the game state; a condition answers
-// non-zero when its event may fire now, an action non-zero when its event is done for good.
+// whether its event may fire now, an action non-zero when its event is done for good.
 #pragma once
 
 #include <array>
@@ -11,11 +11,12 @@
 
 namespace qv {
 
+using EventCondition = bool (*)();
 using EventHandler = int (*)();
 
 // The defined events of one row, from column 0 without gaps; the columns after them are empty.
 struct EventRowHandlers {
-    const EventHandler* conditions;
+    const EventCondition* conditions;
     const EventHandler* actions;
     std::uint32_t count;
 };
@@ -35,7 +36,7 @@ struct RookieReview {
 RookieReview scoreRookieJockeys();
 // The scene that offers the club: money, February's first week, a friend met and ten
 // two-year-olds of the player's.
-int isClubOfferDue();
+bool isClubOfferDue();
 
 // --- The week after the entries (row 2) -------------------------------------------------------
 EventRowHandlers weekAfterEntriesRow();

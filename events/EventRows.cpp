@@ -20,7 +20,7 @@ namespace qv {
 
 namespace {
 
-int always() { return 1; }
+bool always() { return true; }
 
 // A scene of the opening is played once, when there is a window to play it in; a run without
 // one (the season's tests) leaves it to a player.
@@ -30,21 +30,21 @@ int openingScene() {
     Scene();
     return 1;
 }
-int isFirstRaceWeekDue() { return isFirstRaceWeek() ? 1 : 0; }
+bool isFirstRaceWeekDue() { return isFirstRaceWeek(); }
 
 // --- Row 0: the month end (currentMonth is the month that ends) -------------------------------
 
 constexpr std::uint32_t kFirstMoneyMilestone = 1000000;
 constexpr std::uint32_t kSecondMoneyMilestone = 10000000;
 
-int isMatingSettlementMonth() { return currentMonth() == 4 || currentMonth() == 5; }
-int isEndOfOctober() { return currentMonth() == 9; }
-int isEndOfFebruary() { return currentMonth() == 1; }
-int isEndOfJune() { return currentMonth() == 5; }
-int isEndOfAugust() { return isWeek(7, 3); }
-int hasFirstMoneyMilestone() { return playerMoney() >= kFirstMoneyMilestone; }
-int hasSecondMoneyMilestone() { return playerMoney() >= kSecondMoneyMilestone; }
-int isEndOfDecember() { return currentMonth() == 11; }
+bool isMatingSettlementMonth() { return currentMonth() == 4 || currentMonth() == 5; }
+bool isEndOfOctober() { return currentMonth() == 9; }
+bool isEndOfFebruary() { return currentMonth() == 1; }
+bool isEndOfJune() { return currentMonth() == 5; }
+bool isEndOfAugust() { return isWeek(7, 3); }
+bool hasFirstMoneyMilestone() { return playerMoney() >= kFirstMoneyMilestone; }
+bool hasSecondMoneyMilestone() { return playerMoney() >= kSecondMoneyMilestone; }
+bool isEndOfDecember() { return currentMonth() == 11; }
 
 int settleMatings() {
     settleMatingResults();
@@ -63,7 +63,7 @@ int offerFoalsWithoutOwner() {
     return 0;
 }
 
-constexpr std::array<EventHandler, 8> kMonthEndConditions = {
+constexpr std::array<EventCondition, 8> kMonthEndConditions = {
     isMatingSettlementMonth, isEndOfOctober,         isEndOfFebruary,         isEndOfJune,
     isEndOfAugust,           hasFirstMoneyMilestone, hasSecondMoneyMilestone, isEndOfDecember};
 constexpr std::array<EventHandler, 8> kMonthEndActions = {
@@ -72,25 +72,25 @@ constexpr std::array<EventHandler, 8> kMonthEndActions = {
 
 // --- Row 1: the week, before the entries ------------------------------------------------------
 
-int isJanuaryWeek0() { return isWeek(0, 0); }
-int isJanuaryWeek1() { return isWeek(0, 1); }
-int isJanuaryWeek2() { return isWeek(0, 2); }
-int isJanuaryWeek3() { return isWeek(0, 3); }
-int isMarchWeek0() { return isWeek(2, 0); }
-int isMarchWeek1() { return isWeek(2, 1); }
-int isMarchWeek2() { return isWeek(2, 2); }
-int isAprilWeek0() { return isWeek(3, 0); }
-int isMayWeek0() { return isWeek(4, 0); }
-int isAugustWeek0() { return isWeek(7, 0); }
-int isOctoberWeek0() { return isWeek(9, 0); }
-int isMatingPolicyWeek() { return (currentMonth() == 4 || currentMonth() == 5) && currentWeek() == 3; }
-int isSpecialSelectionWeek() {
+bool isJanuaryWeek0() { return isWeek(0, 0); }
+bool isJanuaryWeek1() { return isWeek(0, 1); }
+bool isJanuaryWeek2() { return isWeek(0, 2); }
+bool isJanuaryWeek3() { return isWeek(0, 3); }
+bool isMarchWeek0() { return isWeek(2, 0); }
+bool isMarchWeek1() { return isWeek(2, 1); }
+bool isMarchWeek2() { return isWeek(2, 2); }
+bool isAprilWeek0() { return isWeek(3, 0); }
+bool isMayWeek0() { return isWeek(4, 0); }
+bool isAugustWeek0() { return isWeek(7, 0); }
+bool isOctoberWeek0() { return isWeek(9, 0); }
+bool isMatingPolicyWeek() { return (currentMonth() == 4 || currentMonth() == 5) && currentWeek() == 3; }
+bool isSpecialSelectionWeek() {
     const std::uint32_t month = currentMonth();
     return currentWeek() == 0 && (month == 2 || month == 6 || month == 10 || month == 11);
 }
 constexpr std::uint32_t kFriendTwo = 2;
-int isFriendTwoVisitDue() { return friendStage(kFriendTwo) == 1 && !isClubActive(); }
-int isRookieReviewDue() { return isWeek(0, 1) && clubOwnerFriend() != kFriendTwo && friendStage(kFriendTwo) == 3; }
+bool isFriendTwoVisitDue() { return friendStage(kFriendTwo) == 1 && !isClubActive(); }
+bool isRookieReviewDue() { return isWeek(0, 1) && clubOwnerFriend() != kFriendTwo && friendStage(kFriendTwo) == 3; }
 
 int bringFoals() {
     createFoals();
@@ -137,7 +137,7 @@ int tellTripleCrown() {
 // Column by column: 0-8 and 10 the opening's scenes, 9 and 11-16 the breeding and racing
 // year's hooks, 17-21 the announcements, 22-24 the club and the second friend.
 // clang-format off
-constexpr std::array<EventHandler, 25> kWeekBeforeEntriesConditions = {
+constexpr std::array<EventCondition, 25> kWeekBeforeEntriesConditions = {
     isJanuaryWeek0,     isJanuaryWeek1,         isJanuaryWeek2, isJanuaryWeek3,      isMarchWeek0,
     isMarchWeek1,       isMarchWeek2,           isMayWeek0,     isFirstRaceWeekDue,  isAprilWeek0,
     isAprilWeek0,       isAugustWeek0,          isOctoberWeek0, isMayWeek0,          isMayWeek0,
@@ -156,7 +156,7 @@ constexpr std::array<EventHandler, 25> kWeekBeforeEntriesActions = {
 // clang-format on
 
 template <std::size_t N>
-EventRowHandlers rowOf(const std::array<EventHandler, N>& conditions, const std::array<EventHandler, N>& actions) {
+EventRowHandlers rowOf(const std::array<EventCondition, N>& conditions, const std::array<EventHandler, N>& actions) {
     return {conditions.data(), actions.data(), static_cast<std::uint32_t>(N)};
 }
 

@@ -8,7 +8,7 @@ namespace qv {
 
 namespace {
 
-EventHandler conditionAt(std::uint32_t row, std::uint32_t column) {
+EventCondition conditionAt(std::uint32_t row, std::uint32_t column) {
     const EventRowHandlers handlers = eventRowHandlers(row);
     return column < handlers.count ? handlers.conditions[column] : nullptr;
 }
@@ -23,9 +23,9 @@ EventHandler actionAt(std::uint32_t row, std::uint32_t column) {
 void initEventTable() { clearEventFarmSubject(); }
 
 std::uint32_t tryEvent(std::uint32_t row, std::uint32_t column) {
-    const EventHandler condition = conditionAt(row, column);
-    if (condition == nullptr || isEventDone(row, column) != 0) return 0;
-    if (condition() == 0) return 0;
+    const EventCondition condition = conditionAt(row, column);
+    if (condition == nullptr || isEventDone(row, column)) return 0;
+    if (!condition()) return 0;
     runEventAction(row, column);
     return 1;
 }
@@ -43,7 +43,7 @@ std::uint32_t firstPendingEvent(std::uint32_t row) {
     if (row >= kEventRowCount) return 0;
     for (std::uint32_t column = 0; column < eventRowCapacity(row); ++column) {
         if (isEventDone(row, column) != 0) continue;
-        const EventHandler condition = conditionAt(row, column);
+        const EventCondition condition = conditionAt(row, column);
         if (condition == nullptr) break;
         if (condition() != 0) return column;
     }

@@ -105,19 +105,17 @@ constexpr std::array<FinderFilter, 5> kMareRules = {quickMare, soundMare, speedM
 
 // --- Conditions --------------------------------------------------------------------------------
 
-int isFirstFriendMeetingDue() {
+bool isFirstFriendMeetingDue() {
     return friendStage(kFirstFriend) == 0 && friendStage(kThirdFriend) >= 2 &&
-                   isHokkaidoFarmOfAnother(visitedEventFarm())
-               ? 1
-               : 0;
+           isHokkaidoFarmOfAnother(visitedEventFarm());
 }
-int isFirstFriendStoryDue() {
-    if (friendStage(kFirstFriend) != 1 || isMetThisWeek()) return 0;
+bool isFirstFriendStoryDue() {
+    if (friendStage(kFirstFriend) != 1 || isMetThisWeek()) return false;
     std::vector<std::uint16_t> ponies(kPonyCount + 1);
-    return findFarmPoniesByFlags(0, visitedEventFarm(), ponies.data()) != 0 ? 1 : 0;
+    return findFarmPoniesByFlags(0, visitedEventFarm(), ponies.data()) != 0;
 }
-int isManagerTalkDue() {
-    return isHokkaidoFarmOfAnother(visitedEventFarm()) && friendStage(kFirstFriend) == 1 && !isMetThisWeek() ? 1 : 0;
+bool isManagerTalkDue() {
+    return isHokkaidoFarmOfAnother(visitedEventFarm()) && friendStage(kFirstFriend) == 1 && !isMetThisWeek();
 }
 bool setTipFoal() {
     const std::uint32_t p = pickFreeFoal();
@@ -125,33 +123,32 @@ bool setTipFoal() {
     setEventPonyParam(p, 0);
     return true;
 }
-int isFirstFriendTipDue() {
+bool isFirstFriendTipDue() {
     const std::uint32_t farm = visitedEventFarm();
     const std::uint32_t month = currentMonth();
     if (breederKind(farm) > 1 || friendStage(kFirstFriend) < 3 || clubOwnerFriend() == kFirstFriend || month < 3 ||
         month > 6 || breederRegion(farm) != kHokkaidoRegion) {
-        return 0;
+        return false;
     }
-    return setTipFoal() ? 1 : 0;
+    return setTipFoal();
 }
-int isSecondFriendMeetingDue() {
-    return friendStage(kSecondFriend) == 0 && friendStage(kFourthFriend) >= 2 && isSecondFriendsFarm(visitedEventFarm())
-               ? 1
-               : 0;
+bool isSecondFriendMeetingDue() {
+    return friendStage(kSecondFriend) == 0 && friendStage(kFourthFriend) >= 2 &&
+           isSecondFriendsFarm(visitedEventFarm());
 }
 bool isSecondFriendAtHome() {
     return friendStage(kSecondFriend) >= 3 && clubOwnerFriend() != kSecondFriend &&
            isSecondFriendsFarm(visitedEventFarm());
 }
-int isSecondFriendTipDue() {
+bool isSecondFriendTipDue() {
     const std::uint32_t month = currentMonth();
-    if (!isSecondFriendAtHome() || month < 4 || month > 6) return 0;
-    return setTipFoal() ? 1 : 0;
+    if (!isSecondFriendAtHome() || month < 4 || month > 6) return false;
+    return setTipFoal();
 }
-int isMareRecommendationDue() {
-    if (!isSecondFriendAtHome() || currentMonth() != 3) return 0;
+bool isMareRecommendationDue() {
+    if (!isSecondFriendAtHome() || currentMonth() != 3) return false;
     std::vector<std::uint16_t> mares(kMareCount + 1);
-    return findFarmMares(0, visitedEventFarm(), isValuableYoungMare, mares.data()) >= 5 ? 1 : 0;
+    return findFarmMares(0, visitedEventFarm(), isValuableYoungMare, mares.data()) >= 5;
 }
 
 // --- Actions -----------------------------------------------------------------------------------
@@ -395,7 +392,7 @@ void playFriendFoalTip(std::uint32_t f) {
 }
 
 EventRowHandlers farmVisitRow() {
-    static constexpr std::array<EventHandler, 7> conditions = {
+    static constexpr std::array<EventCondition, 7> conditions = {
         isFirstFriendMeetingDue,  isFirstFriendStoryDue, isManagerTalkDue,       isFirstFriendTipDue,
         isSecondFriendMeetingDue, isSecondFriendTipDue,  isMareRecommendationDue};
     static constexpr std::array<EventHandler, 7> actions = {

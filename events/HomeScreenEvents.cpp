@@ -56,28 +56,23 @@ bool pickVisitFoal() {
 
 bool isFoalVisitMonth() { return currentMonth() >= 7 && currentMonth() <= 11; }
 
-int isFirstFriendFoalVisitDue() {
+bool isFirstFriendFoalVisitDue() {
     return isFoalVisitMonth() && currentWeek() == 3 && clubOwnerFriend() != kHomeEventFirstFriend &&
-                   friendStage(kHomeEventFirstFriend) >= 3 && friendStage(kHomeEventSecondFriend) != 2 &&
-                   pickVisitFoal()
-               ? 1
-               : 0;
+           friendStage(kHomeEventFirstFriend) >= 3 && friendStage(kHomeEventSecondFriend) != 2 && pickVisitFoal();
 }
-int isSecondFriendFoalVisitDue() {
+bool isSecondFriendFoalVisitDue() {
     return isFoalVisitMonth() && currentWeek() == 2 && clubOwnerFriend() != kHomeEventSecondFriend &&
-                   friendStage(kHomeEventSecondFriend) >= 3 && pickVisitFoal()
-               ? 1
-               : 0;
+           friendStage(kHomeEventSecondFriend) >= 3 && pickVisitFoal();
 }
-int isPromisingFoalSceneDue() {
+bool isPromisingFoalSceneDue() {
     if (friendStage(kHomeEventSecondFriend) != 2 || clubOwnerFriend() == kHomeEventSecondFriend ||
         friendStage(kHomeEventFirstFriend) < 3 || isEventDone(kFlagSecondFriendVisitedThisWeek) != 0) {
-        return 0;
+        return false;
     }
     const std::uint32_t pony = pickFarmFoal(kJapaneseFarms, 65);
-    if (!isValidPonyId(pony)) return 0;
+    if (!isValidPonyId(pony)) return false;
     setEventPonyParam(pony, 0);
-    return 1;
+    return true;
 }
 
 template <std::uint32_t Friend>
@@ -158,8 +153,8 @@ void friendFoalVisit(std::uint32_t f) {
 }
 
 EventRowHandlers homeScreenRow() {
-    static constexpr std::array<EventHandler, 3> conditions = {isFirstFriendFoalVisitDue, isSecondFriendFoalVisitDue,
-                                                               isPromisingFoalSceneDue};
+    static constexpr std::array<EventCondition, 3> conditions = {isFirstFriendFoalVisitDue, isSecondFriendFoalVisitDue,
+                                                                 isPromisingFoalSceneDue};
     static constexpr std::array<EventHandler, 3> actions = {foalVisit<kHomeEventFirstFriend>,
                                                             foalVisit<kHomeEventSecondFriend>, promisingFoalScene};
     return {conditions.data(), actions.data(), static_cast<std::uint32_t>(conditions.size())};

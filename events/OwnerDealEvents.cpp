@@ -131,8 +131,8 @@ std::uint32_t countPlayersFoals() {
     return findOwnerPoniesByFlags(0, kPlayerOwnerId, ponies.data());
 }
 
-int isTipDue() {
-    if (chancePercent(50) == 0) return 0;
+bool isTipDue() {
+    if (chancePercent(50) == 0) return false;
     std::vector<RaceKey> races(2048);
     const std::uint32_t n = findPlanRacesByFlags(kPlanRacesOfTips, races.data());
     const std::uint32_t now = currentMonth() * 4 + currentWeek();
@@ -140,33 +140,33 @@ int isTipDue() {
         const RaceKey key = races[i];
         if (key.month() * 4 + key.week() + 1 != now) continue;
         const std::uint32_t winner = resultHorseAt(key, 0, 0);
-        if (!isValidHorseId(winner) || !isPlayersHorse(winner)) return 0;
+        if (!isValidHorseId(winner) || !isPlayersHorse(winner)) return false;
         const std::uint32_t owner = findOwnerBy(friendlyRivalScore);
-        if (!isValidOwnerId(owner)) return 0;
+        if (!isValidOwnerId(owner)) return false;
         setEventStateWord(winner, 0);
         setEventOwnerParam(owner, 0);
         setEventRaceParam(raceOfKey(key), 0);
-        return 1;
+        return true;
     }
-    return 0;
+    return false;
 }
 
-int isFoalOfferDue() {
-    if (chancePercent(50) == 0 || !isWeek(3, 0) || ownerFame(kPlayerOwnerId) < 4000) return 0;
+bool isFoalOfferDue() {
+    if (chancePercent(50) == 0 || !isWeek(3, 0) || ownerFame(kPlayerOwnerId) < 4000) return false;
     const std::uint32_t owner = findOwnerBy(friendlyRivalScore);
-    if (!isValidOwnerId(owner) || countPlayersFoals() < 8) return 0;
+    if (!isValidOwnerId(owner) || countPlayersFoals() < 8) return false;
     setEventOwnerParam(owner, 0);
-    return 1;
+    return true;
 }
 
-int isCoverOfferDue() {
-    if (chancePercent(50) == 0 || !isWeek(3, 0) || ownerFame(kPlayerOwnerId) < 6000) return 0;
+bool isCoverOfferDue() {
+    if (chancePercent(50) == 0 || !isWeek(3, 0) || ownerFame(kPlayerOwnerId) < 6000) return false;
     std::vector<std::uint16_t> sires(kSireCount + 1);
-    if (findFarmSiresByFlags(0, kPlayerFarm, sires.data()) < 2) return 0;
+    if (findFarmSiresByFlags(0, kPlayerFarm, sires.data()) < 2) return false;
     const std::uint32_t owner = findOwnerBy(isCoverOwner);
-    if (!isValidOwnerId(owner)) return 0;
+    if (!isValidOwnerId(owner)) return false;
     setEventOwnerParam(owner, 0);
-    return 1;
+    return true;
 }
 
 std::uint32_t pickTipFoal() {
@@ -295,8 +295,8 @@ int ownerBooksCover() {
 
 constexpr std::array<EventId, 4> kClubRankFlags = {{{kFlagRow, 9}, {kFlagRow, 10}, {kFlagRow, 11}, {kFlagRow, 12}}};
 
-int isClubRankingDue() {
-    return (isWeek(4, 0) || isWeek(10, 0)) && isClubFounded() && isEventDone(kClubRankFlags[3]) == 0 ? 1 : 0;
+bool isClubRankingDue() {
+    return (isWeek(4, 0) || isWeek(10, 0)) && isClubFounded() && isEventDone(kClubRankFlags[3]) == 0;
 }
 
 void clubRankScene(std::uint32_t step, std::uint32_t rank) {
@@ -344,9 +344,7 @@ int clubRankingEvent() {
 
 // --- The birthday ----------------------------------------------------------------------------
 
-int isBirthdayWeek() {
-    return currentMonth() == playerBirthMonth() && currentWeek() == (playerBirthDay() + 1) / 8 ? 1 : 0;
-}
+bool isBirthdayWeek() { return currentMonth() == playerBirthMonth() && currentWeek() == (playerBirthDay() + 1) / 8; }
 
 std::uint32_t gradedRaceThisWeekScore(std::uint32_t h) {
     const auto key = horseNextRace(h);
@@ -549,62 +547,60 @@ std::uint32_t homeFoals(FindFlags ages, FinderFilter filter, std::uint32_t* best
     return n;
 }
 
-int isFoalRemarkDue() {
-    if (!isWeek(4, 0)) return 0;
+bool isFoalRemarkDue() {
+    if (!isWeek(4, 0)) return false;
     std::uint32_t best = kNoPony;
     if (homeFoals(kPoniesOfAgeTwo, playersFoalAbility, &best) < 5 || !isValidPonyId(best) || ponyAbility(best) < 60) {
-        return 0;
+        return false;
     }
     setEventPonyParam(best, 0);
-    return 1;
+    return true;
 }
 bool isAutumnMonth() { return currentMonth() >= 9 && currentMonth() <= 11; }
-int isSpotlightReportDue() {
+bool isSpotlightReportDue() {
     return isEventDone(kWeekAfterEntriesEvents, 26) != 0 && isValidPonyId(eventFoal()) && currentWeek() == 1 &&
-                   isAutumnMonth()
-               ? 1
-               : 0;
+           isAutumnMonth();
 }
-int isSpotlightPickDue() {
-    if (chancePercent(28) == 0 || isValidPonyId(eventFoal()) || currentWeek() != 0 || !isAutumnMonth()) return 0;
+bool isSpotlightPickDue() {
+    if (chancePercent(28) == 0 || isValidPonyId(eventFoal()) || currentWeek() != 0 || !isAutumnMonth()) return false;
     std::uint32_t best = kNoPony;
-    if (homeFoals(kPoniesOfAgeOne, playersFoalEarlySpeed, &best) < 8) return 0;
+    if (homeFoals(kPoniesOfAgeOne, playersFoalEarlySpeed, &best) < 8) return false;
     setEventPonyParam(best, 0);
-    return 1;
+    return true;
 }
 bool wonLastWeek(RaceKey key, std::uint32_t* winner) {
     if (!ranLastWeek(key)) return false;
     *winner = resultHorseAt(key, 0, 0);
     return isValidHorseId(*winner) && isPlayersHorse(*winner);
 }
-int isChampionRemarkADue() {
+bool isChampionRemarkADue() {
     std::uint32_t w = kNoHorse;
     if (currentSecretary() != 1 || !wonLastWeek(race_key::AutumnShield, &w) || !isMaleHorse(w) ||
         resultPopularityAt(race_key::AutumnShield, 0, 0) != 0) {
-        return 0;
+        return false;
     }
     setEventStateWord(w, 0);
-    return 1;
+    return true;
 }
-int isChampionRemarkBDue() {
+bool isChampionRemarkBDue() {
     std::uint32_t w = kNoHorse;
     if (currentSecretary() != 0 || !wonLastWeek(race_key::ColtsFinalLeg, &w) || playerTitleCount(kTitleOfTheYear) != 1)
-        return 0;
+        return false;
     if (resultHorseAt(race_key::ColtsSecondLeg, 0, 0) != w || resultHorseAt(race_key::ColtsFirstLeg, 0, 0) != w) {
-        return 0;
+        return false;
     }
     setEventStateWord(w, 0);
-    return 1;
+    return true;
 }
-int isFoalRemarkCDue() {
-    if (!isWeek(6, 2)) return 0;
+bool isFoalRemarkCDue() {
+    if (!isWeek(6, 2)) return false;
     std::uint32_t best = kNoPony;
     homeFoals(kPoniesOfAgeTwo, playersQuickFoal, &best);
-    if (!isValidPonyId(best)) return 0;
+    if (!isValidPonyId(best)) return false;
     setEventPonyParam(best, 0);
-    return 1;
+    return true;
 }
-int isFirstWeekRemarkDue() { return currentYear() == 0 && isWeek(0, 1) ? 1 : 0; }
+bool isFirstWeekRemarkDue() { return currentYear() == 0 && isWeek(0, 1); }
 
 int foalRemark() {
     const std::uint32_t pony = eventPonyParam(0);
@@ -672,7 +668,7 @@ int firstWeekRemark() {
 }  // namespace
 
 EventRowHandlers ownerDealHandlers() {
-    static constexpr std::array<EventHandler, 12> conditions = {
+    static constexpr std::array<EventCondition, 12> conditions = {
         isTipDue,         isFoalOfferDue,       isCoverOfferDue,    isClubRankingDue,     isBirthdayWeek,
         isFoalRemarkDue,  isSpotlightReportDue, isSpotlightPickDue, isChampionRemarkADue, isChampionRemarkBDue,
         isFoalRemarkCDue, isFirstWeekRemarkDue};

@@ -65,28 +65,28 @@ bool notePlayerRunner() {
 
 // --- Row 3 -----------------------------------------------------------------------------------
 
-int twoFriendTalkDue() {
-    if (!raceIs(890) || raceCardTrack() != kNamedRaceTrack) return 0;
-    if (friendStage(kFriendZero) < 2 || friendStage(kRaceDayFriendTwo) < 2) return 0;
-    if (clubOwnerFriend() == kFriendZero || clubOwnerFriend() == kRaceDayFriendTwo) return 0;
-    return notePlayerRunner() ? 1 : 0;
+bool twoFriendTalkDue() {
+    if (!raceIs(890) || raceCardTrack() != kNamedRaceTrack) return false;
+    if (friendStage(kFriendZero) < 2 || friendStage(kRaceDayFriendTwo) < 2) return false;
+    if (clubOwnerFriend() == kFriendZero || clubOwnerFriend() == kRaceDayFriendTwo) return false;
+    return notePlayerRunner();
 }
-int friendZeroTalkDue() {
-    if (!raceAtOwnTrack(1242, 1310) || clubOwnerFriend() == kFriendZero || friendStage(kFriendZero) < 2) return 0;
-    return notePlayerRunner() ? 1 : 0;
+bool friendZeroTalkDue() {
+    if (!raceAtOwnTrack(1242, 1310) || clubOwnerFriend() == kFriendZero || friendStage(kFriendZero) < 2) return false;
+    return notePlayerRunner();
 }
-int friendTwoTalkDue() {
+bool friendTwoTalkDue() {
     if (!raceAtOwnTrack(761, 1184) || clubOwnerFriend() == kRaceDayFriendTwo || friendStage(kRaceDayFriendTwo) < 2)
-        return 0;
-    return notePlayerRunner() ? 1 : 0;
+        return false;
+    return notePlayerRunner();
 }
-int groupTalkDue() {
-    if (!raceIs(905) || raceCardTrack() != kNamedRaceTrack || !allFriendsAtStageThree()) return 0;
-    if (!notePlayerRunner()) return 0;
+bool groupTalkDue() {
+    if (!raceIs(905) || raceCardTrack() != kNamedRaceTrack || !allFriendsAtStageThree()) return false;
+    if (!notePlayerRunner()) return false;
     const std::uint32_t n = raceRunnerCount();
     const std::uint32_t club = clubBestPopularityRank(n);
     runnerParam[1] = club < n ? club : kNoRunnerPosition;
-    return 1;
+    return true;
 }
 
 // The secretary names the rank of the player's runner in the betting.
@@ -169,46 +169,46 @@ bool noteWinner() {
 }
 bool isEarlyInFirstYear() { return currentYear() == 0 && currentMonth() * 4 + currentWeek() < 8; }
 
-int firstMeetingDue() {
+bool firstMeetingDue() {
     noteWinner();
-    return isPlayersHorse(winnerParam) && friendStage(kRaceDayFriendTwo) == 0 && !isEarlyInFirstYear() ? 1 : 0;
+    return isPlayersHorse(winnerParam) && friendStage(kRaceDayFriendTwo) == 0 && !isEarlyInFirstYear();
 }
-int afterTwoFriendTalkDue() { return isEventDone(kBeforeHomeRaceEvents, 0) != 0 && raceIs(890) && noteWinner(); }
-int afterFriendZeroTalkDue() {
+bool afterTwoFriendTalkDue() { return isEventDone(kBeforeHomeRaceEvents, 0) != 0 && raceIs(890) && noteWinner(); }
+bool afterFriendZeroTalkDue() {
     return isEventDone(kBeforeHomeRaceEvents, 1) != 0 && (raceIs(1242) || raceIs(1310)) && noteWinner();
 }
-int afterFriendTwoTalkDue() {
+bool afterFriendTwoTalkDue() {
     return isEventDone(kBeforeHomeRaceEvents, 2) != 0 && (raceIs(761) || raceIs(1184)) && noteWinner();
 }
-int afterGroupTalkDue() {
-    if (isEventDone(kBeforeHomeRaceEvents, 3) == 0 || !raceIs(905) || raceCardTrack() != kNamedRaceTrack) return 0;
+bool afterGroupTalkDue() {
+    if (isEventDone(kBeforeHomeRaceEvents, 3) == 0 || !raceIs(905) || raceCardTrack() != kNamedRaceTrack) return false;
     noteWinner();
     const std::uint32_t n = raceRunnerCount();
     runnerParam[0] = playerBestPlace(n);
     runnerParam[1] = clubBestPlace(n);
-    return 1;
+    return true;
 }
 
 // A first whose occasion is past (the count already holds a win) is marked done unseen.
-int raceDayFirstOf(std::uint32_t column, std::uint32_t countSoFar) {
-    if (countSoFar == 0) return 1;
+bool raceDayFirstOf(std::uint32_t column, std::uint32_t countSoFar) {
+    if (countSoFar == 0) return true;
     setEventDone(kAfterHomeRaceEvents, column, 1);
-    return 0;
+    return false;
 }
-int firstWinDue() { return isPlayersHorse(winner()) ? raceDayFirstOf(5, playerWinCount()) : 0; }
-int firstGradedWinDue() {
-    if (!currentRaceGraded() || currentRaceIsG1Race() || !isPlayersHorse(winner())) return 0;
+bool firstWinDue() { return isPlayersHorse(winner()) && raceDayFirstOf(5, playerWinCount()); }
+bool firstGradedWinDue() {
+    if (!currentRaceGraded() || currentRaceIsG1Race() || !isPlayersHorse(winner())) return false;
     return raceDayFirstOf(6, playerGradedWins());
 }
-int firstG1WinDue() {
+bool firstG1WinDue() {
     return currentRaceIsG1Race() && isPlayersHorse(winner()) ? raceDayFirstOf(7, playerG1Wins()) : 0;
 }
 
-int centralG1SetDue() {
-    if (!currentRaceIsG1Race() || !isPlayersHorse(winner())) return 0;
+bool centralG1SetDue() {
+    if (!currentRaceIsG1Race() || !isPlayersHorse(winner())) return false;
     return completesSet(kAfterHomeRaceEvents, 8, lastUnwonCentralG1);
 }
-int wagerDue() { return rivalPledgeFlag() != 0 ? 1 : 0; }
+bool wagerDue() { return rivalPledgeFlag() != 0; }
 
 int meetFriendTwo() {
     const FaceKey f2 = friendFace(kRaceDayFriendTwo);
@@ -437,12 +437,12 @@ int celebrateCentralG1Set() {
 }
 
 // clang-format off
-constexpr std::array<EventHandler, 4> kBeforeHomeRaceConditions = {
+constexpr std::array<EventCondition, 4> kBeforeHomeRaceConditions = {
     twoFriendTalkDue, friendZeroTalkDue, friendTwoTalkDue, groupTalkDue};
 constexpr std::array<EventHandler, 4> kBeforeHomeRaceActions = {
     playTwoFriendTalk, playFriendTalk<kFriendZero>, playFriendTalk<kRaceDayFriendTwo>, playGroupRaceTalk};
 
-constexpr std::array<EventHandler, 11> kAfterHomeRaceConditions = {
+constexpr std::array<EventCondition, 11> kAfterHomeRaceConditions = {
     firstMeetingDue,   afterTwoFriendTalkDue, afterFriendZeroTalkDue, afterFriendTwoTalkDue,
     afterGroupTalkDue, firstWinDue,           firstGradedWinDue,      firstG1WinDue,
     centralG1SetDue,   isLastGradedRaceWon,   wagerDue};
@@ -507,14 +507,14 @@ MessageNumber raceConditionRemark(std::uint32_t going, std::uint32_t weather) {
     return msg::GroupRaceConditionRemarks + remark;
 }
 
-int completesSet(std::uint32_t row, std::uint32_t column, std::uint32_t (*lastUnwon)(std::uint32_t*)) {
+bool completesSet(std::uint32_t row, std::uint32_t column, std::uint32_t (*lastUnwon)(std::uint32_t*)) {
     std::uint32_t allWon = 0;
     const std::uint32_t left = lastUnwon(&allWon);
     if (allWon != 0) {
         setEventDone(row, column, 1);
-        return 0;
+        return false;
     }
-    return left == currentRaceId() ? 1 : 0;
+    return left == currentRaceId();
 }
 
 int celebrateGradedSet() {
@@ -522,8 +522,8 @@ int celebrateGradedSet() {
     return 1;
 }
 
-int isLastGradedRaceWon() {
-    if (!currentRaceGraded() || !isPlayersHorse(winner())) return 0;
+bool isLastGradedRaceWon() {
+    if (!currentRaceGraded() || !isPlayersHorse(winner())) return false;
     return completesSet(kAfterHomeRaceEvents, 9, lastUnwonGradedRace);
 }
 

@@ -47,7 +47,7 @@ constexpr FindFlags kMetFriends = 1u << 29;
 constexpr std::uint32_t kTokyoOrNakayama[] = {4, 5};
 
 // The explanation of the mating is always due; once given, it is done for good.
-int isMatingExplanationDue() { return 1; }
+bool isMatingExplanationDue() { return true; }
 
 std::uint32_t singleWinner() { return resultHorseAtPlace(0); }
 bool singlePlayerWon() {
@@ -69,35 +69,35 @@ bool passesWagerTest() {
     return !(isG1Race(race) && playerG1Wins() == 0);
 }
 
-int isOwnerIntroductionDue() {
-    if (chancePercent(50) != 0) return 0;
+bool isOwnerIntroductionDue() {
+    if (chancePercent(50) != 0) return false;
     const std::uint32_t mine = ownersRunner(kPlayerOwnerId, nullptr);
-    if (!isValidHorseId(mine) || ownersInFriendshipRange(1, 100, nullptr) != 0) return 0;
+    if (!isValidHorseId(mine) || ownersInFriendshipRange(1, 100, nullptr) != 0) return false;
     const std::uint32_t owner = pickFriendlyOwnerAtCourse(0);
-    if (!isValidOwnerId(owner) || !hasRunner(owner)) return 0;
+    if (!isValidOwnerId(owner) || !hasRunner(owner)) return false;
     setEventStateWord(mine, 0);
     setEventStateWord(ownersRunner(owner, nullptr), 1);
     setEventOwnerParam(owner, 0);
-    return 1;
+    return true;
 }
 
-int isOwnerIntroducingOwnerDue() {
-    if (chancePercent(50) != 0) return 0;
+bool isOwnerIntroducingOwnerDue() {
+    if (chancePercent(50) != 0) return false;
     const std::uint32_t mine = ownersRunner(kPlayerOwnerId, nullptr);
-    if (!isValidHorseId(mine)) return 0;
+    if (!isValidHorseId(mine)) return false;
     const std::uint32_t a = pickFriendlyOwnerAtCourse(1);
-    if (!isValidOwnerId(a)) return 0;
+    if (!isValidOwnerId(a)) return false;
     const std::uint32_t b = pickStrangerOwnerAtCourse();
-    if (!isValidOwnerId(b) || !hasRunner(b)) return 0;
+    if (!isValidOwnerId(b) || !hasRunner(b)) return false;
     setEventOwnerParam(a, 0);
     setEventOwnerParam(b, 1);
     setEventStateWord(mine, 0);
     setEventStateWord(ownersRunner(b, nullptr), 1);
-    return 1;
+    return true;
 }
 
-int isWagerProposalDue() {
-    if (!passesWagerTest() || chancePercent(50) != 0) return 0;
+bool isWagerProposalDue() {
+    if (!passesWagerTest() || chancePercent(50) != 0) return false;
     std::uint32_t owner = kNoOwner, ownersHorse = kNoHorse, mine = kNoHorse;
     ProgrammeRunnerTable& table = programmeRunnerTable();
     for (std::uint32_t rank = 0; rank < 3; ++rank) {
@@ -111,26 +111,26 @@ int isWagerProposalDue() {
             ownersHorse = h;
         }
     }
-    if (!isValidOwnerId(owner) || ownerFriendship(owner) == 0 || !isValidHorseId(mine)) return 0;
+    if (!isValidOwnerId(owner) || ownerFriendship(owner) == 0 || !isValidHorseId(mine)) return false;
     setEventOwnerParam(owner, 0);
     setEventStateWord(ownersHorse, 0);
     setEventStateWord(mine, 1);
-    return 1;
+    return true;
 }
 
-int isWagerOfferDue() {
-    if (!passesWagerTest()) return 0;
+bool isWagerOfferDue() {
+    if (!passesWagerTest()) return false;
     const std::uint32_t mine = ownersRunner(kPlayerOwnerId, nullptr);
-    if (!isValidHorseId(mine)) return 0;
+    if (!isValidHorseId(mine)) return false;
     setEventStateWord(mine, 1);
-    return isValidOwnerId(pickFriendlyOwnerAtCourse(30)) ? 1 : 0;
+    return isValidOwnerId(pickFriendlyOwnerAtCourse(30));
 }
 
-int isRunnerTalkDue() { return playerRunsInCurrentRace() && isValidOwnerId(pickFriendlyOwnerAtCourse(1)) ? 1 : 0; }
+bool isRunnerTalkDue() { return playerRunsInCurrentRace() && isValidOwnerId(pickFriendlyOwnerAtCourse(1)); }
 
-int isNobodyToMeet() {
+bool isNobodyToMeet() {
     const std::uint32_t owner = pickFriendlyOwnerAtCourse(0);
-    return !isValidOwnerId(owner) || ownerFriendship(owner) == 0 ? 1 : 0;
+    return !isValidOwnerId(owner) || ownerFriendship(owner) == 0;
 }
 
 // The present owners of friendship min to max, ended by 50.
@@ -306,46 +306,44 @@ std::uint32_t ownerOfSimilarFame() {
     return lastFoundOwner;
 }
 
-int isFourthFriendMeetingDue() {
+bool isFourthFriendMeetingDue() {
     setEventStateWord(singleWinner(), 0);
     return singlePlayerWon() && isG1Now() && friendStage(kSingleFourthFriend) == 0 &&
-                   friendStage(kSingleThirdFriend) != 0
-               ? 1
-               : 0;
+           friendStage(kSingleThirdFriend) != 0;
 }
-int isQuizDue() {
+bool isQuizDue() {
     if (friendStage(kSingleFourthFriend) != 2 || !singlePlayerWon() || !isG1Now() ||
         !isAtTokyoOrNakayama(raceCardTrack()))
-        return 0;
+        return false;
     setEventStateWord(singleWinner(), 0);
-    return 1;
+    return true;
 }
-int isClubChangeDue() {
-    if (!isClubFounded()) return 0;
+bool isClubChangeDue() {
+    if (!isClubFounded()) return false;
     std::array<std::uint16_t, 8> friends{};
-    if (findFriendsByFlags(kMetFriends, friends.data()) < 2) return 0;
+    if (findFriendsByFlags(kMetFriends, friends.data()) < 2) return false;
     const std::uint32_t age = clubAge() == 999 ? currentYear() : clubAge();
-    return age % 5 == 4 ? 1 : 0;
+    return age % 5 == 4;
 }
-int isOwnerReportDue() {
-    if (!passesFourthFriendRaceTest()) return 0;
+bool isOwnerReportDue() {
+    if (!passesFourthFriendRaceTest()) return false;
     const std::uint32_t owner = ownerOfSimilarFame();
-    if (!isValidOwnerId(owner)) return 0;
+    if (!isValidOwnerId(owner)) return false;
     setEventStateWord(singleWinner(), 0);
     setEventOwnerParam(owner, 0);
-    return 1;
+    return true;
 }
-int isDerbyRemarkDue() {
+bool isDerbyRemarkDue() {
     if (isEventDone(kBeforeHomeRaceEvents, 3) == 0 || currentRaceId() != race_id::ColtsSecondLeg ||
         raceCardTrack() != 4 || clubOwnerFriend() == kSingleFourthFriend || !singlePlayerWon()) {
-        return 0;
+        return false;
     }
     setEventStateWord(singleWinner(), 0);
-    return 1;
+    return true;
 }
-int isProgrammeExplanationDue() { return currentYear() == 0 && isWeek(0, 0) && optionFlag11() != 0 ? 1 : 0; }
-int isSummerChangeWeek() { return isWeek(7, 1) || isWeek(8, 0) ? 1 : 0; }
-int isFreeFoalTipDue() { return passesFourthFriendRaceTest() && isEventDone(kSingleEvents, 10) == 0 ? 1 : 0; }
+bool isProgrammeExplanationDue() { return currentYear() == 0 && isWeek(0, 0) && optionFlag11() != 0; }
+bool isSummerChangeWeek() { return isWeek(7, 1) || isWeek(8, 0); }
+bool isFreeFoalTipDue() { return passesFourthFriendRaceTest() && isEventDone(kSingleEvents, 10) == 0; }
 
 int meetFourthFriend() {
     setFriendStage(kSingleFourthFriend, 1);
@@ -592,14 +590,14 @@ const std::array<const char*, 4>& programmeHelpTopics() {
 }
 
 EventRowHandlers singleEventRow() {
-    static constexpr std::array<EventHandler, 15> conditions = {isFourthFriendMeetingDue,  isQuizDue,
-                                                                isMatingExplanationDue,    isClubChangeDue,
-                                                                isOwnerIntroductionDue,    isOwnerIntroducingOwnerDue,
-                                                                isWagerProposalDue,        isWagerOfferDue,
-                                                                isRunnerTalkDue,           isNobodyToMeet,
-                                                                isOwnerReportDue,          isDerbyRemarkDue,
-                                                                isProgrammeExplanationDue, isSummerChangeWeek,
-                                                                isFreeFoalTipDue};
+    static constexpr std::array<EventCondition, 15> conditions = {isFourthFriendMeetingDue,  isQuizDue,
+                                                                  isMatingExplanationDue,    isClubChangeDue,
+                                                                  isOwnerIntroductionDue,    isOwnerIntroducingOwnerDue,
+                                                                  isWagerProposalDue,        isWagerOfferDue,
+                                                                  isRunnerTalkDue,           isNobodyToMeet,
+                                                                  isOwnerReportDue,          isDerbyRemarkDue,
+                                                                  isProgrammeExplanationDue, isSummerChangeWeek,
+                                                                  isFreeFoalTipDue};
     static constexpr std::array<EventHandler, 15> actions = {
         meetFourthFriend,        fourthFriendQuiz,   explainMating,           changeClubOwner,        introduceOwner,
         ownerIntroducesOwner,    proposeOwnerWager,  offerWagersToOwners,     ownerTalksAboutRunner,  sayNobodyToMeet,

@@ -48,7 +48,7 @@ bool isSecondFriendFree() {
     return friendStage(kTrainerVisitSecondFriend) == 3 && clubOwnerFriend() != kTrainerVisitSecondFriend;
 }
 
-template <std::uint32_t (*Talent)(std::uint32_t)>
+template <bool (*Talent)(std::uint32_t)>
 std::uint32_t talentedJockey(std::uint32_t j) {
     return Talent(j) != 0 && jockeyCareerWins(j) < 400 ? randomScore() : 0;
 }
@@ -60,32 +60,30 @@ std::uint32_t bestJockey(FindFlags flags, FinderFilter filter) {
     return lastFoundJockey;
 }
 
-int isFourthFriendAtStable() {
+bool isFourthFriendAtStable() {
     return friendStage(kTrainerVisitFourthFriend) == 1 && eventTrainerSubject() == kFourthFriendTrainer &&
-                   chancePercent(50)
-               ? 1
-               : 0;
+           chancePercent(50);
 }
 
-int isYoungJockeyDue() {
-    if (!isSecondFriendFree() || currentMonth() != 5 || (currentWeek() != 1 && currentWeek() != 3)) return 0;
+bool isYoungJockeyDue() {
+    if (!isSecondFriendFree() || currentMonth() != 5 || (currentWeek() != 1 && currentWeek() != 3)) return false;
     const std::uint32_t j = bestJockey(kHomeRegionPeople | kKeepBestPick, scoreYoungJockey);
-    if (!isValidJockeyId(j)) return 0;
+    if (!isValidJockeyId(j)) return false;
     setEventJockeyParam(j, 0);
-    return 1;
+    return true;
 }
 
-int isJockeyRecommendationDue() {
-    if (!isSecondFriendFree() || (currentMonth() == 0 && currentWeek() == 0) || currentMonth() == 5) return 0;
+bool isJockeyRecommendationDue() {
+    if (!isSecondFriendFree() || (currentMonth() == 0 && currentWeek() == 0) || currentMonth() == 5) return false;
     std::vector<std::uint16_t> horses(kHorseIdCount + 1);
     findStableHorses(kDebutants | kKeepBestPick, scoreNextWeekRunner, horses.data());
     const std::uint32_t h = lastFoundHorse;
-    if (!isValidHorseId(h)) return 0;
+    if (!isValidHorseId(h)) return false;
     setEventStateWord(h, 0);
     const std::uint32_t j = recommendJockey(h);
-    if (!isValidJockeyId(j)) return 0;
+    if (!isValidJockeyId(j)) return false;
     setEventJockeyParam(j, 0);
-    return 1;
+    return true;
 }
 
 int fourthFriendAtStable() {
@@ -203,8 +201,8 @@ std::uint32_t recommendJockey(std::uint32_t h) {
 }
 
 EventRowHandlers trainerVisitRow() {
-    static constexpr std::array<EventHandler, 3> conditions = {isFourthFriendAtStable, isYoungJockeyDue,
-                                                               isJockeyRecommendationDue};
+    static constexpr std::array<EventCondition, 3> conditions = {isFourthFriendAtStable, isYoungJockeyDue,
+                                                                 isJockeyRecommendationDue};
     static constexpr std::array<EventHandler, 3> actions = {fourthFriendAtStable, introduceYoungJockey,
                                                             recommendJockeyForDebut};
     return {conditions.data(), actions.data(), static_cast<std::uint32_t>(conditions.size())};

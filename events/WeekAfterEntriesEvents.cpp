@@ -73,10 +73,10 @@ private:
 // --- Rests after the big races --------------------------------------------------------------
 
 template <const RaceKey& Key>
-int weekAfter() {
-    return ranLastWeek(Key) ? 1 : 0;
+bool weekAfter() {
+    return ranLastWeek(Key);
 }
-int weekAfterDecemberCup() { return ranLastWeek(race_key::DecemberGrandPrix) && currentYear() != 0 ? 1 : 0; }
+bool weekAfterDecemberCup() { return ranLastWeek(race_key::DecemberGrandPrix) && currentYear() != 0; }
 
 template <const RaceKey& Key>
 int restAfter() {
@@ -204,27 +204,22 @@ void waitForMessageClick() { waitForClick(sceneWindow()); }
 
 // --- The farm manager, the second friend, the secretary and the farm ------------------------
 
-int isNewYearWeek() { return isWeek(0, 0) ? 1 : 0; }
-int isFirstFriendHintDue() {
-    return currentYear() == 0 && isWeek(2, 0) && friendStage(kAfterEntriesFirstFriend) == 0 ? 1 : 0;
-}
-int isFoalHintDue() {
+bool isNewYearWeek() { return isWeek(0, 0); }
+bool isFirstFriendHintDue() { return currentYear() == 0 && isWeek(2, 0) && friendStage(kAfterEntriesFirstFriend) == 0; }
+bool isFoalHintDue() {
     const std::uint32_t month = currentMonth();
-    return currentWeek() == 0 && (month == 5 || month == 8 || month == 11) && friendStage(kAfterEntriesFirstFriend) == 0
-               ? 1
-               : 0;
+    return currentWeek() == 0 && (month == 5 || month == 8 || month == 11) &&
+           friendStage(kAfterEntriesFirstFriend) == 0;
 }
-int isSecondFriendVisitDue() {
+bool isSecondFriendVisitDue() {
     return friendStage(kAfterEntriesSecondFriend) == 1 && clubOwnerFriend() != kAfterEntriesSecondFriend &&
-                   currentWeek() == 3
-               ? 1
-               : 0;
+           currentWeek() == 3;
 }
-int isAfterEntriesAugustWeek0() { return isWeek(7, 0) ? 1 : 0; }
-int isFarmExpansionDue() {
-    if (!isWeek(2, 0) || playerMoney() < 100000 || breederSizeClass(kPlayerFarm) != 0) return 0;
+bool isAfterEntriesAugustWeek0() { return isWeek(7, 0); }
+bool isFarmExpansionDue() {
+    if (!isWeek(2, 0) || playerMoney() < 100000 || breederSizeClass(kPlayerFarm) != 0) return false;
     std::vector<std::uint16_t> ponies(kPonyCount + 1);
-    return findFarmPoniesByFlags(kJapanFarms | kPoniesOfAgeTwo, kPlayerFarm, ponies.data()) >= 8 ? 1 : 0;
+    return findFarmPoniesByFlags(kJapanFarms | kPoniesOfAgeTwo, kPlayerFarm, ponies.data()) >= 8;
 }
 
 int tellFirstFriendHint() {
@@ -247,10 +242,10 @@ int sayAugustGreeting() {
     return 0;
 }
 
-int isFirstYearStart() { return currentYear() == 0 && isWeek(0, 0) ? 1 : 0; }
+bool isFirstYearStart() { return currentYear() == 0 && isWeek(0, 0); }
 template <std::size_t Rival>
-int hasOvertakenRival() {
-    return ownerFame(kRivals[Rival]) < ownerFame(kPlayerOwnerId) ? 1 : 0;
+bool hasOvertakenRival() {
+    return ownerFame(kRivals[Rival]) < ownerFame(kPlayerOwnerId);
 }
 
 int greetFirstRival() {
@@ -430,25 +425,25 @@ int offerFarmExpansion() {
 }
 
 EventRowHandlers weekAfterEntriesRow() {
-    static constexpr std::array<EventHandler, 19> conditions = {weekAfter<race_key::JuvenileFillies>,
-                                                                weekAfter<race_key::JuvenileColts>,
-                                                                weekAfter<race_key::ClassicMile>,
-                                                                weekAfter<race_key::FilliesSecondLeg>,
-                                                                weekAfter<race_key::ColtsSecondLeg>,
-                                                                weekAfterDecemberCup,
-                                                                weekAfter<race_key::SpringMile>,
-                                                                weekAfter<race_key::JulyGrandPrix>,
-                                                                isNewYearWeek,
-                                                                isFirstFriendHintDue,
-                                                                isFoalHintDue,
-                                                                isSecondFriendVisitDue,
-                                                                isAfterEntriesAugustWeek0,
-                                                                isFarmExpansionDue,
-                                                                isFirstYearStart,
-                                                                hasOvertakenRival<0>,
-                                                                hasOvertakenRival<1>,
-                                                                hasOvertakenRival<2>,
-                                                                hasOvertakenRival<3>};
+    static constexpr std::array<EventCondition, 19> conditions = {weekAfter<race_key::JuvenileFillies>,
+                                                                  weekAfter<race_key::JuvenileColts>,
+                                                                  weekAfter<race_key::ClassicMile>,
+                                                                  weekAfter<race_key::FilliesSecondLeg>,
+                                                                  weekAfter<race_key::ColtsSecondLeg>,
+                                                                  weekAfterDecemberCup,
+                                                                  weekAfter<race_key::SpringMile>,
+                                                                  weekAfter<race_key::JulyGrandPrix>,
+                                                                  isNewYearWeek,
+                                                                  isFirstFriendHintDue,
+                                                                  isFoalHintDue,
+                                                                  isSecondFriendVisitDue,
+                                                                  isAfterEntriesAugustWeek0,
+                                                                  isFarmExpansionDue,
+                                                                  isFirstYearStart,
+                                                                  hasOvertakenRival<0>,
+                                                                  hasOvertakenRival<1>,
+                                                                  hasOvertakenRival<2>,
+                                                                  hasOvertakenRival<3>};
     static constexpr std::array<EventHandler, 19> actions = {restAfter<race_key::JuvenileFillies>,
                                                              restAfter<race_key::JuvenileColts>,
                                                              restAfterMayClassic,
@@ -471,13 +466,13 @@ EventRowHandlers weekAfterEntriesRow() {
     // Columns 19-30: the owner deals, the club and the birthday.
     static const EventRowHandlers deals = ownerDealHandlers();
     static constexpr std::size_t kColumns = 19 + 12;
-    auto joined = [](const auto& first, const EventHandler* rest) {
-        std::array<EventHandler, kColumns> all{};
+    auto joined = [](const auto& first, const auto* rest) {
+        std::array<std::remove_cvref_t<decltype(*rest)>, kColumns> all{};
         std::copy(first.begin(), first.end(), all.begin());
         std::copy(rest, rest + (kColumns - first.size()), all.begin() + static_cast<std::ptrdiff_t>(first.size()));
         return all;
     };
-    static const std::array<EventHandler, kColumns> allConditions = joined(conditions, deals.conditions);
+    static const std::array<EventCondition, kColumns> allConditions = joined(conditions, deals.conditions);
     static const std::array<EventHandler, kColumns> allActions = joined(actions, deals.actions);
     return {allConditions.data(), allActions.data(), static_cast<std::uint32_t>(kColumns)};
 }

@@ -214,12 +214,12 @@ MessageNumber talentMessage(std::uint32_t total) {
 
 }  // namespace
 
-int isClubOfferDue() {
-    if (playerMoney() < kClubOfferMoney || currentMonth() != 1 || currentWeek() != 0) return 0;
+bool isClubOfferDue() {
+    if (playerMoney() < kClubOfferMoney || currentMonth() != 1 || currentWeek() != 0) return false;
     std::array<std::uint16_t, kFriendCount + 1> friends{};
-    if (findFriendsByFlags(kBeforeEntriesMetFriends, friends.data()) == 0) return 0;
+    if (findFriendsByFlags(kBeforeEntriesMetFriends, friends.data()) == 0) return false;
     std::vector<std::uint16_t> ponies(kPonyCount + 1);
-    return findOwnerPoniesByFlags(kPoniesOfAgeTwo, kPlayerOwnerId, ponies.data()) >= kClubOfferPonies ? 1 : 0;
+    return findOwnerPoniesByFlags(kPoniesOfAgeTwo, kPlayerOwnerId, ponies.data()) >= kClubOfferPonies;
 }
 
 int foundClub() {

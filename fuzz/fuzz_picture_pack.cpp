@@ -19,8 +19,8 @@ namespace {
 class PackCache : public qv::KeyedPictureCache<qv::PictureId> {
 public:
     explicit PackCache(qv::PicturePackFile& pack) : pack_(pack) {}
-    int isValidNumber(std::int32_t id) override {
-        return id >= 0 && static_cast<std::uint32_t>(id) < pack_.pictureCount() ? 1 : 0;
+    bool isValidNumber(std::int32_t id) override {
+        return id >= 0 && static_cast<std::uint32_t>(id) < pack_.pictureCount();
     }
     void loadPixels(std::int32_t id, qv::PictureCacheNode& node) override {
         pack_.readPicturePixels(static_cast<std::uint32_t>(id), node.pixels, node.bytes);

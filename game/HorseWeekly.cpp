@@ -462,8 +462,6 @@ std::uint32_t restAtFarmStep(std::uint32_t horse) {
 
 // --- Ailments -------------------------------------------------------------------------------
 
-std::uint32_t hasLayoffReasonFilter(std::uint32_t horse) { return horseLayoffReason(horse) != 0 ? 1 : 0; }
-
 void weeklyAilments() {
     // The home horses are found once for the count of those laid off and for the rolls: a roll
     // changes only its own horse, never which horses are home horses.

@@ -21,9 +21,8 @@ void weeklyVitalityStep(std::uint32_t horse);
 void weeklyConditionStep(std::uint32_t horse);
 std::uint32_t restAtFarmStep(std::uint32_t horse);
 
-// Ailments: the finder filters and the roll of one horse (1 for a horse of the player that is
+// Ailments: the finder filter and the roll of one horse (1 for a horse of the player that is
 // to be reported).
-std::uint32_t hasLayoffReasonFilter(std::uint32_t horse);
 std::uint32_t ailmentFilter(std::uint32_t horse);
 std::uint32_t rollAilment(std::uint32_t horse, std::uint32_t kind, std::uint32_t oddsRange,
                           std::uint32_t threshold, std::uint32_t weeks);

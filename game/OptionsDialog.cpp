@@ -20,7 +20,7 @@ constexpr int kOnRows = 5;
 
 // The on/off rows in order: music, effects, season greetings, the race programme window,
 // reports on all races.
-int (*const kRowGetters[kOnRows])() = {isMusicOn, isSoundOn, optionFlag10, optionFlag11, optionFlag24};
+bool (*const kRowGetters[kOnRows])() = {isMusicOn, isSoundOn, optionFlag10, optionFlag11, optionFlag24};
 void (*const kRowSetters[kOnRows])(std::uint32_t) = {setMusicOn, setSoundOn, setOptionFlag10, setOptionFlag11,
                                                      setOptionFlag24};
 

@@ -61,7 +61,7 @@ const void* raceGraphicsThreadHandle() {
 }
 
 void requestGraphicsThreadStop(int flag) { worker().stop = flag; }
-int isGraphicsThreadStopRequested() { return worker().stop.load(); }
+bool isGraphicsThreadStopRequested() { return worker().stop.load() != 0; }
 int graphicsThreadDone() { return worker().done.load(); }
 void reportGraphicsThreadFailure(const char* file, FileFault fault) {
     Worker& w = worker();

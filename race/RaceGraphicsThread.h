@@ -26,7 +26,7 @@ bool startGraphicsThread(GraphicsWork work);
 const void* raceGraphicsThreadHandle();
 // The stop request the worker polls (the shutdown passes 1).
 void requestGraphicsThreadStop(int flag);
-int isGraphicsThreadStopRequested();
+bool isGraphicsThreadStopRequested();
 // Non-zero once the worker's work has returned.
 int graphicsThreadDone();
 // Called by the worker when its file (named as the game spells it) cannot be used; it then

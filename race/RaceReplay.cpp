@@ -228,9 +228,9 @@ void RaceReplay::updateCamera() {
     }
 }
 
-std::int32_t RaceReplay::isRunnerInView(std::uint32_t i) const {
-    if (i >= 16) return 0;
-    return cameraPos * 5 >= runnerPos[i] * 5 && cameraPos * 5 - 800 < runnerPos[i] * 5 - 128 ? 1 : 0;
+bool RaceReplay::isRunnerInView(std::uint32_t i) const {
+    if (i >= 16) return false;
+    return cameraPos * 5 >= runnerPos[i] * 5 && cameraPos * 5 - 800 < runnerPos[i] * 5 - 128;
 }
 
 void RaceReplay::advanceClock() {

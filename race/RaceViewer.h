@@ -84,7 +84,7 @@ struct RaceReplay {
     void stepRunners();
     void sortRunnerOrders(std::int32_t phase);
     void updateCamera();
-    std::int32_t isRunnerInView(std::uint32_t i) const;
+    bool isRunnerInView(std::uint32_t i) const;
     // The clock step of a drawn frame and the clock's advance by it.
     void advanceClock();
     std::int32_t leaderPosition() const { return runnerPos[order[0]]; }

@@ -78,7 +78,7 @@ void setupProgrammeRace() {
     noteSeriesTitles(table);
 }
 
-std::uint32_t isRaceNotHeld() { return raceRunnerCount() < kMinRunnersToHold ? 1 : 0; }
+bool isRaceNotHeld() { return raceRunnerCount() < kMinRunnersToHold; }
 
 std::uint32_t runRace(RunnerTable& table, std::uint32_t showResult, std::uint32_t watched) {
     if (isRaceNotHeld() != 0) return 1;
@@ -106,7 +106,7 @@ void afterRaceProcessing() {
     bookSeriesTitles();
 }
 
-std::uint32_t isAttendingHomeVenue() { return attendedArea() <= 2 ? 1 : 0; }
+bool isAttendingHomeVenue() { return attendedArea() <= 2; }
 
 void runCeremonyRace(const char* name, std::uint32_t jockey, std::uint32_t owner, std::uint32_t memorial) {
     const std::uint32_t track = isAttendingHomeVenue() != 0 ? attendedTrack() : raceTrackAt(0, currentMonth(), 0, 0, 0);

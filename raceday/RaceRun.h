@@ -16,7 +16,7 @@ void setupProgrammeRace();
 // Names for each runner the series title its win in the current race would complete.
 void noteSeriesTitles(ProgrammeRunnerTable& table);
 // 1 when the race has fewer than 5 runners (not held): nothing is run or shown.
-std::uint32_t isRaceNotHeld();
+bool isRaceNotHeld();
 // Runs the race set up on the table; with showResult the result board follows. Returns 1
 // when the race is not held, else 0.
 std::uint32_t runRace(RunnerTable& table, std::uint32_t showResult, std::uint32_t watched);
@@ -24,7 +24,7 @@ std::uint32_t runRace(RunnerTable& table, std::uint32_t showResult, std::uint32_
 // player, the screens after it.
 void afterRaceProcessing();
 // The player spends the race day at a home racecourse.
-std::uint32_t isAttendingHomeVenue();
+bool isAttendingHomeVenue();
 
 // --- Ceremony runs: a one-runner field of its own that only walks the retirement ceremony -----
 // Sets up the stand-alone race at the attended home course (or the month's first course of

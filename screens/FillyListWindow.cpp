@@ -61,8 +61,8 @@ int FillyListWindow::sortRows(int columnId) {
     }
 }
 
-int FillyListWindow::isRowSelectable(int row) {
-    return rowFilter == nullptr || rowFilter(rowId(row)) ? ListWindow::isRowSelectable(row) : 0;
+bool FillyListWindow::isRowSelectable(int row) {
+    return rowFilter == nullptr || rowFilter(rowId(row)) ? ListWindow::isRowSelectable(row) : false;
 }
 
 namespace {

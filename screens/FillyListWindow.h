@@ -23,7 +23,7 @@ public:
     std::uint32_t sortKey(int row, int columnId) override;
     const char* cellText(int row, int pos) override;
     int sortRows(int columnId) override;
-    int isRowSelectable(int row) override;
+    bool isRowSelectable(int row) override;
 };
 
 }  // namespace qv

@@ -15,8 +15,8 @@ namespace qv {
 // A button of the column, made with its window's command (FarmVisitCommand, ...).
 struct VisitButton {
     template <WindowCommand Command>
-    constexpr VisitButton(Command command, int y, PictureId normal, PictureId pressed)
-        : id(commandId(command)), y(y), normal(normal), pressed(pressed) {}
+    constexpr VisitButton(Command command, int top, PictureId normalPicture, PictureId pressedPicture)
+        : id(commandId(command)), y(top), normal(normalPicture), pressed(pressedPicture) {}
 
     std::uint16_t id;
     int y;

@@ -10,7 +10,7 @@ namespace qv {
 
 // The Screen is looked up at every step: a message pumped inside may close it.
 
-int isMouseButtonDown(plat::WindowHandle window) {
+bool isMouseButtonDown(plat::WindowHandle window) {
     Screen* screen = screenOfWindow(window);
     return screen != nullptr ? screen->screenIsButtonDown() : 0;
 }

@@ -11,7 +11,7 @@
 namespace qv {
 
 // 1 while the left or right button is down (pumps one message).
-int isMouseButtonDown(plat::WindowHandle window);
+bool isMouseButtonDown(plat::WindowHandle window);
 // Until no button is down.
 void waitRelease(plat::WindowHandle window);
 // Pumps one message and takes one key code; 1 when there was one.

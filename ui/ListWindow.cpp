@@ -122,7 +122,7 @@ ListWindow::~ListWindow() {
 
 Colour ListWindow::rowColour(int marked, int) { return marked != 0 ? kListMarkedColour : kListRowColour; }
 
-int ListWindow::isRowSelectable(int) { return 1; }
+bool ListWindow::isRowSelectable(int) { return true; }
 
 std::int32_t ListWindow::columnIdAt(std::uint32_t pos) const {
     return columnOrder != nullptr && pos < columnCount ? columnOrder[pos] : -1;

@@ -105,7 +105,7 @@ public:
     // Reorders the row data and ListMarks alike; whether any row moved.
     virtual int sortRows(int columnId) = 0;
     virtual Colour rowColour(int marked, int row);
-    virtual int isRowSelectable(int row);
+    virtual bool isRowSelectable(int row);
 
     // ---- The window's operations ----
     void onEvent(EventRecord& event) override;

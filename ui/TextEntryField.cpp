@@ -83,7 +83,7 @@ void setEntryOrigin(int x, int y) {
 
 void setTextEntryActive(int flag) { field.active = flag; }
 
-int isTextEntryActive() { return field.active; }
+bool isTextEntryActive() { return field.active != 0; }
 
 void hideEntryCaret() {
     if (!field.caretCreated || !field.caretShown) return;
@@ -138,7 +138,7 @@ void setImeMode(plat::WindowHandle window, int open, int katakana) {
     }
 }
 
-int isImeOpen(plat::WindowHandle) { return hasSystem() && plat::backend().isTextInputOn() ? 1 : 0; }
+bool isImeOpen(plat::WindowHandle) { return hasSystem() && plat::backend().isTextInputOn(); }
 
 void clearTextEntry(plat::WindowHandle window) {
     if (field.buffer != nullptr && field.capacity > 0) std::fill_n(field.buffer, field.capacity, '\0');

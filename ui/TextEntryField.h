@@ -44,7 +44,7 @@ void setEntryBuffer(char* buffer, int capacity, int clear);
 void resetCaretIndex();
 void setEntryOrigin(int x, int y);
 void setTextEntryActive(int flag);
-int isTextEntryActive();
+bool isTextEntryActive();
 
 // Creates the caret at the caret index (two cells wide over a double-byte character), puts the
 // composition point there and redraws the text.
@@ -57,7 +57,7 @@ void destroyEntryCaret();
 void resetCompositionWindow(plat::WindowHandle window);
 // Switches text input on (katakana turns hiragana into katakana) or off.
 void setImeMode(plat::WindowHandle window, int open, int katakana);
-int isImeOpen(plat::WindowHandle window);
+bool isImeOpen(plat::WindowHandle window);
 // The whole capacity cleared, caret at 0, text redrawn, caret placed.
 void clearTextEntry(plat::WindowHandle window);
 // Redraws the text where the window that shows it draws it: the name entry window installs its

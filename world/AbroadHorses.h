@@ -76,7 +76,7 @@ inline void setAbroadHorseCondition(std::uint32_t i, std::uint32_t v) { AbroadHo
 inline std::uint32_t abroadHorseFatigue(std::uint32_t i) { return AbroadHorseRecord::Fatigue::get(i); }
 inline void setAbroadHorseFatigue(std::uint32_t i, std::uint32_t v) { AbroadHorseRecord::Fatigue::set(i, v); }
 
-inline std::uint32_t isAbroadHorseAtStud(std::uint32_t i) { return AbroadHorseRecord::AtStud::get(i); }
+inline bool isAbroadHorseAtStud(std::uint32_t i) { return AbroadHorseRecord::AtStud::get(i) != 0; }
 inline void setAbroadHorseAtStud(std::uint32_t i, std::uint32_t v) { AbroadHorseRecord::AtStud::setFlag(i, v); }
 
 inline std::uint32_t abroadHorseDam(std::uint32_t i) { return AbroadHorseRecord::Dam::get(i); }
@@ -91,12 +91,12 @@ inline std::uint32_t abroadHorseBuild(std::uint32_t i) { return AbroadHorseRecor
 inline void setAbroadHorseBuild(std::uint32_t i, std::uint32_t v) { AbroadHorseRecord::Build::set(i, v); }
 inline std::uint32_t abroadHorseSex(std::uint32_t i) { return AbroadHorseRecord::Sex::get(i); }
 inline void setAbroadHorseSex(std::uint32_t i, std::uint32_t v) { AbroadHorseRecord::Sex::set(i, v); }
-inline std::uint32_t isAbroadHorseConditionFalling(std::uint32_t i) { return AbroadHorseRecord::ConditionFalling::get(i); }
+inline bool isAbroadHorseConditionFalling(std::uint32_t i) { return AbroadHorseRecord::ConditionFalling::get(i) != 0; }
 inline void setAbroadHorseConditionFalling(std::uint32_t i, std::uint32_t v) { AbroadHorseRecord::ConditionFalling::set(i, v); }
 
 inline std::uint32_t abroadHorseOwner(std::uint32_t i) { return AbroadHorseRecord::Owner::get(i); }
 inline void setAbroadHorseOwner(std::uint32_t i, std::uint32_t v) { AbroadHorseRecord::Owner::store(i, v); }
-inline std::uint32_t isAbroadHorseRetired(std::uint32_t i) { return AbroadHorseRecord::Retired::get(i); }
+inline bool isAbroadHorseRetired(std::uint32_t i) { return AbroadHorseRecord::Retired::get(i) != 0; }
 inline void setAbroadHorseRetired(std::uint32_t i, std::uint32_t v) { AbroadHorseRecord::Retired::setFlag(i, v); }
 
 inline std::uint32_t abroadHorseBestGrade(std::uint32_t i) { return AbroadHorseRecord::BestGrade::get(i); }

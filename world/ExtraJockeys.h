@@ -90,7 +90,7 @@ inline std::uint32_t extraJockeyRearGrade(std::uint32_t index) { return extra_jo
 inline std::uint32_t extraJockeyPoseFlag(std::uint32_t index) { return extra_jockey_columns::Pose::get(index); }
 inline std::uint32_t extraJockeySex(std::uint32_t index) { return extra_jockey_columns::Sex::get(index); }
 inline std::uint32_t extraJockeyFaceId(std::uint32_t index) { return extra_jockey_columns::Face::get(index); }
-inline std::uint32_t isExtraJockeyPresent(std::uint32_t index) { return extra_jockey_columns::Present::get(index); }
+inline bool isExtraJockeyPresent(std::uint32_t index) { return extra_jockey_columns::Present::get(index) != 0; }
 inline std::uint32_t extraJockeyFriendship(std::uint32_t index) { return extra_jockey_columns::Friendship::get(index); }
 inline std::uint32_t extraJockeyNameSortKey(std::uint32_t index) { return extra_jockey_columns::SortKey::get(index); }
 inline std::uint32_t extraJockeyShowsInitial(std::uint32_t index) { return extra_jockey_columns::Initial::get(index); }

@@ -791,9 +791,9 @@ void buildUsedNameIndex() {
     sortUsedNameIndex();
 }
 
-int isNameUsed(const char* text) {
+bool isNameUsed(const char* text) {
     std::uint8_t* area = indexArea();
-    if (area == nullptr) return 0;
+    if (area == nullptr) return false;
     std::uint8_t code[kIndexNameBytes];
     encodeKatakanaName(text, code, sizeof code);
     const std::uint32_t sum = nameKey(code);
@@ -807,14 +807,14 @@ int isNameUsed(const char* text) {
     for (; i < indexedCount; ++i) {
         const std::uint32_t high = keys[i] & 0xFFFF0000u;
         if (indexSorted && high > sum) break;
-        if (high == sum && sameCode(indexedName(area, keys[i] & 0xFFFFu), code)) return 1;
+        if (high == sum && sameCode(indexedName(area, keys[i] & 0xFFFFu), code)) return true;
     }
     // The names given in the pass are not in order.
     const std::uint32_t* added = newKeys(area);
     for (std::uint32_t j = 0; j < newCount; ++j) {
-        if (added[j] == sum && sameCode(newName(area, j), code)) return 1;
+        if (added[j] == sum && sameCode(newName(area, j), code)) return true;
     }
-    return 0;
+    return false;
 }
 
 void addNewName(const char* text) {

@@ -159,7 +159,7 @@ std::uint32_t newNameCount();
 // (sum of the codes mod 65536) * 65536; the index adds the slot number to the low half.
 std::uint32_t nameKey(const std::uint8_t* code);
 
-int isNameUsed(const char* text);
+bool isNameUsed(const char* text);
 void addNewName(const char* text);
 
 // The names of new horses.

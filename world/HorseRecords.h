@@ -272,7 +272,7 @@ inline std::uint32_t subtractHorseCondition(std::uint32_t id, std::uint32_t n) {
 std::uint32_t conditionLevel(std::uint32_t condition);
 inline std::uint32_t horseConditionLevel(std::uint32_t id) { return conditionLevel(horseCondition(id)); }
 const char* horseConditionMark(std::uint32_t id);
-inline std::uint32_t isHorseConditionFalling(std::uint32_t id) { return horse_columns::ConditionFalling::get(id); }
+inline bool isHorseConditionFalling(std::uint32_t id) { return horse_columns::ConditionFalling::get(id) != 0; }
 inline bool isHorseConditionRising(std::uint32_t id) { return isHorseConditionFalling(id) == 0; }
 inline void setHorseConditionFalling(std::uint32_t id, std::uint32_t v) { horse_columns::ConditionFalling::set(id, v); }
 
@@ -309,10 +309,10 @@ inline bool isHorseResting(std::uint32_t id) { return horseStatus(id) == HorseSt
 inline std::uint32_t horseBuild(std::uint32_t id) { return horse_columns::Build::get(id); }
 inline void setHorseBuild(std::uint32_t id, std::uint32_t v) { horse_columns::Build::set(id, v); }
 
-inline std::uint32_t isHorseRetired(std::uint32_t id) { return horse_columns::Retired::get(id); }
+inline bool isHorseRetired(std::uint32_t id) { return horse_columns::Retired::get(id) != 0; }
 inline void setHorseRetired(std::uint32_t id, std::uint32_t v) { horse_columns::Retired::setFlag(id, v); }
 inline void clearHorseRetired(std::uint32_t id) { setHorseRetired(id, 0); }
-inline std::uint32_t isHorseAtStud(std::uint32_t id) { return horse_columns::AtStud::get(id); }
+inline bool isHorseAtStud(std::uint32_t id) { return horse_columns::AtStud::get(id) != 0; }
 inline void setHorseAtStud(std::uint32_t id, std::uint32_t v) { horse_columns::AtStud::setFlag(id, v); }
 inline void clearHorseAtStud(std::uint32_t id) { setHorseAtStud(id, 0); }
 inline std::uint32_t horseSex(std::uint32_t id) { return horse_columns::Sex::get(id); }

@@ -238,16 +238,16 @@ inline std::uint32_t jockeyRidingSkill1(std::uint32_t id) { return jockey_routes
 inline std::uint32_t jockeyRidingSkill2(std::uint32_t id) { return jockey_routes::RidingSkill2::get(id); }
 inline std::uint32_t jockeyRidingSkill3(std::uint32_t id) { return jockey_routes::RidingSkill3::get(id); }
 inline std::uint32_t jockeyRegion(std::uint32_t id) { return jockey_routes::Region::get(id); }
-inline std::uint32_t isJockeyRetired(std::uint32_t id) { return jockey_routes::Retired::get(id); }
-inline std::uint32_t hasJockeyTalent1(std::uint32_t id) { return jockey_routes::Talent<1>::get(id); }
-inline std::uint32_t hasJockeyTalent2(std::uint32_t id) { return jockey_routes::Talent<2>::get(id); }
-inline std::uint32_t hasJockeyTalent3(std::uint32_t id) { return jockey_routes::Talent<3>::get(id); }
-inline std::uint32_t hasJockeyTalent4(std::uint32_t id) { return jockey_routes::Talent<4>::get(id); }
-inline std::uint32_t hasJockeyTalent5(std::uint32_t id) { return jockey_routes::Talent<5>::get(id); }
+inline bool isJockeyRetired(std::uint32_t id) { return jockey_routes::Retired::get(id) != 0; }
+inline bool hasJockeyTalent1(std::uint32_t id) { return jockey_routes::Talent<1>::get(id) != 0; }
+inline bool hasJockeyTalent2(std::uint32_t id) { return jockey_routes::Talent<2>::get(id) != 0; }
+inline bool hasJockeyTalent3(std::uint32_t id) { return jockey_routes::Talent<3>::get(id) != 0; }
+inline bool hasJockeyTalent4(std::uint32_t id) { return jockey_routes::Talent<4>::get(id) != 0; }
+inline bool hasJockeyTalent5(std::uint32_t id) { return jockey_routes::Talent<5>::get(id) != 0; }
 inline FaceKey jockeyFaceId(std::uint32_t id) { return FaceKey::fromData(jockey_routes::Face::get(id)); }
 inline std::uint32_t jockeyNameSortKey(std::uint32_t id) { return jockey_routes::SortKey::get(id); }
 inline std::uint32_t jockeyShowsInitial(std::uint32_t id) { return jockey_routes::Initial::get(id); }
-inline std::uint32_t hasJockeyWinMilestone(std::uint32_t id) { return jockey_routes::WinMilestone::get(id); }
+inline bool hasJockeyWinMilestone(std::uint32_t id) { return jockey_routes::WinMilestone::get(id) != 0; }
 inline std::uint32_t jockeyFrontGrade(std::uint32_t id) { return jockey_routes::FrontGrade::get(id); }
 inline std::uint32_t jockeyMiddleGrade(std::uint32_t id) { return jockey_routes::MiddleGrade::get(id); }
 inline std::uint32_t jockeyRearGrade(std::uint32_t id) { return jockey_routes::RearGrade::get(id); }

@@ -119,7 +119,7 @@ inline std::uint32_t ownerFriendship(std::uint32_t id) { return owner_columns::F
 inline std::uint32_t ownerSex(std::uint32_t id) { return owner_columns::Sex::get(id); }
 inline std::uint32_t ownerRegion(std::uint32_t id) { return owner_columns::Region::get(id); }
 inline std::uint32_t ownerNamingStyle(std::uint32_t id) { return owner_columns::NamingStyle::get(id); }
-inline std::uint32_t hasOwnerAnyRegionTrainers(std::uint32_t id) { return owner_columns::AnyRegionTrainers::get(id); }
+inline bool hasOwnerAnyRegionTrainers(std::uint32_t id) { return owner_columns::AnyRegionTrainers::get(id) != 0; }
 inline std::uint32_t ownerG1Wins(std::uint32_t id) { return owner_columns::G1Wins::get(id); }
 // Favoured trainer i (0 or 1); 90 otherwise.
 std::uint32_t ownerTrainer(std::uint32_t id, std::uint32_t i);

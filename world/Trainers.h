@@ -82,7 +82,7 @@ inline std::uint32_t trainerSpecialty(std::uint32_t id) { return trainer_columns
 inline std::uint32_t trainerRegion(std::uint32_t id) { return trainer_columns::Region::get(id); }
 inline std::uint32_t trainerRacePolicy(std::uint32_t id) { return trainer_columns::RacePolicy::get(id); }
 inline std::uint32_t trainerSex(std::uint32_t id) { return trainer_columns::Sex::get(id); }
-inline std::uint32_t hasTrainerInitial(std::uint32_t id) { return trainer_columns::Initial::get(id); }
+inline bool hasTrainerInitial(std::uint32_t id) { return trainer_columns::Initial::get(id) != 0; }
 // Regular rider of slot 0 or 1; 240 for another slot or an invalid id.
 std::uint32_t trainerRegularJockey(std::uint32_t id, std::uint32_t slot);
 inline std::uint32_t trainerStableJockey(std::uint32_t id) { return trainer_columns::StableJockey::get(id); }

@@ -27,11 +27,11 @@ std::uint32_t eventBitIndex(std::uint32_t row, std::uint32_t column) {
     return n;
 }
 
-std::uint32_t isEventDone(std::uint32_t row, std::uint32_t column) {
-    if (!isEventPair(row, column)) return 0;
+bool isEventDone(std::uint32_t row, std::uint32_t column) {
+    if (!isEventPair(row, column)) return false;
     const std::uint32_t n = eventBitIndex(row, column);
     const std::uint8_t* word = eventDoneSet() + 4 * (n / 32);
-    return loadLittle<std::uint32_t>(word) & (1u << (n % 32));
+    return (loadLittle<std::uint32_t>(word) & (1u << (n % 32))) != 0;
 }
 
 void setEventDone(std::uint32_t row, std::uint32_t column, std::uint32_t value) {

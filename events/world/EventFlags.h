@@ -61,10 +61,10 @@ inline constexpr EventId kSecretarySummerChange{kSingleEvents, 13};  // tried by
 std::uint32_t eventRowCapacity(std::uint32_t row);
 std::uint32_t eventBitIndex(std::uint32_t row, std::uint32_t column);
 // Non-zero when the bit is set. A pair outside the table reads 0 and is never written.
-std::uint32_t isEventDone(std::uint32_t row, std::uint32_t column);
+bool isEventDone(std::uint32_t row, std::uint32_t column);
 // Sets the bit for a non-zero value, clears it for 0.
 void setEventDone(std::uint32_t row, std::uint32_t column, std::uint32_t value);
-inline std::uint32_t isEventDone(EventId event) { return isEventDone(event.row, event.column); }
+inline bool isEventDone(EventId event) { return isEventDone(event.row, event.column); }
 inline void setEventDone(EventId event, std::uint32_t value) { setEventDone(event.row, event.column, value); }
 // Either ceremony is running: the race scene shows the story's announcer, no race data.
 inline bool isCeremonyRunning() {

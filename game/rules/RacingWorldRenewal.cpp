@@ -83,11 +83,11 @@ struct ClassicDraw {
 };
 ClassicDraw classicDraw;
 
-std::uint32_t isRecentClassicWinner(std::uint32_t horse) {
+bool isRecentClassicWinner(std::uint32_t horse) {
     for (std::uint16_t winner : classicDraw.recentWinners) {
-        if (winner == horse) return 0;
+        if (winner == horse) return false;
     }
-    return 1;
+    return true;
 }
 
 std::uint32_t scoreClassicCandidate(std::uint32_t horse) {

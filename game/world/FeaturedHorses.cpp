@@ -55,7 +55,7 @@ std::uint32_t featuredHorseWins(std::uint32_t i) {
 std::uint32_t featuredHorseOwner(std::uint32_t i) {
     return isFeaturedIndex(i) ? FeaturedHorseEntry::Owner::get(featuredEntry(i)) : kNoOwner;
 }
-int isFeaturedHorsePlayers(std::uint32_t i) { return isPlayerOwner(featuredHorseOwner(i)) ? 1 : 0; }
+bool isFeaturedHorsePlayers(std::uint32_t i) { return isPlayerOwner(featuredHorseOwner(i)); }
 
 void setFeaturedHorseName(std::uint32_t i, const char* name) {
     if (isFeaturedIndex(i)) packKanaName(featuredEntry(i) + FeaturedHorseEntry::kName, name);

@@ -5,7 +5,7 @@
 
 namespace qv {
 
-int isMusicOn() { return static_cast<int>(DateWord::MusicOn::get(gameState().bytes)); }
+bool isMusicOn() { return DateWord::MusicOn::get(gameState().bytes) != 0; }
 
 void setMusicOn(std::uint32_t on) {
     const std::uint32_t flag = on != 0 ? 1u : 0u;
@@ -13,7 +13,7 @@ void setMusicOn(std::uint32_t on) {
     DateWord::MusicOn::set(gameState().bytes, flag);
 }
 
-int isSoundOn() { return static_cast<int>(DateWord::SoundOn::get(gameState().bytes)); }
+bool isSoundOn() { return DateWord::SoundOn::get(gameState().bytes) != 0; }
 
 void setSoundOn(std::uint32_t on) {
     const std::uint32_t flag = on != 0 ? 1u : 0u;

@@ -85,11 +85,11 @@ void setCurrentDate(std::uint32_t month, std::uint32_t week, std::uint32_t phase
 
 // --- Options (music and sound, which also switch the sound manager, are with the options) ---
 
-int optionFlag10() { return static_cast<int>(DateWord::SeasonGreetings::get(gameStateRecord())); }
+bool optionFlag10() { return DateWord::SeasonGreetings::get(gameStateRecord()) != 0; }
 void setOptionFlag10(std::uint32_t on) { DateWord::SeasonGreetings::set(gameStateRecord(), flagValue(on)); }
-int optionFlag11() { return static_cast<int>(DateWord::RaceProgramWindow::get(gameStateRecord())); }
+bool optionFlag11() { return DateWord::RaceProgramWindow::get(gameStateRecord()) != 0; }
 void setOptionFlag11(std::uint32_t on) { DateWord::RaceProgramWindow::set(gameStateRecord(), flagValue(on)); }
-int optionFlag24() { return static_cast<int>(DateWord::RaceReports::get(gameStateRecord())); }
+bool optionFlag24() { return DateWord::RaceReports::get(gameStateRecord()) != 0; }
 void setOptionFlag24(std::uint32_t on) { DateWord::RaceReports::set(gameStateRecord(), flagValue(on)); }
 
 // --- Race views -----------------------------------------------------------------------
@@ -120,17 +120,17 @@ void setRaceScheduleMode(std::uint32_t mode) {
 
 // --- Run state and seed ---------------------------------------------------------------
 
-int isGameOver() { return static_cast<int>(DateWord::GameOver::get(gameStateRecord())); }
+bool isGameOver() { return DateWord::GameOver::get(gameStateRecord()) != 0; }
 void setGameOver(std::uint32_t on) { DateWord::GameOver::set(gameStateRecord(), flagValue(on)); }
-int isResumedThisWeek() { return static_cast<int>(DateWord::ResumedThisWeek::get(gameStateRecord())); }
+bool isResumedThisWeek() { return DateWord::ResumedThisWeek::get(gameStateRecord()) != 0; }
 void setResumedThisWeek(std::uint32_t on) { DateWord::ResumedThisWeek::set(gameStateRecord(), flagValue(on)); }
 void setSavedSeed(std::uint32_t seed) { GameStateLayout::SavedSeed::set(gameStateRecord(), seed); }
 std::uint32_t savedSeed() { return GameStateLayout::SavedSeed::get(gameStateRecord()); }
 
 // --- Track conditions -----------------------------------------------------------------
 
-int isConditionCell(std::uint32_t group, std::uint32_t day) {
-    return group < TrackConditionGrid::kGroups && day < TrackConditionGrid::kDays ? 1 : 0;
+bool isConditionCell(std::uint32_t group, std::uint32_t day) {
+    return group < TrackConditionGrid::kGroups && day < TrackConditionGrid::kDays;
 }
 
 namespace {
@@ -188,9 +188,9 @@ void clearEntryTopicSet() { std::memset(entryTopicSet(), 0, GameStateLayout::kEn
 
 // --- Selections -----------------------------------------------------------------------
 
-int isPonyIdOrNone(std::uint32_t id) { return id <= kNoPony ? 1 : 0; }
-int isMareIdOrNone(std::uint32_t id) { return id <= kNoMare ? 1 : 0; }
-int isRaceIdOrNone(std::uint32_t id) { return id <= kNoRace ? 1 : 0; }
+bool isPonyIdOrNone(std::uint32_t id) { return id <= kNoPony; }
+bool isMareIdOrNone(std::uint32_t id) { return id <= kNoMare; }
+bool isRaceIdOrNone(std::uint32_t id) { return id <= kNoRace; }
 
 std::uint32_t eventFoal() { return GameStateLayout::EventFoal::get(gameStateRecord()); }
 
@@ -277,8 +277,8 @@ std::uint32_t grandPrixRunnerSex(std::uint32_t i) {
 void setGrandPrixRunnerSex(std::uint32_t i, std::uint32_t sex) {
     if (isGrandPrixRunner(i)) GrandPrixRunnerFlags::Sex::set(grandPrixFlags(i), static_cast<std::uint8_t>(flagValue(sex)));
 }
-int isGrandPrixRunnerForeign(std::uint32_t i) {
-    return isGrandPrixRunner(i) ? GrandPrixRunnerFlags::Foreign::get(grandPrixFlags(i)) : 0;
+bool isGrandPrixRunnerForeign(std::uint32_t i) {
+    return isGrandPrixRunner(i) && GrandPrixRunnerFlags::Foreign::get(grandPrixFlags(i)) != 0;
 }
 void setGrandPrixRunnerForeign(std::uint32_t i, std::uint32_t on) {
     if (isGrandPrixRunner(i)) GrandPrixRunnerFlags::Foreign::set(grandPrixFlags(i), static_cast<std::uint8_t>(flagValue(on)));
@@ -304,11 +304,11 @@ void setGrandPrixWinnerOwner(std::uint32_t owner) {
 
 // --- Ancestor numbers -----------------------------------------------------------------
 
-int isValidAncestorNumber(std::uint32_t n) { return n >= 1 && n <= 511 ? 1 : 0; }
+bool isValidAncestorNumber(std::uint32_t n) { return n >= 1 && n <= 511; }
 
-int isAncestorNumberUsed(std::uint32_t n) {
-    if (isValidAncestorNumber(n) == 0) return 1;
-    return testHighFirstBit(GameStateLayout::kAncestorNumberSet, n) ? 1 : 0;
+bool isAncestorNumberUsed(std::uint32_t n) {
+    if (isValidAncestorNumber(n) == 0) return true;
+    return testHighFirstBit(GameStateLayout::kAncestorNumberSet, n);
 }
 
 void setAncestorNumberUsed(std::uint32_t n, std::uint32_t used) {
@@ -324,11 +324,11 @@ std::uint32_t firstFreeAncestorNumber() {
 
 // --- Reserved names -------------------------------------------------------------------
 
-int isReservedNameIndex(std::uint32_t i) { return i < kReservedNameCount ? 1 : 0; }
+bool isReservedNameIndex(std::uint32_t i) { return i < kReservedNameCount; }
 
-int isReservedNameUsed(std::uint32_t i) {
-    if (isReservedNameIndex(i) == 0) return 1;
-    return testHighFirstBit(GameStateLayout::kReservedNameUseSet, i) ? 1 : 0;
+bool isReservedNameUsed(std::uint32_t i) {
+    if (isReservedNameIndex(i) == 0) return true;
+    return testHighFirstBit(GameStateLayout::kReservedNameUseSet, i);
 }
 
 void setReservedNameUsed(std::uint32_t i, std::uint32_t used) {
@@ -362,12 +362,11 @@ void weekFromNow(std::int32_t offset, std::uint32_t* month, std::uint32_t* week)
     *week = static_cast<std::uint32_t>(n % 4);
 }
 
-int isDateBefore(std::uint32_t month, std::uint32_t week, std::uint32_t month2,
-                 std::uint32_t week2) {
-    return month < month2 || (month == month2 && week < week2) ? 1 : 0;
+bool isDateBefore(std::uint32_t month, std::uint32_t week, std::uint32_t month2, std::uint32_t week2) {
+    return month < month2 || (month == month2 && week < week2);
 }
 
-int isDateBeforeNow(std::uint32_t month, std::uint32_t week) {
+bool isDateBeforeNow(std::uint32_t month, std::uint32_t week) {
     return isDateBefore(month, week, currentMonth(), currentWeek());
 }
 
@@ -399,7 +398,7 @@ std::uint32_t setShiftedSeasonPortraits(std::uint32_t value) {
     return value;
 }
 
-std::uint32_t isShiftedSeasonPortraits() { return gShiftedSeasonPortraits; }
+bool isShiftedSeasonPortraits() { return gShiftedSeasonPortraits != 0; }
 
 int versusModeActive() { return gVersusModeActive != 0 ? 1 : 0; }
 

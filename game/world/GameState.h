@@ -118,18 +118,18 @@ void setCurrentDate(std::uint32_t month, std::uint32_t week, std::uint32_t phase
 
 // --- Options --------------------------------------------------------------------------
 
-int isMusicOn();
+bool isMusicOn();
 void setMusicOn(std::uint32_t on);
-int isSoundOn();
+bool isSoundOn();
 void setSoundOn(std::uint32_t on);
 // Bit 10: the secretary's season greetings.
-int optionFlag10();
+bool optionFlag10();
 void setOptionFlag10(std::uint32_t on);
 // Bit 11: the race programme window at the start of a race day (and its explanations).
-int optionFlag11();
+bool optionFlag11();
 void setOptionFlag11(std::uint32_t on);
 // Bit 24: reports on all of the player's races (the month-end list, the after-race talks).
-int optionFlag24();
+bool optionFlag24();
 void setOptionFlag24(std::uint32_t on);
 
 // --- Race views -----------------------------------------------------------------------
@@ -145,16 +145,16 @@ void setRaceScheduleMode(std::uint32_t mode);
 
 // --- Run state and seed ---------------------------------------------------------------
 
-int isGameOver();
+bool isGameOver();
 void setGameOver(std::uint32_t on);
-int isResumedThisWeek();
+bool isResumedThisWeek();
 void setResumedThisWeek(std::uint32_t on);
 void setSavedSeed(std::uint32_t seed);
 std::uint32_t savedSeed();
 
 // --- Track conditions -----------------------------------------------------------------
 
-int isConditionCell(std::uint32_t group, std::uint32_t day);
+bool isConditionCell(std::uint32_t group, std::uint32_t day);
 std::uint32_t groupWeather(std::uint32_t group, std::uint32_t day);
 void setGroupWeather(std::uint32_t group, std::uint32_t day, std::uint32_t value);
 std::uint32_t groupConditionExtra(std::uint32_t group, std::uint32_t day);
@@ -174,7 +174,7 @@ std::uint32_t featuredHorseMainWin(std::uint32_t i);
 std::uint32_t featuredHorseStarts(std::uint32_t i);
 std::uint32_t featuredHorseWins(std::uint32_t i);
 std::uint32_t featuredHorseOwner(std::uint32_t i);
-int isFeaturedHorsePlayers(std::uint32_t i);
+bool isFeaturedHorsePlayers(std::uint32_t i);
 void setFeaturedHorseName(std::uint32_t i, const char* name);
 void setFeaturedHorseMainWin(std::uint32_t i, std::uint32_t raceNameId);
 void setFeaturedHorseStarts(std::uint32_t i, std::uint32_t starts);
@@ -192,9 +192,9 @@ void clearEntryTopicSet();
 
 // --- Selections -----------------------------------------------------------------------
 
-int isPonyIdOrNone(std::uint32_t id);   // id <= 2300
-int isMareIdOrNone(std::uint32_t id);   // id < 2467
-int isRaceIdOrNone(std::uint32_t id);   // id < 1563
+bool isPonyIdOrNone(std::uint32_t id);  // id <= 2300
+bool isMareIdOrNone(std::uint32_t id);  // id < 2467
+bool isRaceIdOrNone(std::uint32_t id);  // id < 1563
 std::uint32_t eventFoal();
 int setEventFoal(std::uint32_t id);
 std::uint32_t horseOfTheWeek();
@@ -220,7 +220,7 @@ std::uint32_t grandPrixRunnerAge(std::uint32_t i);
 void setGrandPrixRunnerAge(std::uint32_t i, std::uint32_t age);
 std::uint32_t grandPrixRunnerSex(std::uint32_t i);
 void setGrandPrixRunnerSex(std::uint32_t i, std::uint32_t sex);
-int isGrandPrixRunnerForeign(std::uint32_t i);
+bool isGrandPrixRunnerForeign(std::uint32_t i);
 void setGrandPrixRunnerForeign(std::uint32_t i, std::uint32_t on);
 // The card's messages (the lead, then the article's lines); kNoMessage for i outside 0-5.
 MessageNumber grandPrixCardValue(std::uint32_t i);
@@ -230,8 +230,8 @@ void setGrandPrixWinnerOwner(std::uint32_t owner);
 
 // --- Ancestor numbers -----------------------------------------------------------------
 
-int isValidAncestorNumber(std::uint32_t n);
-int isAncestorNumberUsed(std::uint32_t n);
+bool isValidAncestorNumber(std::uint32_t n);
+bool isAncestorNumberUsed(std::uint32_t n);
 void setAncestorNumberUsed(std::uint32_t n, std::uint32_t used);
 std::uint32_t firstFreeAncestorNumber();
 
@@ -240,8 +240,8 @@ std::uint32_t firstFreeAncestorNumber();
 inline constexpr std::uint32_t kReservedNameCount = 248;   // also the end mark of a list
 inline constexpr std::uint32_t kReservedNamesPerGroup = 62;
 
-int isReservedNameIndex(std::uint32_t i);
-int isReservedNameUsed(std::uint32_t i);
+bool isReservedNameIndex(std::uint32_t i);
+bool isReservedNameUsed(std::uint32_t i);
 void setReservedNameUsed(std::uint32_t i, std::uint32_t used);
 // Writes the free indexes of the group in ascending order, then 248 (out needs 63 entries);
 // returns their count.
@@ -257,9 +257,8 @@ void setRecordEarnings(std::uint32_t earnings);
 // --- Calendar -------------------------------------------------------------------------
 
 void weekFromNow(std::int32_t offset, std::uint32_t* month, std::uint32_t* week);
-int isDateBeforeNow(std::uint32_t month, std::uint32_t week);
-int isDateBefore(std::uint32_t month, std::uint32_t week, std::uint32_t month2,
-                 std::uint32_t week2);
+bool isDateBeforeNow(std::uint32_t month, std::uint32_t week);
+bool isDateBefore(std::uint32_t month, std::uint32_t week, std::uint32_t month2, std::uint32_t week2);
 std::uint32_t currentSeason();
 std::uint32_t currentSeasonShifted();
 
@@ -268,7 +267,7 @@ std::uint32_t currentSeasonShifted();
 // While set, seasonal portraits take their season from currentSeasonShifted: the player is
 // at his farm.
 std::uint32_t setShiftedSeasonPortraits(std::uint32_t value);
-std::uint32_t isShiftedSeasonPortraits();
+bool isShiftedSeasonPortraits();
 
 // Set by the title menu exactly while versus mode runs.
 int versusModeActive();

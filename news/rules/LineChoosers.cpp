@@ -510,15 +510,15 @@ void horseCareerTotals(std::uint32_t horse, std::uint32_t& prize, std::uint32_t&
     });
 }
 
-std::uint32_t hasWonListedG1(std::uint32_t horse) {
+bool hasWonListedG1(std::uint32_t horse) {
     const std::uint32_t age = horseAge(horse);
-    if (!isValidHorseId(horse) || age < 3) return 0;
+    if (!isValidHorseId(horse) || age < 3) return false;
     for (RaceKey key : kListedG1Keys) {
         for (std::uint32_t ago = 0; ago <= age - 3 && ago < kHistorySeasons; ++ago) {
-            if (raceWinner(key, ago) == horse) return 1;
+            if (raceWinner(key, ago) == horse) return true;
         }
     }
-    return 0;
+    return false;
 }
 
 // --- Career-walk filters ----------------------------------------------------------------------

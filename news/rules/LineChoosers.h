@@ -63,7 +63,7 @@ std::uint32_t bigRaceWinScore(std::uint32_t set);
 // This year's main races run before this week that the jockey won: bit i for entry i of the
 // main races; their number.
 std::uint32_t bigRaceJockeyWins(std::uint32_t jockey, std::uint32_t& mask);
-std::uint32_t hasWonListedG1(std::uint32_t horse);
+bool hasWonListedG1(std::uint32_t horse);
 // The career's prize money (the race prizes of its places), starts and wins.
 void horseCareerTotals(std::uint32_t horse, std::uint32_t& prize, std::uint32_t& starts, std::uint32_t& wins);
 // The horse won the race (year 0 key) that many seasons ago.

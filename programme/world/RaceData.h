@@ -95,7 +95,7 @@ inline std::uint32_t raceBaseWeight(std::uint32_t race) { return 52 + race_field
 inline std::uint32_t raceAgeCondition(std::uint32_t race) { return race_fields::AgeCondition::get(raceRecord(race)); }
 inline std::uint32_t raceSexCondition(std::uint32_t race) { return race_fields::SexCondition::get(raceRecord(race)); }
 inline std::uint32_t raceWeightRule(std::uint32_t race) { return race_fields::WeightRule::get(raceRecord(race)); }
-inline std::uint32_t isMixedRace(std::uint32_t race) { return race_fields::Mixed::get(raceRecord(race)); }
+inline bool isMixedRace(std::uint32_t race) { return race_fields::Mixed::get(raceRecord(race)) != 0; }
 inline std::uint32_t raceSurface(std::uint32_t race) { return race_fields::Surface::get(raceRecord(race)); }
 inline std::uint32_t raceTrackId(std::uint32_t race) { return race_fields::TrackId::get(raceRecord(race)); }
 // 1 for an invalid id: the finders offer such a race to no filly.

@@ -46,7 +46,7 @@ void addRaceRight(std::uint32_t kind, std::uint32_t horse) {
     addToRaceRightList(kind, horse);
 }
 
-std::uint32_t hasRaceRightList3() { return isValidHorseId(holderAt(kRaceRightListStart[3])) ? 1 : 0; }
+bool hasRaceRightList3() { return isValidHorseId(holderAt(kRaceRightListStart[3])); }
 
 std::uint32_t raceRightList3FirstHolder() {
     for (std::uint32_t i = 0; i < kRaceRight3Places; ++i) {

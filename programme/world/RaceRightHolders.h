@@ -24,7 +24,7 @@ void addToRaceRightList(std::uint32_t kind, std::uint32_t horse);
 void addRaceRight(std::uint32_t kind, std::uint32_t horse);
 
 // Whether the first place of list 3 holds a horse: a field has been selected.
-std::uint32_t hasRaceRightList3();
+bool hasRaceRightList3();
 // The first place 0-15 of list 3 that holds a horse; 16 when none does.
 std::uint32_t raceRightList3FirstHolder();
 

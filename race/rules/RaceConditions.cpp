@@ -99,9 +99,7 @@ std::uint32_t ProgrammeRaceConditions::raceIsGraded() const {
 std::uint32_t ProgrammeRaceConditions::raceIsOpenOrBetter() const {
     return raceGradeAtLeast(current.raceId, kGradeOpen) ? 1 : 0;
 }
-std::uint32_t ProgrammeRaceConditions::isRaceAtAttendedTrack() const {
-    return attendedTrack_ == current.track ? 1 : 0;
-}
+bool ProgrammeRaceConditions::isRaceAtAttendedTrack() const { return attendedTrack_ == current.track; }
 
 void ProgrammeRaceConditions::setRaceFromKey(RaceKey key) {
     const std::uint32_t race = raceOfKey(key);

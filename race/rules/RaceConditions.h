@@ -31,7 +31,7 @@ public:
     virtual std::uint32_t raceIsGraded() const { return 1; }
     virtual std::uint32_t raceIsOpenOrBetter() const { return 1; }
     virtual void conditionsRaceKey(RaceKey* out) const { *out = kNoRaceKey; }
-    virtual std::uint32_t isRaceAtAttendedTrack() const { return 0; }
+    virtual bool isRaceAtAttendedTrack() const { return false; }
     void storePaceBase();
 
     // Setters of the current-race state; each stores its value as it stands.
@@ -66,7 +66,7 @@ public:
     std::uint32_t raceIsGraded() const override;
     std::uint32_t raceIsOpenOrBetter() const override;
     void conditionsRaceKey(RaceKey* out) const override { *out = key_; }
-    std::uint32_t isRaceAtAttendedTrack() const override;
+    bool isRaceAtAttendedTrack() const override;
 
     // Race id, seed, name, track, surface and distance from the key; weather, going and race
     // number stay as they were.

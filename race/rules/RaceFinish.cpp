@@ -75,10 +75,10 @@ RunningPositionClasses::RunningPositionClasses() {
     for (std::uint32_t i = 0; i < n; ++i) classes_[i] = classOfPositions(sums[i], counted, sim::state.runners);
 }
 
-std::uint32_t isPlaceInPhoto(std::uint32_t position) {
-    if (sim::state.count == 0 || position >= sim::state.runners) return 0;
+bool isPlaceInPhoto(std::uint32_t position) {
+    if (sim::state.count == 0 || position >= sim::state.runners) return false;
     const RaceCheckpoint& c = sim::state.store[sim::state.count - 1];
-    return c.gap[c.runnerAtPosition[position]] < 5 ? 1 : 0;
+    return c.gap[c.runnerAtPosition[position]] < 5;
 }
 
 }  // namespace qv

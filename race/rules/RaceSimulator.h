@@ -88,7 +88,7 @@ private:
     std::uint8_t classes_[kMaxRunners] = {};
 };
 // The runner in the position is less than half a metre behind the leader at the line.
-std::uint32_t isPlaceInPhoto(std::uint32_t position);
+bool isPlaceInPhoto(std::uint32_t position);
 // The finishing order and each place's gap behind the winner in thousandths of a second.
 std::uint32_t finalOrderAt(std::uint32_t place);
 std::uint32_t finalGapTimeAt(std::uint32_t place);

@@ -233,20 +233,19 @@ void RunnerSprite::drawCloseUpRunner(std::int32_t x, std::int32_t groundY) {
     if (secondCall()) nextRunnerFrame(5);
 }
 
-std::int32_t RunnerSprite::isPointOnRunner(std::int32_t x, std::int32_t y, std::int32_t stripTop,
-                                           std::int32_t phase) const {
+bool RunnerSprite::isPointOnRunner(std::int32_t x, std::int32_t y, std::int32_t stripTop, std::int32_t phase) const {
     const SpriteRect& r = lastRect;
     if (currentFrame != nullptr && r.w > 0 && r.h > 0 && x >= r.x && x <= r.x + r.w - 1 && y >= r.y &&
         y <= r.y + r.h - 1) {
-        return currentFrame[(y - r.y) * r.w + (x - r.x)] != 0 ? 1 : 0;
+        return currentFrame[(y - r.y) * r.w + (x - r.x)] != 0;
     }
     if (currentStripFrame != nullptr && phase == 1) {
         const std::int32_t top = stripIconY + stripTop;
         if (x >= stripIconX && x < stripIconX + kStripW && y >= top && y < top + kStripH) {
-            return currentStripFrame[(y - top) * kStripW + (x - stripIconX)] != 0 ? 1 : 0;
+            return currentStripFrame[(y - top) * kStripW + (x - stripIconX)] != 0;
         }
     }
-    return 0;
+    return false;
 }
 
 }  // namespace qv

@@ -93,7 +93,7 @@ struct RunnerSprite {
     void drawCloseUpRunner(std::int32_t x, std::int32_t groundY);
     // Whether the point is on the runner's last drawn body, or in the back stretch on its
     // upper-strip icon.
-    std::int32_t isPointOnRunner(std::int32_t x, std::int32_t y, std::int32_t stripTop, std::int32_t phase) const;
+    bool isPointOnRunner(std::int32_t x, std::int32_t y, std::int32_t stripTop, std::int32_t phase) const;
 
 private:
     void drawBody(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const std::uint8_t* frame);

@@ -448,7 +448,7 @@ std::uint32_t RunnerTable::chooseRunningStyle(std::uint32_t i) {
     return style;
 }
 
-std::uint32_t RunnerTable::isPlayersRunner(std::uint32_t i) const { return profileValue<pf::PlayersHorse>(i); }
+bool RunnerTable::isPlayersRunner(std::uint32_t i) const { return profileValue<pf::PlayersHorse>(i) != 0; }
 
 std::uint32_t RunnerTable::runnerSeriesTitleName(std::uint32_t, char* out) const {
     out[0] = '\0';
@@ -554,10 +554,10 @@ std::uint32_t ProgrammeRunnerTable::runnerIsOceania(std::uint32_t i) const { ret
 std::uint32_t ProgrammeRunnerTable::runnerIsAbroad(std::uint32_t i) const { return isAbroadHorseId(runnerHorse(i)) ? 1 : 0; }
 std::uint32_t ProgrammeRunnerTable::runnerIsMainHorse(std::uint32_t i) const { return isMainHorseId(runnerHorse(i)) ? 1 : 0; }
 std::uint32_t ProgrammeRunnerTable::runnerIsPublic(std::uint32_t i) const { return isPublicHorseId(runnerHorse(i)) ? 1 : 0; }
-std::uint32_t ProgrammeRunnerTable::isPlayersRunner(std::uint32_t i) const {
-    return inField(i) && isPlayersHorse(runnerHorse(i)) ? 1 : 0;
+bool ProgrammeRunnerTable::isPlayersRunner(std::uint32_t i) const {
+    return inField(i) && isPlayersHorse(runnerHorse(i));
 }
-std::uint32_t ProgrammeRunnerTable::hasPlayersRunner() const { return firstPlayersRunner() != kNoRunner ? 1 : 0; }
+bool ProgrammeRunnerTable::hasPlayersRunner() const { return firstPlayersRunner() != kNoRunner; }
 std::uint32_t ProgrammeRunnerTable::firstPlayersRunner() const {
     for (std::uint32_t i = 0; i < field.count; ++i) {
         if (isPlayersRunner(i) != 0) return i;

@@ -44,8 +44,8 @@ public:
     virtual std::uint32_t runnerIsAbroad(std::uint32_t) const { return 0; }
     virtual std::uint32_t runnerIsMainHorse(std::uint32_t) const { return 0; }
     virtual std::uint32_t runnerIsPublic(std::uint32_t) const { return 0; }
-    virtual std::uint32_t isPlayersRunner(std::uint32_t i) const;
-    virtual std::uint32_t hasPlayersRunner() const { return 0; }
+    virtual bool isPlayersRunner(std::uint32_t i) const;
+    virtual bool hasPlayersRunner() const { return false; }
     virtual std::uint32_t firstPlayersRunner() const { return kNoRunner; }
     virtual void runnerLatestRaceKey(RaceKey* out, std::uint32_t) const { *out = kNoRaceKey; }
     virtual std::uint32_t runnerLatestRaceId(std::uint32_t) const { return kNoRace; }
@@ -93,8 +93,8 @@ public:
     std::uint32_t runnerIsAbroad(std::uint32_t i) const override;
     std::uint32_t runnerIsMainHorse(std::uint32_t i) const override;
     std::uint32_t runnerIsPublic(std::uint32_t i) const override;
-    std::uint32_t isPlayersRunner(std::uint32_t i) const override;
-    std::uint32_t hasPlayersRunner() const override;
+    bool isPlayersRunner(std::uint32_t i) const override;
+    bool hasPlayersRunner() const override;
     std::uint32_t firstPlayersRunner() const override;
     void runnerLatestRaceKey(RaceKey* out, std::uint32_t i) const override;
     std::uint32_t runnerLatestRaceId(std::uint32_t i) const override;

@@ -78,7 +78,7 @@ void presentSurface(const SpriteCanvas& c);
 // canvas at (x, y). A 16-bit canvas: nothing.
 void drawCanvasOnto(const SpriteCanvas& c, TextCanvas& target, std::int32_t x, std::int32_t y);
 // Whether the left or the right button is down on the screen (each test pumps one message).
-int isScreenButtonDown(Screen* screen);
+bool isScreenButtonDown(Screen* screen);
 // Reveals a w x h 16-bit picture (rows w apart, 0 transparent) at (x, y) in 30 passes of 2 x 1
 // blocks a quarter of a second apart; a mouse button shows it whole at once. 1 when cut short.
 int dissolveIn(SpriteCanvas c, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,

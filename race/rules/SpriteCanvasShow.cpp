@@ -56,10 +56,10 @@ void drawCanvasOnto(const SpriteCanvas& c, TextCanvas& target, std::int32_t x, s
     target.drawIndexedPixels(x, y, c.clip.w, c.clip.h, 0, static_cast<const std::uint8_t*>(c.pixels));
 }
 
-int isScreenButtonDown(Screen* screen) {
-    if (screen == nullptr) return 0;
-    if (screen->isLeftButtonDown() != 0) return 1;
-    return screen->isRightButtonDown() != 0 ? 1 : 0;
+bool isScreenButtonDown(Screen* screen) {
+    if (screen == nullptr) return false;
+    if (screen->isLeftButtonDown() != 0) return true;
+    return screen->isRightButtonDown() != 0;
 }
 
 int dissolveIn(SpriteCanvas c, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,

@@ -17,10 +17,10 @@ RaceConditions& lastRace() {
 
 std::uint32_t lastRaceRunnerCount() { return raceRunnerCount(); }
 
-std::uint32_t isPlayersRunnerAtPlace(std::uint32_t place) {
+bool isPlayersRunnerAtPlace(std::uint32_t place) {
     const RunnerTable* table = lastRaceResult().resultRunnerTable();
-    if (table == nullptr) return 0;
-    return table->isPlayersRunner(lastRaceResult().resultRunnerAtPlace(place)) != 0 ? 1 : 0;
+    if (table == nullptr) return false;
+    return table->isPlayersRunner(lastRaceResult().resultRunnerAtPlace(place)) != 0;
 }
 
 std::uint32_t resultHasPlayersRunner() {

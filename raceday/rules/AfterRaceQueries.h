@@ -9,7 +9,7 @@ namespace qv {
 
 std::uint32_t lastRaceRunnerCount();
 // The runner in that place is the player's horse.
-std::uint32_t isPlayersRunnerAtPlace(std::uint32_t place);
+bool isPlayersRunnerAtPlace(std::uint32_t place);
 // Some runner is the player's horse (never in a race of its own).
 std::uint32_t resultHasPlayersRunner();
 std::uint32_t resultRunnerBracket(std::uint32_t runner);

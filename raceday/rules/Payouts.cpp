@@ -60,7 +60,7 @@ PayoutCombination combinationOf(const PayoutSummary& s, PayoutLine line) {
 
 std::uint32_t payoutFor(std::uint32_t odds, std::uint32_t stake) { return odds * stake / 10; }
 
-std::uint32_t hasBets() { return betCount() > 0 ? 1 : 0; }
+bool hasBets() { return betCount() > 0; }
 
 void computePayouts(PayoutSummary& s) {
     const LastRaceResult& result = lastRaceResult();
@@ -105,7 +105,7 @@ std::uint32_t bigPayoutMultiple(const PayoutSummary& s) {
     return bigPayoutMultipleOf(lines);
 }
 
-std::uint32_t hasBigPayout(const PayoutSummary& s) { return bigPayoutMultiple(s) > 0 ? 1 : 0; }
+bool hasBigPayout(const PayoutSummary& s) { return bigPayoutMultiple(s) > 0; }
 
 PayoutTalk payoutTalk(std::uint32_t total, std::int32_t net, std::uint32_t bigMultiple) {
     PayoutTalk talk;

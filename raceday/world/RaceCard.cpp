@@ -121,10 +121,10 @@ std::uint32_t advanceRaceCard() {
     return nextKind > kind ? 0 : 1;
 }
 
-std::uint32_t isNextRaceFollowed() {
+bool isNextRaceFollowed() {
     std::uint32_t kind = 0;
     std::uint32_t number = 0;
-    if (!nextPosition(&kind, &number)) return 1;
+    if (!nextPosition(&kind, &number)) return true;
     return isRaceFollowed(kind, number);
 }
 
@@ -135,11 +135,11 @@ void setRaceFollowed(std::uint32_t area, std::uint32_t number, std::uint32_t fla
     const auto bit = static_cast<std::uint8_t>(1u << number);
     byte = static_cast<std::uint8_t>(flag != 0 ? byte | bit : byte & ~bit);
 }
-std::uint32_t isRaceFollowed(std::uint32_t area, std::uint32_t number) {
-    if (area > 2 || number > 7) return 0;
+bool isRaceFollowed(std::uint32_t area, std::uint32_t number) {
+    if (area > 2 || number > 7) return false;
     return (card()[CardL::kFollowed + area] >> number) & 1u;
 }
-std::uint32_t isRaceCardRaceFollowed() { return isRaceFollowed(raceCardKind(), raceCardNumber()); }
+bool isRaceCardRaceFollowed() { return isRaceFollowed(raceCardKind(), raceCardNumber()); }
 void clearFollowedRaces() {
     for (std::size_t i = 0; i < 3; ++i) card()[CardL::kFollowed + i] = 0;
 }
@@ -220,13 +220,13 @@ std::uint32_t ownersInFriendshipRange(std::uint32_t lo, std::uint32_t hi, std::u
     return n;
 }
 
-std::uint32_t isOwnerAtCourse(std::uint32_t owner) {
+bool isOwnerAtCourse(std::uint32_t owner) {
     for (std::uint32_t k = 0; k < kRaceCardOwnerSlots; ++k) {
         const std::uint32_t listed = word16(CardL::kOwners + 2 * k);
-        if (!isValidOwnerId(listed)) return 0;
-        if (listed == owner) return 1;
+        if (!isValidOwnerId(listed)) return false;
+        if (listed == owner) return true;
     }
-    return 0;
+    return false;
 }
 
 namespace {
@@ -296,11 +296,11 @@ std::uint32_t championshipDayFriend() { return CardL::ChampionshipFriend::get(ca
 std::uint32_t championshipDayEntry(std::uint32_t i) {
     return i < kChampionshipDayRaces ? word16(CardL::kChampionshipEntries + 2 * i) : kNoHorse;
 }
-std::uint32_t hasChampionshipDayEntry() {
+bool hasChampionshipDayEntry() {
     for (std::uint32_t i = 0; i < kChampionshipDayRaces; ++i) {
-        if (isPlayersValidHorse(championshipDayEntry(i))) return 1;
+        if (isPlayersValidHorse(championshipDayEntry(i))) return true;
     }
-    return 0;
+    return false;
 }
 std::uint32_t nextChampionshipDayEntry(std::uint32_t* outHorse) {
     *outHorse = kNoHorse;

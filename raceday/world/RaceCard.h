@@ -76,12 +76,12 @@ std::uint32_t raceCardTrackGoing(std::uint32_t surface);
 std::uint32_t attendedTrackGoing(std::uint32_t surface);
 // 0 next area, 1 next race number, 2 the day is over (the card unchanged).
 std::uint32_t advanceRaceCard();
-std::uint32_t isNextRaceFollowed();
+bool isNextRaceFollowed();
 
 // --- Following --------------------------------------------------------------------------------
 void setRaceFollowed(std::uint32_t area, std::uint32_t number, std::uint32_t flag);
-std::uint32_t isRaceFollowed(std::uint32_t area, std::uint32_t number);
-std::uint32_t isRaceCardRaceFollowed();
+bool isRaceFollowed(std::uint32_t area, std::uint32_t number);
+bool isRaceCardRaceFollowed();
 void clearFollowedRaces();
 
 // --- Per-race state ---------------------------------------------------------------------------
@@ -110,7 +110,7 @@ inline std::uint32_t featuredFriend() { return RaceCardLayout::FeaturedFriend::g
 void buildOwnersAtCourse(const std::uint16_t* runnerHorses, std::uint32_t count);
 std::uint32_t ownerAtCourse(std::uint32_t i);  // kNoOwner past the end
 std::uint32_t ownersInFriendshipRange(std::uint32_t lo, std::uint32_t hi, std::uint16_t* out);
-std::uint32_t isOwnerAtCourse(std::uint32_t owner);
+bool isOwnerAtCourse(std::uint32_t owner);
 std::uint32_t pickStrangerOwnerAtCourse();
 std::uint32_t pickFriendlyOwnerAtCourse(std::uint32_t minimum);
 
@@ -120,7 +120,7 @@ std::uint32_t pickStoryFriend();
 void prepareAwayWeekRecord();
 std::uint32_t championshipDayFriend();
 std::uint32_t championshipDayEntry(std::uint32_t i);
-std::uint32_t hasChampionshipDayEntry();
+bool hasChampionshipDayEntry();
 std::uint32_t nextChampionshipDayEntry(std::uint32_t* outHorse);
 std::uint32_t championshipDayEntriesBefore();
 

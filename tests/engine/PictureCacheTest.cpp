@@ -27,7 +27,7 @@ public:
     int opens = 0;
     int closes = 0;
 
-    int isValidNumber(std::int32_t id) override { return entries.count(id) != 0 ? 1 : 0; }
+    bool isValidNumber(std::int32_t id) override { return entries.count(id) != 0; }
     void loadPixels(std::int32_t id, qv::PictureCacheNode& node) override {
         ++loads[id];
         // Every byte tells its picture and place.

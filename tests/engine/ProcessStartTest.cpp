@@ -242,7 +242,7 @@ TEST_F(ProcessStartTest, KeysReachAnActiveTextEntryAndTheScreen) {
     static int active = 0;
     keys = chars = active = 0;
     qv::TextEntryHooks hooks;
-    hooks.isTextEntryActive = [] { return active; };
+    hooks.isTextEntryActive = [] { return active != 0; };
     hooks.onKey = [](int) { ++keys; };
     hooks.onChar = [](int) { ++chars; };
     qv::setTextEntryHooks(hooks);

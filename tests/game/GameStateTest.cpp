@@ -47,7 +47,7 @@ TEST_F(GameStateTest, DateFieldsPackIntoTheLowByteOfTheDateWord) {
 TEST_F(GameStateTest, OptionBitsSitAtTheirMasks) {
     struct Case {
         void (*set)(std::uint32_t);
-        int (*get)();
+        bool (*get)();
         std::uint32_t mask;
     };
     const Case cases[] = {
@@ -59,11 +59,11 @@ TEST_F(GameStateTest, OptionBitsSitAtTheirMasks) {
         storeLittle<std::uint32_t>(gameState().bytes + 4, 0);
         c.set(7);  // any non-zero value is stored as 1
         EXPECT_EQ(dateWord(), c.mask);
-        EXPECT_EQ(c.get(), 1);
+        EXPECT_TRUE(c.get());
         storeLittle<std::uint32_t>(gameState().bytes + 4, 0xFFFFFFFFu);
         c.set(0);
         EXPECT_EQ(dateWord(), ~c.mask);
-        EXPECT_EQ(c.get(), 0);
+        EXPECT_FALSE(c.get());
     }
 }
 

@@ -155,9 +155,7 @@ public:
         return qv::mergeSortK32P16P16(ascending, rowCount, &qv::compareTextKeys, keys, ids.data(), marks);
     }
 
-    int isRowSelectable(int row) override {
-        return unselectable.count(ids[static_cast<std::size_t>(row)]) != 0 ? 0 : 1;
-    }
+    bool isRowSelectable(int row) override { return unselectable.count(ids[static_cast<std::size_t>(row)]) == 0; }
 
     const TestHorse& horse(int row) const { return testStable()[ids[static_cast<std::size_t>(row)]]; }
 

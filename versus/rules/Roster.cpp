@@ -46,7 +46,7 @@ void Roster::setRosterMark(std::uint32_t i, int flag) {
     if (i < count_) entries_[i].marked = flag != 0 ? 1 : 0;
 }
 
-int Roster::isRosterMarked(std::uint32_t i) const { return i < count_ ? entries_[i].marked : 0; }
+bool Roster::isRosterMarked(std::uint32_t i) const { return i < count_ && entries_[i].marked != 0; }
 
 std::uint32_t Roster::countRosterMarks() const {
     std::uint32_t n = 0;

@@ -53,7 +53,7 @@ public:
 
     void clearRosterMarks();
     void setRosterMark(std::uint32_t i, int flag);
-    int isRosterMarked(std::uint32_t i) const;
+    bool isRosterMarked(std::uint32_t i) const;
     std::uint32_t countRosterMarks() const;
     // The others move up and keep their order.
     void removeMarkedRosterEntries();

@@ -147,11 +147,11 @@ std::uint32_t goingForWeather(std::uint32_t weather) {
 
 // --- Custom race ------------------------------------------------------------------------------
 
-int isNumberFree(const Roster& roster, std::int32_t number, std::uint32_t except) {
+bool isNumberFree(const Roster& roster, std::int32_t number, std::uint32_t except) {
     for (std::uint32_t i = 0; i < roster.rosterCount(); ++i) {
-        if (i != except && roster.chosenNumber(i) == number) return 0;
+        if (i != except && roster.chosenNumber(i) == number) return false;
     }
-    return 1;
+    return true;
 }
 
 std::uint32_t rosterRaceSeed(const Roster& roster) {
@@ -238,7 +238,7 @@ std::uint32_t seriesRaceCount(std::uint32_t kind) {
     return seriesRaceKeys(kind, keys);
 }
 
-int isEligibleForSeries(const Roster& roster, std::uint32_t entry, std::uint32_t kind) {
+bool isEligibleForSeries(const Roster& roster, std::uint32_t entry, std::uint32_t kind) {
     const std::uint32_t age = roster.age(entry);
     const bool female = roster.sex(entry) == 1;
     const bool homeBred = roster.classCode(entry) == kHomeBredClass;
@@ -248,7 +248,7 @@ int isEligibleForSeries(const Roster& roster, std::uint32_t entry, std::uint32_t
         case 2: return age == 4 && female && homeBred;
         case 3: return female;
         case 4: return age >= 5;
-        default: return 1;
+        default: return true;
     }
 }
 

@@ -43,7 +43,7 @@ std::uint32_t goingForWeather(std::uint32_t weather);
 // --- Custom race ------------------------------------------------------------------------------
 
 // 0 when another entry than `except` has chosen the number.
-int isNumberFree(const Roster& roster, std::int32_t number, std::uint32_t except);
+bool isNumberFree(const Roster& roster, std::int32_t number, std::uint32_t except);
 // The race conditions of a custom race on the stand-alone race and its field from the roster:
 // chosen numbers kept, the rest drawn from the free numbers; each entry's race index set.
 void setupCustomRace(Roster& roster, const CourseChoice& course, std::uint32_t weatherChoice, const char* raceName);
@@ -66,7 +66,7 @@ const char* seriesLimitText(std::uint32_t limit);
 // The kind's keys into out (5 places); its race count, 3 or 5.
 std::uint32_t seriesRaceKeys(std::uint32_t kind, RaceKey* out);
 std::uint32_t seriesRaceCount(std::uint32_t kind);
-int isEligibleForSeries(const Roster& roster, std::uint32_t entry, std::uint32_t kind);
+bool isEligibleForSeries(const Roster& roster, std::uint32_t entry, std::uint32_t kind);
 // The weight of a roster entry in a programme race by its weight rule; a handicap race, which
 // has no weight of its own here, gives the age weight.
 std::uint32_t seriesWeight(std::uint32_t race, const Roster& roster, std::uint32_t entry);
