@@ -123,8 +123,6 @@ void deleteDefaultGlyphFont() {
     if (gCurrent == &gDefaultSlot) gCurrent = nullptr;
 }
 
-bool defaultGlyphFontExists() { return gDefaultExists; }
-
 void selectGlyphSource(FontSlot& slot, int emboldenAllowed) {
     gEmboldenAllowed = emboldenAllowed;
     gCurrent = &slot;

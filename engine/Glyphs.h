@@ -47,7 +47,6 @@ struct GlyphCell {
 // glyph asked for, whichever comes first) and deleted with that window's Surface bitmap.
 void createDefaultGlyphFont();
 void deleteDefaultGlyphFont();
-bool defaultGlyphFontExists();
 
 // Makes slot the current source; the slot must outlive its selection.
 void selectGlyphSource(FontSlot& slot, int emboldenAllowed);

@@ -17,7 +17,6 @@ struct TextEntryHooks {
 };
 
 void setTextEntryHooks(const TextEntryHooks& hooks);
-const TextEntryHooks& textEntryHooks();
 
 struct GameEntryPoints {
     void (*gameMain)() = nullptr;      // the game's main routine; ends the process itself

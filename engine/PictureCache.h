@@ -63,7 +63,6 @@ public:
     // While suspended the cache answers nothing and keeps what it holds (the race scene
     // borrows the pool meanwhile).
     void setSuspended(bool suspended) { suspended_ = suspended ? 1 : 0; }
-    bool isSuspended() const { return suspended_ != 0; }
 
     const PictureCacheNode* firstNode() const { return first_; }
     PictureCacheNode* firstNode() { return first_; }

@@ -45,7 +45,6 @@ bool textEntryActive() { return gTextEntry.isTextEntryActive != nullptr && gText
 }  // namespace
 
 void setTextEntryHooks(const TextEntryHooks& hooks) { gTextEntry = hooks; }
-const TextEntryHooks& textEntryHooks() { return gTextEntry; }
 void setGameEntryPoints(const GameEntryPoints& entries) { gEntries = entries; }
 const GameEntryPoints& gameEntryPoints() { return gEntries; }
 

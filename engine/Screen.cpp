@@ -181,12 +181,6 @@ MouseReading Screen::localMouseState() {
     return {{p.x - mouse_.originX, p.y - mouse_.originY}, buttons.left, buttons.right};
 }
 
-MouseButtons Screen::mouseButtons() {
-    if (!pumpForQuery()) return {};
-    cursorPosition();
-    return takeRecordedButtons();
-}
-
 void Screen::clearMouseButtons() {
     mouse_.leftDown = 0;
     mouse_.rightDown = 0;

@@ -97,7 +97,6 @@ public:
 
     // Queue access. nextKey and screenTakeKey pump one message first.
     int popKey(std::int16_t& out) { return keys_.pop(out); }
-    int popChar(std::int16_t& out) { return chars_.pop(out); }
     int nextKey();
     int screenTakeKey();
     void flushInputQueues();
@@ -116,7 +115,6 @@ public:
     // Relative to the mouse origin: window-local while a window is being handled.
     Point localMousePosition();
     MouseReading localMouseState();
-    MouseButtons mouseButtons();
     // The buttons on record, without pumping: down, or pressed since the last reading.
     // recordedButtons only looks; takeRecordedButtons is a reading (the press has been seen).
     MouseButtons recordedButtons() const;

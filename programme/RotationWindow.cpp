@@ -89,8 +89,6 @@ std::uint32_t listHorsesPlanningRace(RaceKey key, std::uint16_t* out) {
 
 }  // namespace
 
-bool isRotationSearchRunning() { return activeWindow != nullptr; }
-
 std::uint32_t addRaceToActiveRotation(RaceKey key) {
     if (activeWindow == nullptr) return 0;
     return activeWindow->talkRacePlanChange(key);

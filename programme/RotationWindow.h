@@ -51,10 +51,6 @@ public:
     // The messages the trainer said or asked in the last talk, in order.
     std::uint32_t talkLength() const { return talkLength_; }
     std::uint32_t talkAt(std::uint32_t i) const { return i < talkLength_ ? talk_[i] : 0; }
-    void setOpeningWeek(std::uint32_t month, std::uint32_t week) {
-        openMonth_ = month;
-        openWeek_ = week;
-    }
 
 private:
     void refreshDeleteButtons();

@@ -39,7 +39,6 @@ void showRotation(std::uint32_t horse);
 // the rotation window whose race search is running; 1 when it was added, 0 when not (or when
 // no rotation window is searching).
 std::uint32_t addRaceToActiveRotation(RaceKey key);
-bool isRotationSearchRunning();
 // The horse's condition chart: weight, fatigue and condition over the last 24 weeks.
 void showConditionChart(std::uint32_t horse);
 // The race schedule of the season, from which a race may be chosen for the horse (kNoHorse: none,

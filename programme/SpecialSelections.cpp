@@ -300,8 +300,6 @@ void drawHorseRow(PanelWindow& panel, int y, std::uint32_t rank, std::uint32_t h
 
 }  // namespace
 
-SelectionState& selectionState() { return state; }
-
 std::uint32_t isFanVoteCandidate(std::uint32_t horse) { return horseAge(horse) >= 4 && hasGradedWin(horse) ? 1 : 0; }
 
 void resetSelectionState() {

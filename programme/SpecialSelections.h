@@ -29,7 +29,6 @@ struct SelectionState {
     std::uint32_t selectedCount = 0;
     std::vector<std::uint16_t> mostAble;
 };
-SelectionState& selectionState();
 void resetSelectionState();
 
 // The acceptance rules: 1 when the horse goes, 0 when it declines (a chance test draws only

@@ -130,7 +130,6 @@ std::uint32_t bestPlayerRunnerInSlot(std::uint32_t area, std::uint32_t day, std:
 
 // --- The current view and help ----------------------------------------------------------------
 
-RaceDayView* currentRaceDayView() { return gCurrentView; }
 void setCurrentRaceDayView(RaceDayView* view) { gCurrentView = view; }
 
 void blockCurrentRaceDayView(std::uint32_t flag) {

@@ -217,8 +217,7 @@ private:
     OddsBoardCursor highlighted_ = noneCursor<OddsBoardCursor>();
 };
 
-// The view the driver has made current (null outside a race day).
-RaceDayView* currentRaceDayView();
+// The view the driver makes current (null outside a race day).
 void setCurrentRaceDayView(RaceDayView* view);
 // The ticket window blocks the current view while its boxes are open.
 void blockCurrentRaceDayView(std::uint32_t flag);

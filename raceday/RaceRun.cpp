@@ -156,11 +156,4 @@ void runLegendCeremony() {
     runCeremonyRace("ダークレジェンド"_sj.c_str(), legendCeremonyJockey(), kLegendOwner, kNoMemorialHorse);
 }
 
-void runPreparedRace(std::uint32_t showResult, std::uint32_t watched) {
-    clearBettingPools();
-    fillBettingPools();
-    runRace(programmeRunnerTable(), showResult, watched);
-    afterRaceProcessing();
-}
-
 }  // namespace qv

@@ -45,9 +45,6 @@ std::uint32_t legendCeremonyJockey();
 // honour of the player's memorial horse before 4R of the year's first Saturday.
 void runDayEvents();
 
-// The race just set up: pools filled, run, booked; the race day's loop calls it.
-void runPreparedRace(std::uint32_t showResult, std::uint32_t watched);
-
 // The result screen after a race (ResultBoard.cpp). Closed, it gives back the screen it
 // covered, or with leaveOnScreen stays as the backdrop of what follows on it (the talks
 // after a race at the racecourse the player attends).

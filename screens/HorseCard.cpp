@@ -639,9 +639,4 @@ int showHorseCard(std::uint32_t horse, std::uint32_t flags, CardIdCallback onSho
     return browseHorses(1, &index, &one, flags, onShow);
 }
 
-int showInformationHorseCard(std::uint32_t horse) {
-    constexpr std::uint32_t kInformationFlags = 0x1FFCB;
-    return showHorseCard(horse, kInformationFlags, nullptr);
-}
-
 }  // namespace qv

@@ -36,9 +36,6 @@ int browseHorses(std::uint32_t count, std::uint32_t* index, const std::uint16_t*
                  CardIdCallback onShow);
 // The card of one horse until the player closes it; its result.
 int showHorseCard(std::uint32_t horse, std::uint32_t cardFlags, CardIdCallback onShow);
-// The card of a horse picked in an information list: its pages, close, the watch list and the
-// trainer's comment, and on the player's own horses the talks with the trainer; its result.
-int showInformationHorseCard(std::uint32_t horse);
 
 // The racing-colours designer: the full-screen window in which the player composes an owner's
 // colours from four colours and two patterns. Runs modally: variant 0 designs the player's

@@ -129,7 +129,6 @@ void printPedigree(std::uint32_t sireAncestorId, std::uint32_t damAncestorId, co
 
 }  // namespace
 
-std::uint32_t studCardPedigreeToggle() { return pedigreeToggleOnStudCard; }
 std::uint32_t matingCardPage() { return matingPage; }
 
 // ---- The frame both cards share ----

@@ -187,8 +187,7 @@ protected:
     void flipPedigree() override;
 };
 
-// The pedigree toggle of the stud cards (0 names, 1 blood lines) and the mating card's page.
-std::uint32_t studCardPedigreeToggle();
+// The mating card's page.
 std::uint32_t matingCardPage();
 
 // ---- Trading from the cards ----

@@ -241,9 +241,6 @@ const char* candidateCardName(std::uint32_t dam, char* out, std::size_t capacity
     return formatString(out, capacity, "%s98", mareName(dam));
 }
 
-std::uint32_t youngHorseCardPedigreeToggle() { return youngPedigreeToggle; }
-std::uint32_t candidateCardPedigreeToggle() { return candidatePedigreeToggle; }
-
 // ---- The young-horse card ----
 
 YoungHorseCardWindow::YoungHorseCardWindow() { youngPedigreeToggle = 0; }

@@ -120,8 +120,4 @@ private:
     std::array<PushButton*, 5> buttons_{};
 };
 
-// The pedigree toggles of the two cards (0 names, 1 blood lines).
-std::uint32_t youngHorseCardPedigreeToggle();
-std::uint32_t candidateCardPedigreeToggle();
-
 }  // namespace qv

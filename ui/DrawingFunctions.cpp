@@ -117,8 +117,6 @@ void drawTextAtAlt(TextCanvas& canvas, int x, int y, const char* text, int n) {
     canvas.printTextFitted(x, y, text, n);
 }
 
-void putTextFittedOn(TextCanvas& canvas, const char* text, int n) { canvas.putTextFitted(text, n); }
-
 namespace {
 
 // The ring of eight prints in the outline colour, then the face over it.

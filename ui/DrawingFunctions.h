@@ -58,8 +58,6 @@ void shadeWithNearBlack(TextCanvas& canvas, int x, int y, int w, int h);
 // The text at (x, y), in half width when it is longer than n bytes.
 void drawTextAt(TextCanvas& canvas, int x, int y, const char* text, int n);
 void drawTextAtAlt(TextCanvas& canvas, int x, int y, const char* text, int n);
-// The same at the text cursor.
-void putTextFittedOn(TextCanvas& canvas, const char* text, int n);
 // Text in the face colour inside a one-pixel ring of the outline colour, readable on light
 // and dark ground alike.
 void drawOutlinedText(TextCanvas& canvas, int x, int y, const char* text, Colour face, Colour outline);

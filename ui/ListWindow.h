@@ -153,7 +153,6 @@ public:
     void scrollRowsDown(std::uint32_t n);
     void scrollColumnLeft();
     void scrollColumnRight();
-    int sortListBy(std::int32_t columnId) { return sortRows(columnId); }
 
     // ---- Column and row arithmetic ----
     // Drawn width of a position: its units times 8, plus one blank.

@@ -65,7 +65,6 @@ public:
     bool isFacePanelOpen() const { return facePanel_.isWindowOpen(); }
     MessageTextArea* textArea() const { return textArea_; }
     plat::WindowHandle ownerHandle() const { return owner_; }
-    PanelWindow& facePanel() { return facePanel_; }
 
 private:
     void drawFaceInPanel(FaceKey face);

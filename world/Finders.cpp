@@ -324,9 +324,6 @@ std::uint32_t findStableHorses(FindFlags flags, FinderFilter filter, std::uint16
 std::uint32_t findStableHorsesByFlags(FindFlags flags, std::uint16_t* out) {
     return findStableHorsesBy(flags, kAnyFarm, kAnyTrainer, nullptr, out);
 }
-std::uint32_t findFarmStableHorses(FindFlags flags, std::uint32_t farm, std::uint16_t* out) {
-    return findStableHorsesBy(flags, farm, kAnyTrainer, nullptr, out);
-}
 std::uint32_t findTrainerStableHorses(FindFlags flags, std::uint32_t trainer, FinderFilter filter, std::uint16_t* out) {
     return findStableHorsesBy(flags, kAnyFarm, trainer, filter, out);
 }

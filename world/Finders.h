@@ -91,7 +91,6 @@ std::uint32_t findStableHorsesBy(FindFlags flags, std::uint32_t farm, std::uint3
                                  FinderFilter filter, std::uint16_t* out);
 std::uint32_t findStableHorses(FindFlags flags, FinderFilter filter, std::uint16_t* out);
 std::uint32_t findStableHorsesByFlags(FindFlags flags, std::uint16_t* out);
-std::uint32_t findFarmStableHorses(FindFlags flags, std::uint32_t farm, std::uint16_t* out);
 std::uint32_t findTrainerStableHorses(FindFlags flags, std::uint32_t trainer, FinderFilter filter, std::uint16_t* out);
 std::uint32_t findStableHorsesOfTrainer(FindFlags flags, std::uint32_t trainer, std::uint16_t* out);
 

@@ -186,16 +186,6 @@ std::uint32_t classByEarnings(std::uint32_t age, std::uint32_t month, std::uint3
     return classOlder(earnings);
 }
 
-void setHorseClassAtAge3(std::uint32_t id) {
-    setHorseClass(id, classAtAge3(currentMonth(), horseClassEarnings(id), horseClass(id)));
-}
-
-void setHorseClassAtAge4(std::uint32_t id) {
-    setHorseClass(id, classAtAge4(horseAge(id), currentMonth(), horseClassEarnings(id), horseClass(id)));
-}
-
-void setHorseClassOlder(std::uint32_t id) { setHorseClass(id, classOlder(horseClassEarnings(id))); }
-
 void setHorseClassByEarnings(std::uint32_t id) {
     setHorseClass(id, classByEarnings(horseAge(id), currentMonth(), horseClassEarnings(id), horseClass(id)));
 }

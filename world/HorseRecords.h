@@ -184,9 +184,6 @@ inline void setHorseClass(std::uint32_t id, std::uint32_t v) { horse_columns::Cl
 std::uint32_t classByEarnings(std::uint32_t age, std::uint32_t month, std::uint32_t earnings, std::uint32_t current);
 // The class from the horse's age, the month and its class earnings.
 void setHorseClassByEarnings(std::uint32_t id);
-void setHorseClassAtAge3(std::uint32_t id);
-void setHorseClassAtAge4(std::uint32_t id);
-void setHorseClassOlder(std::uint32_t id);
 
 inline std::uint32_t horseBestGradeOlder(std::uint32_t id) { return horse_columns::BestGradeOlder::get(id); }
 inline void setHorseBestGradeOlder(std::uint32_t id, std::uint32_t v) { horse_columns::BestGradeOlder::set(id, v); }
@@ -197,9 +194,6 @@ inline bool isG1Winner(std::uint32_t id) { return horseBestGrade(id) == 3; }
 inline bool isG2PlusWinner(std::uint32_t id) { return horseBestGrade(id) >= 2; }
 inline bool isGradedWinner(std::uint32_t id) { return horseBestGrade(id) >= 1; }
 inline bool hasGradedWin(std::uint32_t id) { return horseBestGrade(id) >= 1; }
-inline bool isG1WinnerOlder(std::uint32_t id) { return horseBestGradeOlder(id) == 3; }
-inline bool isG2PlusWinnerOlder(std::uint32_t id) { return horseBestGradeOlder(id) >= 2; }
-inline bool isGradedWinnerOlder(std::uint32_t id) { return horseBestGradeOlder(id) >= 1; }
 
 // --- Pedigree and people --------------------------------------------------------------
 
@@ -273,7 +267,6 @@ std::uint32_t conditionLevel(std::uint32_t condition);
 inline std::uint32_t horseConditionLevel(std::uint32_t id) { return conditionLevel(horseCondition(id)); }
 const char* horseConditionMark(std::uint32_t id);
 inline bool isHorseConditionFalling(std::uint32_t id) { return horse_columns::ConditionFalling::get(id) != 0; }
-inline bool isHorseConditionRising(std::uint32_t id) { return isHorseConditionFalling(id) == 0; }
 inline void setHorseConditionFalling(std::uint32_t id, std::uint32_t v) { horse_columns::ConditionFalling::set(id, v); }
 
 inline std::uint32_t horseFatigue(std::uint32_t id) { return horse_columns::Fatigue::get(id); }

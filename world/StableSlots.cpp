@@ -411,8 +411,4 @@ void setOwnHorseMemo(std::uint32_t slot, const HorseMemoRecord* memo) {
     if (isValidStableSlot(slot)) copyHorseMemo(ownHorseMemo(slot), memo);
 }
 
-void clearOwnHorseMemo(std::uint32_t slot) {
-    if (isValidStableSlot(slot)) clearHorseMemo(ownHorseMemo(slot));
-}
-
 }  // namespace qv

@@ -156,6 +156,5 @@ void setPlannedRaceJockey(std::uint32_t slot, std::uint32_t i, std::uint32_t joc
 // The slot's memo; an invalid slot gives the spare slot's, so a write harms no real horse.
 HorseMemoRecord* ownHorseMemo(std::uint32_t slot);
 void setOwnHorseMemo(std::uint32_t slot, const HorseMemoRecord* memo);
-void clearOwnHorseMemo(std::uint32_t slot);
 
 }  // namespace qv

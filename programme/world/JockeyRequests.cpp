@@ -349,12 +349,6 @@ std::uint32_t planJockeyRequests(WeeklyRunners& runners, AvailableJockeys& avail
 
 // --- Requests ------------------------------------------------------------------------------------
 
-std::uint32_t requestMainHorseJockey(std::uint32_t horse, AvailableJockeys& available) {
-    JockeyScoreTable table;
-    table.readJockeys();
-    return requestMainHorseJockeyBy(horse, available, table);
-}
-
 namespace {
 
 std::uint32_t requestMainHorseJockeyBy(std::uint32_t horse, AvailableJockeys& available,

@@ -36,7 +36,6 @@ void setPlanRace(RacePlanRecord& plan, std::uint32_t i, RaceKey key);
 void setPlanJockey(RacePlanRecord& plan, std::uint32_t i, std::uint32_t jockey);
 void setPlanCount(RacePlanRecord& plan, std::uint32_t count);    // ignored above 10
 void setPlanStatus(RacePlanRecord& plan, HorseStatus status);    // ignored from 5
-inline std::uint32_t planCount(const RacePlanRecord& plan) { return plan.count; }
 RaceKey planRaceAt(const RacePlanRecord& plan, std::uint32_t i);
 std::uint32_t planJockeyAt(const RacePlanRecord& plan, std::uint32_t i);
 // Entries from i move up one (the tenth is lost); the key goes in with no jockey.

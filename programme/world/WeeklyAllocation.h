@@ -117,7 +117,6 @@ std::uint32_t listAvailableJockeys(AvailableJockeys& available);
 // Asks for a jockey for every runner, lists the player's runners and reviews their jockeys;
 // returns the number of the player's runners.
 std::uint32_t planJockeyRequests(WeeklyRunners& runners, AvailableJockeys& available, PlayersRunners& players);
-std::uint32_t requestMainHorseJockey(std::uint32_t horse, AvailableJockeys& available);
 // The jockeys an Oceania horse brings when its own is not there or already given.
 inline constexpr std::array<std::uint16_t, 4> kOceaniaFallbackJockeys = {124, 134, 138, 185};
 // given: the jockeys already given to Oceania runners in this run (240 ends it); takes the answer.

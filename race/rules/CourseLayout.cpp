@@ -140,7 +140,6 @@ std::uint32_t trackHasSlowFinish(std::uint32_t track) {
     return validTrack(track) ? (kTrackScenery[track].flags >> 2) & 1 : 0;
 }
 std::uint32_t trackStraightLength(std::uint32_t track) { return validTrack(track) ? kTrackScenery[track].straight : 0; }
-std::uint32_t trackPictureA(std::uint32_t track) { return validTrack(track) ? kTrackScenery[track].pictureA : 0; }
 std::uint32_t trackPictureB(std::uint32_t track, std::uint32_t flag) {
     if (!validTrack(track)) return 0;
     return kTrackScenery[track].pictureB + (track < 10 && flag == 0 ? 1 : 0);

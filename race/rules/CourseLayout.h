@@ -61,7 +61,6 @@ std::uint32_t trackFlagA(std::uint32_t track);
 std::uint32_t trackHasFinalTurn(std::uint32_t track);
 std::uint32_t trackHasSlowFinish(std::uint32_t track);
 std::uint32_t trackStraightLength(std::uint32_t track);
-std::uint32_t trackPictureA(std::uint32_t track);
 std::uint32_t trackPictureB(std::uint32_t track, std::uint32_t flag);
 std::uint32_t trackPictureC(std::uint32_t track, std::uint32_t flag);
 

@@ -157,7 +157,6 @@ std::uint32_t raceRecordTime() {
 }
 
 const char* raceTrackName() { return trackName(current.track); }
-std::uint32_t raceTrackFlagA() { return trackFlagA(current.track); }
 std::uint32_t raceTrackHasFinalTurn() { return trackHasFinalTurn(current.track); }
 std::uint32_t raceTrackHasSlowFinish() { return trackHasSlowFinish(current.track); }
 std::uint32_t raceTrackStraightLength() { return trackStraightLength(current.track); }

@@ -101,7 +101,6 @@ std::uint32_t lastStretchPoint();
 std::uint32_t paceMarkUnits();
 std::uint32_t raceRecordTime();
 const char* raceTrackName();
-std::uint32_t raceTrackFlagA();
 std::uint32_t raceTrackHasFinalTurn();
 std::uint32_t raceTrackHasSlowFinish();
 std::uint32_t raceTrackStraightLength();

@@ -327,7 +327,6 @@ std::uint32_t runnerAtPopularity(std::uint32_t rank) { return inField(rank) ? fi
 std::uint32_t runnerRating(std::uint32_t i) { return inField(i) ? field.runners[i].rating : 0; }
 std::uint32_t runnerPaddockMood(std::uint32_t i) { return inField(i) ? field.runners[i].mood : 0; }
 std::uint32_t runnerStyle(std::uint32_t i) { return inField(i) ? field.runners[i].style : 0; }
-std::uint32_t runnerNaturalStyle(std::uint32_t i) { return inField(i) ? field.runners[i].naturalStyle : 0; }
 std::uint32_t runnerStrength(std::uint32_t i) { return inField(i) ? field.runners[i].strength : 0; }
 std::uint32_t runnerRaceTemper(std::uint32_t i) { return inField(i) ? field.runners[i].temper : 0; }
 const char* runnerName(std::uint32_t i) { return inField(i) ? profileName(settledProfile(field.runners[i])) : ""; }
@@ -399,11 +398,7 @@ std::uint32_t runnerPatternPicture(std::uint32_t i, std::uint32_t which) {
 
 const char* runnerJockeyName(std::uint32_t i) { return inField(i) ? jockeyName(runnerJockey(i)) : ""; }
 std::uint32_t runnerJockeyFrontMark(std::uint32_t i) { return inField(i) ? jockeyFrontMark(runnerJockey(i)) : 0; }
-std::uint32_t runnerJockeyMiddleMark(std::uint32_t i) { return inField(i) ? jockeyMiddleMark(runnerJockey(i)) : 0; }
 std::uint32_t runnerJockeyRearMark(std::uint32_t i) { return inField(i) ? jockeyRearMark(runnerJockey(i)) : 0; }
-std::uint32_t runnerJockeyStyleSkill(std::uint32_t i) {
-    return inField(i) ? jockeyStyleSkillAverage(runnerJockey(i)) : 0;
-}
 
 std::uint32_t jockeyVoiceIndex(std::uint32_t jockey) {
     if (!isMainJockeyId(jockey)) return 20;

@@ -167,7 +167,6 @@ std::uint32_t runnerAtPopularity(std::uint32_t rank);
 std::uint32_t runnerRating(std::uint32_t i);
 std::uint32_t runnerPaddockMood(std::uint32_t i);
 std::uint32_t runnerStyle(std::uint32_t i);
-std::uint32_t runnerNaturalStyle(std::uint32_t i);
 std::uint32_t runnerStrength(std::uint32_t i);
 std::uint32_t runnerRaceTemper(std::uint32_t i);
 const char* runnerName(std::uint32_t i);  // the empty text out of range
@@ -202,9 +201,7 @@ std::uint32_t runnerPatternPicture(std::uint32_t i, std::uint32_t which);
 // --- The runner's jockey ----------------------------------------------------------------------
 const char* runnerJockeyName(std::uint32_t i);
 std::uint32_t runnerJockeyFrontMark(std::uint32_t i);
-std::uint32_t runnerJockeyMiddleMark(std::uint32_t i);
 std::uint32_t runnerJockeyRearMark(std::uint32_t i);
-std::uint32_t runnerJockeyStyleSkill(std::uint32_t i);
 // Voice slot 0-19 of a jockey by his face; 20 when he has no voice.
 std::uint32_t jockeyVoiceIndex(std::uint32_t jockey);
 // Effect numbers of the runner's jockey's calls, -1 when he has no voice.

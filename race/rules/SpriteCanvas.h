@@ -74,9 +74,6 @@ void initScreenCanvas(SpriteCanvas& c, std::int32_t x, std::int32_t y, std::int3
 // A 16-bit canvas: its clip rectangle goes to the window (at once, or at the end of the locked
 // paint). An 8-bit canvas: nothing.
 void presentSurface(const SpriteCanvas& c);
-// An 8-bit canvas: its clip-sized pixels through the surface's own colour table onto the text
-// canvas at (x, y). A 16-bit canvas: nothing.
-void drawCanvasOnto(const SpriteCanvas& c, TextCanvas& target, std::int32_t x, std::int32_t y);
 // Whether the left or the right button is down on the screen (each test pumps one message).
 bool isScreenButtonDown(Screen* screen);
 // Reveals a w x h 16-bit picture (rows w apart, 0 transparent) at (x, y) in 30 passes of 2 x 1

@@ -51,11 +51,6 @@ void presentSurface(const SpriteCanvas& c) {
     if (screen != nullptr) screen->surface().addDirtyRect(c.clip.x, c.clip.y, c.clip.w, c.clip.h);
 }
 
-void drawCanvasOnto(const SpriteCanvas& c, TextCanvas& target, std::int32_t x, std::int32_t y) {
-    if (c.isScreen() || c.pixels == nullptr) return;
-    target.drawIndexedPixels(x, y, c.clip.w, c.clip.h, 0, static_cast<const std::uint8_t*>(c.pixels));
-}
-
 bool isScreenButtonDown(Screen* screen) {
     if (screen == nullptr) return false;
     if (screen->isLeftButtonDown() != 0) return true;

@@ -105,8 +105,6 @@ std::uint32_t bigPayoutMultiple(const PayoutSummary& s) {
     return bigPayoutMultipleOf(lines);
 }
 
-bool hasBigPayout(const PayoutSummary& s) { return bigPayoutMultiple(s) > 0; }
-
 PayoutTalk payoutTalk(std::uint32_t total, std::int32_t net, std::uint32_t bigMultiple) {
     PayoutTalk talk;
     if (total > 0) {

@@ -49,7 +49,6 @@ void computePayouts(PayoutSummary& s);
 PayoutCombination payoutCombination(const PayoutSummary& s, PayoutLine line);
 std::uint32_t totalPayout(const PayoutSummary& s);
 std::uint32_t losingStakes(const PayoutSummary& s);
-bool hasBigPayout(const PayoutSummary& s);
 // The chronicle's multiple (odds / 10) of the largest big payout; 0 when there is none.
 std::uint32_t bigPayoutMultiple(const PayoutSummary& s);
 // The same over the six combinations in their order.

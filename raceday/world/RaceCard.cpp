@@ -108,8 +108,9 @@ std::uint32_t raceCardGoing() {
     const std::uint32_t race = raceOpenAt(raceCardKind(), currentMonth(), currentWeek(), dayIndexOfPhase(), raceCardNumber());
     return trackGoing(raceCardTrack(), currentDayPhase(), raceSurface(race));
 }
-std::uint32_t raceCardTrackGoing(std::uint32_t surface) { return trackGoing(raceCardTrack(), currentDayPhase(), surface); }
-std::uint32_t attendedTrackGoing(std::uint32_t surface) { return trackGoing(attendedTrack(), currentDayPhase(), surface); }
+std::uint32_t raceCardTrackGoing(std::uint32_t surface) {
+    return trackGoing(raceCardTrack(), currentDayPhase(), surface);
+}
 
 std::uint32_t advanceRaceCard() {
     const std::uint32_t kind = raceCardKind();

@@ -73,7 +73,6 @@ std::uint32_t raceCardDay();
 std::uint32_t raceCardTrack();
 std::uint32_t raceCardGoing();
 std::uint32_t raceCardTrackGoing(std::uint32_t surface);
-std::uint32_t attendedTrackGoing(std::uint32_t surface);
 // 0 next area, 1 next race number, 2 the day is over (the card unchanged).
 std::uint32_t advanceRaceCard();
 bool isNextRaceFollowed();

@@ -30,14 +30,6 @@ int Roster::addRosterHorseFromPassword(const char* text) {
     return 1;
 }
 
-int Roster::addRosterProfile(const RunnerProfile& profile) {
-    if (count_ >= kRosterSize) return 0;
-    entries_[count_] = RosterEntry{};
-    entries_[count_].profile = profile;
-    resetRosterEntrySettings(count_++);
-    return 1;
-}
-
 void Roster::clearRosterMarks() {
     for (std::uint32_t i = 0; i < count_; ++i) entries_[i].marked = 0;
 }

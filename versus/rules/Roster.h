@@ -47,8 +47,6 @@ public:
     int addRosterHorse(std::uint32_t horse);
     // 0 when full or when the password does not decode (nothing is added then).
     int addRosterHorseFromPassword(const char* text);
-    // 0 when full; a profile taken as it stands.
-    int addRosterProfile(const RunnerProfile& profile);
     void clearRoster() { count_ = 0; }
 
     void clearRosterMarks();
