@@ -13,6 +13,7 @@
 #include "events/world/EventFlags.h"
 #include "game/world/GameState.h"
 #include "programme/world/RaceData.h"
+#include "programme/world/RaceTracks.h"
 #include "race/rules/LastRaceResult.h"
 #include "race/rules/RaceConditions.h"
 #include "race/rules/RunnerTable.h"
@@ -33,7 +34,6 @@ namespace qv {
 namespace {
 
 constexpr std::uint32_t kFriendThree = 3;
-constexpr std::uint32_t kLocalTrack = 49;
 constexpr std::uint32_t kWhiteCoat = 0;
 constexpr std::uint32_t kGreyCoat = 1;
 constexpr std::array<std::uint32_t, 15> kCompanionRaces = {175, 84,  280, 296, 105, 314, 131, 404,
@@ -81,7 +81,7 @@ bool playerWon() { return isPlayersHorse(resultHorseAtPlace(0)); }
 bool friendThreeVisitDue() {
     if (friendStage(kFriendThree) != 3 || clubOwnerFriend() == kFriendThree) return false;
     const std::uint32_t horse = playersRunner();
-    if (!isValidHorseId(horse) || raceTrackId(currentRaceId()) != kLocalTrack) return false;
+    if (!isValidHorseId(horse) || raceTrackId(currentRaceId()) != kOiTrack) return false;
     const std::uint32_t raceId = currentRaceId();
     if (raceId == race_id::TokyoHai || raceId == race_id::TeioSho) {
         const std::uint32_t coat = horseCoatColour(horse);

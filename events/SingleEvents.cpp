@@ -19,6 +19,7 @@
 #include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
 #include "programme/world/RaceData.h"
+#include "programme/world/RaceTracks.h"
 #include "race/rules/LastRaceResult.h"
 #include "race/rules/RaceConditions.h"
 #include "race/rules/RunnerTable.h"
@@ -335,7 +336,7 @@ bool isOwnerReportDue() {
 }
 bool isDerbyRemarkDue() {
     if (isEventDone(kBeforeHomeRaceEvents, 3) == 0 || currentRaceId() != race_id::ColtsSecondLeg ||
-        raceCardTrack() != 4 || clubOwnerFriend() == kSingleFourthFriend || !singlePlayerWon()) {
+        raceCardTrack() != kTokyoTrack || clubOwnerFriend() == kSingleFourthFriend || !singlePlayerWon()) {
         return false;
     }
     setEventStateWord(singleWinner(), 0);

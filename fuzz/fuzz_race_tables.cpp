@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         default:
             if (qv::loadRaceDataFrom(file) != qv::TableLoad::Loaded) return 0;
             for (std::uint32_t race = 0; race <= qv::kRaceIdCount; ++race) {
-                if (qv::raceDistance(race) < 1000 || qv::raceTrackId(race) > 60) __builtin_trap();
+                if (qv::raceDistance(race) < 1000 || !qv::isValidTrackId(qv::raceTrackId(race))) __builtin_trap();
                 (void)qv::racePrize(race, 0);
                 (void)qv::raceEntryFee(race);
                 (void)qv::raceGradeNameOf(race);

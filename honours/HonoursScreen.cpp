@@ -199,10 +199,11 @@ std::uint32_t raceDateSortKey(RaceKey key) {
 const char* raceRecordPlace(RaceKey key) {
     const std::uint32_t race = raceOfKey(key);
     const std::uint32_t track = raceTrackId(race);
-    if (track >= 28 && track <= 46) {
+    // The overseas cup's track counts with Europe.
+    if (isEuropeanTrack(track) || isOverseasCupTrack(track)) {
         return race == race_id::OverseasCup ? "ドバイ"_sj.c_str() : countryShortName(trackCountry(raceKeyTrack(key)));
     }
-    if (track >= 10 && track <= 27) return "米国"_sj.c_str();
+    if (isNorthAmericanTrack(track)) return "米国"_sj.c_str();
     return trackName(track);
 }
 

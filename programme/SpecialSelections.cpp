@@ -23,6 +23,7 @@
 #include "programme/world/RacePriorities.h"
 #include "programme/world/RaceRightHolders.h"
 #include "programme/world/RaceRights.h"
+#include "programme/world/RaceTracks.h"
 #include "programme/world/ResultHistory.h"
 #include "screens/Services.h"
 #include "ui/DrawingFunctions.h"
@@ -74,6 +75,10 @@ bool latestRaceThisYear(std::uint32_t horse, RaceKey& key, std::uint32_t& place)
     place = resultPlaceOf(key, horse, 0);
     return true;
 }
+
+// A next race at such a track keeps a horse from the selections: a track abroad, or 旭川, the
+// first local track, which the selections count with them.
+bool isTrackKeptAway(std::uint32_t track) { return isOverseasTrack(track) || track == kAsahikawaTrack; }
 
 bool isOneOf(std::uint32_t race, std::initializer_list<std::uint32_t> races) {
     return std::find(races.begin(), races.end(), race) != races.end();
@@ -137,10 +142,7 @@ std::uint32_t acceptsRace(std::uint32_t horse, Rule rule) {
         if (nextRace == 1242 && !isAmongMostAble(horse)) return 0;
         if ((nextRace == 1242 || nextRace == 1263) && horseStamina(horse) < 55 && !isAmongMostAble(horse)) return 0;
     }
-    if (!invitational && hasNext) {
-        const std::uint32_t track = raceKeyTrack(next);
-        if (track >= 10 && track <= 47) return 0;
-    }
+    if (!invitational && hasNext && isTrackKeptAway(raceKeyTrack(next))) return 0;
     if (trainerRacePolicy(trainer) == 2 && !isG1Race(nextRace) && !isG1Winner(horse) && upperHalfRuleHolds(horse)) {
         return 0;
     }
@@ -529,10 +531,7 @@ std::uint32_t keepForInvitational(std::uint32_t h) {
     if (horseAge(h) < 4 || !hasGradedWin(h) || isHorseResting(h)) return 0;
     if (isPlayersHorse(h)) return plannedOverseasRaceWithin(h) == kNoRaceKey ? 1 : 0;
     const RaceKey next = selectionNextRaceOf(h);
-    if (isValidRaceKey(next)) {
-        const std::uint32_t track = raceKeyTrack(next);
-        if (track >= 10 && track <= 47) return 0;
-    }
+    if (isValidRaceKey(next) && isTrackKeptAway(raceKeyTrack(next))) return 0;
     return 1;
 }
 

@@ -535,7 +535,9 @@ void RaceCommentary::running() {
             if (earlyLeader() || lastRunner()) return;
         }
         if (settling() || midRaceCycle() || rollCall() || stateLine() || fieldSpread()) return;
-        if (remaining <= 12'000 && currentRaceTrack() == 0 && currentRaceDistance() >= 3000 && longRace()) return;
+        if (remaining <= 12'000 && currentRaceTrack() == kKyotoTrack && currentRaceDistance() >= 3000 && longRace()) {
+            return;
+        }
     }
     if (remaining <= 6200 && sixHundredTwenty()) return;
     if (remaining < 1200 && (lastHundredTwenty() || thirdMachine())) return;

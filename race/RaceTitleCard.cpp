@@ -16,6 +16,7 @@
 #include "engine/SoundManager.h"
 #include "platform/SjisLiteral.h"
 #include "programme/world/RaceData.h"
+#include "programme/world/RaceTracks.h"
 #include "race/RaceViewer.h"
 #include "race/rules/RaceConditions.h"
 #include "race/rules/RunnerTable.h"
@@ -38,6 +39,9 @@ char conditionsLine[128] = {};
 // The saved card and the background under it (16-bit, rows card.w apart) in GraphMem.
 constexpr std::uint32_t kSavedCard = 0;
 constexpr std::uint32_t kSavedBackground = 340'000;
+// The European tracks from this one on are France's, whose races have music of their own.
+constexpr std::uint32_t kFirstFrenchTrack = 41;
+
 Colour* cardPixels(std::uint32_t offset) { return reinterpret_cast<Colour*>(memoryBlockPointer(GraphMem, offset)); }
 
 int sceneKindOfCard() {
@@ -51,11 +55,10 @@ int sceneKindOfCard() {
         return 0;
     }
     if (isAlternateSceneRace(race)) return 1;
-    if (race == 175 || track == 46) return 3;
-    if (track >= 47) return 0;
-    if (track >= 28) return 4;
-    if (track < 10) return 0;
-    return 2;
+    if (race == 175 || isOverseasCupTrack(track)) return 3;
+    if (isEuropeanTrack(track)) return 4;
+    if (isNorthAmericanTrack(track)) return 2;
+    return 0;  // home and local tracks
 }
 
 }  // namespace
@@ -80,9 +83,9 @@ std::int32_t chooseRaceMusic() {
             if (race == race_id::Arc) return 26;
             return 22 + notG1;
         }
-        if (c->raceIsLocalTrack() != 0) return (track == 49 ? 30 : 28) + notG1;
+        if (c->raceIsLocalTrack() != 0) return (track == kOiTrack ? 30 : 28) + notG1;
         if (notG1 == 0) return 14;
-        if (c->raceIsG2() != 0) return track == 1 || track == 3 ? 17 : 16;
+        if (c->raceIsG2() != 0) return track == kKokuraTrack || track == kChukyoTrack ? 17 : 16;
         return c->raceIsGraded() != 0 ? 18 : 19;
     }
     switch (race) {
@@ -116,13 +119,12 @@ std::int32_t chooseRaceMusic() {
         case race_id::NambuHai: return 28;
         default: break;
     }
-    if (track == 0 || track == 1 || track == 3 || track == 8) return 15;
-    if (track <= 9) return 14;
-    if (track <= 27) return 20;
-    if (track <= 40) return 22;
-    if (track <= 45) return 24;
-    if (track == 46) return 27;
-    if (track == 49) return 30;
+    if (track == kKyotoTrack || track == kKokuraTrack || track == kChukyoTrack || track == kHanshinTrack) return 15;
+    if (isHomeTrack(track)) return 14;
+    if (isNorthAmericanTrack(track)) return 20;
+    if (isEuropeanTrack(track)) return track < kFirstFrenchTrack ? 22 : 24;
+    if (isOverseasCupTrack(track)) return 27;
+    if (track == kOiTrack) return 30;
     return 28;
 }
 

@@ -200,7 +200,7 @@ void RaceViewer::setScenePhase(std::int32_t phase) {
             setEffectVolume(0, volumeOf(100));
             for (int c = 3; c < 8; ++c) stopEffect(c, 0, 1);
             const std::uint32_t track = currentRaceTrack();
-            if (track < 10 || track >= 47) {
+            if (!isOverseasTrack(track)) {
                 // The jockeys' calls of the home straight: the leaders and the favourite.
                 const std::uint32_t last = raceCheckpointCount();
                 const auto runnerAtBack = [last](std::uint32_t back, std::uint32_t place) {

@@ -207,9 +207,9 @@ void PastRaceResultPopup::paint() {
     char text[160];
     formatString(text, "%2d月 %d週"_sj.c_str(), key.month() + 1, key.week() + 1);
     printOnCard(*this, 8, 16, text);
-    const char* region = track >= 10 && track <= 27   ? "米国  "_sj.c_str()
-                         : track >= 28 && track <= 47 ? "欧州  "_sj.c_str()
-                                                      : "";
+    // The card counts the overseas cup's track and 旭川, the first local track, with Europe.
+    const bool europe = isEuropeanTrack(track) || isOverseasCupTrack(track) || track == kAsahikawaTrack;
+    const char* region = isNorthAmericanTrack(track) ? "米国  "_sj.c_str() : europe ? "欧州  "_sj.c_str() : "";
     formatString(text, "%s%s競馬場"_sj.c_str(), region, trackName(track));
     printOnCard(*this, 80, 16, text);
     formatString(text, "%s%s", raceName(race), raceClassSuffix(race));

@@ -47,6 +47,8 @@ constexpr std::uint32_t kNoHoveredRace = 0xFFFF;
 constexpr std::uint32_t kG1Class = 8;
 constexpr std::uint32_t kHonourEventRow = 12;
 constexpr std::uint32_t kHonourEventColumn = 12;
+// A player who marks no race attends a track abroad, where no home race runs.
+constexpr std::uint32_t kNoHomeRaceTrack = kNorthAmericanTracks.first;
 
 // The programme window's commands: the five push buttons, then a run of the three venues and
 // one of the 21 races (seven of each venue).
@@ -73,17 +75,19 @@ constexpr ProgramButton kPushButtons[5] = {
     {ProgramCommand::Done, 472, pic::DecideButton, pic::DecideButtonPressed},
 };
 // The venue buttons by home track.
-constexpr PictureId kVenueNormal[10] = {
+constexpr PictureId kVenueNormal[kHomeTracks.count()] = {
     pic::KyotoButton,    pic::KokuraButton,  pic::SapporoButton,  pic::ChukyoButton,  pic::TokyoButton,
     pic::NakayamaButton, pic::NiigataButton, pic::HakodateButton, pic::HanshinButton, pic::FukushimaButton,
 };
-constexpr PictureId kVenuePressed[10] = {
+constexpr PictureId kVenuePressed[kHomeTracks.count()] = {
     pic::KyotoButtonPressed,   pic::KokuraButtonPressed,    pic::SapporoButtonPressed, pic::ChukyoButtonPressed,
     pic::TokyoButtonPressed,   pic::NakayamaButtonPressed,  pic::NiigataButtonPressed, pic::HakodateButtonPressed,
     pic::HanshinButtonPressed, pic::FukushimaButtonPressed,
 };
 // A track outside the home tracks (damaged data) shows the first venue's pictures.
-PictureId venuePicture(const PictureId (&table)[10], std::uint32_t track) { return table[track < 10 ? track : 0]; }
+PictureId venuePicture(const PictureId (&table)[kHomeTracks.count()], std::uint32_t track) {
+    return table[isHomeTrack(track) ? track : 0];
+}
 
 std::uint32_t raceAt(std::uint32_t venue, std::uint32_t race) {
     return raceOpenAt(venue, currentMonth(), currentWeek(), programmeDay(), race);
@@ -190,7 +194,7 @@ void applyRaceProgram(const RaceProgramChoice& choice, int result) {
     if (result == -1) {
         if (honour != kNoVenue) {
             setAttendedArea(kNoAttendedArea);
-            setAttendedTrack(10);
+            setAttendedTrack(kNoHomeRaceTrack);
         }
         clearFollowedRaces();
         return;
@@ -199,7 +203,7 @@ void applyRaceProgram(const RaceProgramChoice& choice, int result) {
     if (honour != kNoVenue) venue = honour;
     else if (choice.anyFollowed()) venue = choice.selectedVenue;
     setAttendedArea(venue);
-    setAttendedTrack(venue < 3 ? raceTrackAt(venue, currentMonth(), 0, 0, 0) : 10);
+    setAttendedTrack(venue < 3 ? raceTrackAt(venue, currentMonth(), 0, 0, 0) : kNoHomeRaceTrack);
     clearFollowedRaces();
     for (std::uint32_t i = 0; i < choice.venueCount(); ++i) {
         for (std::uint32_t j = 0; j < 7; ++j) setRaceFollowed(i, j, choice.isFollowed(i, j) ? 1 : 0);

@@ -13,6 +13,7 @@
 #include "programme/world/RaceData.h"
 #include "programme/world/RaceKey.h"
 #include "programme/world/RaceOpenTable.h"
+#include "programme/world/RaceTracks.h"
 #include "programme/world/ResultHistory.h"
 #include "world/CareerChain.h"
 #include "world/HorseRecords.h"
@@ -165,20 +166,20 @@ void recordG1Win(std::uint32_t horse, RaceKey key, std::uint32_t race, std::uint
             ++stats.turfG1Wins;
     }
     const std::uint32_t track = raceKeyTrack(key);
-    if (track <= 9) {
+    if (isHomeTrack(track)) {
         homeG1Win(horse, race, raceAge, yearsAgo);
         if (stats.homeG1Wins < 7) ++stats.homeG1Wins;
     } else {
-        if (track >= 47 && track <= 60) {
+        if (isLocalTrack(track)) {
             localG1Win(race);
             if (stats.localG1Wins < 5) ++stats.localG1Wins;
-        } else if (track >= 10 && track <= 27) {
+        } else if (isNorthAmericanTrack(track)) {
             northAmericaG1Win(race, key, yearsAgo);
             if (stats.northAmericaG1Wins >= 6)
                 stats.careerFlags |= bit(25);
             else
                 ++stats.northAmericaG1Wins;
-        } else if (track >= 28 && track <= 46) {
+        } else if (isEuropeanTrack(track) || isOverseasCupTrack(track)) {  // the cup's track counts with Europe
             europeG1Win(race, raceAge);
             if (stats.europeG1Wins < 1) ++stats.europeG1Wins;
         }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "RaceKeys.h"
+#include "programme/world/RaceTracks.h"
 #include "world/EnumerationNames.h"
 #include "world/HorseRecords.h"
 #include "world/IdTests.h"
@@ -30,8 +31,6 @@ constexpr std::array<std::uint16_t, kDistanceCount> kDistanceTable = {
 // The race name of the race each right code 1-7 leads to.
 constexpr std::array<std::uint16_t, 7> kRightTargetNames = {887, 496, 1063, 1168, 1182, 808, 1197};
 
-constexpr std::uint32_t kLastTrackId = 60;
-
 }  // namespace
 
 bool isRaceDataImageSound(const std::uint8_t* image) {
@@ -39,7 +38,7 @@ bool isRaceDataImageSound(const std::uint8_t* image) {
     for (std::uint32_t race = 0; race < kRaceIdCount; ++race) {
         const std::uint8_t* record = image + race * kRaceRecordSize;
         if (race_fields::DistanceIndex::get(record) >= kDistanceCount) return false;
-        if (race_fields::TrackId::get(record) > kLastTrackId) return false;
+        if (!isValidTrackId(race_fields::TrackId::get(record))) return false;
     }
     return true;
 }
@@ -110,19 +109,20 @@ bool raceGradeAtLeast(std::uint32_t race, std::uint32_t grade) {
 std::uint32_t gradedRaceRegion(std::uint32_t race) {
     if (!raceGradeAtLeast(race, kGradeG3)) return 0;
     const std::uint32_t track = raceTrackId(race);
-    if (track >= 10 && track <= 46) return 1;
-    if (track >= 48) return 2;
+    if (isOverseasTrack(track)) return 1;
+    // 旭川, the first local track, counts as home.
+    if (isLocalTrack(track) && track != kAsahikawaTrack) return 2;
     return 0;
 }
 
 bool isUsaGradedRace(std::uint32_t race) {
-    const std::uint32_t track = raceTrackId(race);
-    return raceGradeAtLeast(race, kGradeG3) && track >= 10 && track <= 27;
+    return raceGradeAtLeast(race, kGradeG3) && isNorthAmericanTrack(raceTrackId(race));
 }
 
 bool isEuropeGradedRace(std::uint32_t race) {
+    // The overseas cup's track counts with Europe.
     const std::uint32_t track = raceTrackId(race);
-    return raceGradeAtLeast(race, kGradeG3) && track >= 28 && track <= 46;
+    return raceGradeAtLeast(race, kGradeG3) && (isEuropeanTrack(track) || isOverseasCupTrack(track));
 }
 
 std::uint32_t raceRightKind(std::uint32_t race) {

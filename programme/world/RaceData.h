@@ -148,13 +148,14 @@ inline bool isOpenRace(std::uint32_t race) { return isValidRaceId(race) && raceG
 inline bool isTurfRace(std::uint32_t race) { return isValidRaceId(race) && raceSurface(race) == 0; }
 inline bool isDirtRace(std::uint32_t race) { return isValidRaceId(race) && raceSurface(race) == 1; }
 
-// 0 below ＧⅢ or at a home track (0-9, 47); 1 overseas (10-46); 2 local tracks (48-60).
+// 0 below ＧⅢ or at a home track, or at 旭川, the first local track, which counts as home; 1 at
+// a track abroad; 2 at the other local tracks.
 std::uint32_t gradedRaceRegion(std::uint32_t race);
 inline bool isHomeRegionRace(std::uint32_t race) { return gradedRaceRegion(race) == 0; }
 inline bool isAbroadGradedRace(std::uint32_t race) { return gradedRaceRegion(race) == 1; }
 inline bool isLocalGradedRace(std::uint32_t race) { return gradedRaceRegion(race) == 2; }
-bool isUsaGradedRace(std::uint32_t race);     // ＧⅢ or better at tracks 10-27
-bool isEuropeGradedRace(std::uint32_t race);  // ＧⅢ or better at tracks 28-46
+bool isUsaGradedRace(std::uint32_t race);     // ＧⅢ or better at a North American track
+bool isEuropeGradedRace(std::uint32_t race);  // ＧⅢ or better at a European track or the overseas cup's
 
 // 0 皐月賞/ダービー/菊花賞, 1 the fillies' three, 2 NHK, 3 宝塚/JC/有馬, 4 any other race.
 std::uint32_t raceRightKind(std::uint32_t race);

@@ -32,7 +32,51 @@ TableLoad loadTrackDataFrom(DataFile& file);
 TableLoad loadTrackNames();
 TableLoad loadTrackNamesFrom(DataFile& file);
 
-constexpr bool isValidTrackId(std::uint32_t track) { return (track & 0xFFFFu) <= 60; }
+constexpr bool isValidTrackId(std::uint32_t track) { return (track & 0xFFFFu) < kTrackCount; }
+
+// --- The regions of the track ids -------------------------------------------------------
+// The ids run by region: the ten home (central) tracks, the North American tracks, the
+// European tracks, the track of the overseas cup and the local tracks. A rule that counts a
+// track with another region than its own says so by name where it does: the graded races'
+// regions count 旭川, the first local track, as home; the selections count it with the tracks
+// abroad, and the past races of a horse's card with Europe; the European graded races, the
+// honours, the course pictures and the map of Europe count the overseas cup's track with Europe.
+struct TrackRange {
+    std::uint32_t first;
+    std::uint32_t last;
+    constexpr bool holds(std::uint32_t track) const { return track >= first && track <= last; }
+    constexpr std::uint32_t count() const { return last - first + 1; }
+};
+inline constexpr TrackRange kHomeTracks{0, 9};
+inline constexpr TrackRange kNorthAmericanTracks{10, 27};
+inline constexpr TrackRange kEuropeanTracks{28, 45};
+inline constexpr std::uint32_t kOverseasCupTrack = 46;
+inline constexpr TrackRange kLocalTracks{47, 60};
+// One region after the other, the overseas cup's track between Europe's and the local ones.
+static_assert(kHomeTracks.first == 0 && kNorthAmericanTracks.first == kHomeTracks.last + 1 &&
+              kEuropeanTracks.first == kNorthAmericanTracks.last + 1 && kOverseasCupTrack == kEuropeanTracks.last + 1 &&
+              kLocalTracks.first == kOverseasCupTrack + 1 && kLocalTracks.last + 1 == kTrackCount);
+
+constexpr bool isHomeTrack(std::uint32_t track) { return kHomeTracks.holds(track); }
+constexpr bool isNorthAmericanTrack(std::uint32_t track) { return kNorthAmericanTracks.holds(track); }
+constexpr bool isEuropeanTrack(std::uint32_t track) { return kEuropeanTracks.holds(track); }
+constexpr bool isOverseasCupTrack(std::uint32_t track) { return track == kOverseasCupTrack; }
+constexpr bool isLocalTrack(std::uint32_t track) { return kLocalTracks.holds(track); }
+// Abroad: North America, Europe and the overseas cup's track.
+constexpr bool isOverseasTrack(std::uint32_t track) {
+    return isNorthAmericanTrack(track) || isEuropeanTrack(track) || isOverseasCupTrack(track);
+}
+
+// The tracks that rules single out by themselves.
+inline constexpr std::uint32_t kKyotoTrack = 0;
+inline constexpr std::uint32_t kKokuraTrack = 1;
+inline constexpr std::uint32_t kChukyoTrack = 3;
+inline constexpr std::uint32_t kTokyoTrack = 4;
+inline constexpr std::uint32_t kNakayamaTrack = 5;
+inline constexpr std::uint32_t kHanshinTrack = 8;
+inline constexpr std::uint32_t kAsahikawaTrack = 47;  // the first local track
+inline constexpr std::uint32_t kOiTrack = 49;
+static_assert(kAsahikawaTrack == kLocalTracks.first && isLocalTrack(kOiTrack));
 
 inline const std::uint8_t* trackRecord(std::uint32_t track) {
     return blockRecordOrFirst(RaceTrackMem, isValidTrackId(track) ? (track & 0xFFFFu) : 0,

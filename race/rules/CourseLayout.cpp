@@ -142,15 +142,15 @@ std::uint32_t trackHasSlowFinish(std::uint32_t track) {
 std::uint32_t trackStraightLength(std::uint32_t track) { return validTrack(track) ? kTrackScenery[track].straight : 0; }
 std::uint32_t trackPictureB(std::uint32_t track, std::uint32_t flag) {
     if (!validTrack(track)) return 0;
-    return kTrackScenery[track].pictureB + (track < 10 && flag == 0 ? 1 : 0);
+    return kTrackScenery[track].pictureB + (isHomeTrack(track) && flag == 0 ? 1 : 0);
 }
 
 std::uint32_t trackPictureC(std::uint32_t track, std::uint32_t flag) {
     if (!validTrack(track)) return 460;
     const std::uint32_t a = trackFlagA(track);
-    if ((track < 10 && flag != 0) || track >= 47) return 461 - a;
-    if (track >= 10 && track <= 27) return 463 - a;
-    if (track >= 28) return 465 - a;
+    if ((isHomeTrack(track) && flag != 0) || isLocalTrack(track)) return 461 - a;
+    if (isNorthAmericanTrack(track)) return 463 - a;
+    if (isEuropeanTrack(track) || isOverseasCupTrack(track)) return 465 - a;
     switch (track) {
     case 0: case 1: case 7: return 467 - a;
     case 3: case 8: case 9: return 469 - a;
@@ -170,11 +170,11 @@ std::uint32_t sceneryKind(std::uint32_t track, std::uint32_t turf, std::uint32_t
     case 5: return onTurf ? 2 : 3;
     case 8: return onTurf ? 6 : 7;
     case 2: case 6: case 7: case 9: return onTurf ? 8 : 9;
-    case 46: return 22;
+    case kOverseasCupTrack: return 22;
     default: break;
     }
-    if (track <= 27) return onTurf ? 18 : 19;
-    if (track <= 45) return trackFlagA(track) != 0 ? 20 : 21;
+    if (isNorthAmericanTrack(track)) return onTurf ? 18 : 19;
+    if (isEuropeanTrack(track)) return trackFlagA(track) != 0 ? 20 : 21;
     if (isAlternateSceneRace(race)) return trackFlagA(track) != 0 ? 17 : 15;
     return trackFlagA(track) != 0 ? 16 : 14;
 }

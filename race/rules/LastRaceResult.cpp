@@ -2,6 +2,7 @@
 
 #include "platform/SjisLiteral.h"
 #include "programme/world/NationalRecords.h"
+#include "programme/world/RaceTracks.h"
 #include "race/rules/RaceConditions.h"
 #include "race/rules/RaceSimulator.h"
 #include "world/IdTests.h"
@@ -136,7 +137,7 @@ void LastRaceResult::normaliseResultTimes() {
     courseRecord_ = 0;
     nationalRecord_ = 0;
     const std::uint32_t track = currentRaceTrack();
-    if (track >= 10) return;
+    if (!isHomeTrack(track)) return;
     const std::uint32_t metres = currentRaceDistance();
     const std::uint32_t dirt = resultSurface() == 1 ? 1 : 0;
     const std::uint32_t winner = resultWinnerHorse();

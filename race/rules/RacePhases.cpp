@@ -6,6 +6,7 @@
 
 #include "engine/IntMath.h"
 #include "engine/Random.h"
+#include "programme/world/RaceTracks.h"
 #include "race/rules/RaceConditions.h"
 #include "race/rules/RaceSimulation.h"
 
@@ -313,7 +314,7 @@ void runFinishPhase() {
         }
         if (slowFinish) {
             cap = std::max(cap - (runnerInnateFlag(i) != 0 ? 1 : 2), 0);
-            if (currentRaceTrack() == 8) cap = std::max(cap - 1, 0);
+            if (currentRaceTrack() == kHanshinTrack) cap = std::max(cap - 1, 0);
         }
         state.strength[i] = static_cast<std::uint32_t>(std::max(cap, 0));
     }

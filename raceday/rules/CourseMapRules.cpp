@@ -5,13 +5,16 @@
 #include "programme/world/RaceData.h"
 #include "programme/world/RaceKey.h"
 #include "programme/world/RacePriorities.h"
+#include "programme/world/RaceTracks.h"
 #include "world/Finders.h"
 #include "world/PlayerRecord.h"
 
 namespace qv {
 
 CourseMapRegion courseMapRegion(bool europe) {
-    return europe ? CourseMapRegion{28, 19, 0x20000000} : CourseMapRegion{10, 18, 0x40000000};
+    // The map of Europe has a lamp for the overseas cup's track after the European tracks.
+    return europe ? CourseMapRegion{kEuropeanTracks.first, kEuropeanTracks.count() + 1, 0x20000000}
+                  : CourseMapRegion{kNorthAmericanTracks.first, kNorthAmericanTracks.count(), 0x40000000};
 }
 
 std::uint32_t courseMapLampBits(bool europe) {

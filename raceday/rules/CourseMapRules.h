@@ -12,7 +12,7 @@ struct CourseMapRegion {
     std::uint32_t lampCount;
     std::uint32_t planFlag;
 };
-// North America (tracks 10-27) or Europe (tracks 28-46).
+// North America or Europe, with the overseas cup's track.
 CourseMapRegion courseMapRegion(bool europe);
 // Bit i set: lamp i (track firstTrack + i) lit.
 std::uint32_t courseMapLampBits(bool europe);

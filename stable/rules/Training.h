@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/NumberedId.h"
+#include "programme/world/RaceTracks.h"
 #include "world/IdTests.h"
 
 namespace qv {
@@ -55,8 +56,10 @@ void preparePartnerRecord(TrainingRecord& record, std::uint32_t partner, const T
 // The partner's name, or "なし" for a horse working alone.
 const char* partnerNameText(const TrainingRecord& record);
 
-// Tracks 0, 4, 5 and 8: the horses racing at any of them train together at home.
-constexpr bool isHomeTrainingTrack(std::uint32_t track) { return track == 0 || track == 4 || track == 5 || track == 8; }
+// The horses racing at any of these tracks train together at home.
+constexpr bool isHomeTrainingTrack(std::uint32_t track) {
+    return track == kKyotoTrack || track == kTokyoTrack || track == kNakayamaTrack || track == kHanshinTrack;
+}
 
 // The partner search of the manual choice (the automatic one runs the same tests and skips
 // horses that already partner another record): stores the searching horse, then the filter

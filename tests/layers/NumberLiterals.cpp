@@ -128,6 +128,34 @@ bool hasNamedNumber(const std::string& text, const std::regex& expression, int g
     return false;
 }
 
+// Whether the line compares a racetrack (a name that ends in track or Track, or TrackId, or a
+// call of one) with a number literal, either way round. A yes-or-no of a track
+// (raceIsLocalTrack(), isRaceAtAttendedTrack()) compared with 0 is not a track.
+bool comparesTrackWithNumber(const std::string& text) {
+    static const std::regex trackThenNumber(
+        R"(\b([A-Za-z_]\w*)(\((?:[^()]|\([^()]*\))*\))?\s*(==|!=|<=|>=|<|>)\s*[0-9])");
+    static const std::regex numberThenTrack(
+        R"((?:^|[^\w.])[0-9][0-9A-Fa-fxXuU']*\s*(==|!=|<=|>=|<|>)\s*(?:\w+(?:\.|->))*([A-Za-z_]\w*)\b)");
+    static const std::regex trackName(R"((^|[a-z0-9_])([tT]rack|TrackId)$)");
+    static const std::regex yesOrNo(R"(^(is|has)[A-Z]|Is[A-Z]|At[A-Z]\w*Track$)");
+    const auto isTrack = [](const std::string& name) {
+        return std::regex_search(name, trackName) && !std::regex_search(name, yesOrNo);
+    };
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), trackThenNumber); it != std::sregex_iterator();
+         ++it) {
+        if (isTrack((*it)[1].str())) return true;
+    }
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), numberThenTrack); it != std::sregex_iterator();
+         ++it) {
+        if (isTrack((*it)[2].str())) return true;
+    }
+    return false;
+}
+
+bool isMusicOrTracksOwnFile(const std::string& file) {
+    return file.rfind("engine/", 0) == 0 || file.rfind("platform/", 0) == 0 || file == "programme/world/RaceTracks.h";
+}
+
 }  // namespace
 
 std::vector<NumberLiteral> findNumberLiterals(const fs::path& root, const std::vector<Layer>& layers) {
@@ -159,6 +187,9 @@ std::vector<NumberLiteral> findNumberLiterals(const fs::path& root, const std::v
                 kind = LiteralKind::EventCode;
             } else if (text.find("Text(") != std::string::npos && printsWithBareLimit(lines, row)) {
                 kind = LiteralKind::TextLimit;
+            } else if (text.find("rack") != std::string::npos && !isMusicOrTracksOwnFile(file) &&
+                       comparesTrackWithNumber(text)) {
+                kind = LiteralKind::Track;
             } else {
                 continue;
             }

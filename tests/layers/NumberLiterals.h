@@ -10,10 +10,13 @@
 //   byte: a byte so written is a key's, a control byte's or a character's code), with digit
 //   separators and suffixes. A case label that is a two-byte CP932 character's code in hex
 //   (0x8141, the ideographic comma) is that character; a character literal is a character;
-// - a text printed with the column limit 0xFFFF, which is kNoTextLimit.
+// - a text printed with the column limit 0xFFFF, which is kNoTextLimit;
+// - a racetrack compared with a number: the tracks' regions (isHomeTrack, kLocalTracks, ...) and
+//   the tracks rules single out (kTokyoTrack) have their names beside the tracks.
 // The game's code is every folder of the table of layers but those of tools/ (the kit builds
 // keys from its own tables); the race key's own header, which writes the none and rest words,
-// is left out.
+// and the tracks' own, which names the regions, are left out, and the tracks of the engine and
+// the platform are the music's.
 #pragma once
 
 #include <filesystem>
@@ -24,7 +27,7 @@
 
 namespace qvtest {
 
-enum class LiteralKind { Id, CaseLabel, EventCode, TextLimit };
+enum class LiteralKind { Id, CaseLabel, EventCode, TextLimit, Track };
 
 struct NumberLiteral {
     LiteralKind kind = LiteralKind::Id;

@@ -1,5 +1,5 @@
-// No id, command, race or text limit is written as a number where its name belongs in the
-// game's code; and the search itself on a small tree of one line each.
+// No id, command, race, text limit or racetrack is written as a number where its name belongs
+// in the game's code; and the search itself on a small tree of one line each.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,6 +22,7 @@ const char* literalKindName(LiteralKind kind) {
         case LiteralKind::CaseLabel: return "case label";
         case LiteralKind::EventCode: return "event code";
         case LiteralKind::TextLimit: return "text limit";
+        case LiteralKind::Track: return "track";
     }
     return "?";
 }
@@ -41,7 +42,8 @@ TEST(NumberLiterals, TheGamesCodeNamesTheNumbersItUses) {
                                << " number(s) written where a name belongs: name a race key or race in "
                                   "data/races/keys.tsv, a picture or face in data/pictures, a window's commands "
                                   "in its enum class of commands (switch on commandOf), a scroll bar's codes by "
-                                  "their names (kScrollLineUp), a text printed whole with kNoTextLimit:"
+                                  "their names (kScrollLineUp), a text printed whole with kNoTextLimit, a track by "
+                                  "its region or name (programme/world/RaceTracks.h):"
                                << listedLiterals(found);
 }
 
@@ -99,7 +101,24 @@ TEST(NumberLiterals, EachLineThatWritesANumberWhereANameBelongsIsFound) {
         {"a limit on the call's next line", "news/Paper.cpp",
          "canvas.printText(kColumnX + 8, row * kRowHeight,\n                 \"(%s)\", 0xFFFF);", true,
          LiteralKind::TextLimit},
+        {"a track compared with a number", "race/RaceViewer.cpp", "if (track < 10 || track >= 47) {", true,
+         LiteralKind::Track},
+        {"a number compared with a track", "honours/HonoursScreen.cpp", "if (10 <= track) return;", true,
+         LiteralKind::Track},
+        {"the current race's track", "race/RaceCommentary.cpp", "if (currentRaceTrack() == 0) longRace();", true,
+         LiteralKind::Track},
+        {"a race's track id", "programme/world/RaceData.cpp", "return raceTrackId(f(race)) >= 48 ? 2 : 0;", true,
+         LiteralKind::Track},
+        {"a record's track", "raceday/Card.cpp", "if (row.race.track > 27) return;", true, LiteralKind::Track},
         {"a face read from a record", "world/Jockeys.h", "return FaceKey::fromData(Face::get(id));", false},
+        {"a track's region by name", "race/RaceViewer.cpp", "if (!isOverseasTrack(track)) {", false},
+        {"a track compared with a named one", "events/Single.cpp", "if (raceCardTrack() != kTokyoTrack) return;",
+         false},
+        {"a yes-or-no of a track", "race/RaceViewer.cpp", "if (race->raceIsLocalTrack() != 0) return;", false},
+        {"a track's straight", "race/Turn.cpp", "if (trackStraightLength(t) < 400) return;", false},
+        {"a course's index among its tracks", "versus/Course.cpp", "if (course.trackIndex < 0) return;", false},
+        {"a music track", "engine/SoundManager.cpp", "if (track < 0 || track > 99) return -1;", false},
+        {"the tracks' own header", "programme/world/RaceTracks.h", "return track <= 60;", false},
         {"a key read from a record", "world/HorseRecords.h", "return RaceKey::fromData(NextRace::get(id));", false},
         {"a key's word stored", "world/StableSlots.cpp", "storeLittle<std::uint16_t>(at, key.word());", false},
         {"a case label of two digits", "race/RaceTitleCard.cpp", "case 61: return 26;", false},

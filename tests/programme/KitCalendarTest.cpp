@@ -227,6 +227,52 @@ TEST_F(KitCalendar, TheNationalRecordsCoverTheTracksCourses) {
     EXPECT_EQ(records[275 * 16 + 14], 255);  // the spare entry
 }
 
+// The regions the rules tell the tracks by, and the tracks they single out, are the calendar's.
+TEST_F(KitCalendar, TheTrackRegionsAndNamedTracksAreTheCalendars) {
+    writeAll();
+    ASSERT_TRUE(loadRaceTables());
+    const struct {
+        std::uint32_t track;
+        const char* name;
+    } named[] = {{kKyotoTrack, "京都"_sj},
+                 {kKokuraTrack, "小倉"_sj},
+                 {kChukyoTrack, "中京"_sj},
+                 {kTokyoTrack, "東京"_sj},
+                 {kNakayamaTrack, "中山"_sj},
+                 {kHanshinTrack, "阪神"_sj},
+                 {kAsahikawaTrack, "旭川"_sj},
+                 {kOiTrack, "大井"_sj},
+                 {kHomeTracks.last, "福島"_sj},
+                 {kNorthAmericanTracks.first, "アーリントン"_sj},
+                 {kNorthAmericanTracks.last, "ローレルパーク"_sj},
+                 {kEuropeanTracks.first, "アスコット"_sj},
+                 {kEuropeanTracks.last, "ロンシャン"_sj},
+                 {kOverseasCupTrack, "ナドアルシバ"_sj},
+                 {kLocalTracks.last, "門別"_sj}};
+    for (const auto& n : named) EXPECT_STREQ(trackName(n.track), n.name) << "track " << n.track;
+    // Each track's country (0 Japan, 1 USA, 3 Ireland, 4 UK, 7 France, 10 Dubai) is its region's.
+    for (std::uint32_t track = 0; track < kTrackCount; ++track) {
+        const std::uint32_t country = trackCountry(track);
+        const int regions = isHomeTrack(track) + isNorthAmericanTrack(track) + isEuropeanTrack(track) +
+                            isOverseasCupTrack(track) + isLocalTrack(track);
+        EXPECT_EQ(regions, 1) << "track " << track << " stands in one region";
+        EXPECT_EQ(isOverseasTrack(track), !isHomeTrack(track) && !isLocalTrack(track)) << track;
+        bool countryFits = false;
+        if (isHomeTrack(track) || isLocalTrack(track)) {
+            countryFits = country == 0;
+        } else if (isNorthAmericanTrack(track)) {
+            countryFits = country == 1;
+        } else if (isEuropeanTrack(track)) {
+            countryFits = country == 3 || country == 4 || country == 7;
+        } else if (isOverseasCupTrack(track)) {
+            countryFits = country == 10;
+        }
+        EXPECT_TRUE(countryFits) << "track " << track << " of country " << country;
+    }
+    EXPECT_FALSE(isValidTrackId(kNoTrack));
+    EXPECT_FALSE(isHomeTrack(kNoTrack) || isOverseasTrack(kNoTrack) || isLocalTrack(kNoTrack));
+}
+
 kit::CalendarRow& rowOf(kit::RaceCalendar& calendar, std::uint32_t id) {
     for (kit::CalendarRow& row : calendar.rows) {
         if (row.race.id == id) return row;

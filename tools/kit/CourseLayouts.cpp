@@ -30,14 +30,14 @@ struct Laps {
 
 Laps lapsOf(std::uint32_t track) {
     // The ten home racecourses, each with its own size.
-    static constexpr Laps kHome[10] = {
+    static constexpr Laps kHome[qv::kHomeTracks.count()] = {
         {1894, 1608}, {1615, 1445}, {1640, 1487}, {1705, 1530}, {2083, 1899},
         {1840, 1493}, {2223, 1472}, {1626, 1476}, {2089, 1517}, {1600, 1445},
     };
-    if (track < 10) return kHome[track];
-    if (track <= 27) return {1400, 1609};  // a mile of dirt, the turf inside it
-    if (track <= 45) return {2400, 1800};  // the wide European courses
-    if (track == 46) return {2200, 1750};
+    if (qv::isHomeTrack(track)) return kHome[track];
+    if (qv::isNorthAmericanTrack(track)) return {1400, 1609};  // a mile of dirt, the turf inside it
+    if (qv::isEuropeanTrack(track)) return {2400, 1800};       // the wide European courses
+    if (qv::isOverseasCupTrack(track)) return {2200, 1750};
     return {1100, 1100 + 100.0 * (track % 5)};  // the local tracks, small and of differing size
 }
 

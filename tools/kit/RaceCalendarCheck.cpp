@@ -359,17 +359,21 @@ private:
         for (const CalendarTrack& t : c_.tracks) {
             const std::string where = "tracks.tsv:" + std::to_string(t.line) + " (" + t.name + ")";
             if (!seen.insert(t.id).second) fail("tracks", where + ": track " + std::to_string(t.id) + " is listed twice");
-            if (t.id <= 9 && t.name != kFixedTrackNames[t.id]) {
+            if (qv::isHomeTrack(t.id) && t.name != kFixedTrackNames[t.id]) {
                 fail("tracks", where + ": home track " + std::to_string(t.id) + " must be " + kFixedTrackNames[t.id]);
             }
-            if (t.id >= 47 && t.name != kLocalTrackNames[t.id - 47]) {
-                fail("tracks", where + ": local track " + std::to_string(t.id) + " must be " + kLocalTrackNames[t.id - 47]);
+            const std::uint32_t local = t.id - qv::kLocalTracks.first;
+            if (qv::isLocalTrack(t.id) && t.name != kLocalTrackNames[local]) {
+                fail("tracks", where + ": local track " + std::to_string(t.id) + " must be " + kLocalTrackNames[local]);
             }
-            bool groupFits = true;
-            if (t.id <= 9 || t.id >= 47) groupFits = t.group <= 5;
-            else if (t.id <= 27) groupFits = t.group >= 10 && t.group <= 13;
-            else if (t.id <= 45) groupFits = t.group >= 6 && t.group <= 9;
-            else groupFits = t.group == 14;
+            bool groupFits = t.group == 14;  // the overseas cup's track
+            if (qv::isHomeTrack(t.id) || qv::isLocalTrack(t.id)) {
+                groupFits = t.group <= 5;
+            } else if (qv::isNorthAmericanTrack(t.id)) {
+                groupFits = t.group >= 10 && t.group <= 13;
+            } else if (qv::isEuropeanTrack(t.id)) {
+                groupFits = t.group >= 6 && t.group <= 9;
+            }
             if (!groupFits) fail("tracks", where + ": condition group " + std::to_string(t.group) + " does not fit the track's country");
             for (std::uint32_t surface = 0; surface < 2; ++surface) {
                 for (std::uint32_t metres : surface == 0 ? t.turf : t.dirt) {
@@ -381,7 +385,7 @@ private:
             }
         }
         if (seen.size() != qv::kTrackCount) fail("tracks", "tracks.tsv lists " + std::to_string(seen.size()) + " of the 61 racetracks");
-        const CalendarTrack* tokyo = track(4);
+        const CalendarTrack* tokyo = track(qv::kTokyoTrack);
         if (tokyo != nullptr && !hasCourse(*tokyo, 0, 2400)) fail("tracks", "track 4 needs turf 2400 m (the versus default course)");
     }
 
@@ -390,8 +394,12 @@ private:
             for (std::uint32_t month = 0; month < 12; ++month) {
                 const std::uint32_t venue = c_.venues[area][month];
                 const std::string where = std::string("venues.tsv ") + kAreaNames[area] + " " + std::to_string(month + 1) + "月";
-                if (area <= 1 && venue > 9) fail("venues", where + ": areas 0 and 1 meet every month at a home track");
-                if (venue != kNoTrack && venue > 9) fail("venues", where + ": a meeting is held at a home track 0-9");
+                if (area <= 1 && !qv::isHomeTrack(venue)) {
+                    fail("venues", where + ": areas 0 and 1 meet every month at a home track");
+                }
+                if (venue != kNoTrack && !qv::isHomeTrack(venue)) {
+                    fail("venues", where + ": a meeting is held at a home track 0-9");
+                }
             }
         }
     }
@@ -513,10 +521,11 @@ private:
             if (number >= 6 && row != nullptr) fail("bc-day", describe(*row) + ": the November race day holds exactly six races");
         }
         for (const CalendarRow& row : c_.rows) {
-            if (row.area == 3 && (row.race.track < 10 || row.race.track > 27)) {
+            if (row.area == 3 && !qv::isNorthAmericanTrack(row.race.track)) {
                 fail("overseas-track", describe(row) + ": a USA race runs at tracks 10-27");
             }
-            if (row.area == 4 && (row.race.track < 28 || row.race.track > 46)) {
+            // The overseas cup's track counts with Europe.
+            if (row.area == 4 && !qv::isEuropeanTrack(row.race.track) && !qv::isOverseasCupTrack(row.race.track)) {
                 fail("overseas-track", describe(row) + ": a European race runs at tracks 28-46");
             }
             if (row.area >= 3 && row.race.grade < kG3) fail("overseas-graded", describe(row) + ": every overseas and local race is graded");
@@ -529,7 +538,10 @@ private:
             if (row.area != 5) continue;
             ++count;
             if (row.race.surface != 1) fail("local", describe(row) + ": local races are shown as dirt and must be dirt");
-            if (row.race.track < 48 || row.race.track > 60) fail("local", describe(row) + ": a local race runs at tracks 48-60");
+            // Not at 旭川, the first local track, which the graded races' regions count as home.
+            if (!qv::isLocalTrack(row.race.track) || row.race.track == qv::kAsahikawaTrack) {
+                fail("local", describe(row) + ": a local race runs at tracks 48-60");
+            }
         }
         if (count > 34) fail("local", std::to_string(count) + " local races: the schedule and its key list hold 34");
     }
@@ -791,7 +803,9 @@ private:
         std::set<std::pair<std::uint32_t, std::uint32_t>> seen;
         for (const CalendarRecord& record : c_.records) {
             const std::string where = "records.tsv:" + std::to_string(record.line);
-            if (record.track > 9) fail("records", where + ": course records are kept for the ten home tracks");
+            if (!qv::isHomeTrack(record.track)) {
+                fail("records", where + ": course records are kept for the ten home tracks");
+            }
             std::uint32_t course = qv::kNationalRecordCourses;
             for (std::uint32_t c = 0; c < qv::kNationalRecordCourses; ++c) {
                 if (qv::kRecordCourseMetres[c] == record.metres && (c >= qv::kFirstDirtRecordCourse) == (record.surface == 1)) course = c;

@@ -17,11 +17,10 @@ using namespace plat::literals;
 
 namespace {
 
-struct TrackGroup {
-    std::uint32_t count;
-    std::uint32_t firstId;
-};
-constexpr TrackGroup kTrackGroups[kTrackGroupCount] = {{10, 0}, {14, 47}, {18, 10}, {18, 28}, {1, 46}};
+// The groups of the course choice: the home tracks, the local, the North American, the
+// European and the overseas cup's.
+constexpr TrackRange kTrackGroups[kTrackGroupCount] = {
+    kHomeTracks, kLocalTracks, kNorthAmericanTracks, kEuropeanTracks, {kOverseasCupTrack, kOverseasCupTrack}};
 
 constexpr std::uint8_t kRandomWeatherTable[10] = {0, 2, 0, 3, 1, 0, 1, 2, 0, 1};
 
@@ -85,9 +84,9 @@ bool trackHasAnyCourse(std::uint32_t track) {
 
 // --- Course -----------------------------------------------------------------------------------
 
-std::uint32_t trackGroupSize(std::uint32_t group) { return group < kTrackGroupCount ? kTrackGroups[group].count : 0; }
+std::uint32_t trackGroupSize(std::uint32_t group) { return group < kTrackGroupCount ? kTrackGroups[group].count() : 0; }
 std::uint32_t trackGroupFirstId(std::uint32_t group) {
-    return group < kTrackGroupCount ? kTrackGroups[group].firstId : 0;
+    return group < kTrackGroupCount ? kTrackGroups[group].first : 0;
 }
 std::uint32_t courseTrack(const CourseChoice& course) {
     return trackGroupFirstId(static_cast<std::uint32_t>(course.group)) + static_cast<std::uint32_t>(course.trackIndex);
@@ -95,9 +94,9 @@ std::uint32_t courseTrack(const CourseChoice& course) {
 
 void courseOfTrack(std::uint32_t track, CourseChoice& course) {
     for (std::uint32_t g = 0; g < kTrackGroupCount; ++g) {
-        if (track >= kTrackGroups[g].firstId && track < kTrackGroups[g].firstId + kTrackGroups[g].count) {
+        if (kTrackGroups[g].holds(track)) {
             course.group = static_cast<std::int32_t>(g);
-            course.trackIndex = static_cast<std::int32_t>(track - kTrackGroups[g].firstId);
+            course.trackIndex = static_cast<std::int32_t>(track - kTrackGroups[g].first);
             return;
         }
     }
