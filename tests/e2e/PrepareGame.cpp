@@ -3,65 +3,74 @@
 //
 //   qv-e2e-prepare NAME USERDATA PROGRAM
 //
-// "stable": a new game of the kit's world in which the player owns two four-year-olds of the
-// 関東 stables: the first runs in this week's races, the second five weeks from now.
+// Each saved game is a world a player reaches: a new game of the kit's world played week by week
+// from its first weekday by the season's own steps (the weekly update with the week's entries
+// and jockey bookings, the weekly stable step, both race days with every race run and booked by
+// the race day's own result book, the month ends), unwatched and without greetings, up to the
+// weekday of the saved week, whose weekly update has made the week's fields; a loaded game
+// resumes that week. Only then is the player given what the script needs: racehorses of the world
+// that the weeks entered or booked as the script wants them, the plans he could make for them,
+// money, broodmares, memorial horses, honours or the ending seen. Before the save the world must
+// keep what the kit's world check and the season's invariants hold of every world of play
+// (preparedWorldFaults); a broken one fails the preparation, naming what is wrong.
+//
+// "stable": the first week, in which the player owns two four-year-olds of the 関東 stables: the
+// first planned for a Sunday race five weeks from now, the second entered in this week's races.
 // "stable_talks": the same in the last week of January, when the horse cards offer the talks
 // with the trainer.
-// "entries": the same world in which the player owns one four-year-old of the 関東 stables,
-// planned for a Sunday race of next week that no other horse plans, so that its entry is
-// confirmed in that week and the secretary warns that the race may not be held.
+// "entries": the first week, in which the player owns one four-year-old of the 関東 stables,
+// planned for a Sunday race of next week, so that its entry is confirmed in that week.
 // "entryday": as "entries", with ten racehorses of its age that may enter the race planned for
 // it too (and no other), so that the race keeps its field and the horse runs on the race day
 // after its entry.
-// "raceday": the same world in which the player's four-year-old stands among twelve entrants
-// of this week's Sunday race, so that the race day has a race of his to follow.
-// "workout": as "raceday", the rivals all of the player's horse's stables, so that the final
-// workout of the week finds partners among them.
-// "firstwin": as "raceday", with the player's horse far the ablest of a field of the least able
-// racehorses of its age, so that it wins and the secretary's first-win scene follows.
-// "racescene": as "raceday", the rivals of as many owners as the horses of its age give, so
-// that the race shows many racing colours.
-// "grade1": the week of the first home grade-1 race of the calendar open to the player's
-// four-year-old of the 関東 stables (the February dirt race), the horse far the ablest among
-// eleven of the least able racehorses of its age entered in it, so that the race day shows the
-// parade, the race and the winner's close-up.
-// "monthend": the last week of February of a new game in which the player owns a four-year-old
-// of the 関東 stables with eleven results in the month's races, so that the week's end shows the
-// month's results, a page and a scroll bar.
-// "newspaper": a new game at the second week of May whose last week has results in its home
-// graded races, its local race and its overseas races, so that every page of the weekly
-// newspaper has something to show.
-// "memorial": a new game with four horses of the world in the memorial hall (two pages, one
+// "raceday": the first week, in which the player's horse of the 関東 stables is entered in the
+// main race of the 関東 venue's Sunday (or the race nearest before it that enters one) in a field
+// of more than eight, the least able of those it enters, so that the race day has a race of his
+// to follow, with every kind of ticket sold, which he loses.
+// "firstwin": as "raceday" in a field of any size, the player's horse the ablest of those and
+// made far the ablest of its field, so that it wins and the secretary's first-win scene follows.
+// "racescene": as "raceday", in the Sunday race of the 関東 venue whose field has the most owners,
+// so that the race shows many racing colours.
+// "grade1": the week of the first home grade-1 race of the calendar for four-year-olds alone (a
+// spring classic), in which the player owns the ablest horse its field enters, made far the
+// ablest, so that the race day shows the parade, the race and the winner's close-up.
+// "monthend": the last week of February, in which the player owns racehorses with eleven results
+// in the month's races and none entered this week, so that the week's end shows the month's
+// results, a page and a scroll bar.
+// "newspaper": the second week of May, whose last week has results in its home graded races, its
+// local race and its overseas races, so that every page of the weekly newspaper has something to
+// show.
+// "memorial": the first week, with four horses of the world in the memorial hall (two pages, one
 // career long enough to scroll) and a few honours won: two titles and four big races.
 // "ceremony": "memorial" in which the first memorial horse is this new year's honour, ridden
 // by the jockey of its races and named with its first race, so that the first Saturday
 // holds its retirement ceremony before 4R.
-// "story": a new game in which the third friend has reached her second stage, so that the first
-// friend can be met at a farm of Hokkaido's district 1 (where every farm of Hokkaido is put),
-// and in which the ending has been seen, so that the system menu offers the staff roll.
-// "year_end": a new game in the last week of December whose year has results: a winner and a
-// second for every GI of the calendar (the player's four-year-old among the winners) with their
-// jockeys, counters and prize money, and a chronicle of two dozen entries.
-// "auction": a new game in the last week of September with money to spare, so that the next
-// week opens the October broodmare auction and the player can buy a mare for his farm.
-// "abroad": a new game in which the player owns two four-year-olds of the 関東 stables: the
-// first is abroad, registered with its jockey for an overseas grade-1 race of next week, the
-// second plans an overseas race four weeks from this one, so that the end of this week opens
-// the second's registration, next week's update confirms the first's entry and next week's
-// Saturday offers the trip to its race.
-// "two_mares": a new game in the last week of December whose farm holds two broodmares, so that
-// the new year's list of their values has two rows (the opening gives one mare).
+// "story": the first week of a game in which the ending has been seen, so that the system menu
+// offers the staff roll.
+// "year_end": the last week of December, in which the player owns a racehorse that won a home
+// graded race of the year, with a chronicle of two dozen entries.
+// "auction": the last week of September with money to spare, so that the next week opens the
+// October broodmare auction and the player can buy a mare for his farm.
+// "abroad": the week before an overseas grade-1 race, in which the player owns two four-year-olds
+// of the 関東 stables: the first is abroad, registered with its jockey for that race, the second
+// plans an overseas race four weeks from this one, so that the end of this week opens the
+// second's registration, next week's update confirms the first's entry and next week's Saturday
+// offers the trip to its race.
+// "two_mares": the last week of December, in which the player's farm holds two broodmares, so
+// that the new year's list of their values has two rows (the opening gives one mare).
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "RaceKeys.h"
 #include "engine/GlobalBlocks.h"
 #include "events/world/EventFlags.h"
 #include "game/NewGame.h"
 #include "game/SaveFile.h"
+#include "game/Services.h"
 #include "game/StartUp.h"
 #include "game/world/GameState.h"
 #include "honours/world/Chronicle.h"
@@ -77,142 +86,143 @@
 #include "programme/world/RaceOpenTable.h"
 #include "programme/world/ResultHistory.h"
 #include "programme/world/WeeklyRaceSlots.h"
-#include "raceday/rules/ResultBook.h"
+#include "race/rules/RunnerTable.h"
+#include "tests/game/BreedingStockChecks.h"
+#include "tests/game/SeasonChecks.h"
+#include "tests/game/SeasonWeeks.h"
+#include "tools/kit/WorldChecks.h"
 #include "world/Breeders.h"
 #include "world/Finders.h"
-#include "world/FriendsAndSecretaries.h"
 #include "world/HorseRecords.h"
-#include "world/Jockeys.h"
 #include "world/Mares.h"
 #include "world/PlayerRecord.h"
 #include "world/StableSlots.h"
-#include "world/Trainers.h"
 
 using namespace plat::literals;
 
 namespace {
 
-// The first Sunday race of the 関東 venue in the week that many weeks ahead.
-qv::RaceKey sundayRaceIn(std::uint32_t weeksAhead, std::uint32_t age) {
-    const std::uint32_t at = qv::currentMonth() * 4 + qv::currentWeek() + weeksAhead;
-    const std::uint32_t month = (at / 4) % 12;
-    const std::uint32_t week = at % 4;
-    for (std::uint32_t number = 5; number < 7; --number) {
-        if (qv::raceOpenAt(0, month, week, 1, number) < qv::kNoRace) {
-            return qv::makeRaceKey(month, week, 1, 0, number, age);
-        }
-    }
-    return qv::kNoRaceKey;
-}
+// --- The weeks played ----------------------------------------------------------------------
 
-// The player's horses, one for each of the weeks ahead given.
-bool givePlayerHorses(const std::vector<std::uint32_t>& weeksAhead) {
-    std::vector<std::uint16_t> horses(qv::kNoHorse + 1);
-    // 関東 horses of four, as the finder's groups read.
-    const std::uint32_t count = qv::findHorsesByFlags(0x80000000u | 0x00400000u, horses.data());
-    std::uint32_t made = 0;
-    for (std::uint32_t i = 0; i < count && made < weeksAhead.size(); ++i) {
-        const std::uint32_t h = horses[i];
-        if (!qv::isMainHorseId(h) || qv::isHorseResting(h) || qv::isHorseRetired(h) != 0) continue;
-        const qv::RaceKey key = sundayRaceIn(weeksAhead[made], qv::horseAge(h));
-        if (!qv::isValidRaceKey(key)) continue;
-        qv::setHorseOwner(h, qv::kPlayerOwner);
-        const std::uint32_t slot = qv::addOwnHorse(h);
-        if (!qv::isValidStableSlot(slot)) return false;
-        // Stored as it stands: the game's entry rules are not what this save is about.
-        qv::HorseRecord::NextRace::set(h, key.word());
-        qv::setHorseCondition(h, 20);
-        qv::setHorseFatigue(h, 6);
-        ++made;
+// The played weeks run without a player: no greetings to click through and the race days
+// unwatched. The options are given back before the save, so that the script meets a new game's.
+class UnwatchedWeeks {
+public:
+    UnwatchedWeeks()
+        : greetings_(qv::optionFlag10()), programmeWindow_(qv::optionFlag11()), mode_(qv::raceProgramMode()) {
+        for (std::uint32_t k = 0; k < 3; ++k) flags_[k] = qv::raceProgramFlag(k);
+        qv::setOptionFlag10(0);
+        qvtest::watchNoRaces();
     }
-    return made == weeksAhead.size();
-}
+    ~UnwatchedWeeks() {
+        qv::setOptionFlag10(greetings_);
+        qv::setOptionFlag11(programmeWindow_);
+        qv::setRaceProgramMode(mode_);
+        for (std::uint32_t k = 0; k < 3; ++k) qv::setRaceProgramFlag(k, flags_[k]);
+    }
+    UnwatchedWeeks(const UnwatchedWeeks&) = delete;
+    UnwatchedWeeks& operator=(const UnwatchedWeeks&) = delete;
 
-// Which racehorses of its age a prepared race takes beside the player's horse.
-enum class PreparedField {
-    FirstFound,  // in the order of the horse table
-    Weakest,     // the least able first, the player's horse made far the ablest
-    ManyOwners,  // in the order of the horse table, each owner's first before anyone's second
-    SameRegion,  // in the order of the horse table, of the player's horse's stables only
+private:
+    int greetings_;
+    int programmeWindow_;
+    std::uint32_t mode_;
+    int flags_[3] = {};
 };
 
-// Twelve entrants for the race of the player's first horse this week: his horse first, then
-// racehorses of its age as the field asks, each with a jockey of the main table.
-bool fillPlayersRace(PreparedField field = PreparedField::FirstFound) {
-    const std::uint32_t horse = qv::ownHorseId(0);
-    const auto key = static_cast<qv::RaceKey>(qv::horseNextRace(horse));
-    const std::uint32_t slot = qv::raceSlotThisWeek(key);
-    if (!qv::isRaceGroupIndex(slot)) return false;
-    qv::clearWeeklyEntry(slot);
-    std::uint32_t count = 0;
-    std::uint32_t jockey = 0;
-    const auto enter = [&](std::uint32_t h) {
-        while (jockey < qv::kMainJockeyCount && qv::isJockeyRetired(jockey) != 0) ++jockey;
-        qv::setWeeklyEntrantAt(slot, count, h);
-        qv::setWeeklyEntrantJockey(slot, count, jockey++);
-        qv::HorseRecord::NextRace::set(h, key.word());
-        ++count;
-    };
-    enter(horse);
-    std::vector<std::uint32_t> rivals;
-    for (std::uint32_t h = 0; h < qv::kMainHorseCount; ++h) {
-        if (h == horse || qv::horseAge(h) != qv::horseAge(horse) || qv::isPlayersHorse(h)) continue;
-        if (qv::isHorseAtStud(h) != 0 || qv::isHorseRetired(h) != 0 || qv::isHorseResting(h)) continue;
-        if (field == PreparedField::SameRegion && qv::horseRegion(h) != qv::horseRegion(horse)) continue;
-        rivals.push_back(h);
-    }
-    if (field == PreparedField::Weakest) {
-        std::stable_sort(rivals.begin(), rivals.end(),
-                         [](std::uint32_t a, std::uint32_t b) { return qv::horseAbility(a) < qv::horseAbility(b); });
-        qv::setHorseAbility(horse, 100);
-        qv::setHorseSpeed(horse, 100);
-        qv::setHorseStamina(horse, 100);
-    }
-    if (field == PreparedField::ManyOwners) {
-        // Each rival's round: how many horses of its owner come before it.
-        std::vector<std::uint32_t> seen(qv::kNoOwner + 1);
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> rounds;
-        for (const std::uint32_t h : rivals) {
-            const std::uint32_t owner = std::min<std::uint32_t>(qv::horseOwner(h), qv::kNoOwner);
-            rounds.emplace_back(seen[owner]++, h);
-        }
-        std::stable_sort(rounds.begin(), rounds.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (std::size_t i = 0; i < rivals.size(); ++i) rivals[i] = rounds[i].second;
-    }
-    for (std::size_t i = 0; i < rivals.size() && count < 12; ++i) enter(rivals[i]);
-    // The week's end keeps a race only with its planned entrants counted.
-    qv::setPlannedEntrantCount(key, count);
-    return count == 12;
+// The week of the first year as one number, 0 for January's first.
+std::uint32_t weekOfYear(std::uint32_t month, std::uint32_t week) { return month * 4 + week; }
+std::uint32_t currentWeekOfYear() { return weekOfYear(qv::currentMonth(), qv::currentWeek()); }
+
+// The weekday of that week of a new game's first year as a player reaches it: the weeks before
+// it played whole, then its own weekly update, which enters the week's fields.
+bool playToWeekday(std::uint32_t month, std::uint32_t week) {
+    const std::uint32_t target = weekOfYear(month, week);
+    if (currentWeekOfYear() > target) return false;
+    const UnwatchedWeeks unwatched;
+    qv::countPlannedRaces();
+    while (currentWeekOfYear() < target && qv::isGameOver() == 0) qvtest::runSeasonWeek([] {});
+    qv::runWeeklyUpdate();
+    return currentWeekOfYear() == target && qv::isGameOver() == 0;
 }
 
-// The week of the first home grade-1 race of the calendar open to the player's horse: the
-// calendar moved there, the horse planned for it and entered among eleven of the least able
-// racehorses of its age.
-bool prepareGradeOne() {
-    if (!givePlayerHorses({0})) return false;
-    const std::uint32_t horse = qv::ownHorseId(0);
-    for (std::uint32_t month = 0; month < 12; ++month) {
-        for (std::uint32_t week = 0; week < 4; ++week) {
-            for (std::uint32_t day = 0; day < 2; ++day) {
-                for (std::uint32_t area = 0; area < 2; ++area) {
-                    for (std::uint32_t number = 0; number < 12; ++number) {
-                        const qv::RaceKey key = qv::makeRaceKey(month, week, day, area, number, qv::horseAge(horse));
-                        const std::uint32_t race = qv::raceOfKey(key);
-                        if (!qv::isG1Race(race)) continue;
-                        qv::setCurrentDate(month, week, 0);
-                        qv::HorseRecord::NextRace::set(horse, key.word());
-                        return fillPlayersRace(PreparedField::Weakest);
-                    }
-                }
-            }
-        }
+// --- What the player is given ------------------------------------------------------------
+
+// A racehorse of the world in training that the player may be given.
+bool isGivenHorse(std::uint32_t h) {
+    if (!qv::isMainHorseId(h) || qv::isPlayersHorse(h) || qv::isHorseResting(h)) return false;
+    return qv::isHorseRetired(h) == 0 && qv::isHorseAtStud(h) == 0;
+}
+bool isKantoHorse(std::uint32_t h) { return qv::horseRegion(h) == 0; }
+// One of the 関東 stables, four years old.
+bool isKantoFourYearOld(std::uint32_t h) { return isGivenHorse(h) && isKantoHorse(h) && qv::horseAge(h) == 4; }
+
+// The slot of this week's race the horse is entered for; kNoWeeklySlot when none.
+std::uint32_t enteredSlot(std::uint32_t h) {
+    const std::uint32_t slot = qv::raceSlotThisWeek(qv::horseNextRace(h));
+    if (!qv::isRaceGroupIndex(slot)) return qv::kNoWeeklySlot;
+    return qv::findWeeklyEntrant(slot, h) < qv::kEntrantPositions ? slot : qv::kNoWeeklySlot;
+}
+
+// Whether the horse plans a race of this week (entered or not: the week's race days run it or
+// take its plan away).
+bool plansThisWeek(std::uint32_t h) { return qv::isRaceGroupIndex(qv::raceSlotThisWeek(qv::horseNextRace(h))); }
+
+bool giveToPlayer(std::uint32_t h) {
+    qv::setHorseOwner(h, qv::kPlayerOwner);
+    return qv::isValidStableSlot(qv::addOwnHorse(h));
+}
+
+// The player's horse made far the ablest of any field, so that it wins its race.
+void makeFarTheAblest(std::uint32_t h) {
+    qv::setHorseAbility(h, 100);
+    qv::setHorseSpeed(h, 100);
+    qv::setHorseStamina(h, 100);
+}
+
+// The key of a Sunday race of the 関東 venue that many weeks ahead, for a horse of that age.
+qv::RaceKey kantoSundayKey(std::uint32_t weeksAhead, std::uint32_t number, std::uint32_t age) {
+    const std::uint32_t at = currentWeekOfYear() + weeksAhead;
+    return qv::makeRaceKey((at / 4) % 12, at % 4, 1, 0, number, age);
+}
+
+// A race of the horse's own class, as its trainer's planners choose them: no graded race for a
+// maiden, nor a maiden race for a winner.
+constexpr std::uint32_t kOwnClassFit = 1;
+
+// The horse's plan as the player makes it in the rotation: the main Sunday race of the 関東
+// venue that many weeks ahead of its own class (or the nearest race before it that is).
+bool planKantoSundayRace(std::uint32_t h, std::uint32_t weeksAhead) {
+    const std::uint32_t at = currentWeekOfYear() + weeksAhead;
+    for (std::uint32_t number = 6; number-- > 0;) {
+        if (qv::raceOpenAt(0, (at / 4) % 12, at % 4, 1, number) >= qv::kNoRace) continue;
+        const qv::RaceKey key = kantoSundayKey(weeksAhead, number, qv::horseAge(h));
+        if (qv::canEnterRace(key, h) != kOwnClassFit) continue;
+        qv::setHorseNextRace(h, key, 0);
+        return qv::horseNextRace(h) == key;
     }
     return false;
 }
 
-// Entries for a race of next week that keeps its field: the player's first horse plans the first
-// Sunday race of 関東 it may enter for which ten racehorses of its age may enter too, and they
-// plan it as well, their counters kept by the planner's own setter.
+// Four-year-olds of the 関東 stables for the player, one for each of the weeks ahead given: for
+// this week (0) one the week's fields enter, for a later week one this week does not enter,
+// planned for a Sunday race of that week. None is of a higher class than those given before it,
+// so that the player's list of them (by class, the highest first, a class in the order given)
+// shows them in the order given.
+bool givePlayerHorses(const std::vector<std::uint32_t>& weeksAhead) {
+    std::vector<std::uint32_t> given;
+    for (std::uint32_t h = 0; h < qv::kMainHorseCount && given.size() < weeksAhead.size(); ++h) {
+        if (!isKantoFourYearOld(h)) continue;
+        if (!given.empty() && qv::horseClass(h) > qv::horseClass(given.back())) continue;
+        const std::uint32_t ahead = weeksAhead[given.size()];
+        if (ahead == 0 ? enteredSlot(h) == qv::kNoWeeklySlot : plansThisWeek(h)) continue;
+        if (ahead != 0 && !planKantoSundayRace(h, ahead)) continue;
+        if (!giveToPlayer(h)) return false;
+        given.push_back(h);
+    }
+    return given.size() == weeksAhead.size();
+}
+
 // The horses of the world that plan the race, but for the one given, plan none.
 void clearOtherPlans(qv::RaceKey key, std::uint32_t kept) {
     for (std::uint32_t h = 0; qv::isValidHorseId(h); ++h) {
@@ -221,27 +231,22 @@ void clearOtherPlans(qv::RaceKey key, std::uint32_t kept) {
     }
 }
 
-// The race of the player's first horse, which no other horse plans.
-bool emptyPlayersNextRace() {
-    const std::uint32_t horse = qv::ownHorseId(0);
-    const qv::RaceKey key = qv::horseNextRace(horse);
-    clearOtherPlans(key, horse);
-    return qv::isRealRaceKey(key);
-}
-
+// Entries for a race of next week that keeps its field: the player's first horse plans the first
+// Sunday race of 関東 of its own class for which ten racehorses of its age and class, none
+// entered this week, may enter too, and they plan it as well, their counters kept by the
+// planner's own setter.
 bool fillPlayersNextRace() {
     const std::uint32_t horse = qv::ownHorseId(0);
-    const std::uint32_t at = qv::currentMonth() * 4 + qv::currentWeek() + 1;
+    const std::uint32_t at = currentWeekOfYear() + 1;
     for (std::uint32_t number = 0; number < 7; ++number) {
         if (qv::raceOpenAt(0, (at / 4) % 12, at % 4, 1, number) >= qv::kNoRace) continue;
-        const qv::RaceKey key = qv::makeRaceKey((at / 4) % 12, at % 4, 1, 0, number, qv::horseAge(horse));
+        const qv::RaceKey key = kantoSundayKey(1, number, qv::horseAge(horse));
         std::vector<std::uint32_t> rivals;
         for (std::uint32_t h = 0; h < qv::kMainHorseCount && rivals.size() < 10; ++h) {
-            if (h == horse || qv::horseAge(h) != qv::horseAge(horse) || qv::isPlayersHorse(h)) continue;
-            if (qv::isHorseAtStud(h) != 0 || qv::isHorseRetired(h) != 0 || qv::isHorseResting(h)) continue;
-            if (qv::canEnterRace(key, h) != 0) rivals.push_back(h);
+            if (h == horse || qv::horseAge(h) != qv::horseAge(horse) || !isGivenHorse(h)) continue;
+            if (!plansThisWeek(h) && qv::canEnterRace(key, h) == kOwnClassFit) rivals.push_back(h);
         }
-        if (qv::canEnterRace(key, horse) == 0 || rivals.size() < 10) continue;
+        if (qv::canEnterRace(key, horse) != kOwnClassFit || rivals.size() < 10) continue;
         clearOtherPlans(key, horse);
         qv::setHorseNextRace(horse, key, 0);
         for (const std::uint32_t h : rivals) qv::setHorseNextRace(h, key, 0);
@@ -250,61 +255,177 @@ bool fillPlayersNextRace() {
     return false;
 }
 
-// Eleven results of the player's horse in February's first three weeks, each linked to the one
-// before, in places 1 to 11; the calendar at February's last week.
-bool giveMonthResults() {
-    qv::setCurrentDate(1, 3, 0);
-    std::vector<std::uint16_t> horses(qv::kNoHorse + 1);
-    const std::uint32_t count = qv::findHorsesByFlags(0x80000000u | 0x00400000u, horses.data());
-    std::uint32_t horse = qv::kNoHorse;
-    for (std::uint32_t i = 0; i < count && horse == qv::kNoHorse; ++i) {
-        const std::uint32_t h = horses[i];
-        if (qv::isMainHorseId(h) && !qv::isHorseResting(h) && qv::isHorseRetired(h) == 0) horse = h;
+// Which of this week's races the player's horse is found in, and which of its entrants it is.
+enum class PreparedRace {
+    MainRace,    // the main Sunday race of the 関東 venue, or the nearest before it with one
+    LargeField,  // the same of more than eight entrants: its odds board has the runner pairs too
+    ManyOwners,  // the Sunday race of the 関東 venue whose field has the most owners
+};
+enum class PreparedEntrant {
+    LeastAble,  // likely beaten
+    Ablest,
+};
+
+// The entrant of the 関東 stables of one of this week's Sunday races of the 関東 venue that the
+// player may be given, the least able or the ablest of those; kNoHorse when the race is not
+// held or enters none. runners and owners count the field and its owners.
+std::uint32_t kantoSundayEntrant(std::uint32_t number, PreparedEntrant which, std::uint32_t& runners,
+                                 std::size_t& owners) {
+    std::uint16_t horses[qv::kEntrantPositions];
+    runners = qv::copyWeeklyEntrants(qv::weekSlotIndex(0, 1, number), horses, nullptr);
+    std::set<std::uint32_t> ownersOfField;
+    std::uint32_t entrant = qv::kNoHorse;
+    for (std::uint32_t p = 0; p < runners; ++p) {
+        const std::uint32_t h = horses[p];
+        ownersOfField.insert(qv::horseOwner(h));
+        if (!isGivenHorse(h) || !isKantoHorse(h)) continue;
+        const bool better = entrant == qv::kNoHorse ||
+                            (which == PreparedEntrant::Ablest ? qv::horseAbility(h) > qv::horseAbility(entrant)
+                                                              : qv::horseAbility(h) < qv::horseAbility(entrant));
+        if (better) entrant = h;
     }
-    if (horse == qv::kNoHorse) return false;
-    qv::setHorseOwner(horse, qv::kPlayerOwner);
-    if (!qv::isValidStableSlot(qv::addOwnHorse(horse))) return false;
-    qv::clearHorseLatestResult(horse);
-    std::uint32_t given = 0;
-    for (std::uint32_t week = 0; week < 3; ++week) {
+    owners = ownersOfField.size();
+    return runners >= qv::kMinRunnersToHold ? entrant : qv::kNoHorse;
+}
+
+// The player's horse of the 関東 stables among the entrants of one of this week's Sunday races of
+// the 関東 venue, entered there as the week's fields entered it.
+std::uint32_t givePlayerAnEntrant(PreparedRace race, PreparedEntrant which) {
+    // The main race is the 6R; the 7R closes the day.
+    constexpr std::uint32_t kMainRaceNumber = 5;
+    // A field above eight runners sells the runner pairs.
+    constexpr std::uint32_t kLargeFieldAbove = 8;
+    std::uint32_t chosen = qv::kNoHorse;
+    std::size_t most = 0;
+    for (std::uint32_t number = 0; number < 7; ++number) {
+        std::uint32_t runners = 0;
+        std::size_t owners = 0;
+        if (race != PreparedRace::ManyOwners) {
+            if (number > kMainRaceNumber) break;
+            chosen = kantoSundayEntrant(kMainRaceNumber - number, which, runners, owners);
+            if (race == PreparedRace::LargeField && runners <= kLargeFieldAbove) chosen = qv::kNoHorse;
+            if (chosen != qv::kNoHorse) break;
+            continue;
+        }
+        const std::uint32_t entrant = kantoSundayEntrant(number, which, runners, owners);
+        if (entrant != qv::kNoHorse && owners > most) {
+            chosen = entrant;
+            most = owners;
+        }
+    }
+    return chosen != qv::kNoHorse && giveToPlayer(chosen) ? chosen : qv::kNoHorse;
+}
+
+// The week of the first home grade-1 race of the calendar for four-year-olds alone, played to,
+// and the player's horse the ablest entrant of its field, made far the ablest.
+bool prepareGradeOne() {
+    for (std::uint32_t at = 0; at < 48; ++at) {
         for (std::uint32_t day = 0; day < 2; ++day) {
-            for (std::uint32_t number = 0; number < 12 && given < 11; number += 3) {
-                if (qv::raceOpenAt(0, 1, week, day, number) >= qv::kNoRace) continue;
-                const qv::RaceKey key = qv::makeRaceKey(1, week, day, 0, number, qv::horseAge(horse));
-                qv::setResultHorseAt(key, given, horse, 0);
-                qv::setResultJockeyAt(key, given, given, 0);
-                qv::setResultPreviousRaceAt(key, given, qv::horseLatestResult(horse), 0);
-                qv::setHorseLatestResult(horse, key);
-                ++given;
+            for (std::uint32_t area = 0; area < 3; ++area) {
+                for (std::uint32_t number = 0; number < 7; ++number) {
+                    const qv::RaceKey key = qv::raceKeyAt(area, at / 4, at % 4, day, number);
+                    const std::uint32_t race = qv::raceOfKey(key);
+                    if (key == qv::kNoRaceKey || !qv::isG1Race(race)) continue;
+                    if (!qv::raceAgeFits(race, 4) || qv::raceAgeFits(race, 5)) continue;
+                    if (!playToWeekday(at / 4, at % 4)) return false;
+                    std::uint16_t horses[qv::kEntrantPositions];
+                    const std::uint32_t count = qv::copyWeeklyEntrants(qv::raceSlotThisWeek(key), horses, nullptr);
+                    std::uint32_t horse = qv::kNoHorse;
+                    for (std::uint32_t p = 0; p < count; ++p) {
+                        if (!isGivenHorse(horses[p])) continue;
+                        if (horse == qv::kNoHorse || qv::horseAbility(horses[p]) > qv::horseAbility(horse))
+                            horse = horses[p];
+                    }
+                    if (horse == qv::kNoHorse || !giveToPlayer(horse)) return false;
+                    makeFarTheAblest(horse);
+                    return true;
+                }
             }
         }
     }
-    return given == 11;
+    return false;
 }
 
-// A horse of the world in a memorial slot with a made-up career of starts graded races (the
-// new game's result history is empty): wins first, then seconds, thirds and the rest.
+// This season's starts of the horse in the month.
+std::uint32_t startsInMonth(std::uint32_t h, std::uint32_t month) {
+    std::uint32_t starts = 0;
+    qv::RaceKey key = qv::horseLatestResult(h);
+    for (std::uint32_t step = 0; step < qv::kMaxChainResults && qv::isCareerRaceKey(key); ++step) {
+        if (key.year() != qv::horseAge(h)) break;
+        const std::uint32_t place = qv::resultPlaceOf(key, h, 0);
+        if (place >= qv::kResultPlaces) break;
+        if (key.month() == month) ++starts;
+        key = qv::resultPreviousRaceAt(key, place, 0);
+    }
+    return starts;
+}
+
+// February's last week, and racehorses of the player whose starts in February's first three
+// weeks number eleven; none of them plans a race of this week (the month's list keeps eleven
+// rows) or of the next (March's first update asks nothing of the player).
+bool giveMonthResults() {
+    constexpr std::uint32_t kFebruary = 1;
+    constexpr std::uint32_t kListed = 11;
+    if (!playToWeekday(kFebruary, 3)) return false;
+    std::uint32_t listed = 0;
+    for (std::uint32_t h = 0; h < qv::kMainHorseCount && listed < kListed; ++h) {
+        if (!isGivenHorse(h) || plansThisWeek(h)) continue;
+        const qv::RaceKey next = qv::horseNextRace(h);
+        if (qv::isRealRaceKey(next) && qv::weeksUntilRaceKey(next) <= 1) continue;
+        const std::uint32_t starts = startsInMonth(h, kFebruary);
+        if (starts == 0 || listed + starts > kListed) continue;
+        if (!giveToPlayer(h)) return false;
+        listed += starts;
+    }
+    return listed == kListed;
+}
+
+// A horse of the world in a memorial slot with a made-up career, kept as the honours scan keeps
+// one (the memorial holds a career whole, past the seasons of the result history): the latest
+// start first, eight starts a season back to its first season at three, each in a graded race
+// whose conditions take its age and sex that season; wins first, then seconds, thirds and the
+// rest.
 void admitToMemorial(std::uint32_t horse, std::uint32_t slot, std::uint32_t starts, std::uint32_t title,
                      std::uint32_t medal) {
+    constexpr std::uint32_t kStartsASeason = 8;
     std::vector<qv::RaceKey> keys(700);
     const std::uint32_t n = qv::findPlanRacesByFlags(0x80000000u | 0x02000000u, keys.data());
+    const std::uint32_t seasons = (starts + kStartsASeason - 1) / kStartsASeason;
     std::uint32_t counts[4] = {};
-    for (std::uint32_t e = 0; e < starts && n > 0; ++e) {
-        qv::RaceKey key = keys[(slot * 7 + e * 3) % n];
-        key.setYear(3 + (starts - 1 - e) / 8);
-        const std::uint32_t place = e < starts / 2 ? 0 : e % 5;
-        qv::setMemorialEntryRaceKey(slot, e, key);
-        qv::setMemorialEntryPlace(slot, e, place);
-        qv::setMemorialEntryPopularity(slot, e, place == 0 ? 0 : e % 4);
-        qv::setMemorialEntryRunnerCount(slot, e, 12 + e % 5);
-        qv::setMemorialEntryYear(slot, e, 99 - (e / 8));
-        qv::setMemorialEntryBodyWeight(slot, e, 470 + 2 * (e % 9));
-        qv::setMemorialEntryWeightCarried(slot, e, 55 + e % 4);
-        qv::setMemorialEntryTimeOffset(slot, e, 3 + e % 11);
-        qv::setMemorialEntryGoing(slot, e, e % 3 == 2 ? 1 : 0);
-        qv::setMemorialEntryJockey(slot, e, slot * 3 + 1);
-        qv::setMemorialEntryUsed(slot, e, 1);
-        ++counts[place < 3 ? place : 3];
+    std::uint32_t next = slot * 7;
+    std::uint32_t e = 0;
+    for (std::uint32_t season = 0; season < seasons && n > 0; ++season) {
+        const std::uint32_t age = 3 + seasons - 1 - season;
+        // The season's races, the next of the finder's list its conditions take, the latest first.
+        std::vector<qv::RaceKey> races;
+        const std::uint32_t wanted = std::min(kStartsASeason, starts - season * kStartsASeason);
+        for (std::uint32_t tried = 0; tried < n && races.size() < wanted; ++tried) {
+            const qv::RaceKey candidate = keys[next++ % n];
+            const std::uint32_t race = qv::raceOfKey(candidate);
+            if (!qv::raceAgeFits(race, age) || !qv::raceSexFits(race, qv::horseSex(horse))) continue;
+            races.push_back(candidate);
+            next += 2;
+        }
+        std::sort(races.begin(), races.end(), [](qv::RaceKey a, qv::RaceKey b) {
+            return weekOfYear(a.month(), a.week()) > weekOfYear(b.month(), b.week());
+        });
+        for (qv::RaceKey key : races) {
+            key.setYear(age);
+            const std::uint32_t place = e < starts / 2 ? 0 : e % 5;
+            qv::setMemorialEntryRaceKey(slot, e, key);
+            qv::setMemorialEntryPlace(slot, e, place);
+            qv::setMemorialEntryPopularity(slot, e, place == 0 ? 0 : e % 4);
+            qv::setMemorialEntryRunnerCount(slot, e, 12 + e % 5);
+            qv::setMemorialEntryYear(slot, e, 99 - season);
+            qv::setMemorialEntryBodyWeight(slot, e, 470 + 2 * (e % 9));
+            qv::setMemorialEntryWeightCarried(slot, e, 55 + e % 4);
+            qv::setMemorialEntryTimeOffset(slot, e, 3 + e % 11);
+            qv::setMemorialEntryGoing(slot, e, e % 3 == 2 ? 1 : 0);
+            qv::setMemorialEntryJockey(slot, e, slot * 3 + 1);
+            qv::setMemorialEntryUsed(slot, e, 1);
+            ++counts[place < 3 ? place : 3];
+            ++e;
+        }
     }
     qv::setMemorialPlaceCounts(slot, counts[0], counts[1], counts[2], counts[3]);
     qv::setMemorialSex(slot, qv::horseSex(horse));
@@ -340,78 +461,30 @@ bool prepareCeremony() {
 }
 
 bool prepareStory() {
-    qv::setFriendStage(2, 2);
-    for (std::uint32_t farm = 0; farm < qv::kBreederCount; ++farm) {
-        if (!qv::isPlayerFarm(farm) && qv::breederRegion(farm) <= 7) qv::setBreederRegion(farm, 1);
-    }
     qv::setEventDone(qv::kFlagEndingSeen, 1);
     return true;
 }
 
-// The prize money of a place as a race's books give it: the horse's (with its class and its
-// sire's progeny earnings), its jockey's, trainer's, breeder's and owner's (the player's money
-// too when the horse is his).
-void bookPreparedPrize(std::uint32_t race, std::uint32_t horse, std::uint32_t place, std::uint32_t jockey,
-                       bool overseas) {
-    const std::uint32_t prize = qv::bookPlacePrize(race, horse, place);
-    qv::addJockeyPrize(jockey, prize);
-    qv::addTrainerEarnings(qv::horseTrainer(horse), prize);
-    qv::bookBreederResult(qv::horseBreeder(horse), prize);
-    qv::bookOwnerResult(qv::horseOwner(horse), race, place, prize, overseas ? 1 : 0);
-}
-
-// Each GI of the year won by a horse of its area (a three-year-old where the race is for
-// them), the runners-up likewise; the chains of results run in calendar order.
-bool fillYearOfResults() {
-    std::vector<qv::RaceKey> keys(qv::kRaceSlotCount + 1);
-    const std::uint32_t n = qv::findRacesByFlags(0, keys.data());
-    const auto pool = [](qv::FindFlags flags, bool three) {
-        std::vector<std::uint16_t> all(qv::kNoHorse + 1);
-        all.resize(qv::findHorsesByFlags(flags, all.data()));
-        std::vector<std::uint16_t> kept;
-        for (std::uint16_t h : all) {
-            if ((qv::horseAge(h) == 3) == three && qv::isHorseRetired(h) == 0) kept.push_back(h);
+// December's last week of a year whose races the weeks have run and booked, the player's horse
+// one that won one of its home graded races (a GI where one will do) and runs neither this
+// month nor this week (the month's end has no list of his results), with a chronicle of two
+// dozen entries.
+bool prepareYearEnd() {
+    if (!playToWeekday(11, 3)) return false;
+    std::uint32_t winner = qv::kNoHorse;
+    for (std::uint32_t grade = qv::kGradeG1; grade >= qv::kGradeG3 && winner == qv::kNoHorse; --grade) {
+        for (const qv::RaceKey key : qvtest::everyRaceSlotKey()) {
+            const std::uint32_t race = qv::raceOfKey(key);
+            if (key.area() > 2 || !qv::isValidRaceId(race) || qv::raceGrade(race) != grade) continue;
+            if (qv::isResultEmpty(key, 0)) continue;
+            const std::uint32_t h = qv::resultHorseAt(key, 0, 0);
+            if (isGivenHorse(h) && !plansThisWeek(h) && startsInMonth(h, 11) == 0) {
+                winner = h;
+                break;
+            }
         }
-        return kept;
-    };
-    const std::vector<std::uint16_t> home = pool(qv::kHomeRegionHorses, false);
-    const std::vector<std::uint16_t> young = pool(qv::kHomeRegionHorses, true);
-    const std::vector<std::uint16_t> usa = pool(qv::kUsaHorses, false);
-    const std::vector<std::uint16_t> europe = pool(qv::kEuropeanHorses, false);
-    if (home.size() < 20 || young.empty() || usa.empty() || europe.empty()) return false;
-    const std::uint32_t player = home[3];
-    qv::setHorseOwner(player, qv::kPlayerOwner);
-    if (!qv::isValidStableSlot(qv::addOwnHorse(player))) return false;
-    std::uint32_t g1 = 0;
-    for (std::uint32_t i = 0; i < n; ++i) {
-        const qv::RaceKey key = keys[i];
-        const std::uint32_t race = qv::raceOfKey(key);
-        if (!qv::isG1Race(race)) continue;
-        const std::uint32_t area = key.area();
-        const bool forThree = key == race_key::JuvenileColts || key == race_key::JuvenileFillies;
-        const std::vector<std::uint16_t>& from = forThree ? young : area == 3 ? usa : area == 4 ? europe : home;
-        for (std::uint32_t place = 0; place < 2; ++place) {
-            std::uint32_t h = from[(g1 * 5 + place * 7) % std::min<std::size_t>(from.size(), 12)];
-            if (place == 0 && area <= 2 && !forThree && g1 % 4 == 1) h = player;
-            if (place == 1 && h == qv::resultHorseAt(key, 0, 0)) h = from[(g1 + 1) % from.size()];
-            qv::RaceKey run = key;
-            run.setYear(qv::horseAge(h));
-            const std::uint32_t jockey = (g1 * 3 + place) % 40;
-            qv::setResultHorseAt(key, place, h, 0);
-            qv::setResultJockeyAt(key, place, jockey, 0);
-            qv::setResultPreviousRaceAt(key, place, qv::horseLatestResult(h), 0);
-            qv::setResultRunnerCount(key, 14, 0);
-            qv::setHorseLatestResult(h, run);
-            bookPreparedPrize(race, h, place, jockey, area >= 3);
-        }
-        qv::addJockeyPlacing((g1 * 3) % 40, 0);
-        ++g1;
     }
-    for (std::uint32_t j = 0; j < 40; ++j) {
-        qv::setJockeyPlacingsThisYear(j, 0, 20 + (j * 37) % 120);
-        qv::setJockeyPlacingsThisYear(j, 1, 15 + (j * 23) % 90);
-        qv::setJockeyPlacingsThisYear(j, 2, 10 + (j * 11) % 80);
-    }
+    if (winner == qv::kNoHorse || !giveToPlayer(winner)) return false;
     const char* const texts[] = {"山田花子が北海道に牧場を開場"_sj.c_str(), "初めての仔馬が誕生"_sj.c_str(),
                                  "所有馬が初勝利"_sj.c_str(), "所有馬がＧⅠ初制覇"_sj.c_str()};
     for (std::uint32_t e = 0; e < 24; ++e) {
@@ -419,8 +492,7 @@ bool fillYearOfResults() {
         std::snprintf(text, sizeof text, "%s", texts[e % 4]);
         qv::addChronicleEntry(0, e / 2, text);
     }
-    qv::setCurrentDate(11, 3, 0);
-    return g1 > 20;
+    return true;
 }
 
 // The first overseas race of the week (a grade-1 race when asked for) that the horse may enter;
@@ -438,91 +510,147 @@ qv::RaceKey overseasRaceAt(std::uint32_t at, std::uint32_t horse, bool gradeOne)
     return qv::kNoRaceKey;
 }
 
+// The player's two horses, the first registered for the overseas grade-1 race of week at (with
+// ten racehorses of the race's area that this week does not enter planning it too, and no
+// other), the second planning an overseas race three weeks after it. False when the week has
+// no such races.
+bool registerAbroad(std::uint32_t at, std::uint32_t abroad, std::uint32_t planning) {
+    const qv::RaceKey first = overseasRaceAt(at, abroad, true);
+    const qv::RaceKey second = overseasRaceAt(at + 3, planning, false);
+    if (first == qv::kNoRaceKey || second == qv::kNoRaceKey) return false;
+    std::vector<std::uint16_t> locals(qv::kNoHorse + 1);
+    locals.resize(qv::findHorsesByFlags(first.area() == 3 ? qv::kUsaHorses : qv::kEuropeanHorses, locals.data()));
+    std::vector<std::uint32_t> rivals;
+    for (const std::uint32_t h : locals) {
+        if (rivals.size() == 10) break;
+        if (qv::isHorseRetired(h) == 0 && !plansThisWeek(h) && qv::overseasEligibility(first, h, qv::horseAge(h)))
+            rivals.push_back(h);
+    }
+    if (rivals.size() < 10) return false;
+    clearOtherPlans(first, abroad);
+    qv::setHorseNextRace(abroad, first, 0);
+    for (const std::uint32_t h : rivals) qv::setHorseNextRace(h, first, 0);
+    qv::setHorseStatus(abroad, qv::HorseStatus::Abroad);
+    qv::setOwnHorseEntryJockey(qv::findOwnHorse(abroad), 0);
+    qv::setHorseNextRace(planning, second, 0);
+    return qv::horseNextRace(abroad) == first && qv::horseNextRace(planning) == second;
+}
+
+// The first week whose next week holds an overseas grade-1 race for a four-year-old of the 関東
+// stables, found in the new game's world and played to. The horses sent are of the highest
+// classes, as an owner sends his best abroad.
 bool prepareAbroad() {
-    if (!givePlayerHorses({0, 0})) return false;
-    const std::uint32_t abroad = qv::ownHorseId(0);
-    const std::uint32_t planning = qv::ownHorseId(1);
+    std::vector<std::uint16_t> horses(qv::kNoHorse + 1);
+    horses.resize(qv::findHorsesByFlags(qv::kKantoHorses | qv::kHorsesOfAgeFour, horses.data()));
+    std::stable_sort(horses.begin(), horses.end(),
+                     [](std::uint32_t a, std::uint32_t b) { return qv::horseClass(a) > qv::horseClass(b); });
     for (std::uint32_t at = 1; at + 3 < 48; ++at) {
-        const qv::RaceKey first = overseasRaceAt(at, abroad, true);
-        const qv::RaceKey second = overseasRaceAt(at + 3, planning, false);
-        if (first == qv::kNoRaceKey || second == qv::kNoRaceKey) continue;
-        // Ten racehorses of the race's area plan it too, and no other, so that it keeps its field.
-        std::vector<std::uint16_t> locals(qv::kNoHorse + 1);
-        locals.resize(qv::findHorsesByFlags(first.area() == 3 ? qv::kUsaHorses : qv::kEuropeanHorses, locals.data()));
-        std::vector<std::uint32_t> rivals;
-        for (const std::uint32_t h : locals) {
-            if (rivals.size() == 10) break;
-            if (qv::isHorseRetired(h) == 0 && qv::overseasEligibility(first, h, qv::horseAge(h))) rivals.push_back(h);
+        bool open = false;
+        for (std::size_t i = 0; i < horses.size() && !open; ++i) {
+            open = overseasRaceAt(at, horses[i], true) != qv::kNoRaceKey;
         }
-        if (rivals.size() < 10) continue;
-        qv::setCurrentDate((at - 1) / 4, (at - 1) % 4, 0);
-        clearOtherPlans(first, abroad);
-        qv::setHorseNextRace(abroad, first, 0);
-        for (const std::uint32_t h : rivals) qv::setHorseNextRace(h, first, 0);
-        qv::setHorseStatus(abroad, qv::HorseStatus::Abroad);
-        qv::setOwnHorseEntryJockey(0, 0);
-        qv::setHorseNextRace(planning, second, 0);
-        return qv::horseNextRace(abroad) == first && qv::horseNextRace(planning) == second;
+        if (!open) continue;
+        if (!playToWeekday((at - 1) / 4, (at - 1) % 4)) return false;
+        // The player's two horses, of those this week does not enter, the first one the race takes.
+        std::vector<std::uint32_t> given;
+        for (const std::uint32_t h : horses) {
+            if (given.size() == 2) break;
+            if (!isKantoFourYearOld(h) || plansThisWeek(h)) continue;
+            if (given.empty() && overseasRaceAt(at, h, true) == qv::kNoRaceKey) continue;
+            given.push_back(h);
+        }
+        if (given.size() < 2 || !giveToPlayer(given[0]) || !giveToPlayer(given[1])) return false;
+        return registerAbroad(at, given[0], given[1]);
     }
     return false;
 }
 
 bool prepareAuction() {
-    qv::setCurrentDate(8, 3, 0);
+    if (!playToWeekday(8, 3)) return false;
     qv::setPlayerMoney(1000000);
     return true;
 }
 
 bool prepareTwoMares() {
-    qv::setCurrentDate(11, 3, 0);
+    if (!playToWeekday(11, 3)) return false;
     std::vector<std::uint16_t> mares(qv::kMareCount + 1);
     if (qv::findMaresByFlags(qv::kJapaneseFarms, mares.data()) < 2) return false;
     for (std::size_t i = 0; i < 2; ++i) qv::setMareFarm(mares[i], qv::kPlayerFarm);
     return true;
 }
 
-// Ten runners of the world's racehorses finish the race of the key in order.
-void writeResult(qv::RaceKey key, std::uint32_t& next) {
-    const std::uint32_t runners = 10;
-    qv::clearResultRecord(key, 0);
-    qv::setResultRunnerCount(key, runners, 0);
-    qv::setResultWeather(key, (next / 10) % 3, 0);
-    qv::setResultGoing(key, (next / 10) % 2, 0);
-    qv::setResultWinnerMargin(key, 3 + next % 10, 0);
-    for (std::uint32_t place = 0; place < runners; ++place) {
-        while (qv::isHorseAtStud(next) != 0 || qv::isHorseRetired(next) != 0 || qv::horseAge(next) < 3) ++next;
-        const std::uint32_t horse = next++;
-        qv::setResultHorseAt(key, place, horse, 0);
-        qv::setResultJockeyAt(key, place, place * 7 % qv::kMainJockeyCount, 0);
-        qv::setResultTimeOffsetAt(key, place, 20 + 3 * place, 0);
-        qv::setResultWeightCarriedAt(key, place, 55 + place % 3, 0);
-        qv::setResultRunClassAt(key, place, place % 4, 0);
-        qv::setResultHorseNumberAt(key, place, (place * 3) % runners, 0);
-        qv::setResultPopularityAt(key, place, (place + 2) % runners, 0);
-        qv::RaceKey chain = key;
-        chain.setYear(qv::horseAge(horse));
-        qv::setResultPreviousRaceAt(key, place, qv::horseLatestResult(horse), 0);
-        qv::setHorseLatestResult(horse, chain);
+// --- The check of the world saved --------------------------------------------------------------
+
+// The kit's checks that hold only of the world it writes, before a week is played, and which a
+// world of play leaves behind: the bits a new world leaves zero, the sire lines before the new
+// game numbers them, the race names (which need the kit's race tables), January's empty figures
+// and bookings, the first season without results, the wins listed from the kept seasons alone
+// (a win of this season is listed as it is booked), this year's progeny earnings, the starting
+// friendships, milestones, conditions and story stages, the free base records, foals and barren
+// mares the April foaling needs, the opening's offers, and home racehorses none of which is the
+// player's.
+// clang-format off
+const char* const kNewWorldChecks[] = {
+    "record layout", "pedigrees", "race names and keys", "January state", "careers", "listed wins", "stallions",
+    "jockeys", "owners", "innate values and classes", "friends and secretaries", "base records", "foals",
+    "broodmares", "opening", "home racehorses",
+};
+// clang-format on
+
+// The faults of the world about to be saved: the kit's checks that hold of every world of play
+// and the season's invariants (tests/game/SeasonChecks.h, tests/game/BreedingStockChecks.h).
+std::string preparedWorldFaults() {
+    std::string faults;
+    for (const kit::WorldCheck& check : kit::worldChecks()) {
+        const auto skipped = std::find_if(std::begin(kNewWorldChecks), std::end(kNewWorldChecks),
+                                          [&](const char* name) { return check.name == std::string(name); });
+        if (skipped != std::end(kNewWorldChecks)) continue;
+        std::string error;
+        if (!kit::runWorldCheck(check.name, kit::WorldCheckContext{}, error)) faults += error + "\n";
     }
+    for (void (*check)(qvtest::FaultList&) : {qvtest::addPlannedCounterFaults, qvtest::addWeekEntryFaults,
+                                              qvtest::addSeasonResultFaults, qvtest::addBreedingStockFaults}) {
+        qvtest::FaultList found;
+        check(found);
+        faults += found.text();
+    }
+    return faults;
 }
 
-bool fillLastWeek() {
-    qv::setCurrentDate(4, 1, 0);
-    std::uint32_t next = 0;
-    std::uint32_t written = 0;
-    for (std::uint32_t area = 0; area < 6; ++area) {
-        for (std::uint32_t day = 0; day < 2; ++day) {
-            for (std::uint32_t number = 0; number < 14; ++number) {
-                const qv::RaceKey key = qv::raceKeyAt(area, 4, 0, day, number);
-                if (key == qv::kNoRaceKey || (area >= 3 && day > 0)) continue;
-                if (area < 3 && qv::raceGrade(qv::raceOfKey(key)) < 8) continue;
-                writeResult(key, next);
-                ++written;
-            }
-        }
-    }
-    return written > 0;
-}
+// --- The preparations ------------------------------------------------------------------------
+
+struct Preparation {
+    const char* name;
+    bool (*prepare)();
+};
+
+// clang-format off
+const Preparation kPreparations[] = {
+    {"stable", [] { return playToWeekday(0, 0) && givePlayerHorses({5, 0}); }},
+    // Past the first weeks, whose horse cards offer no talks with the trainer.
+    {"stable_talks", [] { return playToWeekday(0, 3) && givePlayerHorses({5, 0}); }},
+    {"entries", [] { return playToWeekday(0, 0) && givePlayerHorses({1}); }},
+    {"entryday", [] { return playToWeekday(0, 0) && givePlayerHorses({1}) && fillPlayersNextRace(); }},
+    {"raceday", [] { return playToWeekday(0, 0) && givePlayerAnEntrant(PreparedRace::LargeField, PreparedEntrant::LeastAble) != qv::kNoHorse; }},
+    {"racescene", [] { return playToWeekday(0, 0) && givePlayerAnEntrant(PreparedRace::ManyOwners, PreparedEntrant::LeastAble) != qv::kNoHorse; }},
+    {"firstwin", [] {
+        if (!playToWeekday(0, 0)) return false;
+        const std::uint32_t horse = givePlayerAnEntrant(PreparedRace::MainRace, PreparedEntrant::Ablest);
+        if (horse != qv::kNoHorse) makeFarTheAblest(horse);
+        return horse != qv::kNoHorse;
+    }},
+    {"grade1", prepareGradeOne},
+    {"monthend", giveMonthResults},
+    {"newspaper", [] { return playToWeekday(4, 1); }},
+    {"memorial", [] { return playToWeekday(0, 0) && fillMemorial(); }},
+    {"ceremony", [] { return playToWeekday(0, 0) && prepareCeremony(); }},
+    {"story", [] { return playToWeekday(0, 0) && prepareStory(); }},
+    {"year_end", prepareYearEnd},
+    {"auction", prepareAuction},
+    {"abroad", prepareAbroad},
+    {"two_mares", prepareTwoMares},
+};
+// clang-format on
 
 }  // namespace
 
@@ -532,9 +660,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string name = argv[1];
+    const auto preparation = std::find_if(std::begin(kPreparations), std::end(kPreparations),
+                                          [&](const Preparation& p) { return name == p.name; });
+    if (preparation == std::end(kPreparations)) {
+        std::fprintf(stderr, "qv-e2e-prepare: no saved game \"%s\"\n", name.c_str());
+        return 2;
+    }
     plat::setUserDataFolder(argv[2]);
     plat::setProgramFolder(argv[3]);
     plat::HeadlessOptions options;
+    // The weeks' sorts and race days keep the window alive, which is time on the headless clock:
+    // the script lasts longer than the weeks played.
+    for (int day = 0; day < 40; ++day) options.script += "wait 86400000\n";
     std::string error;
     auto backend = plat::makeHeadlessBackend(options, error);
     if (!backend) {
@@ -553,31 +690,13 @@ int main(int argc, char** argv) {
     // secretary's wish for the year.
     qv::setEventDone(qv::kSingleEvents, 12, 1);
     qv::setEventDone(qv::kWeekAfterEntriesEvents, 30, 1);
-    bool ok = false;
-    if (name == "stable") ok = givePlayerHorses({0, 5});
-    if (name == "stable_talks") {
-        // Past the first weeks, whose horse cards offer no talks with the trainer.
-        qv::setCurrentDate(0, 3, 0);
-        ok = givePlayerHorses({0, 5});
-    }
-    if (name == "entries") ok = givePlayerHorses({1}) && emptyPlayersNextRace();
-    if (name == "entryday") ok = givePlayerHorses({1}) && fillPlayersNextRace();
-    if (name == "raceday") ok = givePlayerHorses({0}) && fillPlayersRace();
-    if (name == "racescene") ok = givePlayerHorses({0}) && fillPlayersRace(PreparedField::ManyOwners);
-    if (name == "workout") ok = givePlayerHorses({0}) && fillPlayersRace(PreparedField::SameRegion);
-    if (name == "firstwin") ok = givePlayerHorses({0}) && fillPlayersRace(PreparedField::Weakest);
-    if (name == "grade1") ok = prepareGradeOne();
-    if (name == "memorial") ok = fillMemorial();
-    if (name == "ceremony") ok = prepareCeremony();
-    if (name == "story") ok = prepareStory();
-    if (name == "monthend") ok = giveMonthResults();
-    if (name == "year_end") ok = fillYearOfResults();
-    if (name == "newspaper") ok = fillLastWeek();
-    if (name == "auction") ok = prepareAuction();
-    if (name == "abroad") ok = prepareAbroad();
-    if (name == "two_mares") ok = prepareTwoMares();
-    if (!ok) {
+    if (!preparation->prepare()) {
         std::fprintf(stderr, "qv-e2e-prepare: cannot prepare \"%s\"\n", name.c_str());
+        return 1;
+    }
+    const std::string faults = preparedWorldFaults();
+    if (!faults.empty()) {
+        std::fprintf(stderr, "qv-e2e-prepare: \"%s\" is no world of play:\n%s", name.c_str(), faults.c_str());
         return 1;
     }
     qv::setPlayerFamilyName("山田"_sj.c_str());

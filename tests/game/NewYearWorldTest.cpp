@@ -62,7 +62,9 @@ TEST_F(NewYearWorldTest, TwoNewYearsKeepEveryTableWithinTheWorldsRules) {
             }
         }
         advanceYear();
-        qvtest::expectSoundBreedingStock("after year " + std::to_string(year));
+        qvtest::FaultList stockFaults;
+        qvtest::addBreedingStockFaults(stockFaults);
+        EXPECT_TRUE(stockFaults.empty()) << "after year " << year << ":\n" << stockFaults.text();
         const kit::WorldCheckContext context;
         // The checks of ages and populations wait for the retirements and the breeding year;
         // the jockeys' check holds of a new game only.

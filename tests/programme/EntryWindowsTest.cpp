@@ -521,6 +521,33 @@ TEST_F(ConfirmationTest, FeesAboveTheMoneyApplyNothing) {
     EXPECT_EQ(entrants_[0], 0u);
 }
 
+// A field of fewer than the five a race is held with: once the fee is paid the secretary warns
+// that the race may not be held; a field of five gets no word.
+TEST_F(ConfirmationTest, AFieldTooSmallToBeHeldGetsTheSecretarysWarning) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint16_t> field;
+        bool warned;
+    };
+    const Case cases[] = {{"FourEntrants", {0, 101, 102, 103}, true}, {"FiveEntrants", {0, 101, 102, 103, 104}, false}};
+    const RaceKey race = homeRaceThisWeek();
+    makePlayersHorse(0, 4, 0);
+    setHorseNextRace(0, race, 1);
+    const std::uint16_t horses[] = {0, static_cast<std::uint16_t>(kNoHorse)};
+    const std::uint16_t positions[] = {0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startScreen(pressEnter(4));
+        trace_.clear();
+        setPlayerMoney(100000);
+        fillSlot(c.field, std::vector<std::uint16_t>(c.field.size(), 5));
+        EntryConfirmWindow window;
+        window.prepareEntryConfirmation(1, horses, positions, tables());
+        ASSERT_TRUE(window.commitEntries());
+        EXPECT_EQ(spoke(trace_, msg::FewEntrants), c.warned);
+    }
+}
+
 TEST_F(ConfirmationTest, AJockeyAskedForAtTwoVenuesOfOneDayIsPointedOut) {
     startScreen(pressEnter(6));
     makeRace(100, kGradeOpen, 2000, 0, 2);

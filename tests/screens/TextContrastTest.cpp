@@ -169,7 +169,7 @@ const ContrastLine kContrastLines[] = {
     // confirmation on the dark wood.
     {"e2e/overseas_trip", "registration", 80, 234, 620, 20, kContrastWhite, "registration headings"},
     {"e2e/overseas_trip", "registration", 134, 262, 164, 20, kContrastWhite, "registration horse"},
-    {"e2e/overseas_trip", "registration", 404, 262, 170, 20, kContrastRoyalBlue, "registration ＧⅠ race and class"},
+    {"e2e/overseas_trip", "registration", 404, 262, 170, 20, kContrastDeepRed, "registration ＧⅡ race and class"},
     {"e2e/overseas_trip", "registration", 590, 262, 100, 20, kContrastWhite, "registration jockey"},
     {"e2e/overseas_trip", "registration", 360, 298, 90, 20, kContrastWhite, "registration money label"},
     {"e2e/overseas_trip", "registration", 578, 294, 36, 20, kContrastWhite, "registration comment button"},
@@ -177,10 +177,10 @@ const ContrastLine kContrastLines[] = {
     {"e2e/overseas_trip", "confirmation", 404, 262, 170, 20, kContrastLightBlue, "confirmation ＧⅠ race and class"},
     // The player's runners, outlined in near-black, on the away field sheet, the away result
     // table and the home result board.
-    {"e2e/overseas_trip", "field_sheet", 128, 384, 560, 20, kContrastLightRed, "field sheet: the player's runner"},
-    {"e2e/overseas_trip", "result", 136, 402, 540, 20, kContrastLightRed, "away result: the player's runner"},
+    {"e2e/overseas_trip", "field_sheet", 128, 304, 560, 20, kContrastLightRed, "field sheet: the player's runner"},
+    {"e2e/overseas_trip", "result", 136, 222, 540, 20, kContrastLightRed, "away result: the player's runner"},
     {"e2e/win_race", "board", 320, 128, 476, 20, kContrastLightRed, "result board: the player's winner"},
-    {"e2e/entry_race_day", "result", 320, 188, 476, 20, kContrastLightRed, "result board: the player's runner"},
+    {"e2e/entry_race_day", "result", 320, 180, 476, 20, kContrastLightRed, "result board: the player's runner"},
     // The home result board's other rows, white on the shaded sky: the first, the second and the
     // last place, and the payouts below them.
     {"e2e/entry_race_day", "result", 320, 148, 476, 20, kContrastWhite, "result board: 1着"},
@@ -192,10 +192,10 @@ const ContrastLine kContrastLines[] = {
     // the commentary (the box's lower rows on their ruled lines), the checked rows of the
     // lists; and the load list's キャンセル.
     {"e2e/race_day", "programme", 72, 454, 120, 20, kContrastDeepRed, "programme: the player's race"},
+    {"e2e/race_scene", "home_straight", 124, 378, 310, 20, kContrastDeepRed, "commentary line 2"},
     {"e2e/race_scene", "home_straight", 124, 398, 310, 20, kContrastDeepRed, "commentary line 3"},
-    {"e2e/race_grade_one", "home_straight", 124, 418, 310, 20, kContrastDeepRed, "grade-one race: commentary line 4, ruled"},
+    {"e2e/race_grade_one", "home_straight", 124, 358, 310, 20, kContrastDeepRed, "grade-one race: commentary line 1"},
     {"e2e/race_scene", "home_straight", 124, 438, 310, 20, kContrastDeepRed, "commentary line 5, ruled"},
-    {"e2e/race_scene", "home_straight", 124, 458, 310, 20, kContrastDeepRed, "commentary line 6, ruled"},
     {"ui", "list-window", 72, 84, 640, 20, kContrastDeepRed, "list: checked row 1"},
     {"ui", "list-window", 72, 404, 640, 20, kContrastDeepRed, "list: checked row 17"},
     {"e2e/information_lists", "farm_card", 20, 160, 180, 20, kContrastDeepRed, "farm list: checked row"},
@@ -205,12 +205,13 @@ const ContrastLine kContrastLines[] = {
     {"e2e/month_results", "month_results", 224, 110, 548, 20, kContrastWhite, "month results row 1"},
     {"e2e/month_results", "month_results", 224, 190, 548, 20, kContrastWhite, "month results row 5"},
     {"e2e/month_results", "month_results", 224, 290, 548, 20, kContrastWhite, "month results row 10"},
-    // The year-end award panels' titles in their blue on the heading band.
+    // The year-end award panels' titles in their blue on the heading band, or in a column beside
+    // the portrait when one jockey holds all four of the jockeys' titles.
     {"e2e/year_end_awards", "award_age3", 14, 32, 772, 36, kContrastRoyalBlue, "award heading, three-year-olds"},
     {"e2e/year_end_awards", "award_breeders_owners", 14, 32, 772, 36, kContrastRoyalBlue, "award heading, breeders"},
     {"e2e/year_end_awards", "award_europe", 14, 32, 772, 36, kContrastRoyalBlue, "award heading, Europe"},
     {"e2e/year_end_awards", "award_horse_of_the_year", 14, 32, 772, 36, kContrastRoyalBlue, "award heading, the year"},
-    {"e2e/year_end_awards", "award_jockeys", 14, 32, 772, 36, kContrastRoyalBlue, "award heading, jockeys"},
+    {"e2e/year_end_awards", "award_jockeys", 60, 64, 210, 128, kContrastRoyalBlue, "award titles, one jockey's four"},
     {"e2e/year_end_awards", "award_leading_sire", 14, 32, 772, 36, kContrastRoyalBlue, "award heading, the sire"},
     // The newspaper's pages that need a week of results (its other pages are painted below):
     // the front page's tab of a local result, the grand prix card on its deep green, the
@@ -245,7 +246,7 @@ const ContrastLine kContrastLines[] = {
     {"e2e/newspaper", "results_central", 576, 140, 208, 24, kContrastDarkGreen, "central results: a race not read"},
     {"e2e/newspaper", "results_central_second", 576, 116, 208, 24, kContrastBlack, "central results: a race read"},
     {"e2e/newspaper", "results_local", 16, 116, 560, 68, kContrastBlack, "local result: heading and conditions"},
-    {"e2e/newspaper", "results_local", 312, 220, 280, 120, kContrastRaceGrey, "local result: the winner's card"},
+    {"e2e/newspaper", "results_local", 256, 196, 330, 20, kContrastRaceGrey, "local result: the winner, of a local track"},
     {"e2e/newspaper", "results_local", 64, 396, 536, 120, kContrastRaceGrey, "local result: finishers"},
     {"e2e/newspaper", "results_overseas", 16, 116, 540, 68, kContrastBlack, "overseas results: heading and conditions"},
     {"e2e/newspaper", "results_overseas", 64, 396, 536, 120, kContrastRaceGrey, "overseas results: finishers"},
