@@ -104,7 +104,7 @@ void FamousHorseRacePanel::resetFamousHorseRacePanel() {
 void FamousHorseRacePanel::moveTo(std::uint32_t top, bool moveBar) {
     top_ = top;
     if (moveBar) bar_.setScrollPosition(top);
-    if (!isWindowOpen()) return;
+    if (!isWindowShown()) return;
     beginDraw(*this);
     paint();
     // The rows' background runs under the bar.
@@ -142,7 +142,8 @@ bool FamousHorseRacePanel::scrollByWheel(int steps, std::int64_t lines) {
 }
 
 int FamousHorseRacePanel::onWheel(EventRecord& event) {
-    if (!isPointInRect(Point{event.x, event.y}, windowScreenRect())) return 0;
+    // Over the rows or over the bar: anywhere on the panel.
+    if (dispatchWheel(event) == 0) return 0;
     const unsigned lines = wheelScrollLines();
     scrollByWheel(event.wheelSteps, lines == 0xFFFFFFFFu ? -1 : static_cast<std::int64_t>(lines));
     return 1;
@@ -151,7 +152,8 @@ int FamousHorseRacePanel::onWheel(EventRecord& event) {
 void FamousHorseRacePanel::onEvent(EventRecord& event) {
     if (event.type != kEventLeftButton) return;
     const auto code = static_cast<std::uint32_t>(event.code) & 0xFFFF;
-    if (code >= kScrollLineUp && code <= kScrollPressEnded) scrollBy(code);
+    // A step that moved the rows drew the bar with them.
+    if (code >= kScrollLineUp && code <= kScrollPressEnded && scrollBy(code)) event.code = kEventHandled;
 }
 
 void FamousHorseRacePanel::paint() {

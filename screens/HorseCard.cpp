@@ -402,7 +402,9 @@ void HorseCardWindow::onEvent(EventRecord& event) {
 }
 
 void HorseCardWindow::onTick(EventRecord& event) {
-    if ((flags_ & kNoTicksToLists) != 0) return;
+    // Only while the card is the top window: a list framing its rows under a box or a menu
+    // over the card would draw through it.
+    if ((flags_ & kNoTicksToLists) != 0 || (flags & kWindowActive) == 0) return;
     EventRecord local = event;
     local.x -= position.x;
     local.y -= position.y;

@@ -112,13 +112,14 @@ void RaceListPanel::clearEntries() {
     saved_.shrink_to_fit();
 }
 
-void RaceListPanel::moveTo(std::uint32_t top, bool redrawBar) {
+void RaceListPanel::moveTo(std::uint32_t top) {
     top_ = top;
     bar_->setScrollPosition(top);
-    if (!isWindowOpen()) return;
+    if (!isWindowShown()) return;
     beginDraw(*this);
-    if (redrawBar && barAttached_) bar_->redraw();
     paintRows();
+    // The background picture runs under the bar: the bar comes back over it.
+    if (barAttached_) bar_->redraw();
     endDraw(*this);
 }
 
@@ -138,7 +139,7 @@ bool RaceListPanel::scrollBy(std::uint32_t code) {
     }
     if (top == top_) return false;
     unhighlight();
-    moveTo(top, !isRaceListThumbCode(code));
+    moveTo(top);
     return true;
 }
 
@@ -152,7 +153,7 @@ bool RaceListPanel::scrollByWheel(int steps, std::int64_t lines) {
     // The frame goes with the rows it was drawn on.
     unhighlight();
     if (top == top_) return false;
-    moveTo(top, true);
+    moveTo(top);
     return true;
 }
 
@@ -177,7 +178,7 @@ void RaceListPanel::highlight(std::int32_t row) {
 
 void RaceListPanel::unhighlight() {
     if (highlighted_ < 0) return;
-    if (isWindowOpen() && !saved_.empty()) {
+    if (isWindowShown() && !saved_.empty()) {
         beginDraw(*this);
         drawPixelsIn(rowRect(highlighted_), kRasterCopy, saved_.data());
         endDraw(*this);
@@ -204,12 +205,7 @@ void RaceListPanel::paint() {
     paintRows();
 }
 
-void RaceListPanel::onTick(EventRecord& event) {
-    Window::onTick(event);
-    // While the race information it opened is up, the rows under it stay as they are: a frame
-    // drawn now would show through that window.
-    if (count_ == 0 || saved_.empty() || showingRaceInfo_) return;
-    const Point p{event.x - position.x, event.y - position.y};
+void RaceListPanel::frameRowAt(Point p) {
     std::int32_t row = -1;
     if (isPointInRect(p, layout_.rowArea)) {
         row = (p.y - layout_.rowArea.y) / kRaceListRowHeight;
@@ -223,8 +219,17 @@ void RaceListPanel::onTick(EventRecord& event) {
     if (row >= 0) highlight(row);
 }
 
+void RaceListPanel::onTick(EventRecord& event) {
+    Window::onTick(event);
+    // While the race information it opened is up, the rows under it stay as they are: a frame
+    // drawn now would show through that window.
+    if (count_ == 0 || saved_.empty() || showingRaceInfo_ || !isWindowShown()) return;
+    frameRowAt(Point{event.x - position.x, event.y - position.y});
+}
+
 int RaceListPanel::onWheel(EventRecord& event) {
-    if (!isPointInRect(Point{event.x, event.y}, windowScreenRect())) return 0;
+    // Over the rows or over the bar: anywhere on the panel.
+    if (dispatchWheel(event) == 0) return 0;
     const unsigned lines = wheelScrollLines();
     scrollByWheel(event.wheelSteps, lines == 0xFFFFFFFFu ? -1 : static_cast<std::int64_t>(lines));
     return 1;
@@ -234,10 +239,15 @@ void RaceListPanel::onEvent(EventRecord& event) {
     if (event.type != kEventLeftButton) return;
     const auto code = static_cast<std::uint32_t>(event.code) & 0xFFFF;
     if (code >= kScrollLineUp && code <= kScrollPressEnded) {
-        scrollBy(code);
-        event.code = kEventHandled;
+        // A step that moved the rows drew the bar with them.
+        if (scrollBy(code)) event.code = kEventHandled;
         return;
     }
+    // Only a press on the rows themselves: the end of a press on the bar opens nothing. The
+    // row under the press is framed first, as a tick may not have come since the pointer
+    // reached it.
+    if (event.code != id || count_ == 0 || saved_.empty()) return;
+    frameRowAt(Point{event.x, event.y});
     if (highlighted_ < 0) return;
     const RaceKey key = keys_[top_ + static_cast<std::uint32_t>(highlighted_)];
     waitRelease(screenWindow);

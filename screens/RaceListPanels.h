@@ -72,10 +72,12 @@ protected:
 
 private:
     void paintRows();
-    void moveTo(std::uint32_t top, bool redrawBar);
+    void moveTo(std::uint32_t top);
     void attachBar();
     void detachBar();
     Rect rowRect(std::int32_t row) const;
+    // Frames the row under a point of the panel, putting back the pixels under the old one.
+    void frameRowAt(Point p);
     void highlight(std::int32_t row);
     void unhighlight();
 

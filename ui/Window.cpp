@@ -139,6 +139,12 @@ void Window::removeChild(Control* control) {
     control->next = nullptr;
 }
 
+bool Window::isWindowShown() const {
+    const Window* w = this;
+    while (w->parent != nullptr) w = w->parent;
+    return w->isWindowOpen();
+}
+
 Window* Window::topLevelWindow() {
     Window* w = Control::topLevelWindow();
     return w != nullptr ? w : this;

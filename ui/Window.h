@@ -104,6 +104,9 @@ public:
     void showWindow();
     void hideWindow();
     bool isWindowOpen() const { return (flags & kWindowOpen) != 0; }
+    // Whether the window is on its screen: open itself, or a child of a window that is. A
+    // child window is never opened; it shows while it is a child of a shown window.
+    bool isWindowShown() const;
 
     void addChild(Control* control);
     void removeChild(Control* control);

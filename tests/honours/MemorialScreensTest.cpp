@@ -1,4 +1,5 @@
-// The memorial hall's pages and buttons, the famous-horse dialog's buttons and race panel, the
+// The memorial hall's pages and buttons, the famous-horse dialog's buttons and race panel (moved
+// by every input of the player), the
 // memorial list's cancel, and the honours board's hit test, on the game's main window with the
 // kit's world.
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "programme/world/RaceKey.h"
 #include "tests/game/GameUiFixture.h"
 #include "tests/support/GoldenPng.h"
+#include "tests/support/ListScrolling.h"
 #include "ui/ScrollBar.h"
 #include "world/Finders.h"
 #include "world/PlayerRecord.h"
@@ -285,6 +287,40 @@ TEST_F(MemorialScreens, TheRaceRecordListSortsByDateAndNamesThePlace) {
         EXPECT_LT(raceDateSortKey(sunday), raceDateSortKey(nextWeek));
         EXPECT_LT(raceDateSortKey(nextWeek), raceDateSortKey(nextMonth));
     }));
+}
+
+TEST_F(MemorialScreens, TheRacePanelMovesByEveryInputOfThePlayer) {
+    // Eighteen races, eleven in view: the panel (112, 208) with its rows from 24 in it and its
+    // bar at its x 649; each row starts with the race's two-digit year, in black.
+    const std::vector<Colour> ink = {kBlack};
+    const qvtest::ScrolledListLayout list{Rect{112, 232, 648, 264}, 24, 11, Point{761, 208}, 288, Point{60, 300}, ink};
+    constexpr std::uint32_t kRaces = 18;
+    constexpr std::uint64_t kStart = 1000;
+    const std::vector<qvtest::ListStep> steps = qvtest::everyListInput(kRaces, 11, 7);
+    start(qvtest::listStepsScript(list, steps, kStart));
+    clearAllMemorialRecords();
+    setMemorialSlotUsed(0, 1);
+    setMemorialPlaceCounts(0, 6, 5, 4, 3);
+    for (std::uint32_t e = 0; e < kRaces; ++e) {
+        setMemorialEntryUsed(0, e, 1);
+        setMemorialEntryYear(0, e, 80 + e);
+        setMemorialEntryRaceKey(0, e, makeRaceKey(e % 12, e % 4, 0, 0, 5, 0));
+        setMemorialEntryRunnerCount(0, e, 10 + e % 7);
+        setMemorialEntryPlace(0, e, 1 + e % 9);
+    }
+    const std::uint16_t ids[1] = {0};
+    FamousHorseDialog dialog;
+    ASSERT_TRUE(play([&] { dialog.openFamousHorseDialog(1, 0, ids, 1); }));
+    // The years written out: the first race shown is the horse's last.
+    for (int r = 0; r < 11; ++r) {
+        EXPECT_TRUE(qvtest::listShowsText(116, 236 + 24 * r, std::to_string(80 + r).c_str(), 2));
+    }
+    ASSERT_TRUE(play([&] { qvtest::checkListRound(headless(), list, steps, kStart, kRaces); }));
+    // Left at the foot: the horse's first race last.
+    for (int r = 0; r < 11; ++r) {
+        EXPECT_TRUE(qvtest::listShowsText(116, 236 + 24 * r, std::to_string(87 + r).c_str(), 2));
+    }
+    dialog.closeFamousHorseDialog();
 }
 
 }  // namespace

@@ -1,15 +1,22 @@
 // The horse cards over the kit's world on the headless window: the stable buttons of the
 // first weeks, the race-record panel's rows and scroll bar, the two pages with their lists,
 // the pedigree toggle, browsing between the two card classes, the hall-of-fame line and the
-// planned races.
+// planned races; the race lists moved by every input of the player and the frame of the row
+// under the pointer taken away.
 #include "screens/HorseCard.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "RaceKeys.h"
 #include "engine/Screen.h"
+#include "engine/Surface.h"
+#include "engine/TextCanvas.h"
 #include "game/world/GameState.h"
 #include "honours/world/HallOfFame.h"
 #include "platform/SjisLiteral.h"
@@ -17,10 +24,12 @@
 #include "programme/world/ResultHistory.h"
 #include "screens/Services.h"
 #include "tests/game/GameUiFixture.h"
+#include "tests/support/ListScrolling.h"
 #include "world/CareerFigures.h"
 #include "world/EnumerationNames.h"
 #include "world/HorseRecords.h"
 #include "world/IdTests.h"
+#include "world/StableSlots.h"
 
 namespace {
 
@@ -330,6 +339,233 @@ TEST_F(HorseCardTest, ARightClickOrTheCloseButtonEndsTheCardWithClose) {
         EXPECT_EQ(result, c.result) << c.step;
         card.closeActiveHorseCard();
     }
+}
+
+}  // namespace
+
+// ---- The lists on the card, driven by the player's input ----
+
+namespace {
+
+// The race-record list on the screen: the card's panel at (112, 352), rows from 24 in it, the
+// bar at its x 649; text in black.
+qvtest::ScrolledListLayout recordListOnScreen() {
+    return {Rect{112, 376, 648, 120}, 24, 5, Point{761, 352}, 144, Point{200, 250}, {kBlack}};
+}
+
+// The race-plan list: the panel at (312, 200), four rows from 24 in it, the bar at its x 449.
+qvtest::ScrolledListLayout planListOnScreen() {
+    return {Rect{312, 224, 448, 96}, 24, 4, Point{761, 200}, 120, Point{200, 250}, {kBlack}};
+}
+
+// The horse has run these races of this season, in this order, each in a place of its own.
+const RaceKey kRecordRaces[] = {race_key::FairyStakes,     race_key::WinterDirt, race_key::TulipSho,
+                                race_key::SpringStakes,    race_key::NikkeiSho,  race_key::ColtsFirstLeg,
+                                race_key::NewZealandTrophy};
+
+void giveResultsIn(std::uint32_t horse, const RaceKey (&races)[7]) {
+    clearHorseLatestResult(horse);
+    std::uint32_t place = 0;
+    for (RaceKey race : races) {
+        RaceKey key = race;
+        key.setYear(horseAge(horse));
+        // The world's history may have the horse in that race already: it changes places with
+        // the horse at the place given, so that it stands in the race once.
+        const std::uint32_t already = resultPlaceOf(key, horse, 0);
+        if (already < 16 && already != place) setResultHorseAt(key, already, resultHorseAt(key, place, 0), 0);
+        setResultHorseAt(key, place, horse, 0);
+        setResultPreviousRaceAt(key, place, horseLatestResult(horse), 0);
+        setHorseLatestResult(horse, key);
+        place = (place + 3) % 10;
+    }
+}
+
+TEST_F(HorseCardTest, TheCardsRaceListsMoveByEveryInputOfThePlayer) {
+    // The seven races the horse has run, its last first, as the record lists them (a name too
+    // long for the column by its short name).
+    const char* const recordNames[] = {
+        "ＮＺＴ４歳Ｓ"_sj,         "皐月賞"_sj,         "日経賞"_sj,
+        "スプリングステークス"_sj, "チューリップ賞"_sj, "フェブラリーステークス"_sj,
+        "フェアリーステークス"_sj,
+    };
+    struct Case {
+        const char* card;
+        bool other;  // the card of an abroad horse
+        bool plan;   // the race plan, else the record
+    };
+    const Case cases[] = {{"active record", false, false}, {"other record", true, false}, {"active plan", false, true}};
+    const std::uint64_t kFirstCase = 1000;
+    const std::uint64_t kCaseLength = 20 * qvtest::kListStepSpacing;
+    std::string script;
+    std::vector<std::vector<qvtest::ListStep>> stepsOf;
+    for (const Case& c : cases) {
+        const qvtest::ScrolledListLayout list = c.plan ? planListOnScreen() : recordListOnScreen();
+        const std::uint32_t count = c.plan ? 5 : 7;
+        stepsOf.push_back(qvtest::everyListInput(count, list.page, count - list.page));
+        const std::uint64_t used = stepsOf.back().size() * qvtest::kListStepSpacing;
+        script += qvtest::listStepsScript(list, stepsOf.back(), script.empty() ? kFirstCase : kCaseLength - used);
+    }
+    start(script);
+    const std::uint32_t active = racingHorse();
+    ASSERT_NE(active, kNoHorse);
+    setHorseStatus(active, HorseStatus::InTraining);
+    setDate(1, 0, 0);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.card);
+        const qvtest::ScrolledListLayout list = c.plan ? planListOnScreen() : recordListOnScreen();
+        const std::uint64_t at = kFirstCase + i * kCaseLength;
+        const std::uint32_t horse = c.other ? kFirstAbroadHorseId : active;
+        std::uint32_t count = 7;
+        if (c.plan) {
+            setHorseOwner(horse, kPlayerOwner);
+            const std::uint32_t slot = addOwnHorse(horse);
+            ASSERT_LT(slot, kStableSlotCount);
+            count = 0;
+            for (std::uint32_t w = 8; w < 40 && count < 5; ++w) {
+                const RaceKey key = makeRaceKey(w / 4, w % 4, 0, 0, 5, horseAge(horse));
+                if (isValidRaceKey(key)) setOwnHorsePlannedRace(slot, count++, key);
+            }
+            ASSERT_EQ(count, 5u);
+        } else {
+            giveResultsIn(horse, kRecordRaces);
+        }
+        std::unique_ptr<HorseCardWindow> card;
+        if (c.other) {
+            card = std::make_unique<OtherHorseCardWindow>();
+        } else {
+            card = std::make_unique<ActiveHorseCardWindow>();
+        }
+        ASSERT_TRUE(play([&] { card->openCard(horse, kAllButtons, 0); }));
+        qvtest::ListRowsSeen seen;
+        ASSERT_TRUE(seen.note(list, 0, count));
+        if (!c.plan) {
+            for (int r = 0; r < 5; ++r) EXPECT_TRUE(qvtest::listShowsText(284, 380 + 24 * r, recordNames[r]));
+        }
+        ASSERT_TRUE(play([&] { qvtest::checkListSteps(headless(), list, stepsOf[i], at, count, seen); }));
+        if (!c.plan) {
+            // Left at the end: the first two races at the foot.
+            for (int r = 0; r < 5; ++r) EXPECT_TRUE(qvtest::listShowsText(284, 380 + 24 * r, recordNames[r + 2]));
+        }
+        card->closeCard();
+        if (i + 1 < std::size(cases)) {
+            ASSERT_TRUE(play([&] { qvtest::playInputUntil(headless(), at + kCaseLength - 200); }));
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The rows of a list whose edges carry the blue frame of the row under the pointer.
+std::vector<std::uint32_t> framedListRows(const qvtest::ScrolledListLayout& list) {
+    std::vector<std::uint32_t> framed;
+    for (std::uint32_t r = 0; r < list.page; ++r) {
+        const Rect row = qvtest::listRowRect(list, r);
+        bool edges = true;
+        for (int y = row.y; y < row.y + row.h; ++y) {
+            for (int x : {row.x, row.x + 1, row.x + row.w - 2, row.x + row.w - 1}) {
+                edges = edges && qvtest::screenPixel(x, y) == kRoyalBlue;
+            }
+        }
+        if (edges) framed.push_back(r);
+    }
+    return framed;
+}
+
+TEST_F(HorseCardTest, TheFrameOfTheRowUnderThePointerLeavesNothingBehind) {
+    // The pointer over the lists of the card, step by step, with the row framed after each step
+    // (-1: none) and the list's top row then.
+    struct Step {
+        const char* what;
+        const char* lines;
+        bool plan;
+        int framed;
+        std::uint32_t top;
+    };
+    const Step steps[] = {
+        {"the first row", "move 300 388", false, 0, 0},
+        {"the second row", "move 300 412", false, 1, 0},
+        {"the third row", "move 500 436", false, 2, 0},
+        {"the last row", "move 700 484", false, 4, 0},
+        {"off the rows onto the card", "move 200 250", false, -1, 0},
+        {"back onto a row", "move 300 460", false, 3, 0},
+        {"onto the bar", "move 769 420", false, -1, 0},
+        {"a row, then out of the window", "move 300 412\nwait 200\nmove 900 300", false, -1, 0},
+        {"a row, then the panel's heading", "move 300 388\nwait 200\nmove 300 360", false, -1, 0},
+        {"a row, and the wheel down", "move 300 412\nwait 200\nwheel -1", false, 1, 2},
+        {"off the rows after the wheel", "move 200 250", false, -1, 2},
+        {"a row, and the arrow up clicked twice", "move 300 412\nwait 200\nclick 769 360\nwait 100\nclick 769 360",
+         false, -1, 0},
+        {"a row clicked and its race window closed", "move 300 436\nwait 200\nclick 300 436\nwait 1500\nrclick 200 250",
+         false, -1, 0},
+        {"a planned race", "move 400 236", true, 0, 0},
+        {"the next planned race", "move 400 260", true, 1, 0},
+        {"off the plan", "move 400 330", true, -1, 0},
+        {"a planned race clicked and its race window closed",
+         "move 400 284\nwait 200\nclick 400 284\nwait 1500\nrclick 200 250", true, -1, 0},
+    };
+    constexpr std::uint64_t kFirst = 1000;
+    constexpr std::uint64_t kSpacing = 2500;
+    std::string script = "wait " + std::to_string(kFirst) + "\n";
+    for (const Step& s : steps) {
+        // The step's own waits are part of its spacing.
+        std::uint64_t took = 0;
+        for (const char* w = std::strstr(s.lines, "wait "); w != nullptr; w = std::strstr(w + 5, "wait ")) {
+            took += std::strtoull(w + 5, nullptr, 10);
+        }
+        script += std::string(s.lines) + "\nwait " + std::to_string(kSpacing - took) + "\n";
+    }
+    start(script);
+    const std::uint32_t horse = racingHorse();
+    ASSERT_NE(horse, kNoHorse);
+    setHorseStatus(horse, HorseStatus::InTraining);
+    setDate(1, 0, 0);
+    setHorseOwner(horse, kPlayerOwner);
+    const std::uint32_t slot = addOwnHorse(horse);
+    ASSERT_LT(slot, kStableSlotCount);
+    std::uint32_t planned = 0;
+    for (std::uint32_t w = 8; w < 40 && planned < 5; ++w) {
+        const RaceKey key = makeRaceKey(w / 4, w % 4, 0, 0, 5, horseAge(horse));
+        if (isValidRaceKey(key)) setOwnHorsePlannedRace(slot, planned++, key);
+    }
+    giveResultsIn(horse, kRecordRaces);
+    ActiveHorseCardWindow card;
+    ASSERT_TRUE(play([&] { card.openActiveHorseCard(horse, kAllButtons, 0); }));
+    const qvtest::ScrolledListLayout record = recordListOnScreen();
+    const qvtest::ScrolledListLayout plan = planListOnScreen();
+    const std::vector<Colour> recordAtFirst = qvtest::screenPixels(record.rows);
+    const std::vector<Colour> planAtFirst = qvtest::screenPixels(plan.rows);
+    qvtest::ListRowsSeen seen;
+    ASSERT_TRUE(seen.note(record, 0, 7));
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        const Step& s = steps[i];
+        SCOPED_TRACE(s.what);
+        ASSERT_TRUE(play([&] { qvtest::playInputUntil(headless(), kFirst + (i + 1) * kSpacing - 100); }));
+        const qvtest::ScrolledListLayout& list = s.plan ? plan : record;
+        const std::vector<std::uint32_t> framed =
+            s.framed < 0 ? std::vector<std::uint32_t>{}
+                         : std::vector<std::uint32_t>{static_cast<std::uint32_t>(s.framed)};
+        EXPECT_EQ(framedListRows(list), framed);
+        EXPECT_EQ(framedListRows(s.plan ? record : plan), std::vector<std::uint32_t>{}) << "the other list";
+        EXPECT_TRUE(seen.showsFrom(record, s.plan ? 0 : s.top, 7));
+        if (s.top != 0) continue;
+        // Every row but the framed one as it was before the pointer came.
+        for (const bool isPlan : {false, true}) {
+            const qvtest::ScrolledListLayout& rows = isPlan ? plan : record;
+            const std::vector<Colour>& atFirst = isPlan ? planAtFirst : recordAtFirst;
+            const std::vector<Colour> now = qvtest::screenPixels(rows.rows);
+            for (std::uint32_t r = 0; r < rows.page; ++r) {
+                if (isPlan == s.plan && static_cast<int>(r) == s.framed) continue;
+                const auto from = static_cast<std::ptrdiff_t>(r) * rows.rows.w * rows.rowHeight;
+                const auto to = from + rows.rows.w * rows.rowHeight;
+                EXPECT_TRUE(std::equal(now.begin() + from, now.begin() + to, atFirst.begin() + from))
+                    << "row " << r << " at y " << rows.rows.y + 24 * static_cast<int>(r);
+            }
+        }
+    }
+    card.closeActiveHorseCard();
 }
 
 }  // namespace
