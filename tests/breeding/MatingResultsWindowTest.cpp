@@ -1,9 +1,11 @@
 // The results window of the player's matings over a new game's broodmares: its place and size
-// by the number of mares, the wheel's steps, and its look; and the foaling report's backdrop.
+// by the number of mares, the wheel's steps, its look and its rows moved by every input of
+// the player; and the foaling report's backdrop.
 #include "breeding/MatingResultsWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/GlobalBlocks.h"
@@ -12,6 +14,7 @@
 #include "game/world/GameState.h"
 #include "tests/game/GameUiFixture.h"
 #include "tests/support/GoldenPng.h"
+#include "tests/support/ListScrolling.h"
 #include "world/IdTests.h"
 #include "world/Mares.h"
 #include "world/Sires.h"
@@ -21,9 +24,9 @@ namespace {
 
 class MatingResultsTest : public qvtest::GameUiFixture {
 protected:
-    void SetUp() override {
-        GameUiFixture::SetUp();
-        start("");
+    // The world with fourteen mares mated in May, and the script.
+    void begin(const std::string& script) {
+        start(script);
         std::uint32_t sire = 0;
         for (std::uint32_t m = 0; m < kMareCount && mares_.size() < 14; ++m) {
             if (isMareSlotEmpty(m) || isMareRetired(m)) continue;
@@ -40,6 +43,7 @@ protected:
 };
 
 TEST_F(MatingResultsTest, TenMaresFitAndElevenScroll) {
+    begin("");
     const struct {
         std::uint32_t mares;
         bool bar;
@@ -66,6 +70,7 @@ TEST_F(MatingResultsTest, TenMaresFitAndElevenScroll) {
 }
 
 TEST_F(MatingResultsTest, ElevenMaresLookAsTheWindowShowsThem) {
+    begin("");
     MatingResultsWindow window;
     window.showMatingResults(11, mares_.data());
     EXPECT_TRUE(qvtest::matchesGolden("breeding", "mating-results-may",
@@ -74,6 +79,7 @@ TEST_F(MatingResultsTest, ElevenMaresLookAsTheWindowShowsThem) {
 }
 
 TEST_F(MatingResultsTest, TheFoalingReportHasItsBackdrop) {
+    begin("");
     mainWindowGroup.openGroupFile("MAINWIN.QVL", PackMem.data(), PackMem.size());
     TextCanvas& canvas = MainCanvas;
     beginDraw(canvas);
@@ -82,6 +88,20 @@ TEST_F(MatingResultsTest, TheFoalingReportHasItsBackdrop) {
     EXPECT_TRUE(qvtest::matchesGolden("breeding", "foaling-report",
                                       qvtest::imageFromSurface(screenOfWindow(mainWindowHandle())->surface())));
     mainWindowGroup.closeGroupFile();
+}
+
+TEST_F(MatingResultsTest, TheListMovesByEveryInputOfThePlayer) {
+    // Fourteen mares, ten in view: the window at (224, 32), its rows of 20 from y 58 in it, its
+    // bar at (552, 56); white text.
+    const std::vector<Colour> ink = {kWhite};
+    const qvtest::ScrolledListLayout list{Rect{232, 90, 544, 200}, 20, 10, Point{776, 88}, 202, Point{300, 400}, ink};
+    constexpr std::uint64_t kStart = 1000;
+    const std::vector<qvtest::ListStep> steps = qvtest::everyListInput(14, 10, 4);
+    begin(qvtest::listStepsScript(list, steps, kStart));
+    MatingResultsWindow window;
+    ASSERT_TRUE(play([&] { window.showMatingResults(14, mares_.data()); }));
+    ASSERT_TRUE(play([&] { qvtest::checkListRound(headless(), list, steps, kStart, 14); }));
+    window.destroyMatingResultsWindow();
 }
 
 }  // namespace

@@ -1,15 +1,18 @@
 // The list of changed stud fees and broodmare values: its size and scroll bar by the number
-// of rows, the wheel's steps, the trend marks, and its look over a new game's stallions.
+// of rows, the wheel's steps, the trend marks, its look over a new game's stallions, and its
+// rows moved by every input of the player.
 #include "game/ChangeListWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/Screen.h"
 #include "platform/SjisLiteral.h"
 #include "tests/game/GameUiFixture.h"
 #include "tests/support/GoldenPng.h"
+#include "tests/support/ListScrolling.h"
 #include "world/Sires.h"
 
 namespace qv::test {
@@ -19,9 +22,9 @@ using namespace plat::literals;
 
 class ChangeListTest : public qvtest::GameUiFixture {
 protected:
-    void SetUp() override {
-        GameUiFixture::SetUp();
-        start("");
+    // The world with 25 stallions' fees changed, and the script.
+    void begin(const std::string& script) {
+        start(script);
         for (std::uint32_t s = 0; s < kSireCount && sires_.size() < 25; ++s) {
             if (isSireSlotEmpty(s) || isSireRetired(s)) continue;
             sires_.push_back(static_cast<std::uint16_t>(s));
@@ -38,6 +41,7 @@ protected:
 };
 
 TEST_F(ChangeListTest, TenRowsFitAndElevenScroll) {
+    begin("");
     const struct {
         std::uint32_t rows;
         bool bar;
@@ -59,6 +63,7 @@ TEST_F(ChangeListTest, TenRowsFitAndElevenScroll) {
 }
 
 TEST_F(ChangeListTest, TheWheelStepsByTheSystemsLines) {
+    begin("");
     ChangeListWindow window;
     window.openChangeList(ChangeListWindow::kValuations, 25, sires_.data(), old_.data());
     EXPECT_TRUE(window.scrollByWheel(-1, 3));
@@ -73,6 +78,7 @@ TEST_F(ChangeListTest, TheWheelStepsByTheSystemsLines) {
 }
 
 TEST_F(ChangeListTest, TheMarkAndColourFollowTheTrend) {
+    begin("");
     const struct {
         std::uint32_t before, now;
         const char* mark;
@@ -86,10 +92,25 @@ TEST_F(ChangeListTest, TheMarkAndColourFollowTheTrend) {
 }
 
 TEST_F(ChangeListTest, ElevenStallionsLookAsTheListShowsThem) {
+    begin("");
     ChangeListWindow window;
     window.openChangeList(ChangeListWindow::kStudFees, 11, sires_.data(), old_.data());
     EXPECT_TRUE(qvtest::matchesGolden("newyear", "stud-fee-changes",
                                       qvtest::imageFromSurface(screenOfWindow(mainWindowHandle())->surface())));
+    window.closeChangeList();
+}
+
+TEST_F(ChangeListTest, TheListMovesByEveryInputOfThePlayer) {
+    // 25 rows, ten in view: the window centred at (132, 112), its rows of 24 from (16, 40) in
+    // it, its bar at (504, 40); text in the trends' colours.
+    const std::vector<Colour> ink = {kNearBlack, kRoyalBlue, kPlayersRed};
+    const qvtest::ScrolledListLayout list{Rect{148, 152, 488, 240}, 24, 10, Point{636, 152}, 232, Point{700, 470}, ink};
+    constexpr std::uint64_t kStart = 1000;
+    const std::vector<qvtest::ListStep> steps = qvtest::everyListInput(25, 10, 7);
+    begin(qvtest::listStepsScript(list, steps, kStart));
+    ChangeListWindow window;
+    ASSERT_TRUE(play([&] { window.openChangeList(ChangeListWindow::kStudFees, 25, sires_.data(), old_.data()); }));
+    ASSERT_TRUE(play([&] { qvtest::checkListRound(headless(), list, steps, kStart, 25); }));
     window.closeChangeList();
 }
 

@@ -1,5 +1,5 @@
 // The chronicle: the ring of 800 entries with its date words and cut texts, the entries a
-// finished race writes, and the window's rows, scroll bar and wheel.
+// finished race writes, and the window's rows, scroll bar and wheel, driven as the player does.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,6 +12,7 @@
 #include "honours/world/Chronicle.h"
 #include "programme/world/ResultHistory.h"
 #include "tests/game/SeasonFixture.h"
+#include "tests/support/ListScrolling.h"
 #include "world/PlayerRecord.h"
 
 namespace qv::test {
@@ -218,6 +219,26 @@ TEST_F(ChronicleWindowTest, EighteenEntriesHaveNoScrollBarAndNineteenHaveOne) {
         EXPECT_EQ(window.firstRow(), 0u);
         window.hide();
     }
+}
+
+TEST_F(ChronicleWindowTest, TheRowsMoveByEveryInputOfThePlayer) {
+    // Thirty entries, eighteen in view: rows of 24 from (16, 64), the bar at (768, 64); black text.
+    // The year stands on the top row and where it changes: the rows compare from their month on.
+    const std::vector<Colour> ink = {kNearBlack};
+    const qvtest::ScrolledListLayout list{Rect{104, 64, 664, 432}, 24, 18, Point{768, 64}, 432, Point{400, 30}, ink};
+    constexpr std::uint64_t kStart = 1000;
+    const std::vector<qvtest::ListStep> steps = qvtest::everyListInput(30, 18, 7);
+    startScreen(qvtest::listStepsScript(list, steps, kStart));
+    clearChronicle();
+    for (std::uint32_t n = 0; n < 30; ++n) {
+        std::string text = "entry " + std::to_string(n);
+        addChronicleEntry(n / 12, n % 12, text.data());
+    }
+    ChronicleWindow window;
+    window.show();
+    const auto ended = runUntilExit([&] { qvtest::checkListRound(headless(), list, steps, kStart, 30); });
+    EXPECT_FALSE(ended.has_value()) << "the script ran out";
+    window.hide();
 }
 
 TEST(ChronicleWheel, RowsFollowTheSystemsLinesPerStep) {

@@ -1,6 +1,7 @@
 // The weekly newspaper and the grand prix card over a new game's world: the front page's list
 // and boxes, which boxes open, the way back with a right click, the rankings, the fortune
-// draw, a crown winner's article, and the card's table, scroll bar, texts and look.
+// draw, a crown winner's article, and the card's table, scroll bar, texts and look; the lists
+// of races abroad and of the card's finishers moved by every input of the player.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -30,6 +31,7 @@
 #include "tests/game/GameUiFixture.h"
 #include "tests/news/NewsFixture.h"
 #include "tests/support/GoldenPng.h"
+#include "tests/support/ListScrolling.h"
 #include "world/CareerFigures.h"
 #include "world/EnumerationNames.h"
 #include "world/HorseRecords.h"
@@ -46,10 +48,12 @@ using namespace plat::literals;
 
 class NewspaperScreenTest : public qvtest::GameUiFixture {
 protected:
+    // The blood-line ranking the paper opens goes back to it on a right click.
+    virtual std::string script() const { return "wait 3000\nrclick 400 300\n"; }
+
     void SetUp() override {
         GameUiFixture::SetUp();
-        // The blood-line ranking the paper opens goes back to it on a right click.
-        start("wait 3000\nrclick 400 300\n");
+        start(script());
         loadCustomGlyphs();  // the numerals of the grades
         mainWindowGroup.openGroupFile("MAINWIN.QVL", PackMem.data(), PackMem.size());
         horseGroup.openGroupFile("HORSEGRP.QVL", PackMem.data(), PackMem.size());  // the portraits
@@ -310,6 +314,76 @@ TEST_F(GrandPrixCardTest, SevenRunnersOrMoreScrollSevenRows) {
         EXPECT_FALSE(card.drawFinishersTable()) << "an unchanged position draws nothing";
         card.hideGrandPrixCard();
     }
+}
+
+// The card's table of sixteen finishers, seven in view: rows of 24 from (16, 328) under their
+// heading, the bar at (600, 304) beside the heading and the rows; text in blue.
+const qvtest::ScrolledListLayout kGrandPrixTable{Rect{16, 328, 584, 168}, 24,          7, Point{600, 304}, 192,
+                                                 Point{700, 300},         {kRoyalBlue}};
+constexpr std::uint64_t kGrandPrixInputStart = 1000;
+
+std::vector<qvtest::ListStep> grandPrixTableSteps() { return qvtest::everyListInput(16, 7, 7); }
+
+class GrandPrixTableInputTest : public GrandPrixCardTest {
+protected:
+    std::string script() const override {
+        return qvtest::listStepsScript(kGrandPrixTable, grandPrixTableSteps(), kGrandPrixInputStart);
+    }
+};
+
+TEST_F(GrandPrixTableInputTest, TheFinishersMoveByEveryInputOfThePlayer) {
+    setCurrentDate(0, 0, 0);
+    runners(16);
+    GrandPrixCardWindow card;
+    ASSERT_TRUE(play([&] { card.openGrandPrixCard(); }));
+    ASSERT_TRUE(play(
+        [&] { qvtest::checkListRound(headless(), kGrandPrixTable, grandPrixTableSteps(), kGrandPrixInputStart, 16); }));
+    card.hideGrandPrixCard();
+}
+
+// The page of last week's races abroad, four in view: rows of 24 from (560, 96), the bar at
+// (768, 96); each race in the colour of its state (chosen, read, not read yet).
+const qvtest::ScrolledListLayout kOverseasRaceList{
+    Rect{560, 96, 208, 96}, 24, 4, Point{768, 96}, 96, Point{400, 20}, {kMarkedRed, kBlack, kDarkGreen}};
+constexpr std::uint32_t kOverseasRacesRun = 7;
+
+std::vector<qvtest::ListStep> overseasRaceSteps() { return qvtest::everyListInput(kOverseasRacesRun, 4, 3); }
+
+class OverseasRaceListInputTest : public NewspaperScreenTest {
+protected:
+    std::string script() const override {
+        return qvtest::listStepsScript(kOverseasRaceList, overseasRaceSteps(), kGrandPrixInputStart);
+    }
+};
+
+TEST_F(OverseasRaceListInputTest, TheRacesMoveByEveryInputOfThePlayer) {
+    // The first week of the calendar with seven races abroad, each given a winner; the paper
+    // of the week after.
+    std::vector<RaceKey> races;
+    for (std::uint32_t week = 0; week < 47 && races.size() < kOverseasRacesRun; ++week) {
+        races.clear();
+        for (std::uint32_t area = 3; area <= 4; ++area) {
+            for (std::uint32_t number = 0; number < 14; ++number) {
+                const RaceKey key = raceKeyAt(area, week / 4, week % 4, 0, number);
+                if (key != kNoRaceKey && races.size() < kOverseasRacesRun) races.push_back(key);
+            }
+        }
+        if (races.size() == kOverseasRacesRun) setCurrentDate((week + 1) / 4, (week + 1) % 4, 0);
+    }
+    ASSERT_EQ(races.size(), kOverseasRacesRun);
+    for (std::uint32_t i = 0; i < kOverseasRacesRun; ++i) win(kFirstAbroadHorseId + i, races[i]);
+    listKinds(ticker_, {});
+    NewspaperWindow paper;
+    ASSERT_TRUE(play([&] {
+        paper.openNewspaper(ticker_);
+        paper.clickFrontPage(centreOf(paper.articleBox(kOverseasResultsPage)));
+    }));
+    ASSERT_EQ(paper.pageCode(), static_cast<std::uint32_t>(kOverseasResultsPage));
+    ASSERT_TRUE(play([&] {
+        qvtest::checkListRound(headless(), kOverseasRaceList, overseasRaceSteps(), kGrandPrixInputStart,
+                               kOverseasRacesRun);
+    }));
+    paper.hide();
 }
 
 // A text box of the card's kind that counts the times a full box starts again at its top,

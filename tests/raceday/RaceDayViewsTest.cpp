@@ -1,6 +1,7 @@
 // The race-day views on the game's window: the odds board's page button comes only with a
-// large field, the horse cards' wheel stops at either end of the page, and the course map
-// closes at a click or by itself after three seconds.
+// large field, the horse cards' wheel stops at either end of the page and the page moves by
+// every input of the player, and the course map closes at a click or by itself after three
+// seconds.
 #include <gtest/gtest.h>
 
 #include "engine/Application.h"
@@ -14,6 +15,7 @@
 #include "raceday/world/RaceCard.h"
 #include "tests/raceday/AfterRaceFixture.h"
 #include "tests/support/GoldenPng.h"
+#include "tests/support/ListScrolling.h"
 #include "ui/Popup.h"
 #include "world/HorseId.h"
 #include "world/HorseRecords.h"
@@ -69,6 +71,37 @@ TEST_F(RaceDayViewsTest, TheHorseCardsWheelStopsAtEitherEndOfThePage) {
     EXPECT_EQ(view.pageScroll(), 616u) << "the last viewport of the page";
     EXPECT_EQ(turn(-1), 616u) << "downward at the bottom";
     EXPECT_EQ(turn(1), 584u);
+    view.hide();
+}
+
+TEST_F(RaceDayViewsTest, TheHorseCardsPageMovesByEveryInputOfThePlayer) {
+    // The viewport (16, 104, 680, 408) over the page of 1024 rows, its bar at (696, 104): an arrow
+    // moves 8 rows, the track 16, a wheel notch 32, and the thumb to either end 616. The page is
+    // a picture: compared by its every pixel in strips of 8 rows.
+    const qvtest::ScrolledListLayout page{Rect{16, 104, 680, 408}, 8, 51, Point{696, 104}, 408, Point{750, 60}, {}};
+    const std::vector<qvtest::ListStep> steps = {
+        {qvtest::ListInput::ArrowDown, 1},
+        {qvtest::ListInput::ArrowUp, 0},
+        {qvtest::ListInput::TrackBelowThumb, 2},
+        {qvtest::ListInput::TrackAboveThumb, 0},
+        {qvtest::ListInput::WheelDownOverRows, 4},
+        {qvtest::ListInput::WheelUpOverRows, 0},
+        {qvtest::ListInput::WheelDownOverBar, 4},
+        {qvtest::ListInput::WheelUpOverBar, 0},
+        {qvtest::ListInput::ThumbDownFromTheTop, 77},
+        {qvtest::ListInput::ThumbUpFromTheBottom, 0},
+        {qvtest::ListInput::ArrowDownHeld, 7},
+    };
+    constexpr std::uint64_t kStart = 1000;
+    startWorld(qvtest::listStepsScript(page, steps, kStart));
+    bookRace(homeRace(3, [](std::uint32_t) { return true; }), 12);
+    raceday::HorseCardView view;
+    ASSERT_TRUE(play([&] { view.show(); }));
+    qvtest::ListRowsSeen seen;
+    // Strips of the page's white margins look alike: what the page shows at first is noted all
+    // the same.
+    static_cast<void>(seen.note(page, 0, 128));
+    ASSERT_TRUE(play([&] { qvtest::checkListSteps(headless(), page, steps, kStart, 128, seen); }));
     view.hide();
 }
 

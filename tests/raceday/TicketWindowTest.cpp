@@ -1,5 +1,6 @@
 // The ticket window: owned by the main window and in front of it, no window without a stake
-// limit, the greeting once per race, and the caption's close box that only hides the window.
+// limit, the greeting once per race, the caption's close box that only hides the window, and
+// the list of tickets bought moved by every input of the player.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,8 +13,10 @@
 #include "raceday/RaceDayViews.h"
 #include "raceday/Services.h"
 #include "raceday/TicketWindow.h"
+#include "raceday/rules/TicketSheet.h"
 #include "raceday/world/RaceCard.h"
 #include "tests/raceday/AfterRaceFixture.h"
+#include "tests/support/ListScrolling.h"
 #include "world/PlayerRecord.h"
 
 namespace qv::test {
@@ -109,6 +112,33 @@ TEST_F(TicketWindowTest, ACardResetWhileHiddenShowsAsOnePaintedInView) {
     }));
     EXPECT_NE(shownAfterReset, marked) << "the reset card shows, not the marked one";
     EXPECT_EQ(shownAfterReset, paintedInView);
+}
+
+TEST_F(TicketWindowTest, TheTicketsBoughtMoveByEveryInputOfThePlayer) {
+    // Nine tickets, five in view on the card opened out: rows of 24 from (144, 284), the bar at
+    // (464, 280); text in near black. The window is in front: the clicks are its own.
+    const std::vector<Colour> ink = {kNearBlack};
+    qvtest::ScrolledListLayout list{Rect{144, 284, 320, 120}, 24, 5, Point{464, 280}, 128, Point{300, 180}, ink};
+    const std::vector<qvtest::ListStep> steps = qvtest::everyListInput(9, 5, 4);
+    constexpr std::uint64_t kStart = 1500;
+    // The card opened out by its list button first.
+    startWorld("wait 500\nclick 456 84\n" + qvtest::listStepsScript(list, steps, kStart - 500));
+    ASSERT_TRUE(play([&] {
+        resetRaceCard();
+        setPlayerMoney(150);
+        setBettingLimit();
+        setTicketWindowShown(1);  // no greeting to wait for
+        clearTicketSheet();
+        for (std::uint32_t runner = 0; runner < 9; ++runner) addWinStake(runner, runner + 1);
+        createTicketWindow();
+        showTicketWindowContent();
+        list.window = ticketWindowHandle;
+        qvtest::playInputUntil(headless(), kStart - 100);
+        EXPECT_EQ(ticketContentHeight(), 416u) << "opened out";
+        qvtest::checkListRound(headless(), list, steps, kStart, 9);
+        closeTicketScreen();
+        ticketWindowHandle = 0;  // the back end and its windows go with the test
+    }));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The stud book and the market on the kit's world: the stallion list's columns, marks and
 // sorts and the columns it shows as the broodmare list does, the sale windows' amounts and
-// heights, and the stallion and broodmare cards with the sales and purchases the farm managers
-// talk through.
+// heights and rows moved by the player's input, and the stallion and broodmare cards with the
+// sales and purchases the farm managers talk through.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +21,7 @@
 #include "tests/game/GameUiFixture.h"
 #include "tests/screens/ListKeyOrder.h"
 #include "tests/support/GoldenPng.h"
+#include "tests/support/ListScrolling.h"
 #include "ui/views/ListNames.h"
 #include "world/Ancestors.h"
 #include "world/BaseHorses.h"
@@ -320,6 +321,27 @@ TEST_F(StudScreensTest, SaleResultsGrowToFiveRowsAndScrollFromSix) {
     SaleResultWindow window;
     window.openSaleResults(mares.data(), prices.data(), 1, 10000, SaleResultWindow::kBroodmares);
     EXPECT_STREQ(window.rowBuyer(0), breederName(mareFarm(mares[0])));
+}
+
+TEST_F(StudScreensTest, SaleResultsMoveByEveryInputOfThePlayer) {
+    // Nine mares sold, five in view: the window at (148, 140), its rows of 24 from (16, 72) in it,
+    // its bar at (472, 72); white text.
+    const std::vector<Colour> ink = {kWhite};
+    const qvtest::ScrolledListLayout list{Rect{164, 212, 456, 120}, 24, 5, Point{620, 212}, 112, Point{60, 60}, ink};
+    constexpr std::uint64_t kStart = 1000;
+    const std::vector<qvtest::ListStep> steps = qvtest::everyListInput(9, 5, 4);
+    start(qvtest::listStepsScript(list, steps, kStart));
+    std::vector<std::uint16_t> mares;
+    for (std::uint32_t m = 0; m < kMareCount && mares.size() < 9; ++m) {
+        if (!isMareSlotEmpty(m) && !isMareRetired(m)) mares.push_back(static_cast<std::uint16_t>(m));
+    }
+    ASSERT_EQ(mares.size(), 9u);
+    const std::vector<std::uint32_t> prices = {10000, 12345, 800, 0, 3200, 4100, 990, 2500, 7000};
+    SaleResultWindow window;
+    ASSERT_TRUE(
+        play([&] { window.openSaleResults(mares.data(), prices.data(), 9, 40930, SaleResultWindow::kBroodmares); }));
+    ASSERT_TRUE(play([&] { qvtest::checkListRound(headless(), list, steps, kStart, 9); }));
+    window.closeSaleResults();
 }
 
 // ---- The stud cards and their trading ----

@@ -1,7 +1,7 @@
 // The young-horse list and cards, the month results window and the racing-colours designer
 // on the kit's world: the list's age-and-sex order and its cells, the results window's size
-// and scroll bar by its rows, the card's early-game rule and its prices, and the designer's
-// rules for patterns, colours and random designs.
+// and scroll bar by its rows and the rows moved by the player's input, the card's early-game
+// rule and its prices, and the designer's rules for patterns, colours and random designs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +20,7 @@
 #include "screens/Services.h"
 #include "tests/game/GameUiFixture.h"
 #include "tests/support/GoldenPng.h"
+#include "tests/support/ListScrolling.h"
 #include "ui/views/ListNames.h"
 #include "world/BaseHorses.h"
 #include "world/Breeders.h"
@@ -247,6 +248,27 @@ TEST_F(YoungHorseScreensTest, MonthResultsShowAScrollBarAndAWiderWindowFromEleve
         window.closeMonthResults();
         EXPECT_FALSE(window.isWindowOpen());
     }
+}
+
+TEST_F(YoungHorseScreensTest, MonthResultsMoveByEveryInputOfThePlayer) {
+    // Fourteen runs, ten in view: the window at (208, 32), its rows of 20 from (16, 58) in it, its
+    // bar at (560, 56); white text in a near-black ring.
+    const std::vector<Colour> ink = {kWhite};
+    const qvtest::ScrolledListLayout list{Rect{224, 90, 544, 200}, 20, 10, Point{768, 88}, 204, Point{100, 300}, ink};
+    constexpr std::uint64_t kStart = 1000;
+    const std::vector<qvtest::ListStep> steps = qvtest::everyListInput(14, 10, 4);
+    start(qvtest::listStepsScript(list, steps, kStart));
+    std::array<std::uint16_t, 14> horses{};
+    std::array<RaceKey, 14> keys{};
+    std::array<std::uint32_t, 14> words{};
+    for (std::uint32_t i = 0; i < 14; ++i) {
+        horses[i] = static_cast<std::uint16_t>(i);
+        words[i] = (15u - i % 16) << 28 | (40u + i) << 8;
+    }
+    MonthResultsWindow window;
+    ASSERT_TRUE(play([&] { window.showMonthRaceResults(14, horses.data(), keys.data(), words.data()); }));
+    ASSERT_TRUE(play([&] { qvtest::checkListRound(headless(), list, steps, kStart, 14); }));
+    window.closeMonthResults();
 }
 
 TEST_F(YoungHorseScreensTest, TheSpecialClassesOfTheMonthResultsPrintAsTheirPlainClass) {

@@ -1,6 +1,6 @@
 // The choice lists: layout from the rows' texts, the row under a point, the keyboard form's
 // keys, and whole modal flows (choosing, dragging over rows, cancelling, scrolling) driven by
-// the headless script.
+// the headless script; both forms' rows moved by every input of the player.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/SjisLiteral.h"
+#include "tests/support/ListScrolling.h"
 #include "tests/ui/BoxesFixture.h"
 #include "ui/ChoiceList.h"
 
@@ -269,6 +270,38 @@ TEST_F(ScrolledChoiceTest, LettingGoOfTheThumbOverARowChoosesNothing) {
                   "release 392 192\nwait 50\nkey esc\n",
                   12, 1),
               -1);
+}
+
+TEST_F(ChoiceListTest, BothFormsRowsMoveByEveryInputOfThePlayer) {
+    // Sixteen rows of six bytes, six in view, at (100, 40): rows of 32 from (108, 48), 64 wide,
+    // the bar at (172, 48); white captions. The keyboard form carries its cursor along with the
+    // rows: the rows compare inside the cursor's white frame, from x 116, 48 wide, and 6 to 25
+    // down each row.
+    const std::vector<Colour> ink = {kWhite};
+    qvtest::ScrolledListLayout list{Rect{116, 48, 48, 192}, 32, 6, Point{172, 48}, 192, Point{10, 10}, ink};
+    list.inkTop = 6;
+    list.inkHeight = 20;
+    constexpr std::uint64_t kStart = 1000;
+    const std::vector<qvtest::ListStep> steps = qvtest::everyListInput(16, 6, 7);
+    const std::vector<std::string> texts = numberedRows(16);
+    const std::vector<const char*> rows = pointers(texts);
+    for (const bool keyboard : {false, true}) {
+        SCOPED_TRACE(keyboard ? "the keyboard form" : "the mouse form");
+        restart();
+        startBoxes(qvtest::listStepsScript(list, steps, kStart));
+        ChoiceListWindow mouseForm;
+        KeyboardChoiceListWindow keyboardForm;
+        ChoiceListWindow& window = keyboard ? keyboardForm : mouseForm;
+        if (keyboard) {
+            keyboardForm.setupKeyboardChoiceList(100, 40, 16, rows.data(), nullptr, 0, mainWindow(), 0, 6);
+        } else {
+            mouseForm.setupChoiceList(100, 40, 16, rows.data(), nullptr, 0, mainWindow(), 0, 6, 0);
+        }
+        ASSERT_EQ(window.textWidth, 64);
+        const auto ended = runUntilExit([&] { qvtest::checkListRound(headless(), list, steps, kStart, 16); });
+        EXPECT_FALSE(ended.has_value()) << "the script ran out";
+        window.hideChoiceList();
+    }
 }
 
 TEST_F(ChoiceListTest, AListWithoutRowsThatCannotBeCancelledAnswersAtOnce) {

@@ -11,6 +11,7 @@
 #include "engine/Application.h"
 #include "tests/support/BlocksAsFound.h"
 #include "tests/support/GoldenPng.h"
+#include "tests/support/ListScrolling.h"
 #include "tests/ui/ListWindowFixture.h"
 #include "ui/Button.h"
 #include "ui/ResizeGrip.h"
@@ -480,6 +481,22 @@ INSTANTIATE_TEST_SUITE_P(
         ScrollCase{"the wheel stops at the last page", "move 100 200\nwheel -5\nwait 60\n", 10},
         ScrollCase{"the wheel both ways", "move 100 200\nwheel -3\nwait 60\nwheel 2\nwait 60\n", 3},
         ScrollCase{"the wheel outside the window", "move 600 200\nwheel -3\nwait 60\n", 0}));
+
+TEST_F(ListMouseTest, TheRowsMoveByEveryInputOfThePlayer) {
+    // Thirty rows, twenty shown: rows of 20 from (0, 80) left of the bar at (280, 80), 400 long;
+    // text in the rows' colours. A held arrow speeds up after four steps: 800 ms of it reach
+    // the last page.
+    const std::vector<Colour> ink = {kListRowColour, kListMarkedColour};
+    const qvtest::ScrolledListLayout shown{Rect{0, 80, 280, 400}, 20, 20, Point{280, 80}, 400, Point{600, 300}, ink};
+    constexpr std::uint64_t kStart = 1000;
+    const std::vector<qvtest::ListStep> steps = qvtest::everyListInput(30, 20, 10);
+    // The rows' background picture clears a row before it is written again.
+    if (!openPictures()) GTEST_SKIP() << "the kit has not filled the program folder";
+    startScreen(qvtest::listStepsScript(shown, steps, kStart));
+    openList(30, kThreeColumns, 30, kListCancelOutside);
+    const auto ended = runUntilExit([&] { qvtest::checkListRound(headless(), shown, steps, kStart, 30); });
+    EXPECT_FALSE(ended.has_value()) << "the script ran out";
+}
 
 TEST_F(ListMouseTest, TheSortButtonOffersEveryColumnAndACancelledChoiceChangesNothing) {
     // The sort button at (104, 32); its popup opens at (100, 52) with the cancel button on
