@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "MessageIds.h"
+#include "engine/GlobalBlocks.h"
+#include "engine/PictureCache.h"
 #include "events/world/EventFlags.h"
 #include "platform/SjisLiteral.h"
 #include "programme/EntryConfirmation.h"
@@ -23,6 +25,7 @@
 #include "programme/world/WeeklyRaceSlots.h"
 #include "programme/world/WeightsCarried.h"
 #include "tests/programme/PlanningFixture.h"
+#include "tests/support/ListScrolling.h"
 #include "ui/MessageWindow.h"
 #include "ui/views/GameMessageReader.h"
 
@@ -289,6 +292,31 @@ TEST_F(RegistrationTest, ThirtyHorsesScrollFifteenRowsInAWindow448High) {
     window.syncScroll();
     EXPECT_STREQ(window.rowButton(0)->caption, "回避"_sj.c_str());
     window.closeEntryWindow();
+}
+
+TEST_F(RegistrationTest, ThirtyHorsesMoveByEveryInputOfThePlayer) {
+    // The window 616 x 448 at (72, 32); its rows of 24 from (64, 40) in it, 520 wide, 15 in
+    // view; its bar at (600, 40). The marked horses' names are white.
+    const std::vector<Colour> ink = {kWhite};
+    const qvtest::ScrolledListLayout list{Rect{136, 72, 520, 360}, 24, 15, Point{672, 72}, 360, Point{372, 52}, ink};
+    constexpr std::uint64_t kStart = 1000;
+    const std::vector<qvtest::ListStep> steps = qvtest::everyListInput(30, 15, 7);
+    startScreen(qvtest::listStepsScript(list, steps, kStart));
+    auto horses = playersTravellers(30);
+    // Names of the dictionary's, one each, so that no two rows look alike.
+    for (std::uint32_t h = 0; h < 30; ++h) {
+        setHorseNameId(h, 0, 1000 + 37 * h);
+        setHorseNameId(h, 1, kNoNamePart);
+    }
+    // The panel's pictures, which the rows are drawn over again as they scroll.
+    std::vector<std::uint8_t> pictures(kGraphMemSize);
+    ASSERT_EQ(initPictureCache(mainPictureCache, pictures.data(), kGraphMemSize), 1);
+    EntryRegistrationWindow window;
+    window.openEntryRegistration(30, horses.data());
+    const auto ended = runUntilExit([&] { qvtest::checkListRound(headless(), list, steps, kStart, 30); });
+    EXPECT_FALSE(ended.has_value()) << "the script ran out";
+    window.closeEntryWindow();
+    releasePictureCache(mainPictureCache);
 }
 
 TEST_F(RegistrationTest, TheCellsAreTheRowsOfMarkedHorsesBetweenTheGaps) {
