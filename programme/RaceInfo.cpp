@@ -267,16 +267,21 @@ void RaceInfoWindow::paintTerms() {
     paintHeader();
     setTextColour(kRasterTransparent, kNearBlack, 0);
     printText(80, 136, raceWeightRuleName(race_), kNoTextLimit);
+    // The priority right takes the first free line of the terms: below the weight detail when
+    // there is one, so that the two never share a line.
+    int rightY = 160;
     if (raceWeightRule(race_) == 0) {
+        const char* detail = weightRuleDetail(raceWeightDetail(race_));
         setLineHeight(24);
-        printText(80, 160, weightRuleDetail(raceWeightDetail(race_)), kNoTextLimit);
+        printText(80, 160, detail, kNoTextLimit);
         setLineHeight(20);
+        if (*detail != 0) rightY = textState().cursorY + 24;
     }
     if (racePriorityRight(race_) != 0) {
         const std::uint32_t grade = raceGrade(race_);
         char text[160];
         formatString(text, "１着～%y着まで、「"_sj.c_str(), grade == 8 || grade == 9 ? 3 : grade == 10 ? 4 : 2);
-        printText(80, 160, text, kNoTextLimit);
+        printText(80, rightY, text, kNoTextLimit);
         putTextFitted(raceLongName(priorityRightTargetName(racePriorityRight(race_))), 14);
         putText("」の優先出走権有り"_sj.c_str(), kNoTextLimit);
     }

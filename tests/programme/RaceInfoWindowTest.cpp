@@ -1,19 +1,23 @@
 // The race information window on the game's window: a race abroad lists only the winner's
-// prize, and the selected field of a race whose field is chosen by selection is empty, without
-// its cut line, until the selection is made.
+// prize, the selected field of a race whose field is chosen by selection is empty, without its
+// cut line, until the selection is made, and a trial's priority right has a line of its own
+// below the weight detail.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
+#include "RaceKeys.h"
 #include "engine/Fonts.h"
 #include "engine/GlobalBlocks.h"
 #include "engine/GroupPictureFile.h"
+#include "programme/Services.h"
 #include "programme/world/RaceData.h"
 #include "programme/world/RaceKey.h"
 #include "programme/world/RaceRightHolders.h"
-#include "programme/Services.h"
 #include "tests/game/GameUiFixture.h"
 #include "tests/support/GoldenPng.h"
+#include "world/HorseRecords.h"
 #include "world/IdTests.h"
 
 namespace qv::test {
@@ -69,6 +73,55 @@ TEST_F(RaceInfoWindowTest, ASelectedFieldIsEmptyWithoutItsCutLineBeforeTheSelect
     ASSERT_NE(key, kNoRaceKey);
     ASSERT_TRUE(play([key] { showRaceInfo(key, 2, kNoHorse); }));
     EXPECT_TRUE(qvtest::matchesGolden("race_info", "selected_field_empty", frame("selected")));
+}
+
+// The terms page, from the career record of the horse cards (mode 4) of a race the horse ran
+// in an earlier year, stands at (156, 96) of the 800 x 512 client area; its lines are 24 pixels
+// apart (格付 at 64, 負担重量 at 136, the weight detail at 160), each 16 pixels of glyphs.
+constexpr int kTermsTop = 96;
+constexpr int kTermsLineHeight = 24;
+constexpr int kTermsGlyphHeight = 16;
+
+// The frame's rows of the glyphs of one line of the terms page (the frame holds the menu bar
+// above the client area).
+std::vector<std::uint16_t> termsLine(const qvtest::Rgb555Image& frame, int y) {
+    const int top = frame.height - 512 + kTermsTop + y;
+    return {frame.pixels.begin() + static_cast<std::ptrdiff_t>(top) * frame.width,
+            frame.pixels.begin() + static_cast<std::ptrdiff_t>(top + kTermsGlyphHeight) * frame.width};
+}
+
+TEST_F(RaceInfoWindowTest, ATrialsPriorityRightHasTheLineBelowItsWeightDetail) {
+    startWindow("wait 1500\nframe alone\nrclick 780 500\nwait 1500\nframe trial\nrclick 780 500\n");
+    const RaceKey trial = race_key::StLiteKinen;
+    const std::uint32_t race = raceOfKey(trial);
+    ASSERT_EQ(raceWeightRule(race), 0u) << "a 別定 race";
+    ASSERT_NE(raceWeightDetail(race), 0u) << "with a weight detail";
+    ASSERT_NE(racePriorityRight(race), 0u) << "and a priority right";
+    // A race of the same weight detail without a right prints the detail alone.
+    const RaceKey alone = firstRace(0, [race](std::uint32_t r) {
+        return raceWeightRule(r) == 0 && raceWeightDetail(r) == raceWeightDetail(race) && racePriorityRight(r) == 0;
+    });
+    ASSERT_NE(alone, kNoRaceKey);
+    std::uint32_t horse = 0;
+    while (horse < kMainHorseCount && !(isValidHorseId(horse) && horseAge(horse) > trial.year())) ++horse;
+    ASSERT_LT(horse, kMainHorseCount) << "a horse older than the races' year field";
+    ASSERT_TRUE(play([=] {
+        showRaceInfo(alone, 4, horse);
+        showRaceInfo(trial, 4, horse);
+    }));
+    const qvtest::Rgb555Image aloneFrame = frame("alone");
+    const qvtest::Rgb555Image trialFrame = frame("trial");
+    ASSERT_EQ(trialFrame.height, aloneFrame.height);
+    constexpr int kDetailY = 160;
+    EXPECT_TRUE(termsLine(trialFrame, kDetailY) == termsLine(aloneFrame, kDetailY))
+        << "the weight detail's line holds the detail alone";
+    EXPECT_FALSE(termsLine(trialFrame, kDetailY + kTermsLineHeight) ==
+                 termsLine(aloneFrame, kDetailY + kTermsLineHeight))
+        << "the right is printed on the line below";
+    EXPECT_TRUE(termsLine(trialFrame, kDetailY + 2 * kTermsLineHeight) ==
+                termsLine(aloneFrame, kDetailY + 2 * kTermsLineHeight))
+        << "and nothing further down";
+    EXPECT_TRUE(qvtest::matchesGolden("race_info", "trial_terms", trialFrame));
 }
 
 }  // namespace
