@@ -36,8 +36,12 @@ namespace {
 constexpr std::uint32_t kFriendThree = 3;
 constexpr std::uint32_t kWhiteCoat = 0;
 constexpr std::uint32_t kGreyCoat = 1;
-constexpr std::array<std::uint32_t, 15> kCompanionRaces = {175, 84,  280, 296, 105, 314, 131, 404,
-                                                           61,  433, 434, 435, 436, 437, 1539};
+constexpr std::array<RaceId, 15> kCompanionRaces = {
+    race_id::OverseasCup,        race_id::TwoThousandGuineas, race_id::KentuckyDerby,
+    race_id::Preakness,          race_id::EpsomDerby,         race_id::Belmont,
+    race_id::KingGeorge,         race_id::JockeyClubGoldCup,  race_id::Arc,
+    race_id::BreedersCupClassic, race_id::BreedersCupTurf,    race_id::BreedersCupSprint,
+    race_id::BreedersCupMile,    race_id::BreedersCupDistaff, race_id::BreedersCupFillyAndMareTurf};
 
 enum PaddockVariant : std::uint32_t { kFriendThreeVisit = 0, kCompanionVisit = 1, kOtherSecretaryVisit = 2 };
 
@@ -82,7 +86,7 @@ bool friendThreeVisitDue() {
     if (friendStage(kFriendThree) != 3 || clubOwnerFriend() == kFriendThree) return false;
     const std::uint32_t horse = playersRunner();
     if (!isValidHorseId(horse) || raceTrackId(currentRaceId()) != kOiTrack) return false;
-    const std::uint32_t raceId = currentRaceId();
+    const RaceId raceId = currentRaceId();
     if (raceId == race_id::TokyoHai || raceId == race_id::TeioSho) {
         const std::uint32_t coat = horseCoatColour(horse);
         return coat == kWhiteCoat || coat == kGreyCoat || chancePercent(80);
@@ -96,7 +100,7 @@ bool companionVisitDue() {
     if (!isFriendIndex(f)) return false;
     if (hasChampionshipDayEntry() != 0 && isFriendIndex(championshipDayFriend())) f = championshipDayFriend();
     bool companionRace = false;
-    for (const std::uint32_t r : kCompanionRaces) companionRace = companionRace || currentRaceId() == r;
+    for (const RaceId r : kCompanionRaces) companionRace = companionRace || currentRaceId() == r;
     if (!companionRace) return false;
     friendParam = f;
     return true;
@@ -105,9 +109,10 @@ bool companionVisitDue() {
 bool otherSecretaryVisitDue() {
     if (!isValidHorseId(playersRunner())) return false;
     const std::uint32_t y = currentYear();
-    const std::uint32_t r = currentRaceId();
-    const bool due = (r == 367 && y % 2 == 1) || (r == 43 && y % 2 == 0) || (r == 1496 && y % 9 == 0) ||
-                     ((r == 140 || r == 44) && y % 9 != 0);
+    const RaceId r = currentRaceId();
+    const bool due = (r == race_id::ArlingtonMillion && y % 2 == 1) || (r == race_id::JacquesLeMarois && y % 2 == 0) ||
+                     (r == race_id::TwinkleLadySho && y % 9 == 0) ||
+                     ((r == race_id::HaydockSprintCup || r == race_id::MauriceDeGheest) && y % 9 != 0);
     return due;
 }
 
@@ -134,7 +139,7 @@ void playPaddockVisit(std::uint32_t v, FaceKey guest) {
     const std::uint32_t rival = popularRunnerHorse(rivalRank);
     setMessageHorse(rival, 0);
     talk.print(m[9]);
-    const std::uint32_t bestWin = isMainOrAbroadHorseId(rival) ? horseBestWinRace(rival) : kNoRace;
+    const RaceId bestWin = isMainOrAbroadHorseId(rival) ? horseBestWinRace(rival) : kNoRace;
     if (isValidRaceId(bestWin)) {
         setMessageRace(bestWin, 0);
         talk.sayNumber(secretaryFace(), msg::PaddockRivalWithBigWin, rivalRank + 1);
@@ -202,7 +207,7 @@ void playPaddockVisitFollowUp(std::uint32_t v, FaceKey guest) {
     const std::uint32_t visited = featuredHorse();
     setMessageFriend(featuredFriend(), 0);
     std::uint32_t nextHorse = kNoHorse;
-    const std::uint32_t nextRace = nextChampionshipDayEntry(&nextHorse);
+    const RaceId nextRace = nextChampionshipDayEntry(&nextHorse);
     RaceDayTalk talk(won ? kConversationMusic : kDefeatMusic);
     if (v == kCompanionVisit && hasChampionshipDayEntry() != 0 && isValidRaceId(nextRace) &&
         isValidHorseId(nextHorse)) {

@@ -21,10 +21,8 @@ ParamWord<1> ponyParam;
 
 }  // namespace
 
-void setEventRaceParam(std::uint32_t value, std::uint32_t index) {
-    raceParam.at(index) = static_cast<std::uint16_t>(value);
-}
-std::uint32_t eventRaceParam(std::uint32_t index) { return raceParam.at(index); }
+void setEventRaceParam(RaceId race, std::uint32_t index) { raceParam.at(index) = race.word(); }
+RaceId eventRaceParam(std::uint32_t index) { return RaceId::fromData(raceParam.at(index)); }
 void setEventJockeyParam(std::uint32_t value, std::uint32_t index) {
     jockeyParam.at(index) = static_cast<std::uint16_t>(value);
 }

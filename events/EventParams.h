@@ -5,10 +5,12 @@
 
 #include <cstdint>
 
+#include "programme/world/RaceKey.h"
+
 namespace qv {
 
-void setEventRaceParam(std::uint32_t value, std::uint32_t index);
-std::uint32_t eventRaceParam(std::uint32_t index);
+void setEventRaceParam(RaceId race, std::uint32_t index);
+RaceId eventRaceParam(std::uint32_t index);
 void setEventJockeyParam(std::uint32_t value, std::uint32_t index);
 std::uint32_t eventJockeyParam(std::uint32_t index);
 void setEventOwnerParam(std::uint32_t value, std::uint32_t index);

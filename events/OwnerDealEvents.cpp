@@ -349,7 +349,7 @@ bool isBirthdayWeek() { return currentMonth() == playerBirthMonth() && currentWe
 std::uint32_t gradedRaceThisWeekScore(std::uint32_t h) {
     const auto key = horseNextRace(h);
     if (!isValidRaceKey(key)) return 0;
-    const std::uint32_t race = raceOfKey(key);
+    const RaceId race = raceOfKey(key);
     if (!raceGradeAtLeast(race, kGradeG3) || key.month() != currentMonth() || key.week() != currentWeek() ||
         key.year() != horseAge(h)) {
         return 0;

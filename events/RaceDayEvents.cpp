@@ -7,6 +7,7 @@
 #include <string>
 
 #include "MessageIds.h"
+#include "RaceKeys.h"
 #include "engine/Random.h"
 #include "events/RaceDayTalk.h"
 #include "events/Scenes.h"
@@ -47,9 +48,9 @@ std::array<std::uint32_t, 2> runnerParam{kNoRunnerPosition, kNoRunnerPosition};
 std::uint32_t winnerParam = kNoHorse;
 
 std::uint32_t winner() { return resultHorseAtPlace(0); }
-bool raceIs(std::uint32_t race) { return currentRaceId() == race; }
-bool raceAtOwnTrack(std::uint32_t a, std::uint32_t b) {
-    const std::uint32_t race = currentRaceId();
+bool raceIs(RaceId race) { return currentRaceId() == race; }
+bool raceAtOwnTrack(RaceId a, RaceId b) {
+    const RaceId race = currentRaceId();
     return (race == a || race == b) && raceTrackId(race) == raceCardTrack();
 }
 bool currentRaceGraded() { return runnerRaceObject() != nullptr && runnerRaceObject()->raceIsGraded() != 0; }
@@ -66,22 +67,26 @@ bool notePlayerRunner() {
 // --- Row 3 -----------------------------------------------------------------------------------
 
 bool twoFriendTalkDue() {
-    if (!raceIs(890) || raceCardTrack() != kNamedRaceTrack) return false;
+    if (!raceIs(race_id::FilliesSecondLeg) || raceCardTrack() != kNamedRaceTrack) return false;
     if (friendStage(kFriendZero) < 2 || friendStage(kRaceDayFriendTwo) < 2) return false;
     if (clubOwnerFriend() == kFriendZero || clubOwnerFriend() == kRaceDayFriendTwo) return false;
     return notePlayerRunner();
 }
 bool friendZeroTalkDue() {
-    if (!raceAtOwnTrack(1242, 1310) || clubOwnerFriend() == kFriendZero || friendStage(kFriendZero) < 2) return false;
+    if (!raceAtOwnTrack(race_id::MaresAutumn, race_id::JuvenileFillies) || clubOwnerFriend() == kFriendZero ||
+        friendStage(kFriendZero) < 2)
+        return false;
     return notePlayerRunner();
 }
 bool friendTwoTalkDue() {
-    if (!raceAtOwnTrack(761, 1184) || clubOwnerFriend() == kRaceDayFriendTwo || friendStage(kRaceDayFriendTwo) < 2)
+    if (!raceAtOwnTrack(race_id::FilliesFirstLeg, race_id::FilliesFinalLeg) || clubOwnerFriend() == kRaceDayFriendTwo ||
+        friendStage(kRaceDayFriendTwo) < 2)
         return false;
     return notePlayerRunner();
 }
 bool groupTalkDue() {
-    if (!raceIs(905) || raceCardTrack() != kNamedRaceTrack || !allFriendsAtStageThree()) return false;
+    if (!raceIs(race_id::ColtsSecondLeg) || raceCardTrack() != kNamedRaceTrack || !allFriendsAtStageThree())
+        return false;
     if (!notePlayerRunner()) return false;
     const std::uint32_t n = raceRunnerCount();
     const std::uint32_t club = clubBestPopularityRank(n);
@@ -173,15 +178,21 @@ bool firstMeetingDue() {
     noteWinner();
     return isPlayersHorse(winnerParam) && friendStage(kRaceDayFriendTwo) == 0 && !isEarlyInFirstYear();
 }
-bool afterTwoFriendTalkDue() { return isEventDone(kBeforeHomeRaceEvents, 0) != 0 && raceIs(890) && noteWinner(); }
+bool afterTwoFriendTalkDue() {
+    return isEventDone(kBeforeHomeRaceEvents, 0) != 0 && raceIs(race_id::FilliesSecondLeg) && noteWinner();
+}
 bool afterFriendZeroTalkDue() {
-    return isEventDone(kBeforeHomeRaceEvents, 1) != 0 && (raceIs(1242) || raceIs(1310)) && noteWinner();
+    return isEventDone(kBeforeHomeRaceEvents, 1) != 0 &&
+           (raceIs(race_id::MaresAutumn) || raceIs(race_id::JuvenileFillies)) && noteWinner();
 }
 bool afterFriendTwoTalkDue() {
-    return isEventDone(kBeforeHomeRaceEvents, 2) != 0 && (raceIs(761) || raceIs(1184)) && noteWinner();
+    return isEventDone(kBeforeHomeRaceEvents, 2) != 0 &&
+           (raceIs(race_id::FilliesFirstLeg) || raceIs(race_id::FilliesFinalLeg)) && noteWinner();
 }
 bool afterGroupTalkDue() {
-    if (isEventDone(kBeforeHomeRaceEvents, 3) == 0 || !raceIs(905) || raceCardTrack() != kNamedRaceTrack) return false;
+    if (isEventDone(kBeforeHomeRaceEvents, 3) == 0 || !raceIs(race_id::ColtsSecondLeg) ||
+        raceCardTrack() != kNamedRaceTrack)
+        return false;
     noteWinner();
     const std::uint32_t n = raceRunnerCount();
     runnerParam[0] = playerBestPlace(n);
@@ -507,9 +518,9 @@ MessageNumber raceConditionRemark(std::uint32_t going, std::uint32_t weather) {
     return msg::GroupRaceConditionRemarks + remark;
 }
 
-bool completesSet(std::uint32_t row, std::uint32_t column, std::uint32_t (*lastUnwon)(std::uint32_t*)) {
+bool completesSet(std::uint32_t row, std::uint32_t column, RaceId (*lastUnwon)(std::uint32_t*)) {
     std::uint32_t allWon = 0;
-    const std::uint32_t left = lastUnwon(&allWon);
+    const RaceId left = lastUnwon(&allWon);
     if (allWon != 0) {
         setEventDone(row, column, 1);
         return false;

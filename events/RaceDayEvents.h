@@ -8,6 +8,7 @@
 
 #include "engine/NumberedId.h"
 #include "events/EventHandlers.h"
+#include "programme/world/RaceKey.h"
 
 namespace qv {
 
@@ -37,7 +38,7 @@ std::uint32_t closestOwner();
 MessageNumber raceConditionRemark(std::uint32_t going, std::uint32_t weather);
 // The race being run completes a set of races: it is the only one of the set left unwon
 // (lastUnwon's answer). A set already complete marks event (row, column) done.
-bool completesSet(std::uint32_t row, std::uint32_t column, std::uint32_t (*lastUnwon)(std::uint32_t*));
+bool completesSet(std::uint32_t row, std::uint32_t column, RaceId (*lastUnwon)(std::uint32_t*));
 bool currentRaceIsG1Race();
 // The condition the completion of the graded races shares between rows 5 and 6: marks the
 // event (5,9) done when every graded race was already won.

@@ -65,7 +65,7 @@ bool isAtTokyoOrNakayama(std::uint32_t track) {
 bool hasRunner(std::uint32_t owner) { return isValidHorseId(ownersRunner(owner, nullptr)); }
 bool passesWagerTest() {
     if (playerWinCount() == 0) return false;
-    const std::uint32_t race = currentRaceId();
+    const RaceId race = currentRaceId();
     if (isValidRaceId(race) && raceGrade(race) >= kGradeG3 && playerGradedWins() == 0) return false;
     return !(isG1Race(race) && playerG1Wins() == 0);
 }

@@ -24,6 +24,14 @@ void checkText(const char* text, const qv::MemoryBlock& block) {
     }
 }
 
+// Every field of a race of a loaded table reads within its table, none as well.
+void checkRace(qv::RaceId race) {
+    if (qv::raceDistance(race) < 1000 || !qv::isValidTrackId(qv::raceTrackId(race))) __builtin_trap();
+    (void)qv::racePrize(race, 0);
+    (void)qv::raceEntryFee(race);
+    (void)qv::raceGradeNameOf(race);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -46,12 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         default:
             if (qv::loadRaceDataFrom(file) != qv::TableLoad::Loaded) return 0;
-            for (std::uint32_t race = 0; race <= qv::kRaceIdCount; ++race) {
-                if (qv::raceDistance(race) < 1000 || !qv::isValidTrackId(qv::raceTrackId(race))) __builtin_trap();
-                (void)qv::racePrize(race, 0);
-                (void)qv::raceEntryFee(race);
-                (void)qv::raceGradeNameOf(race);
-            }
+            for (const qv::RaceId race : qv::everyRace()) checkRace(race);
+            checkRace(qv::kNoRace);
             break;
     }
     return 0;

@@ -449,7 +449,7 @@ std::uint32_t restAtFarmStep(std::uint32_t horse) {
             advanceRacePlan(slot);
         } else {
             chooseNextRace(horse, 4);
-            if (raceOfKey(horseNextRace(horse)) == 822 && currentMonth() == 1 && currentWeek() == 0) {
+            if (raceOfKey(horseNextRace(horse)) == race_id::SpringShield && currentMonth() == 1 && currentWeek() == 0) {
                 chooseNextRace(horse, 2);
             }
         }

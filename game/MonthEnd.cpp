@@ -130,7 +130,7 @@ void runMonthEnd() {
 // --- Results of the month ---------------------------------------------------------------
 
 std::uint32_t monthResultSortValue(RaceKey key, std::uint32_t place) {
-    const std::uint32_t race = raceOfKey(key);
+    const RaceId race = raceOfKey(key);
     const std::uint32_t prize = racePrize(race, place) * 80 / 100;
     return (((15 - place) << 28) + (raceGrade(race) << 24) + (prize << 8)) | (key.word() & 0xFFu);
 }

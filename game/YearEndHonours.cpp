@@ -97,7 +97,7 @@ void pickNewYearHonourRace(std::uint32_t slot, std::uint32_t horse) {
     std::uint32_t best = kPriorityRankCount;
     std::uint32_t walked = 0;
     walkCareerChain(horse, false, [&](const CareerResult& r) {
-        const std::uint32_t race = raceOfKey(r.key);
+        const RaceId race = raceOfKey(r.key);
         if (r.place == 0 && r.key.year() != 3 && isG1Race(race)) {
             const std::uint32_t rank = racePriorityRankOf(race);
             if (isValidPriorityRank(rank) && (rank < best || !isValidPriorityRank(best))) {
@@ -145,7 +145,7 @@ void processHorseHonours(std::uint32_t horse, std::uint32_t slot) {
         waitForClick(yearEndScreen());
         setMessageHorse(horse, 0);
         openMessageWindow(yearEndSecretary(), nullptr, yearEndScreen());
-        if (title == 6) setMessageRace(honourStats().marginWinRace, 0);
+        if (title == 6) setMessageRace(RaceId::fromData(honourStats().marginWinRace), 0);
         sayAtYearEnd(formatMessage(msg::MemorialLegendTribute + title).c_str());
     }
     const std::uint32_t money = playerMoney();

@@ -324,7 +324,7 @@ void drawLeadingSirePanel(TextCanvas& c, std::uint32_t stallion) {
     for (Runner& r : progeny) {
         walkCareerChain(r.horse, false, [&](const CareerResult& result) {
             if (result.yearsAgo != 0) return false;
-            const std::uint32_t race = raceOfKey(result.key);
+            const RaceId race = raceOfKey(result.key);
             const std::uint32_t rank = racePriorityRankOf(race);
             if (result.place == 0 && rank < r.rank) {
                 r.rank = rank;

@@ -116,7 +116,7 @@ struct YearTally {
 template <class Points, class Counts>
 YearTally tallyYear(std::uint32_t horse, Points&& points, Counts&& counts) {
     YearTally t;
-    forEachResultThisYear(horse, [&](std::uint32_t race, std::uint32_t place, RaceKey) {
+    forEachResultThisYear(horse, [&](RaceId race, std::uint32_t place, RaceKey) {
         if (!isValidRaceId(race)) return;
         ++t.starts;
         if (place > 1 || !counts(race)) return;
@@ -162,18 +162,18 @@ std::uint16_t pickAwardHorse(const std::vector<AwardCandidate>& list, std::uint3
 }
 
 YearTally domesticHorseScore(std::uint32_t horse, const CrownWinners& crowns) {
-    YearTally t = tallyYear(horse, domesticRacePoints, [](std::uint32_t) { return true; });
+    YearTally t = tallyYear(horse, domesticRacePoints, [](RaceId) { return true; });
     t.score += domesticRecordBonus(crowns, horse, t.starts, t.wins, t.seconds);
     return t;
 }
 
 YearTally sprintScore(std::uint32_t horse, const CrownWinners&) {
-    return tallyYear(horse, domesticRacePoints, [](std::uint32_t race) { return raceDistanceIndexOf(race) <= 7; });
+    return tallyYear(horse, domesticRacePoints, [](RaceId race) { return raceDistanceIndexOf(race) <= 7; });
 }
 
-bool wonRaceThisYear(std::uint32_t horse, std::uint32_t wanted) {
+bool wonRaceThisYear(std::uint32_t horse, RaceId wanted) {
     bool won = false;
-    forEachResultThisYear(horse, [&](std::uint32_t race, std::uint32_t place, RaceKey) {
+    forEachResultThisYear(horse, [&](RaceId race, std::uint32_t place, RaceKey) {
         if (race == wanted && place == 0) won = true;
     });
     return won;
@@ -181,20 +181,22 @@ bool wonRaceThisYear(std::uint32_t horse, std::uint32_t wanted) {
 
 YearTally dirtScore(std::uint32_t horse, const CrownWinners&) {
     YearTally t = tallyYear(horse, dirtRacePoints, isDirtRace);
-    if (wonRaceThisYear(horse, 1135) && wonRaceThisYear(horse, 1502) && wonRaceThisYear(horse, 1504)) t.score += 35;
+    if (wonRaceThisYear(horse, race_id::UnicornStakes) && wonRaceThisYear(horse, race_id::DerbyGrandPrix) &&
+        wonRaceThisYear(horse, race_id::SuperDirtDerby))
+        t.score += 35;
     return t;
 }
 
 // --- Overseas ---------------------------------------------------------------------------------
 
-std::uint32_t europeRaceValue(std::uint32_t race, std::uint32_t place, std::uint32_t horse) {
+std::uint32_t europeRaceValue(RaceId race, std::uint32_t place, std::uint32_t horse) {
     std::uint32_t v = racePrize(race, 0);
     if (place == 1) v /= 2;
     if (race != race_id::OverseasCup && isEuropeGradedRace(race)) return v;
     return isEuropeHorse(horse) ? v / 2 : v / 10;
 }
 
-std::uint32_t usaRaceValue(std::uint32_t race, std::uint32_t place) {
+std::uint32_t usaRaceValue(RaceId race, std::uint32_t place) {
     std::uint32_t v = racePrize(race, 0);
     if (place == 1) v /= 2;
     return race == race_id::OverseasCup || gradedRaceRegion(race) == 0 ? v / 3 : v;
@@ -215,17 +217,16 @@ std::uint32_t overseasRecordBonus(bool crown, std::uint32_t starts, std::uint32_
 
 std::uint32_t currentOverseasHorse = kNoHorse;
 
-YearTally europeByDistance(std::uint32_t horse, bool (*counts)(std::uint32_t)) {
+YearTally europeByDistance(std::uint32_t horse, bool (*counts)(RaceId)) {
     currentOverseasHorse = horse;
     return tallyYear(
-        horse,
-        [](std::uint32_t race, std::uint32_t place) { return europeRaceValue(race, place, currentOverseasHorse); },
+        horse, [](RaceId race, std::uint32_t place) { return europeRaceValue(race, place, currentOverseasHorse); },
         counts);
 }
 
-bool anyRace(std::uint32_t) { return true; }
-bool sprintRace(std::uint32_t race) { return raceDistanceIndexOf(race) <= 2; }
-bool stayerRace(std::uint32_t race) { return raceDistanceIndexOf(race) >= 22; }
+bool anyRace(RaceId) { return true; }
+bool sprintRace(RaceId race) { return raceDistanceIndexOf(race) <= 2; }
+bool stayerRace(RaceId race) { return raceDistanceIndexOf(race) >= 22; }
 
 YearTally europeHorseScore(std::uint32_t horse, const CrownWinners& crowns) {
     YearTally t = europeByDistance(horse, anyRace);
@@ -299,7 +300,7 @@ void rankingOf(std::vector<PersonKeys> list, std::array<std::uint16_t, 10>& rank
 
 // --- The domestic scores -------------------------------------------------------------------------
 
-std::uint32_t domesticRacePoints(std::uint32_t race, std::uint32_t place) {
+std::uint32_t domesticRacePoints(RaceId race, std::uint32_t place) {
     std::uint32_t points = 0;
     const std::uint32_t cls = raceClass(race);
     switch (gradedRaceRegion(race)) {
@@ -348,7 +349,7 @@ std::uint32_t domesticRecordBonus(const CrownWinners& crowns, std::uint32_t hors
     return bonus;
 }
 
-std::uint32_t dirtRacePoints(std::uint32_t race, std::uint32_t place) {
+std::uint32_t dirtRacePoints(RaceId race, std::uint32_t place) {
     std::uint32_t points = 0;
     if (race == race_id::WinterDirt)
         points = 30;
@@ -367,7 +368,7 @@ bool isComebackG1Winner(std::uint32_t horse) {
     RaceKey earliestThisYear = kNoRaceKey;
     RaceKey earlier = kNoRaceKey;
     walkCareerChain(horse, false, [&](const CareerResult& r) {
-        const std::uint32_t race = raceOfKey(r.key);
+        const RaceId race = raceOfKey(r.key);
         if (r.place != 0 || !isG1Race(race)) return true;
         if (r.yearsAgo == 0) {
             ++n;

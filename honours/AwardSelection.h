@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "programme/world/RaceKey.h"
+
 namespace qv {
 
 // The ceremony's order of the domestic horse awards (the hall of fame's categories differ).
@@ -62,10 +64,10 @@ void chooseUsaAwards(const CrownWinners& crowns, std::array<std::uint16_t, 8>& a
 AwardResults chooseAwards();
 
 // The scores of the domestic passes (exposed for their checks).
-std::uint32_t domesticRacePoints(std::uint32_t race, std::uint32_t place);
+std::uint32_t domesticRacePoints(RaceId race, std::uint32_t place);
 std::uint32_t domesticRecordBonus(const CrownWinners& crowns, std::uint32_t horse, std::uint32_t starts,
                                   std::uint32_t wins, std::uint32_t seconds);
-std::uint32_t dirtRacePoints(std::uint32_t race, std::uint32_t place);
+std::uint32_t dirtRacePoints(RaceId race, std::uint32_t place);
 bool isComebackG1Winner(std::uint32_t horse);
 
 // What lasts, in this order before the ceremony.

@@ -168,7 +168,7 @@ void FamousHorseRacePanel::paint() {
 void FamousHorseRacePanel::drawMemorialRaceRow(int y, std::uint32_t entry) {
     const std::uint32_t i = index_;
     const RaceKey key = memorialEntryRaceKey(i, entry);
-    const std::uint32_t race = raceOfKey(key);
+    const RaceId race = raceOfKey(key);
     const std::uint32_t track = raceKeyTrack(key);
     std::uint8_t time[3] = {};
     splitRecordTime(recordTimeOfTrack(track, raceSurface(race), raceDistanceIndexOf(race), nullptr) +

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "PictureIds.h"
+#include "RaceKeys.h"
 #include "engine/BitFields.h"
 #include "engine/GlobalBlocks.h"
 #include "platform/SjisLiteral.h"
@@ -26,12 +27,22 @@ constexpr PictureId kHonoursTitlePicture = pic::HonoursTitleCup;
 constexpr std::uint32_t kCells = kHonourEntries - kHonourTitles;
 
 // clang-format off
-constexpr std::array<std::uint16_t, kCells> kHonourRaces = {
-    280, 314, 296, 433, 434, 436, 435, 437,
-    774, 905, 919, 1263, 1280, 1000, 1357,
-    1224, 761, 890, 1184, 1242, 822, 1200, 858,
-    876, 1341, 637, 1325, 1310, 23, 122,
-    84, 105, 131, 61, 51, 175, 1539,
+constexpr std::array<RaceId, kCells> kHonourRaces = {
+    // row 1
+    race_id::KentuckyDerby, race_id::Belmont, race_id::Preakness, race_id::BreedersCupClassic,
+    race_id::BreedersCupTurf, race_id::BreedersCupMile, race_id::BreedersCupSprint, race_id::BreedersCupDistaff,
+    // row 2
+    race_id::ColtsFirstLeg, race_id::ColtsSecondLeg, race_id::SpringMile, race_id::AutumnMile,
+    race_id::InternationalCup, race_id::JulyGrandPrix, race_id::DecemberGrandPrix,
+    // row 3
+    race_id::ColtsFinalLeg, race_id::FilliesFirstLeg, race_id::FilliesSecondLeg, race_id::FilliesFinalLeg,
+    race_id::MaresAutumn, race_id::SpringShield, race_id::AutumnShield, race_id::ClassicMile,
+    // row 4
+    race_id::SpringSprint, race_id::WinterSprint, race_id::WinterDirt, race_id::JuvenileColts,
+    race_id::JuvenileFillies, race_id::FrenchDerby, race_id::IrishDerby,
+    // row 5
+    race_id::TwoThousandGuineas, race_id::EpsomDerby, race_id::KingGeorge, race_id::Arc, race_id::MoulinDeLongchamp,
+    race_id::OverseasCup, race_id::BreedersCupFillyAndMareTurf,
 };
 // Each race's cup, by its place in the run of cups.
 constexpr std::array<std::uint8_t, kCells> kHonourCellCups = {
@@ -86,16 +97,16 @@ bool isHonourTitle(std::uint32_t index) { return index < kHonourTitles; }
 bool isHonourCell(std::uint32_t index) { return index >= kHonourTitles && index < kHonourEntries; }
 bool isHonourEntry(std::uint32_t index) { return index < kHonourEntries; }
 
-bool isHonourRace(std::uint32_t race) { return honourCellOfRace(race) != kNoHonour; }
+bool isHonourRace(RaceId race) { return honourCellOfRace(race) != kNoHonour; }
 
-std::uint32_t honourCellOfRace(std::uint32_t race) {
+std::uint32_t honourCellOfRace(RaceId race) {
     for (std::uint32_t i = 0; i < kCells; ++i) {
-        if (kHonourRaces[i] == (race & 0xFFFFu)) return kHonourTitles + i;
+        if (kHonourRaces[i] == addressedRace(race)) return kHonourTitles + i;
     }
     return kNoHonour;
 }
 
-std::uint32_t honourCellRace(std::uint32_t index) {
+RaceId honourCellRace(std::uint32_t index) {
     return isHonourCell(index) ? kHonourRaces[index - kHonourTitles] : kNoRace;
 }
 

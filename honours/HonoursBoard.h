@@ -8,6 +8,7 @@
 
 #include "engine/Geometry.h"
 #include "engine/NumberedId.h"
+#include "programme/world/RaceKey.h"
 
 namespace qv {
 
@@ -24,11 +25,11 @@ bool isHonourTitle(std::uint32_t index);  // 0-8
 bool isHonourCell(std::uint32_t index);   // 9-45
 bool isHonourEntry(std::uint32_t index);  // 0-45
 
-bool isHonourRace(std::uint32_t race);
+bool isHonourRace(RaceId race);
 // The cell of a race, kNoHonour when it has none.
-std::uint32_t honourCellOfRace(std::uint32_t race);
-// The race of a cell, 1562 (no race) for anything else.
-std::uint32_t honourCellRace(std::uint32_t index);
+std::uint32_t honourCellOfRace(RaceId race);
+// The race of a cell, none for anything else.
+RaceId honourCellRace(std::uint32_t index);
 
 // As last built by layoutHonoursBoard: the count of a title (0 for another index) and of a cell.
 std::uint32_t honourCount(std::uint32_t index);

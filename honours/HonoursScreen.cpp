@@ -107,7 +107,7 @@ public:
 
     std::uint32_t sortKey(int row, int columnId) override {
         const RaceKey key = keyAt(row);
-        const std::uint32_t race = raceOfKey(key);
+        const RaceId race = raceOfKey(key);
         switch (columnId) {
             case kColumnName: return raceNameId(race);
             case kColumnDate: return raceDateSortKey(key);
@@ -123,7 +123,7 @@ public:
 
     const char* cellText(int row, int pos) override {
         const RaceKey key = keyAt(row);
-        const std::uint32_t race = raceOfKey(key);
+        const RaceId race = raceOfKey(key);
         const std::int32_t column = columnAtPosition(pos);
         switch (column) {
             case kColumnName: return raceName(race);
@@ -197,7 +197,7 @@ std::uint32_t raceDateSortKey(RaceKey key) {
 }
 
 const char* raceRecordPlace(RaceKey key) {
-    const std::uint32_t race = raceOfKey(key);
+    const RaceId race = raceOfKey(key);
     const std::uint32_t track = raceTrackId(race);
     // The overseas cup's track counts with Europe.
     if (isEuropeanTrack(track) || isOverseasCupTrack(track)) {
@@ -312,7 +312,7 @@ void HonoursBoardWindow::onEvent(EventRecord& event) {
 
 HonourDetailPopup::~HonourDetailPopup() { closeHonourDetail(); }
 
-void HonourDetailPopup::openHonourDetail(std::int32_t mode, std::uint32_t entry, std::uint32_t race) {
+void HonourDetailPopup::openHonourDetail(std::int32_t mode, std::uint32_t entry, RaceId race) {
     mode_ = mode;
     entry_ = entry;
     race_ = race;
@@ -376,7 +376,7 @@ void HonourDetailPopup::onEvent(EventRecord& event) {
 
 Point honourPopupPosition() { return popupPosition; }
 
-void showHonourDetail(std::int32_t mode, std::uint32_t entry, std::uint32_t race) {
+void showHonourDetail(std::int32_t mode, std::uint32_t entry, RaceId race) {
     if (!isHonourEntry(entry) && !isValidRaceId(race)) return;
     HonourDetailPopup popup;
     popup.openHonourDetail(mode, entry, race);
@@ -402,7 +402,7 @@ void runHonourRaceRecords() {
     for (;;) {
         const std::int32_t row = runRaceRecordList(keys, 254, kListChooseOnPress | kListCancelOutside, 2, 0xFFFF);
         if (static_cast<std::uint32_t>(row) >= count) break;
-        const std::uint32_t race = raceOfKey(found[static_cast<std::size_t>(row)]);
+        const RaceId race = raceOfKey(found[static_cast<std::size_t>(row)]);
         if (isHonourRace(race)) {
             showHonourDetail(0, honourCellOfRace(race), kNoRace);
         } else {

@@ -54,8 +54,8 @@ public:
     HonourDetailPopup() = default;
     ~HonourDetailPopup() override;
 
-    // Mode 0 an honour entry (race 1562), mode 1 a race without a cell (entry 0xFFFF).
-    void openHonourDetail(std::int32_t mode, std::uint32_t entry, std::uint32_t race);
+    // Mode 0 an honour entry (no race), mode 1 a race without a cell (entry 0xFFFF).
+    void openHonourDetail(std::int32_t mode, std::uint32_t entry, RaceId race);
     void closeHonourDetail();
     void hide() override { closeHonourDetail(); }
     void paint() override;
@@ -66,13 +66,13 @@ public:
 private:
     PushButton* close_ = nullptr;
     std::uint32_t entry_ = 0xFFFF;
-    std::uint32_t race_ = 1562;
+    RaceId race_ = kNoRace;
     std::int32_t mode_ = 0;
 };
 
 // Where the next detail popup opens: (184, 192) whenever the honours screen opens.
 Point honourPopupPosition();
-void showHonourDetail(std::int32_t mode, std::uint32_t entry, std::uint32_t race);
+void showHonourDetail(std::int32_t mode, std::uint32_t entry, RaceId race);
 // The race-record list over the keys (ended by 0xFFFF), single choice: the chosen row, -1 when
 // cancelled.
 std::int32_t runRaceRecordList(std::uint16_t* keys, std::uint32_t columnMask, std::uint32_t flags,

@@ -59,7 +59,7 @@ std::uint8_t* savedSet() { return manager.saved != nullptr ? manager.saved : ent
 
 RaceKey nextKey(std::uint32_t horse) { return horseNextRace(horse); }
 RaceKey nextKeyWithoutYear(std::uint32_t horse) { return nextKey(horse).withoutYear(); }
-std::uint32_t nextRaceId(std::uint32_t horse) { return raceOfKey(nextKey(horse)); }
+RaceId nextRaceId(std::uint32_t horse) { return raceOfKey(nextKey(horse)); }
 bool nextRaceIsG1(std::uint32_t horse) { return isRealRaceKey(nextKey(horse)) && isG1Race(nextRaceId(horse)); }
 std::uint32_t thisYearsWinner(RaceKey key) { return resultHorseAt(key, 0, 0); }
 bool isPlayersOrClubs(std::uint32_t horse) { return isPlayersHorse(horse) || isClubOwnedHorse(horse); }
@@ -145,7 +145,7 @@ int debutTopic(const EntryTopicArgs& a) {
 int firstGradedStartTopic(const EntryTopicArgs& a) {
     for (const std::uint32_t p : selectedHorses(a)) {
         if (horseAge(p) < 5 || hasGradedWin(p)) continue;
-        const std::uint32_t race = nextRaceId(p);
+        const RaceId race = nextRaceId(p);
         if (!isRealRaceKey(nextKey(p)) || (!isG2Race(race) && !isG3Race(race))) continue;
         if (!isVeteranWithoutStartAt(p, kGradeG3) || !runs(a, p)) continue;
         setMessageHorse(p, 0);
@@ -219,22 +219,22 @@ int seriesRivalTopic(const EntryTopicArgs& a) {
 struct TrialGroups {
     RaceKey finalLeg;
     RaceKey trial;
-    std::uint32_t raceId;
+    RaceId raceId;
     std::array<RaceKey, 3> groups[2];  // kNoRaceKey fills a group of two
 };
 // clang-format off
 constexpr std::array<TrialGroups, 2> kTrialGroups = {{
-    {race_key::ColtsFinalLeg, race_key::AobaSho, 828,
+    {race_key::ColtsFinalLeg, race_key::AobaSho, race_id::AobaSho,
      {{race_key::YayoiSho, race_key::SpringStakes, kNoRaceKey},
       {race_key::KobeShimbunHai, race_key::StLiteKinen, race_key::KyotoShimbunHai}}},
-    {race_key::FilliesFinalLeg, race_key::SankeiSportsFillies, 808,
+    {race_key::FilliesFinalLeg, race_key::SankeiSportsFillies, race_id::SankeiSportsFillies,
      {{race_key::TulipSho, race_key::HochiHaiFillies, kNoRaceKey},
       {race_key::RoseStakes, race_key::QueenStakes, kNoRaceKey}}},
 }};
 // clang-format on
 
 // The race of the group the horse won this year; kNoRace when it won none.
-std::uint32_t wonRaceOfGroup(std::uint32_t horse, const std::array<RaceKey, 3>& group) {
+RaceId wonRaceOfGroup(std::uint32_t horse, const std::array<RaceKey, 3>& group) {
     for (const RaceKey key : group) {
         if (key != kNoRaceKey && thisYearsWinner(key) == horse) return raceOfKey(key);
     }
@@ -252,8 +252,8 @@ int trialsAndFinalTopic(const EntryTopicArgs& a) {
     if (t == nullptr) return 0;
     const std::uint32_t h = thisYearsWinner(t->trial);
     if (!isValidHorseId(h) || !isPlayersOrClubs(h)) return 0;
-    const std::uint32_t first = wonRaceOfGroup(h, t->groups[0]);
-    const std::uint32_t second = wonRaceOfGroup(h, t->groups[1]);
+    const RaceId first = wonRaceOfGroup(h, t->groups[0]);
+    const RaceId second = wonRaceOfGroup(h, t->groups[1]);
     if (first == kNoRace || second == kNoRace) return 0;
     for (const std::uint32_t p : selectedHorses(a)) {
         if (p != h || !headsFor(p, t->finalLeg) || !runs(a, p)) continue;
@@ -396,7 +396,7 @@ int sameG1PlaceTopic(const EntryTopicArgs& a) {
 
 int siblingsTopic(const EntryTopicArgs& a) {
     for (std::uint32_t slot = 0; isRaceGroupIndex(slot); ++slot) {
-        const std::uint32_t race = raceOfKey(weeklySlotRaceKey(slot));
+        const RaceId race = raceOfKey(weeklySlotRaceKey(slot));
         if (!isG1Race(race)) continue;
         std::vector<std::uint32_t> winners;
         for (std::uint32_t e = a.raceIndex[slot]; e < a.raceIndex[slot + 1]; ++e) {
@@ -484,7 +484,7 @@ int goodOnHeavyTopic(const EntryTopicArgs& a) {
 constexpr std::uint32_t kTopPriorityRaces = 20;
 
 int lastBigRaceTopic(const EntryTopicArgs& a) {
-    std::uint32_t unwon = kNoRace;
+    RaceId unwon = kNoRace;
     std::uint32_t unwonCount = 0;
     for (std::uint32_t rank = 0; rank < kTopPriorityRaces; ++rank) {
         if (raceWinsAtRank(rank) != 0) continue;

@@ -624,7 +624,7 @@ void NewspaperWindow::drawHorseRecordPanel(int x, int y, std::uint32_t horse, st
 
 void NewspaperWindow::drawRaceArticle(RaceKey key) {
     if (!isValidRaceKey(key)) return;
-    const std::uint32_t race = raceOfKey(key);
+    const RaceId race = raceOfKey(key);
     char line[160];
     if (isDaylessRaceKey(key)) {
         formatString(line, "%s競馬場 %y月%w週"_sj.c_str(), trackName(raceKeyTrack(key)), key.month() + 1,

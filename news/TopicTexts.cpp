@@ -34,6 +34,8 @@ std::string topicFormatted(MessageNumber message, const Args&... args) {
 }
 
 void raceSlot(RaceKey key, std::uint32_t slot) { setMessageRace(raceOfKey(key), slot); }
+// A race a topic keeps, in 16 bits.
+void setMessageTopicRace(std::uint16_t race, std::uint32_t slot) { setMessageRace(RaceId::fromData(race), slot); }
 std::uint32_t stateId(std::uint32_t i) { return static_cast<std::uint16_t>(topicListId(i)); }
 std::uint32_t milestoneWins(const JockeyMilestoneTopic& slot) { return jockeyCareerWins(slot.jockey) / 100 * 100; }
 const char* marginOf(RaceKey key, std::uint32_t yearsAgo) { return marginName(resultWinnerMargin(key, yearsAgo)); }
@@ -82,7 +84,7 @@ std::string raceResultBody(const RaceResultTopic& s) {
     article.add(plain(s.line1Message));
     setMessageHorse(s.winner, 0);
     setMessageHorse(s.second, 1);
-    setMessageRace(s.line2Race, 0);
+    setMessageTopicRace(s.line2Race, 0);
     if (isMainHorseId(s.winner) || isAbroadHorseId(s.winner)) setMessageOwner(horseOwner(s.winner), 0);
     const std::uint32_t ago = topicYearsAgo(s.race);
     if (s.line2Message == msg::ResultLinePulledAway) {
@@ -93,7 +95,7 @@ std::string raceResultBody(const RaceResultTopic& s) {
     } else {
         article.add(topicFormatted(s.line2Message, marginOf(s.race, ago)));
     }
-    setMessageRace(s.line3Race, 0);
+    setMessageTopicRace(s.line3Race, 0);
     if (s.line3Message == msg::ResultLineG1Count) {
         article.add(topicFormatted(s.line3Message, s.line3Count));
     } else {
@@ -104,7 +106,7 @@ std::string raceResultBody(const RaceResultTopic& s) {
         article.add(plain(s.line3Message));
     }
     setMessageBreeder(s.line4Farm, 0);
-    setMessageRace(s.line4Race, 0);
+    setMessageTopicRace(s.line4Race, 0);
     setMessageOwner(isMainHorseId(s.winner) || isAbroadHorseId(s.winner) ? horseOwner(s.winner) : kNoOwner, 0);
     article.add(plain(s.line4Message));
     if (s.line5Place < 16) {
@@ -119,17 +121,17 @@ std::string racePreviewBody(const RacePreviewTopic& s) {
     setMessageHorse(s.contenders[0], 0);
     setMessageHorse(s.contenders[1], 1);
     article.add(plain(s.introMessage));
-    setMessageRace(s.favouriteFormRaces[0], 0);
-    setMessageRace(s.favouriteFormRaces[1], 1);
+    setMessageTopicRace(s.favouriteFormRaces[0], 0);
+    setMessageTopicRace(s.favouriteFormRaces[1], 1);
     article.add(plain(s.favouriteFormMessage));
     setMessageJockey(s.favouriteJockey, 0);
     article.add(plain(s.jockeyLineMessage));
-    setMessageRace(s.lastRunRace, 0);
+    setMessageTopicRace(s.lastRunRace, 0);
     article.add(plain(s.lastRunMessage));
     setMessageJockey(s.favouriteBookedJockey, 0);
     article.add(plain(s.favouriteJockeyMessage));
-    setMessageRace(s.rivalFormRaces[0], 0);
-    setMessageRace(s.rivalFormRaces[1], 1);
+    setMessageTopicRace(s.rivalFormRaces[0], 0);
+    setMessageTopicRace(s.rivalFormRaces[1], 1);
     article.add(plain(s.rivalFormMessage));
     setMessageJockey(s.rivalBookedJockey, 0);
     article.add(plain(s.rivalJockeyMessage));
@@ -187,15 +189,15 @@ std::string overseasPreviewBody(const OverseasPreviewTopic& s) {
             article.add(plain(msg::OverseasPreviewEuropeDoubleBidHope));
             break;
         default:
-            setMessageRace(s.bigWinRaces[0], 0);
-            setMessageRace(s.bigWinRaces[1], 1);
+            setMessageTopicRace(s.bigWinRaces[0], 0);
+            setMessageTopicRace(s.bigWinRaces[1], 1);
             article.add(plain(s.bigWinsMessage));
             article.add(s.overseasRunsShown != 0 ? topicFormatted(s.overseasRunsMessage, s.overseasRunCount)
                                                  : plain(s.overseasRunsMessage));
             break;
     }
     setMessageHorse(s.rivals[0], 0);
-    setMessageRace(s.rivalWinRace, 0);
+    setMessageTopicRace(s.rivalWinRace, 0);
     article.add(plain(s.rivalWinMessage));
     setMessageHorse(s.rivals[1], 0);
     article.add(plain(s.line5Message));
@@ -213,8 +215,8 @@ std::string raceReportBody(const RaceReportTopic& s) {
     setMessageHorse(resultHorseAt(s.race, 2, 0), 2);
     if (isMainHorseId(s.winner) || isAbroadHorseId(s.winner)) setMessageBreeder(horseBreeder(s.winner), 0);
     article.add(plain(s.runMessage)).add(plain(s.closingMessage));
-    setMessageRace(s.bigWinRaces[0], 0);
-    setMessageRace(s.bigWinRaces[1], 1);
+    setMessageTopicRace(s.bigWinRaces[0], 0);
+    setMessageTopicRace(s.bigWinRaces[1], 1);
     article.add(plain(s.bigWinsMessage));
     return article.done();
 }
@@ -230,7 +232,7 @@ std::string mareWinPiece(std::uint32_t mare, MessageNumber withWin, MessageNumbe
 std::string seriesWinnerBody(TopicRecord& r) {
     Article article;
     setMessageHorse(r.seriesWinner.horse, 0);
-    setMessageRace(r.seriesWinner.bestRace, 0);
+    setMessageTopicRace(r.seriesWinner.bestRace, 0);
     article.add(plain(r.seriesWinner.lineMessage));
     return article.done();
 }
@@ -271,7 +273,7 @@ std::string youngHorsesBody(TopicRecord& r) {
     setMessageHorse(s.horses[0], 0);
     if (isValidHorseId(s.siblingA)) {
         setMessageHorse(s.siblingA, 1);
-        setMessageRace(s.siblingARace, 0);
+        setMessageTopicRace(s.siblingARace, 0);
         article.add(plain(msg::YoungHorseSiblingOfWinner));
     } else {
         setMessageBroodmare(horseDam(s.horses[0]), 0);
@@ -297,7 +299,7 @@ std::string yearlingSaleBody(TopicRecord& r) {
     setMessageBroodmare(ponyDam(foal), 0);
     if (isValidHorseId(r.yearlingSale.horse)) {
         setMessageHorse(r.yearlingSale.horse, 0);
-        setMessageRace(r.yearlingSale.race, 0);
+        setMessageTopicRace(r.yearlingSale.race, 0);
         article.add(plain(msg::YearlingSaleTopSaleBrotherWon));
     } else {
         article.add(plain(msg::YearlingSaleTopSaleBuyer));
@@ -319,7 +321,7 @@ std::string mareAuctionBody(TopicRecord& r) {
     if (isValidRaceNameId(win)) {
         if (isValidHorseId(r.mareAuction.horse)) {
             setMessageHorse(r.mareAuction.horse, 0);
-            setMessageRace(r.mareAuction.race, 0);
+            setMessageTopicRace(r.mareAuction.race, 0);
             article.add(topicFormatted(msg::MareAuctionTopSaleWinnerWithWinner, raceLongName(win)));
         } else {
             article.add(topicFormatted(msg::MareAuctionTopSaleRaceWinner, raceLongName(win)));
@@ -337,7 +339,7 @@ std::string featuredSireBody(TopicRecord& r) {
     Article article;
     setMessageStallion(r.featuredSire.sire, 0);
     setMessageHorse(r.featuredSire.bestHorse, 0);
-    setMessageRace(r.featuredSire.bestRace, 0);
+    setMessageTopicRace(r.featuredSire.bestRace, 0);
     article.add(topicFormatted(r.featuredSire.lineMessage, sireAge(r.featuredSire.sire)));
     return article.done();
 }
@@ -348,7 +350,7 @@ std::string starInjuryBody(TopicRecord& r) {
     const std::uint32_t horse = horseOfTheWeek();
     setMessageHorse(horse, 0);
     article.add(topicFormatted(s.line1Message, horseLayoffReasonName(horse), (horseWeeksAtPasture(horse) + 2) / 4));
-    setMessageRace(s.bigWinRace, 0);
+    setMessageTopicRace(s.bigWinRace, 0);
     if (s.bigWinCountShown == 0) article.add(plain(s.bigWinsMessage));
     if (s.bigWinCountShown == 1) article.add(topicFormatted(s.bigWinsMessage, s.bigWinCount));
     article.add(plain(s.ageMessage));
@@ -357,7 +359,7 @@ std::string starInjuryBody(TopicRecord& r) {
 
 std::string jockeyMilestoneBody(TopicRecord& r) {
     Article article;
-    setMessageRace(r.jockeyMilestone.milestoneRace, 0);
+    setMessageTopicRace(r.jockeyMilestone.milestoneRace, 0);
     setMessageJockey(r.jockeyMilestone.jockey, 0);
     article.add(topicFormatted(r.jockeyMilestone.lineMessage, milestoneWins(r.jockeyMilestone)));
     return article.done();
@@ -368,7 +370,7 @@ std::string horseTrioBody(TopicRecord& r) {
     const HorseTrioTopic& s = r.horseTrio;
     for (std::uint32_t i = 0; i < 3; ++i) setMessageHorse(s.horses[i], i);
     if (s.firstLineCountShown == 0) {
-        setMessageRace(s.firstLineRace, 0);
+        setMessageTopicRace(s.firstLineRace, 0);
         article.add(plain(s.firstLineMessage));
     } else if (s.firstLineCountShown == 1) {
         article.add(topicFormatted(s.firstLineMessage, s.firstLineCount));
@@ -382,12 +384,12 @@ std::string overseasTrioBody(TopicRecord& r) {
     const OverseasTrioTopic& s = r.overseasTrio;
     setMessageHorse(s.horses[0], 0);
     setMessageStallion(horseSire(s.horses[0]), 0);
-    setMessageRace(s.firstLineRace, 0);
+    setMessageTopicRace(s.firstLineRace, 0);
     article.add(s.firstLineCountShown != 0 ? topicFormatted(s.firstLineMessage, s.firstLineCount)
                                            : plain(s.firstLineMessage));
     setMessageHorse(s.horses[1], 0);
     setMessageHorse(s.horses[2], 1);
-    setMessageRace(s.secondLineRace, 0);
+    setMessageTopicRace(s.secondLineRace, 0);
     article.add(plain(s.secondLineMessage));
     return article.done();
 }
@@ -426,7 +428,7 @@ std::string ownerRankingBody(TopicRecord& r) {
 std::string grandPrixVoteBody(TopicRecord& r) {
     Article article;
     setMessageHorse(stateId(0), 0);
-    setMessageRace(r.grandPrixVote.leaderRace, 0);
+    setMessageTopicRace(r.grandPrixVote.leaderRace, 0);
     article.add(leaderLine(r.grandPrixVote));
     return article.done();
 }
@@ -435,7 +437,7 @@ std::string jockeyWinsRankingBody(TopicRecord& r) {
     Article article;
     const JockeyWinsRankingTopic& s = r.jockeyWinsRanking;
     setMessageJockey(s.jockeys[0], 0);
-    setMessageRace(s.lineRace, 0);
+    setMessageTopicRace(s.lineRace, 0);
     if (s.lineCountShown == 0) article.add(plain(s.lineMessage));
     if (s.lineCountShown == 1) article.add(topicFormatted(s.lineMessage, s.lineCount));
     return article.done();
@@ -446,7 +448,7 @@ std::string ownerPrizeRankingBody(TopicRecord& r) {
     const OwnerRankingTopic& s = r.ownerPrizeRanking;
     setMessageOwner(s.owners[0], 0);
     setMessageHorse(s.leaderLineHorse, 0);
-    setMessageRace(s.leaderLineRace, 0);
+    setMessageTopicRace(s.leaderLineRace, 0);
     article.add(plain(s.leaderLineMessage));
     return article.done();
 }
@@ -454,7 +456,7 @@ std::string ownerPrizeRankingBody(TopicRecord& r) {
 std::string horseOfTheYearBody(TopicRecord& r) {
     Article article;
     setMessageHorse(r.horseOfTheYear.horses[0], 0);
-    setMessageRace(r.horseOfTheYear.leaderRace, 0);
+    setMessageTopicRace(r.horseOfTheYear.leaderRace, 0);
     article.add(leaderLine(r.horseOfTheYear));
     return article.done();
 }

@@ -271,7 +271,7 @@ void ConditionChartWindow::showDetails(std::uint32_t column) {
     fillRectIn(r, kFillSolid, kRasterCopy, kWhite);
     fillRectIn(r, kFillOutline, kRasterCopy, 0);
     const RaceKey key = raceKeys_[column];
-    const std::uint32_t race = raceOfKey(key);
+    const RaceId race = raceOfKey(key);
     setTextColour(kRasterCopy, kNearBlack, kWhite);
     printAt(r.x + 8, 72, "%y月%y週"_sj.c_str(), key.month() + 1, key.week() + 1);
     setTextColour(kRasterCopy, raceGradeColour(race), kWhite);

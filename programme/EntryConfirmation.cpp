@@ -246,7 +246,7 @@ void EntryConfirmWindow::trainerRemarks() {
         openMessageWindow(trainerFaceId(trainer), nullptr, mainWindowHandle());
         for (std::uint32_t r = first; r < end; ++r) {
             const std::uint32_t horse = collected[r];
-            const std::uint32_t race = raceOfKey(nextRaceOf(horse));
+            const RaceId race = raceOfKey(nextRaceOf(horse));
             setMessageHorse(horse, 0);
             setMessageRace(race, 0);
             const std::uint32_t low = codes[r] & 0xFF;
@@ -423,7 +423,7 @@ void EntryConfirmWindow::drawRow(std::uint32_t i, int y) {
     const bool marked = entered_[i] != 0;
     const std::uint32_t horse = horses_[i];
     const RaceKey k = nextRaceOf(horse);
-    const std::uint32_t race = raceOfKey(k);
+    const RaceId race = raceOfKey(k);
     const std::uint32_t track = raceKeyTrack(k);
     const Colour plain = marked ? kWhite : kWithdrawnColour;
     setTextColour(kRasterTransparent, plain, 0);

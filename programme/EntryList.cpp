@@ -45,8 +45,8 @@ void EntryListWindow::openEntryList(std::uint32_t count, std::uint16_t* horses, 
     planIndexes_ = planIndexes;
     std::array<std::uint32_t, kEntryRowsMax> keys{};
     for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint32_t race = raceOfKey(ownHorsePlannedRace(findOwnHorse(horses[i]), planIndexes[i]));
-        keys[i] = (racePrizeClass(race) << 24) + (raceGrade(race) << 16) + race;
+        const RaceId race = raceOfKey(ownHorsePlannedRace(findOwnHorse(horses[i]), planIndexes[i]));
+        keys[i] = (racePrizeClass(race) << 24) + (raceGrade(race) << 16) + race.number();
     }
     MergeSorter<std::uint32_t, std::uint16_t, std::uint32_t>::sort(0, count, compareUnsigned, keys.data(), horses,
                                                                    planIndexes);
@@ -108,7 +108,7 @@ void EntryListWindow::drawHeadings() {
 
 void EntryListWindow::drawRow(std::uint32_t i, int y) {
     const RaceKey key = races_[i];
-    const std::uint32_t race = raceOfKey(key);
+    const RaceId race = raceOfKey(key);
     setTextColour(kRasterTransparent, kWhite, 0);
     drawTextAt(*this, 16, y, horseName(horses_[i]), 18);
     setTextColour(kRasterTransparent, kBlack, 0);

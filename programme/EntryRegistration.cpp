@@ -111,8 +111,8 @@ void EntryRegistrationWindow::prepareRegistration(std::uint32_t count) {
     std::array<std::uint32_t, kEntryRowsMax> keys{};
     for (std::uint32_t i = 0; i < count; ++i) {
         races_[i] = horseNextRace(horses_[i]);
-        const std::uint32_t race = raceOfKey(races_[i]);
-        keys[i] = (racePrizeClass(race) << 24) + (raceGrade(race) << 16) + race;
+        const RaceId race = raceOfKey(races_[i]);
+        keys[i] = (racePrizeClass(race) << 24) + (raceGrade(race) << 16) + race.number();
     }
     MergeSorter<std::uint32_t, std::uint16_t, RaceKey>::sort(0, count, compareUnsigned, keys.data(), horses_,
                                                              races_.data());
@@ -247,7 +247,7 @@ void EntryRegistrationWindow::drawHeadings() {
 void EntryRegistrationWindow::drawRow(std::uint32_t i, int y) {
     const bool marked = entered_[i] != 0;
     const RaceKey key = races_[i];
-    const std::uint32_t race = raceOfKey(key);
+    const RaceId race = raceOfKey(key);
     // A text of the row in its colour; fitted to n bytes, the whole text for 0. The white of a
     // marked horse is outlined.
     const auto text = [&](int x, const char* s, int n, Colour colour) {

@@ -225,7 +225,7 @@ void EntryRowsWindow::drawMoneyLine(std::int32_t left) {
     endDraw(*this);
 }
 
-Colour EntryRowsWindow::gradeColour(std::uint32_t race) const {
+Colour EntryRowsWindow::gradeColour(RaceId race) const {
     if (layout_.gradeColours == nullptr) return raceGradeColour(race);
     const std::uint32_t cls = raceClass(race);
     return cls >= kGradeColourClass && cls < kGradeColourClass + 3 ? layout_.gradeColours[cls - kGradeColourClass]

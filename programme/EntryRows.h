@@ -119,7 +119,7 @@ protected:
     void drawMoneyLine(std::int32_t left);
     const EntryRowsLayout& layout() const { return layout_; }
     // The colour of a graded race (ＧⅢ or better) on this window's panel.
-    Colour gradeColour(std::uint32_t race) const;
+    Colour gradeColour(RaceId race) const;
 
 private:
     void addButtons();

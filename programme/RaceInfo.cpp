@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PictureIds.h"
+#include "RaceKeys.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/GroupPictureFile.h"
@@ -52,7 +53,7 @@ constexpr MainWindowKey kPageBackground = pic::mainwin::RaceInfoPages;  // + pag
 constexpr Colour kPlayersColour = 0x6108;
 constexpr Colour kClubColour = 0x7A28;
 constexpr std::uint32_t kMaxRows = 24;
-constexpr std::uint32_t kRaceWithoutCut = 1280;
+constexpr RaceId kRaceWithoutCut = race_id::InternationalCup;
 
 std::uint32_t gShownPage = 0;
 
@@ -112,7 +113,7 @@ private:
     RaceKey fullKey_;
     std::uint32_t mode_;
     std::uint32_t horse_;
-    std::uint32_t race_;
+    RaceId race_;
     std::array<PushButton*, kButtonCount> buttons_{};
     std::array<bool, kButtonCount> shown_{true, true, true, true, true};
     std::vector<std::uint16_t> list_;

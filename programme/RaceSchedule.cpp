@@ -30,7 +30,7 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint32_t kOverseasCupRace = race_id::OverseasCup;
+constexpr RaceId kOverseasCupRace = race_id::OverseasCup;
 constexpr FindFlags kLocalRaceArea = 1u << 25;
 constexpr const char* kShadingOn = "\x1bN1";
 constexpr const char* kShadingOff = "\x1bN0";
@@ -223,7 +223,7 @@ void RaceScheduleWindow::pressDateButtons() {
     for (std::uint32_t i = 0; i < monthButtons_.size(); ++i) monthButtons_[i]->setPressed(i == month_ ? 1 : 0);
 }
 
-void RaceScheduleWindow::drawRaceLine(int x, int y, std::uint32_t race, RaceKey key, bool overseas) {
+void RaceScheduleWindow::drawRaceLine(int x, int y, RaceId race, RaceKey key, bool overseas) {
     const bool barred = isValidHorseId(horse_) && canEnterRace(key, horse_) == 0;
     if (barred) printText(x, y, kShadingOn, 255);
     setTextColour(kRasterTransparent, raceGradeColour(race), 0);
@@ -260,7 +260,7 @@ void RaceScheduleWindow::drawPage0() {
             for (std::uint32_t d = 0; d < 2; ++d) {
                 const std::uint32_t cell = v * 14 + d * 7 + n;
                 addCell(cell, 80 + 320 * static_cast<int>(d), 56 + vy + 20 * static_cast<int>(n), 320, 20);
-                const std::uint32_t race = raceOpenAt(v, month_, week_, d, n);
+                const RaceId race = raceOpenAt(v, month_, week_, d, n);
                 if (isValidRaceId(race)) drawRaceLine(84 + 320 * static_cast<int>(d), y, race, keyOfCell(cell), false);
             }
         }
@@ -278,7 +278,7 @@ void RaceScheduleWindow::drawPage1() {
         addCell(i, 16 + 392 * col, 56 + 24 * row, 376, 24);
         const int x = 392 * col;
         const int y = 60 + 24 * row;
-        const std::uint32_t race = raceOfKey(key);
+        const RaceId race = raceOfKey(key);
         const bool barred = isValidHorseId(horse_) && canEnterRace(key, horse_) == 0;
         if (barred) printText(x, y, kShadingOn, 255);
         setTextColour(kRasterTransparent, raceGradeColour(race), 0);
@@ -305,7 +305,7 @@ void RaceScheduleWindow::drawPage2() {
     if (cupWeek) printAt(16, 432, "ドバイ・%y月%y週"_sj.c_str(), month_ + 1, week_ + 1);
     for (std::uint32_t a = 0; a < 2; ++a) {
         for (std::uint32_t n = 0; n < 14; ++n) {
-            const std::uint32_t race = raceOpenAt(a + 3, month_, week_, 0, n);
+            const RaceId race = raceOpenAt(a + 3, month_, week_, 0, n);
             if (!isValidRaceId(race)) continue;
             const std::uint32_t cell = a * 14 + n;
             int x = 20 + 360 * static_cast<int>(a);

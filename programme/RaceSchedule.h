@@ -59,7 +59,7 @@ private:
     void drawPage1();
     void drawPage2();
     void addCell(std::uint32_t i, int x, int y, int w, int h);
-    void drawRaceLine(int x, int y, std::uint32_t race, RaceKey key, bool overseas);
+    void drawRaceLine(int x, int y, RaceId race, RaceKey key, bool overseas);
     void showDateButtons(bool shown);
     void pressDateButtons();
     void clearHover();

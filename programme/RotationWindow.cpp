@@ -40,7 +40,7 @@ namespace {
 
 constexpr MainWindowKey kRotationBackground = pic::mainwin::Rotation;
 constexpr std::uint32_t kRotationHeavyWeight = 60;
-constexpr std::uint32_t kRotationOverseasCupRace = race_id::OverseasCup;
+constexpr RaceId kRotationOverseasCupRace = race_id::OverseasCup;
 
 RotationWindow* activeWindow = nullptr;
 
@@ -202,7 +202,7 @@ void RotationWindow::drawPlanRow(std::uint32_t i) {
     }
     printText(84, y, label, 255);
     printText(124, y, dayless ? "－"_sj.c_str() : fullWidthDigitText(key.number() + 1), 255);
-    const std::uint32_t race = raceOfKey(key);
+    const RaceId race = raceOfKey(key);
     drawGradeUnderline(*this, race, 148, y);
     drawRaceName(*this, 148, y, race, 14);
     setTextColour(kRasterTransparent, kNearBlack, 0);
@@ -510,7 +510,7 @@ std::uint32_t RotationWindow::confirmHomeRaceSpacing(RaceKey k) {
 
 std::uint32_t RotationWindow::confirmHomeRace(RaceKey k) {
     if (confirmHomeRaceSpacing(k) == 0) return 0;
-    const std::uint32_t race = raceOfKey(k);
+    const RaceId race = raceOfKey(k);
     const RaceKey first = scratch_.races[0];
     if (weeksAhead(k) <= 3 && horseCondition(horse_) <= 10 && isValidRaceKey(first) &&
         weeksBetweenRaceKeys(k, first) >= 0) {

@@ -48,9 +48,9 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint32_t kJulyRace = race_id::JulyGrandPrix;
-constexpr std::uint32_t kDecemberRace = race_id::DecemberGrandPrix;
-constexpr std::uint32_t kInternationalRace = race_id::InternationalCup;
+constexpr RaceId kJulyRace = race_id::JulyGrandPrix;
+constexpr RaceId kDecemberRace = race_id::DecemberGrandPrix;
+constexpr RaceId kInternationalRace = race_id::InternationalCup;
 constexpr RaceKey kEuropeanInvitationKeys[2] = {race_key::Arc, race_key::KingGeorge};
 constexpr RaceKey kAmericanInvitationKeys[3] = {race_key::BreedersCupTurf, race_key::BreedersCupClassic,
                                                 race_key::BreedersCupMile};
@@ -80,7 +80,7 @@ bool latestRaceThisYear(std::uint32_t horse, RaceKey& key, std::uint32_t& place)
 // first local track, which the selections count with them.
 bool isTrackKeptAway(std::uint32_t track) { return isOverseasTrack(track) || track == kAsahikawaTrack; }
 
-bool isOneOf(std::uint32_t race, std::initializer_list<std::uint32_t> races) {
+bool isOneOf(RaceId race, std::initializer_list<RaceId> races) {
     return std::find(races.begin(), races.end(), race) != races.end();
 }
 
@@ -104,18 +104,22 @@ bool upperHalfRuleHolds(std::uint32_t horse) {
 enum class Rule { December, July, Invitational };
 
 struct RuleTests {
-    std::initializer_list<std::uint32_t> placedRaces;  // test 1
-    std::initializer_list<std::uint32_t> tiredRaces;   // test 2
+    std::initializer_list<RaceId> placedRaces;  // test 1
+    std::initializer_list<RaceId> tiredRaces;   // test 2
     std::uint32_t tiredLimit;
-    std::uint32_t surfaceRace;  // test 3; 1562 none
+    RaceId surfaceRace;  // test 3; none for no race
     std::uint32_t staminaLimit;
 };
 
 std::uint32_t acceptsRace(std::uint32_t horse, Rule rule) {
     static const RuleTests kRuleTests[3] = {
-        {{1242, 1280}, {1263, 1341}, 50, 1508, 50},
-        {{919}, {919}, 40, 1493, 40},
-        {{1200}, {}, 0, kNoRace, 50},
+        {{race_id::MaresAutumn, race_id::InternationalCup},
+         {race_id::AutumnMile, race_id::WinterSprint},
+         50,
+         race_id::TokyoDaishoten,
+         50},
+        {{race_id::SpringMile}, {race_id::SpringMile}, 40, race_id::SantaAnitaTrophy, 40},
+        {{race_id::AutumnShield}, {}, 0, kNoRace, 50},
     };
     const RuleTests& tests = kRuleTests[static_cast<int>(rule)];
     const bool invitational = rule == Rule::Invitational;
@@ -123,7 +127,7 @@ std::uint32_t acceptsRace(std::uint32_t horse, Rule rule) {
     RaceKey latest = kNoRaceKey;
     std::uint32_t place = 16;
     const bool ranThisYear = latestRaceThisYear(horse, latest, place);
-    const std::uint32_t latestRace = ranThisYear ? raceOfKey(latest) : kNoRace;
+    const RaceId latestRace = ranThisYear ? raceOfKey(latest) : kNoRace;
     if (ranThisYear && isOneOf(latestRace, tests.placedRaces) && place <= 4) {
         const std::uint32_t specialty = trainerSpecialty(trainer);
         if ((specialty == 0 || specialty == 4) && chancePercent((7 - place) * 10) != 0) {
@@ -133,14 +137,16 @@ std::uint32_t acceptsRace(std::uint32_t horse, Rule rule) {
     if (ranThisYear && isOneOf(latestRace, tests.tiredRaces) && horseStamina(horse) < tests.tiredLimit) return 0;
     const RaceKey next = invitational ? nextRaceWithoutYear(horse) : selectionNextRaceOf(horse);
     const bool hasNext = isValidRaceKey(next);
-    const std::uint32_t nextRace = hasNext ? raceOfKey(next) : kNoRace;
+    const RaceId nextRace = hasNext ? raceOfKey(next) : kNoRace;
     if (hasNext && nextRace == tests.surfaceRace && tests.surfaceRace != kNoRace &&
         (horseDirtAptitude(horse) >= 2 || horseTurfAptitude(horse) <= 1)) {
         return 0;
     }
     if (invitational && hasNext) {
-        if (nextRace == 1242 && !isAmongMostAble(horse)) return 0;
-        if ((nextRace == 1242 || nextRace == 1263) && horseStamina(horse) < 55 && !isAmongMostAble(horse)) return 0;
+        if (nextRace == race_id::MaresAutumn && !isAmongMostAble(horse)) return 0;
+        if ((nextRace == race_id::MaresAutumn || nextRace == race_id::AutumnMile) && horseStamina(horse) < 55 &&
+            !isAmongMostAble(horse))
+            return 0;
     }
     if (!invitational && hasNext && isTrackKeptAway(raceKeyTrack(next))) return 0;
     if (trainerRacePolicy(trainer) == 2 && !isG1Race(nextRace) && !isG1Winner(horse) && upperHalfRuleHolds(horse)) {
@@ -218,7 +224,7 @@ std::uint32_t plannedRacesWithin(std::uint32_t horse, std::int32_t weeks) {
 }
 
 // The walk of a fan vote or of the Japanese selection.
-void walkRanking(const HorseRanking& ranking, Rule rule, std::uint32_t raceId, RaceKey key, std::uint32_t places) {
+void walkRanking(const HorseRanking& ranking, Rule rule, RaceId raceId, RaceKey key, std::uint32_t places) {
     for (std::uint32_t j = 0; j < ranking.count() && state.selectedCount < places; ++j) {
         const std::uint32_t h = ranking.ids[j];
         if (!isMainHorseId(h)) break;
@@ -351,7 +357,7 @@ void storeFanVoteTopTen(const HorseRanking& ranking) {
 void runFanVoteSelection(std::uint32_t month) {
     const bool july = month == 6;
     const RaceKey key = july ? race_key::JulyGrandPrix : race_key::DecemberGrandPrix;
-    const std::uint32_t raceId = july ? kJulyRace : kDecemberRace;
+    const RaceId raceId = july ? kJulyRace : kDecemberRace;
     const std::uint32_t places = july ? julyGrandPrixPlaces() : 16;
     const HorseRanking ranking = rankJapaneseHorses(isFanVoteCandidate);
     showFanVoteResult(ranking, raceId);
@@ -564,7 +570,7 @@ std::uint32_t cupScore(std::uint32_t horse) {
     walkCareerChain(horse, false, [&](const CareerResult& r) {
         if (r.yearsAgo != 0) return false;
         const RaceKey plain = r.key.withoutYear();
-        const std::uint32_t race = raceOfKey(r.key);
+        const RaceId race = raceOfKey(r.key);
         const bool win = r.place == 0;
         const bool dirt = isDirtRace(race);
         if (plain == kCupPrepKeys[0] || plain == kCupPrepKeys[1]) {
@@ -717,8 +723,8 @@ void runOverseasCupSelection() {
     replanUnselectedHorses(race_key::OverseasCup);
 }
 
-std::uint32_t askPlayerAboutSpecialRace(std::uint32_t horse, std::uint32_t raceId, RaceKey& cancelKey,
-                                        std::uint32_t advice, RaceKey raceKey, std::uint32_t rank) {
+std::uint32_t askPlayerAboutSpecialRace(std::uint32_t horse, RaceId raceId, RaceKey& cancelKey, std::uint32_t advice,
+                                        RaceKey raceKey, std::uint32_t rank) {
     const FaceKey face = setHorseSlots(horse);
     setMessageRace(raceId, 0);
     ActiveHorseCardWindow card;
@@ -865,7 +871,7 @@ void replanUnselectedHorses(RaceKey raceKey) {
     }
 }
 
-void showFanVoteResult(const HorseRanking& ranking, std::uint32_t raceId) {
+void showFanVoteResult(const HorseRanking& ranking, RaceId raceId) {
     setMessageRace(raceId, 0);
     secretarySays(msg::FanVoteAnnounced);
     PanelWindow panel;

@@ -55,12 +55,12 @@ std::uint32_t chooseInvitedForeigners(std::array<std::uint16_t, kInvitationPlace
 std::uint32_t inviteForeignRunners();
 void selectInvitationalDomesticRunners(std::uint32_t places);
 void runOverseasCupSelection();
-std::uint32_t askPlayerAboutSpecialRace(std::uint32_t horse, std::uint32_t raceId, RaceKey& cancelKey,
-                                        std::uint32_t advice, RaceKey raceKey, std::uint32_t rank);
+std::uint32_t askPlayerAboutSpecialRace(std::uint32_t horse, RaceId raceId, RaceKey& cancelKey, std::uint32_t advice,
+                                        RaceKey raceKey, std::uint32_t rank);
 void bookSpecialRaceRunner(std::uint32_t horse, RaceKey raceKey, RaceKey cancelKey, std::uint32_t isPlayers);
 void replanUnselectedHorses(RaceKey raceKey);
 
-void showFanVoteResult(const HorseRanking& ranking, std::uint32_t raceId);
+void showFanVoteResult(const HorseRanking& ranking, RaceId raceId);
 void showInvitationList(const std::uint16_t* horses, std::uint32_t count);
 void showOverseasCupSelection(const std::uint16_t* candidates);
 

@@ -295,7 +295,7 @@ const char* expandCommentaryText(CommentaryWindow& w, CommentaryPhrase phrase) {
                     case 15: b.byte(0xA1); break;
                     case 16: b.byte(0xA2); break;
                     case 17: b.text(runnerJockeyName(static_cast<std::uint32_t>(w.subject))); break;
-                    case 18: b.text(raceName(w.raceId)); break;
+                    case 18: b.text(raceName(RaceId::fromData(w.raceId))); break;
                     case 19: b.highlighted(runnerName(runnerAtPopularity(0))); break;
                     case 20: b.text(playerFamilyName()); break;
                     case 21: b.text(raceTrackName()); break;

@@ -10,6 +10,7 @@
 #include "engine/Geometry.h"
 #include "engine/NumberedId.h"
 #include "engine/Surface.h"
+#include "programme/world/RaceKey.h"
 
 namespace qv {
 
@@ -102,7 +103,7 @@ inline void setCommentaryTimes(CommentaryWindow& w, std::uint32_t a, std::uint32
 inline void setCommentaryLengths(CommentaryWindow& w, std::int32_t a, std::int32_t b) {
     w.lengths1 = a, w.lengths2 = b;
 }
-inline void setCommentaryRaceId(CommentaryWindow& w, std::uint32_t v) { w.raceId = static_cast<std::uint16_t>(v); }
+inline void setCommentaryRaceId(CommentaryWindow& w, RaceId race) { w.raceId = race.word(); }
 inline void setCommentaryHoldOff(CommentaryWindow& w, std::uint8_t v) { w.holdOff = v; }
 
 }  // namespace qv

@@ -336,7 +336,7 @@ MessageNumber paradeStoryLine(std::uint32_t b, std::uint32_t runner, RunnerTable
     return kNoMessage;
 }
 
-std::uint32_t bigRaceIndex(std::uint32_t raceId) {
+std::uint32_t bigRaceIndex(RaceId raceId) {
     for (std::uint32_t b = 0; b < 20; ++b) {
         if (kBigRaceTable[b] == raceId) return b;
     }
@@ -470,7 +470,7 @@ void RaceCommentary::opening() {
     if (standAlone()) {
         const std::uint32_t v = currentRaceNumber();
         phrase = v <= 4 ? kStandAloneOpeningTable[v] : race_phrase::StandAloneOpening;
-        if (v == 2 && currentRaceId() != 1263) phrase = race_phrase::SeriesThirdOpening;
+        if (v == 2 && currentRaceId() != race_id::AutumnMile) phrase = race_phrase::SeriesThirdOpening;
     } else if (overseas() || localTrack()) {
         setCommentarySubject(w_, static_cast<std::int32_t>(commentaryFocus()));
         phrase = overseas() ? race_phrase::OverseasOpening : race_phrase::LocalTrackOpening;
@@ -679,7 +679,7 @@ bool RaceCommentary::introduceFocusPosition(std::uint32_t step, std::uint32_t f)
 // The focus's latest race: back from a rest, won, placed (better or worse than its popularity)
 // or beaten.
 bool RaceCommentary::introduceFocusLatestRace(std::uint32_t step, RunnerTable& t, std::uint32_t f) {
-    const std::uint32_t latest = t.runnerLatestRaceId(f);
+    const RaceId latest = t.runnerLatestRaceId(f);
     if (!isValidRaceId(latest)) return passIntroduction(step);
     setCommentarySubject(w_, static_cast<std::int32_t>(f));
     setCommentaryRaceId(w_, latest);
@@ -721,7 +721,7 @@ bool RaceCommentary::introduceFocusTitle(std::uint32_t step, RunnerTable& t, std
 bool RaceCommentary::introduceSecondFocus(std::uint32_t step, RunnerTable& t, std::uint32_t f) {
     const std::uint32_t s = commentarySecondFocus();
     if (s >= kMaxRunners || !isValidRaceId(t.runnerLatestRaceId(s))) return passIntroduction(step);
-    const std::uint32_t latest = t.runnerLatestRaceId(s);
+    const RaceId latest = t.runnerLatestRaceId(s);
     setCommentarySubject(w_, static_cast<std::int32_t>(s));
     setCommentaryRaceId(w_, latest);
     if (t.runnerIsBackFromRest(s) != 0) {
@@ -1641,14 +1641,14 @@ bool RaceCommentary::winnerStory() {
     const std::uint32_t j = runnerJockey(w);
     const std::uint32_t f = commentaryFocus();
     const std::uint32_t m1 = result.resultMarginAtPlace(1);
-    const std::uint32_t id = currentRaceId();
+    const RaceId id = currentRaceId();
     RaceKey key = kNoRaceKey;
     if (commentaryRace() != nullptr) commentaryRace()->conditionsRaceKey(&key);
     std::uint32_t subject = kNoCommentaryRunner;
     std::uint32_t value = 0;
     CommentaryPhrase phrase = kNoPhrase;
     bool focusResultDue = false;
-    using Bid = std::pair<std::uint32_t (*)(std::uint32_t, std::uint32_t), CommentaryPhrase>;
+    using Bid = std::pair<std::uint32_t (*)(RaceId, std::uint32_t), CommentaryPhrase>;
     const auto bids = [&](std::initializer_list<Bid> list) {
         for (const auto& [test, line] : list) {
             if (test(id, h) != 0) return line;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "MessageIds.h"
+#include "RaceKeys.h"
 #include "engine/NumberedId.h"
 
 namespace qv {
@@ -16,10 +17,14 @@ struct CommentaryWindow;
 struct RaceReplay;
 class RunnerTable;
 
-// The race ids with lines of their own (openings, parade stories), in table order.
-inline constexpr std::uint16_t kBigRaceTable[20] = {774, 905, 1224, 761, 890, 1242, 858, 1184, 822, 1200,
-                                                    1357, 1000, 1280, 919, 1263, 1341, 876, 637, 1325, 1310};
-std::uint32_t bigRaceIndex(std::uint32_t race);
+// The races with lines of their own (openings, parade stories), in table order.
+inline constexpr RaceId kBigRaceTable[20] = {
+    race_id::ColtsFirstLeg,    race_id::ColtsSecondLeg, race_id::ColtsFinalLeg,     race_id::FilliesFirstLeg,
+    race_id::FilliesSecondLeg, race_id::MaresAutumn,    race_id::ClassicMile,       race_id::FilliesFinalLeg,
+    race_id::SpringShield,     race_id::AutumnShield,   race_id::DecemberGrandPrix, race_id::JulyGrandPrix,
+    race_id::InternationalCup, race_id::SpringMile,     race_id::AutumnMile,        race_id::WinterSprint,
+    race_id::SpringSprint,     race_id::WinterDirt,     race_id::JuvenileColts,     race_id::JuvenileFillies};
+std::uint32_t bigRaceIndex(RaceId race);
 // The parade's story line on the first or second favourite of big race b; kNoMessage when none
 // fits.
 MessageNumber paradeStoryLine(std::uint32_t b, std::uint32_t runner, RunnerTable* table);

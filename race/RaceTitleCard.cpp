@@ -45,17 +45,17 @@ constexpr std::uint32_t kFirstFrenchTrack = 41;
 Colour* cardPixels(std::uint32_t offset) { return reinterpret_cast<Colour*>(memoryBlockPointer(GraphMem, offset)); }
 
 int sceneKindOfCard() {
-    const std::uint32_t race = currentRaceId();
+    const RaceId race = currentRaceId();
     const std::uint32_t track = currentRaceTrack();
     RaceConditions* c = runnerRaceObject();
     if (isProgrammeRace() && c != nullptr) {
         if (c->raceIsLocalTrack() != 0 && isAlternateSceneRace(race)) return 1;
-        if (race == 175) return 3;
+        if (race == race_id::OverseasCup) return 3;
         if (c->raceIsOverseas() != 0) return 4;
         return 0;
     }
     if (isAlternateSceneRace(race)) return 1;
-    if (race == 175 || isOverseasCupTrack(track)) return 3;
+    if (race == race_id::OverseasCup || isOverseasCupTrack(track)) return 3;
     if (isEuropeanTrack(track)) return 4;
     if (isNorthAmericanTrack(track)) return 2;
     return 0;  // home and local tracks
@@ -73,7 +73,7 @@ void printOutlined(RaceViewer& canvas, int x, int y, const char* text) {
 }
 
 std::int32_t chooseRaceMusic() {
-    const std::uint32_t race = currentRaceId();
+    const RaceId race = currentRaceId();
     const std::uint32_t track = currentRaceTrack();
     RaceConditions* c = runnerRaceObject();
     if (isProgrammeRace() && c != nullptr) {
@@ -128,17 +128,37 @@ std::int32_t chooseRaceMusic() {
     return 28;
 }
 
-std::optional<MainWindowKey> raceLogoKey(std::uint32_t race) {
+std::optional<MainWindowKey> raceLogoKey(RaceId race) {
     // The races with a logo, run by run in the order of their logos: a race's logo is the first
     // of its run and its place in it.
-    static constexpr std::uint32_t kHomeRaces[] = {637,  761,  774,  822,  858,  876,  890,  905,  919,  1000,
-                                                   1184, 1200, 1224, 1242, 1263, 1280, 1325, 1310, 1341, 1357};
-    static constexpr std::uint32_t kLocalRaces[] = {1489, 1479, 1502, 1500, 1508, 1504};
-    static constexpr std::uint32_t kForeignRaces[] = {280, 314, 296, 433, 434, 436, 435, 437, 1539,
-                                                      175, 84,  105, 131, 61,  23,  51,  122};
+    static constexpr RaceId kHomeRaces[] = {
+        race_id::WinterDirt,    race_id::FilliesFirstLeg, race_id::ColtsFirstLeg,    race_id::SpringShield,
+        race_id::ClassicMile,   race_id::SpringSprint,    race_id::FilliesSecondLeg, race_id::ColtsSecondLeg,
+        race_id::SpringMile,    race_id::JulyGrandPrix,   race_id::FilliesFinalLeg,  race_id::AutumnShield,
+        race_id::ColtsFinalLeg, race_id::MaresAutumn,     race_id::AutumnMile,       race_id::InternationalCup,
+        race_id::JuvenileColts, race_id::JuvenileFillies, race_id::WinterSprint,     race_id::DecemberGrandPrix};
+    static constexpr RaceId kLocalRaces[] = {race_id::TeioSho,  race_id::KawasakiKinen,  race_id::DerbyGrandPrix,
+                                             race_id::NambuHai, race_id::TokyoDaishoten, race_id::SuperDirtDerby};
+    static constexpr RaceId kForeignRaces[] = {race_id::KentuckyDerby,
+                                               race_id::Belmont,
+                                               race_id::Preakness,
+                                               race_id::BreedersCupClassic,
+                                               race_id::BreedersCupTurf,
+                                               race_id::BreedersCupMile,
+                                               race_id::BreedersCupSprint,
+                                               race_id::BreedersCupDistaff,
+                                               race_id::BreedersCupFillyAndMareTurf,
+                                               race_id::OverseasCup,
+                                               race_id::TwoThousandGuineas,
+                                               race_id::EpsomDerby,
+                                               race_id::KingGeorge,
+                                               race_id::Arc,
+                                               race_id::FrenchDerby,
+                                               race_id::MoulinDeLongchamp,
+                                               race_id::IrishDerby};
     struct LogoRun {
         MainWindowKey first;
-        std::span<const std::uint32_t> races;
+        std::span<const RaceId> races;
     };
     static constexpr LogoRun kRuns[] = {
         {pic::mainwin::HomeRaceLogos, kHomeRaces},

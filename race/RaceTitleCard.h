@@ -6,13 +6,14 @@
 #include <optional>
 
 #include "engine/NumberedId.h"
+#include "programme/world/RaceKey.h"
 
 namespace qv {
 
 class RaceViewer;
 
 // The title-card logo of a race (a MAINWIN key), none when the race has none.
-std::optional<MainWindowKey> raceLogoKey(std::uint32_t race);
+std::optional<MainWindowKey> raceLogoKey(RaceId race);
 // The race music of the race set up.
 std::int32_t chooseRaceMusic();
 // White text outlined in near black on the scene's window, in the font selected.

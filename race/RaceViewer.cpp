@@ -507,7 +507,7 @@ void RaceViewer::drawLowerPanel() {
         // A calendar race whose name runs over the panel's edge even in half width shows its
         // short name.
         if (race != nullptr) {
-            const std::uint32_t raceId = currentRaceId();
+            const RaceId raceId = currentRaceId();
             const char* title =
                 isValidRaceId(raceId) ? raceNameInColumn(raceId, kRaceNameColumnBytes) : race->raceTitle();
             printTextFitted(680, 328, title, kRaceNameColumnBytes);

@@ -9,6 +9,7 @@
 #include "engine/Geometry.h"
 #include "engine/GroupPictureFile.h"
 #include "engine/SoundManager.h"
+#include "programme/world/RaceKey.h"
 
 namespace qv {
 
@@ -33,7 +34,7 @@ struct WinnerSceneLook {
     MusicNumber music = 9;
     bool badge = false;
 };
-WinnerSceneLook winnerSceneLook(std::uint32_t race, std::uint32_t abroad, std::uint32_t local, std::uint32_t area);
+WinnerSceneLook winnerSceneLook(RaceId race, std::uint32_t abroad, std::uint32_t local, std::uint32_t area);
 // The horse's name plate: its width and where it slides into place.
 Rect namePlateRect(const char* name);
 // The layers of the winner's portrait in drawing order (RCWINGRP keys and places).

@@ -45,19 +45,22 @@ namespace {
 constexpr std::uint16_t kFieldSheetWindowId = 242;
 
 struct CrownRow {
-    std::uint16_t first, second, target;
+    RaceId first, second, target;
 };
-constexpr CrownRow kCrownRows[3] = {{105, 131, 61}, {280, 296, 314}, {1135, 1502, 1504}};
+constexpr CrownRow kCrownRows[3] = {{race_id::EpsomDerby, race_id::KingGeorge, race_id::Arc},
+                                    {race_id::KentuckyDerby, race_id::Preakness, race_id::Belmont},
+                                    {race_id::UnicornStakes, race_id::DerbyGrandPrix, race_id::SuperDirtDerby}};
 
 struct AwayRecord {
-    std::uint32_t race, prize, horse;
+    RaceId race;
+    std::uint32_t prize, horse;
 };
 
 // The music of the race day at home.
 MusicNumber homeRaceDayMusic() { return ownHorseRunsG1ThisWeek() != 0 ? 3 : 2; }
 
 // The place the talks name: the track of a local race, else the track's country.
-const char* awayPlace(std::uint32_t area, std::uint32_t race) {
+const char* awayPlace(std::uint32_t area, RaceId race) {
     const std::uint32_t track = raceTrackId(race);
     return area == 5 ? trackName(track) : countryName(trackCountry(track));
 }
@@ -72,7 +75,7 @@ void awaySayFormatted(MessageNumber message, const char* a, const char* b = "", 
     printMessage(text, ClearFirst::Yes, WaitClick::Yes);
 }
 
-void introduceAwayRace(std::uint32_t area, std::uint32_t race, std::uint32_t horse) {
+void introduceAwayRace(std::uint32_t area, RaceId race, std::uint32_t horse) {
     setMessageHorse(horse, 0);
     const std::uint32_t row = awayCrownRow(race, horse);
     std::uint16_t names[1] = {0xFFFF};
@@ -93,7 +96,7 @@ void introduceAwayRace(std::uint32_t area, std::uint32_t race, std::uint32_t hor
     sayOnAwayTrip(msg::AwayLookingForwardToRace);
 }
 
-void awayRaceTeamTalk(std::uint32_t area, std::uint32_t race, std::uint32_t horse) {
+void awayRaceTeamTalk(std::uint32_t area, RaceId race, std::uint32_t horse) {
     const std::uint32_t trainer = horseTrainer(horse);
     const std::uint32_t jockey = entrantJockeyOfHorse(horse);
     setMessageTrainer(trainer, 0);
@@ -137,7 +140,7 @@ void awayRaceTeamTalk(std::uint32_t area, std::uint32_t race, std::uint32_t hors
     setMessageFace(currentSecretaryPortrait());
 }
 
-std::uint32_t askTravelToAwayRace(std::uint32_t area, std::uint32_t race, std::uint32_t horse) {
+std::uint32_t askTravelToAwayRace(std::uint32_t area, RaceId race, std::uint32_t horse) {
     const char* place = awayPlace(area, race);
     setMessageTrainer(horseTrainer(horse), 0);
     char text[512];
@@ -161,7 +164,7 @@ public:
         requestModalExit();
         return 1;
     }
-    std::uint32_t race = 0;
+    RaceId race{};
 };
 
 void RaceFieldSheetWindow::paint() {
@@ -200,12 +203,12 @@ void RaceFieldSheetWindow::paint() {
 class AwayPictureWindow : public Window {
 public:
     void paint() override { drawAwayRacePicture(*this, race); }
-    std::uint32_t race = 0;
+    RaceId race{};
 };
 
 }  // namespace
 
-bool horseWonRace(std::uint32_t horse, std::uint32_t race) {
+bool horseWonRace(std::uint32_t horse, RaceId race) {
     bool won = false;
     walkCareerChain(horse, false, [&](const CareerResult& result) {
         // A place past the field (a damaged chain) ends the walk at this race.
@@ -217,7 +220,7 @@ bool horseWonRace(std::uint32_t horse, std::uint32_t race) {
     return won;
 }
 
-std::uint32_t awayCrownRow(std::uint32_t race, std::uint32_t horse) {
+std::uint32_t awayCrownRow(RaceId race, std::uint32_t horse) {
     for (std::uint32_t row = 0; row < 3; ++row) {
         const CrownRow& c = kCrownRows[row];
         if (c.target == race && horseWonRace(horse, c.first) && horseWonRace(horse, c.second)) return row;
@@ -229,7 +232,7 @@ std::uint32_t askAwayRaceTrip(std::uint32_t area) {
     std::vector<AwayRecord> records;
     const std::uint32_t last = area == 5 ? 0 : 13;
     for (std::uint32_t j = 0; j <= last; ++j) {
-        const std::uint32_t race = raceOpenAt(area, currentMonth(), currentWeek(), raceCardDay(), j);
+        const RaceId race = raceOpenAt(area, currentMonth(), currentWeek(), raceCardDay(), j);
         if (!isValidRaceId(race)) continue;
         const std::uint32_t horse = firstPlayerRunnerInSlot(area, raceCardDay(), j);
         if (isValidHorseId(horse)) records.push_back({race, racePrize(race, 0), horse});
@@ -256,9 +259,9 @@ std::uint32_t askAwayRaceTrip(std::uint32_t area) {
 
 int fieldSheetTop(std::uint32_t runners) { return (16 - static_cast<int>(runners)) * 5 + 160; }
 
-void drawAwayRacePicture(TextCanvas& canvas, std::uint32_t race) {
+void drawAwayRacePicture(TextCanvas& canvas, RaceId race) {
     MainWindowKey picture = pic::mainwin::RacecourseBackdrop;
-    if (race == 175)
+    if (race == race_id::OverseasCup)
         picture = pic::mainwin::AmericaSceneRaceBackdrop;
     else if (isEuropeGradedRace(race))
         picture = pic::mainwin::OverseasRaceBackdrop;
@@ -269,7 +272,7 @@ void drawAwayRacePicture(TextCanvas& canvas, std::uint32_t race) {
     mainWindowGroup.drawGroupPicture(picture, 0, 0, kRasterCopy, canvas);
 }
 
-void showRaceFieldSheet(std::uint32_t race) {
+void showRaceFieldSheet(RaceId race) {
     RaceFieldSheetWindow window;
     window.race = race;
     window.placeWindow(mainWindowHandle(), kFieldSheetWindowId, kPopupWindowFlags, 0, 0, 800, 512);
@@ -280,7 +283,7 @@ void showRaceFieldSheet(std::uint32_t race) {
     window.hideWindow();
 }
 
-void showAwayRaceBackdrop(std::uint32_t race) {
+void showAwayRaceBackdrop(RaceId race) {
     if (race == kNoRace) {
         openHomeScreen(3);
         return;

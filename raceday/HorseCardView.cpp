@@ -133,7 +133,7 @@ const char* tipsterComment(std::uint32_t t, const TipsterPicks& picks) {
 
 }  // namespace
 
-const char* raceClassSuffix(std::uint32_t race) {
+const char* raceClassSuffix(RaceId race) {
     static char buffer[17];
     std::memset(buffer, 0, sizeof buffer);
     const char* text = "";
@@ -202,7 +202,7 @@ PastRaceResultPopup::~PastRaceResultPopup() {
 void PastRaceResultPopup::paint() {
     drawPanel(*this, 0, 0, area.w, area.h, 4);
     const RaceKey key = ref_.key;
-    const std::uint32_t race = raceOfKey(key);
+    const RaceId race = raceOfKey(key);
     const std::uint32_t track = raceKeyTrack(key);
     char text[160];
     formatString(text, "%2d月 %d週"_sj.c_str(), key.month() + 1, key.week() + 1);
@@ -342,7 +342,7 @@ void raceday::HorseCardView::drawRaceTitleStrip() {
     fillRect(0, 0, kStripWidth, kStripHeight, kFillSolid, kRasterCopy, kWhite);
     drawLine(0, 0, 0, kStripHeight - 1, 0xFFFF, kRasterCopy, kBlack);
     drawLine(0, 0, kStripWidth - 1, 0, 0xFFFF, kRasterCopy, kBlack);
-    const std::uint32_t race = currentRaceId();
+    const RaceId race = currentRaceId();
     char text[96];
     std::snprintf(text, sizeof text, "%s%s", raceName(race), raceClassSuffix(race));
     if (std::strlen(text) > 63) std::snprintf(text, sizeof text, "%s", raceName(race));
@@ -415,7 +415,7 @@ void raceday::HorseCardView::drawCardTop() {
     fillRect(656, 200, 41, 57, kFillOutline, kRasterCopy, kNearBlack);
     formatString(text, "%y", raceCardNumber() + 1);
     printOnCard(*this, 668, 216, text);
-    const std::uint32_t race = currentRaceId();
+    const RaceId race = currentRaceId();
     printIn(*this, kFontGothic12, 664, 202, trackName(raceCardTrack()));
     formatString(text, "%s%d", surfaceName(raceSurface(race)), raceDistance(race));
     printIn(*this, kFontGothic12, 658, 238, text);
@@ -464,7 +464,7 @@ void raceday::HorseCardView::drawPastRaceBlock(std::uint32_t runner, std::uint32
     if (place < 3) fillRect(x, y, 40, 96, kFillSolid, kRasterCopy, kPlaceColours[place]);
     fillRect(x, y, 41, 97, kFillOutline, kRasterCopy, kNearBlack);
     const RaceKey key = ref.key;
-    const std::uint32_t race = raceOfKey(key);
+    const RaceId race = raceOfKey(key);
     char text[32];
     formatString(text, "%2d/%d週"_sj.c_str(), key.month() + 1, key.week() + 1);
     printIn(*this, kFontGothic12, x + 2, y + 2, text);

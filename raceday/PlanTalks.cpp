@@ -94,8 +94,8 @@ void askAboutRightAfterRest(std::uint32_t slot, RaceKey key, std::uint32_t state
     }
 }
 
-void rightClashTalk(std::uint32_t slot, RaceKey key, RaceKey next, std::uint32_t right) {
-    const std::uint32_t planned = raceOfKey(next);
+void rightClashTalk(std::uint32_t slot, RaceKey key, RaceKey next, RaceId right) {
+    const RaceId planned = raceOfKey(next);
     setMessageRace(planned, 2);
     sayInPlanTalk(msg::PriorityRightButOtherRacePlanned);
     std::uint32_t state;
@@ -121,12 +121,12 @@ void rightClashTalk(std::uint32_t slot, RaceKey key, RaceKey next, std::uint32_t
     askAboutRight(slot, key, state);
 }
 
-void rightRaceTalk(std::uint32_t horse, std::uint32_t race, std::uint32_t code, std::uint32_t place) {
+void rightRaceTalk(std::uint32_t horse, RaceId race, std::uint32_t code, std::uint32_t place) {
     if (!isPlayersHorse(horse)) return;
     const std::uint32_t slot = findOwnHorse(horse);
     RaceKey key = rightRaceKey(code);
     key.setYear(horseAge(horse));
-    const std::uint32_t right = raceOfKey(key);
+    const RaceId right = raceOfKey(key);
     setMessageTrainer(horseTrainer(horse), 0);
     setMessageRace(race, 0);
     setMessageRace(right, 1);
@@ -181,7 +181,7 @@ void afterSeriesAnswer(std::uint32_t slot, RaceKey key, std::uint32_t jockey, st
 }
 
 void proposeSeriesLeg(const ProposalLines& lines, std::uint32_t slot, RaceKey key, std::uint32_t titleId) {
-    const std::uint32_t race = raceOfKey(key);
+    const RaceId race = raceOfKey(key);
     const std::uint32_t jockey = ownHorseEntryJockey(slot);
     const char* title = raceShortName(titleId);
     setMessageRace(race, 1);
@@ -201,11 +201,11 @@ void proposeSeriesLeg(const ProposalLines& lines, std::uint32_t slot, RaceKey ke
     afterSeriesAnswer(slot, key, jockey, askSeriesEntry(slot, key), title, false, msg::SeriesLegAgreed,
                       msg::SeriesLegDeclined, true);
 }
-constexpr std::uint32_t kOtherBreedersCupRaces[] = {race_id::BreedersCupClassic, race_id::BreedersCupSprint,
-                                                    race_id::BreedersCupMile, race_id::BreedersCupDistaff};
+constexpr RaceId kOtherBreedersCupRaces[] = {race_id::BreedersCupClassic, race_id::BreedersCupSprint,
+                                             race_id::BreedersCupMile, race_id::BreedersCupDistaff};
 
-bool isOtherBreedersCupRace(std::uint32_t race) {
-    for (const std::uint32_t r : kOtherBreedersCupRaces) {
+bool isOtherBreedersCupRace(RaceId race) {
+    for (const RaceId r : kOtherBreedersCupRaces) {
         if (r == race) return true;
     }
     return false;
@@ -218,7 +218,7 @@ void proposeFollowUpRaceA(std::uint32_t slot) {
     sayInPlanTalk(msg::FollowUpRaceOpened);
     const RaceKey next = nextPlanned(slot);
     if (isValidRaceKey(next) || isPastureRestKey(next)) {
-        const std::uint32_t nextRace = isValidRaceKey(next) ? raceOfKey(next) : kNoRace;
+        const RaceId nextRace = isValidRaceKey(next) ? raceOfKey(next) : kNoRace;
         if (nextRace == race_id::BreedersCupTurf) {
             sayInPlanTalk(msg::FollowUpRaceAlreadyPlanned);
         } else if (isValidRaceKey(next) && isOtherBreedersCupRace(nextRace)) {
@@ -259,7 +259,7 @@ void proposeFollowUpRaceB(std::uint32_t slot) {
     }
 }
 
-void proposeSeriesAfterWin(std::uint32_t slot, std::uint32_t horse, std::uint32_t race) {
+void proposeSeriesAfterWin(std::uint32_t slot, std::uint32_t horse, RaceId race) {
     switch (race) {
         case race_id::EpsomDerby:
             proposeSeriesLeg(kNextLeg, slot, race_key::KingGeorge, kEuropeanTripleCrownTitle);
@@ -288,7 +288,7 @@ void proposeSeriesAfterWin(std::uint32_t slot, std::uint32_t horse, std::uint32_
     }
 }
 
-void awayFollowUpTalk(std::uint32_t horse, std::uint32_t race, std::uint32_t trainer, std::uint32_t place) {
+void awayFollowUpTalk(std::uint32_t horse, RaceId race, std::uint32_t trainer, std::uint32_t place) {
     const std::uint32_t slot = findOwnHorse(horse);
     setMessageHorse(horse, 0);
     setMessageRace(race, 0);
@@ -315,7 +315,7 @@ void showRaceRightTalks(std::uint32_t code, std::uint32_t count, const std::uint
     if (resultRaceIsOverseas() != 0 || resultRaceIsLocal() != 0) return;
     closeTalk();
     openTalk(currentSecretaryPortrait());
-    const std::uint32_t race = lastRaceResult().resultRaceId();
+    const RaceId race = lastRaceResult().resultRaceId();
     for (std::uint32_t i = 0; i < count && i < kMaxRunners; ++i) {
         rightRaceTalk(resultHorseAtPlace(places[i]), race, code, places[i]);
     }
@@ -328,7 +328,7 @@ void showAwayResultTalk(std::uint32_t place) {
     const LastRaceResult& result = lastRaceResult();
     const std::uint32_t horse = result.resultHorseAtPlaceOf(place);
     const std::uint32_t trainer = horseTrainer(horse);
-    const std::uint32_t race = result.resultRaceId();
+    const RaceId race = result.resultRaceId();
     setMessageHorse(horse, 0);
     setMessageJockey(result.resultJockeyOfRunner(result.resultRunnerAtPlace(place)), 0);
     setMessageTrainer(trainer, 0);
@@ -366,8 +366,8 @@ void showVictoryTalk() {
     if (resultHasPlayersRunner() == 0 || isPlayersRunnerAtPlace(0) == 0) return;
     const LastRaceResult& result = lastRaceResult();
     const std::uint32_t horse = result.resultWinnerHorse();
-    const std::uint32_t race = result.resultRaceId();
-    if (race != 1135) {
+    const RaceId race = result.resultRaceId();
+    if (race != race_id::UnicornStakes) {
         planNextRaceAfterResult(race, horse, 0);
         return;
     }
@@ -386,7 +386,7 @@ void classChangeTalk(std::uint32_t place) {
     if (place >= lastRaceRunnerCount() || isPlayersRunnerAtPlace(place) == 0) return;
     const LastRaceResult& result = lastRaceResult();
     const std::uint32_t horse = result.resultHorseAtPlaceOf(place);
-    const std::uint32_t race = result.resultRaceId();
+    const RaceId race = result.resultRaceId();
     const std::uint32_t slot = findOwnHorse(horse);
     RaceKey next = horseNextRace(horse);
     if (isValidRaceKey(next) && next.withoutYear() == (result.resultRaceKey()).withoutYear()) {
@@ -484,7 +484,7 @@ std::uint32_t askSeriesEntry(std::uint32_t slot, RaceKey key) {
 
 std::uint32_t collectBusyJockeys(std::uint32_t slot, RaceKey key, std::uint16_t* busy) {
     const std::uint32_t area = key.area();
-    const std::uint32_t race = raceOfKey(key);
+    const RaceId race = raceOfKey(key);
     std::uint32_t count = 0;
     for (std::uint32_t other = 0; other < kStableSlotCount; ++other) {
         if (other == slot || !isOwnHorseSlotUsed(other)) continue;
@@ -493,7 +493,7 @@ std::uint32_t collectBusyJockeys(std::uint32_t slot, RaceKey key, std::uint16_t*
             if (isRaceKeyNone(e)) break;
             if (!isValidRaceKey(e)) continue;
             if (e.month() != key.month() || e.week() != key.week()) continue;
-            const std::uint32_t theirs = raceOfKey(e);
+            const RaceId theirs = raceOfKey(e);
             if (!isHomeRegionRace(theirs) &&
                 (e.area() != area || theirs == race_id::OverseasCup || race == race_id::OverseasCup)) {
                 busy[count++] = static_cast<std::uint16_t>(plannedRaceJockey(other, i));

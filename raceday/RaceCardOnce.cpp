@@ -5,6 +5,6 @@
 
 namespace qv {
 
-void showRaceCardOnce(std::uint32_t race) { showRaceFieldSheet(race); }
+void showRaceCardOnce(RaceId race) { showRaceFieldSheet(race); }
 
 }  // namespace qv

@@ -257,7 +257,7 @@ void runAwayRaces() {
         const std::uint32_t last = area == 5 ? 0 : 13;
         for (std::uint32_t n = 0; n <= last; ++n) {
             setRaceCardNumber(n);
-            const std::uint32_t race = raceOpenAt(area, currentMonth(), currentWeek(), raceCardDay(), n);
+            const RaceId race = raceOpenAt(area, currentMonth(), currentWeek(), raceCardDay(), n);
             if (!isValidRaceId(race)) continue;
             setAttendedTrack(travelled ? raceTrackId(race) : kNoAttendedTrack);
             prepareRaceOfDay(false);

@@ -177,7 +177,7 @@ private:
 }  // namespace raceday
 
 // The race name's class suffix ("（ＧⅠ）" and the like); one static buffer.
-const char* raceClassSuffix(std::uint32_t race);
+const char* raceClassSuffix(RaceId race);
 
 // The comments of the first three tipsters' prediction panels (one shared buffer, valid until
 // the next comment is composed).

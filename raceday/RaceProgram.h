@@ -26,7 +26,7 @@ struct RaceProgramChoice {
 
 // The day index of the programme: 0 Saturday, 1 Sunday.
 std::uint32_t programmeDay();
-// The race's class of venue group i, race j today; 1562 races give class 0.
+// The race's class of venue group i, race j today; no race gives class 0.
 std::uint32_t programmeRaceClass(std::uint32_t venue, std::uint32_t race);
 // The proposal of the options and the player's runners, with the G1 venue group and the
 // selected group (the honour venue, else the best).

@@ -89,7 +89,7 @@ PictureId venuePicture(const PictureId (&table)[kHomeTracks.count()], std::uint3
     return table[isHomeTrack(track) ? track : 0];
 }
 
-std::uint32_t raceAt(std::uint32_t venue, std::uint32_t race) {
+RaceId raceAt(std::uint32_t venue, std::uint32_t race) {
     return raceOpenAt(venue, currentMonth(), currentWeek(), programmeDay(), race);
 }
 
@@ -117,7 +117,7 @@ void RaceProgramChoice::setFollowed(std::uint32_t venue, std::uint32_t race, boo
 std::uint32_t programmeDay() { return currentDayPhase() == 2 ? 1 : 0; }
 
 std::uint32_t programmeRaceClass(std::uint32_t venue, std::uint32_t race) {
-    const std::uint32_t id = raceAt(venue, race);
+    const RaceId id = raceAt(venue, race);
     return isValidRaceId(id) ? raceClass(id) : 0;
 }
 
@@ -302,7 +302,7 @@ void RaceProgramWindow::paint() {
         const int x = 72 + 192 * static_cast<int>(i);
         drawCachedPicture(mainPictureCache, pic::VenueColumnPlate, x, 288, kRasterCopy, *this);
         for (std::uint32_t j = 0; j < 7; ++j) {
-            const std::uint32_t race = raceAt(i, j);
+            const RaceId race = raceAt(i, j);
             if (!isValidRaceId(race)) continue;
             const int y = 314 + 24 * static_cast<int>(j);
             setTextColour(kRasterTransparent, slotHasPlayersRunner(i, j) ? kMarkedRed : kNearBlack, 0);
@@ -321,7 +321,7 @@ void RaceProgramWindow::clearInformation() {
 void RaceProgramWindow::drawRaceInformation(std::uint32_t index) {
     const std::uint32_t venue = index / 7;
     const std::uint32_t j = index % 7;
-    const std::uint32_t race = raceAt(venue, j);
+    const RaceId race = raceAt(venue, j);
     if (!isValidRaceId(race)) return;
     setTextColour(kRasterTransparent, kNearBlack, 0);
     char text[160];

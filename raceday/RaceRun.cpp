@@ -39,7 +39,7 @@ constexpr std::uint32_t kLegendOwner = 15;
 constexpr std::uint32_t kLegendJockeyFace = 82;
 
 // The series bids in the order the runner table names their titles.
-using SeriesBid = std::uint32_t (*)(std::uint32_t race, std::uint32_t horse);
+using SeriesBid = std::uint32_t (*)(RaceId race, std::uint32_t horse);
 struct SeriesTitle {
     SeriesBid bid;
     std::uint32_t nameId;
@@ -53,7 +53,7 @@ constexpr SeriesTitle kSeriesTitles[] = {
 }  // namespace
 
 void noteSeriesTitles(ProgrammeRunnerTable& table) {
-    const std::uint32_t race = currentRaceId();
+    const RaceId race = currentRaceId();
     for (std::uint32_t i = 0; i < raceRunnerCount(); ++i) {
         const std::uint32_t horse = table.runnerHorse(i);
         for (const SeriesTitle& title : kSeriesTitles) {
@@ -139,7 +139,7 @@ void runCeremonyRace(const char* name, std::uint32_t jockey, std::uint32_t owner
     retirementCeremony(standAloneRunnerTable(), memorialHorse ? 0 : 1);
 }
 
-void runMemorialCeremony(std::uint32_t memorial, std::uint32_t jockey, std::uint32_t race) {
+void runMemorialCeremony(std::uint32_t memorial, std::uint32_t jockey, RaceId race) {
     setMessageMemorialHorse(memorial, 0);
     setMessageJockey(jockey, 0);
     setMessageRace(race, 0);

@@ -34,7 +34,7 @@ bool isAttendingHomeVenue();
 void runCeremonyRace(const char* name, std::uint32_t jockey, std::uint32_t owner, std::uint32_t memorial);
 // The new year's honour of a memorial horse of the player, ridden by its jockey, with the
 // race it won named in the commentary; the player's colours.
-void runMemorialCeremony(std::uint32_t memorial, std::uint32_t jockey, std::uint32_t race);
+void runMemorialCeremony(std::uint32_t memorial, std::uint32_t jockey, RaceId race);
 // The legendary horse's exhibition walk, ridden by the first main jockey of face 82.
 void runLegendCeremony();
 // That jockey: the search stops at the first invalid jockey id, which it then gives.

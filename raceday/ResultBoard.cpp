@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "PictureIds.h"
+#include "RaceKeys.h"
 #include "engine/Application.h"
 #include "engine/EventRecord.h"
 #include "engine/Format.h"
@@ -154,7 +155,7 @@ public:
 
     void printTitle(int left, int width, int titleY, int conditionsY) {
         char line[160];
-        const std::uint32_t race = currentRaceId();
+        const RaceId race = currentRaceId();
         if (isProgrammeRace()) formatString(line, "%s(%s)"_sj.c_str(), raceName(race), raceGradeNameOf(race));
         else formatString(line, "%s", standAloneRaceConditions().raceNameText());
         printOutlined(*this, centredX(line, left, width), titleY, line, kWhite);
@@ -205,13 +206,14 @@ public:
     }
 
     MainWindowKey plainBackground() const {
-        const std::uint32_t race = currentRaceId();
+        const RaceId race = currentRaceId();
         if (isAlternateSceneRace(race)) return pic::mainwin::AlternateRacecourseBackdrop;
         RaceKey key = kNoRaceKey;
         programmeRaceConditions().conditionsRaceKey(&key);
         if (isOverseasRaceKey(key)) {
             if (isUsaRaceKey(key)) return pic::mainwin::AmericaRaceBackdrop;
-            return race == 175 ? pic::mainwin::AmericaSceneRaceBackdrop : pic::mainwin::OverseasRaceBackdrop;
+            return race == race_id::OverseasCup ? pic::mainwin::AmericaSceneRaceBackdrop
+                                                : pic::mainwin::OverseasRaceBackdrop;
         }
         return pic::mainwin::RacecourseBackdrop;
     }

@@ -88,7 +88,7 @@ std::uint32_t moreAbleRunners(std::uint32_t runner) {
 // The steps both analyses share. Abroad there is no word on dropping back or growth, every
 // grade gets the trip and surface remarks, the body weight takes a margin of 8 (inclusive)
 // instead of 10, and the strongest runner is judged among the top quarter of the field.
-void sayAnalysis(std::uint32_t horse, std::uint32_t race, std::uint32_t runner, std::uint32_t place, bool home,
+void sayAnalysis(std::uint32_t horse, RaceId race, std::uint32_t runner, std::uint32_t place, bool home,
                  std::uint32_t abroad) {
     std::uint32_t said = 0;
     auto say = [&](MessageNumber placedMessage, MessageNumber unplacedMessage, bool withPlace) {
@@ -162,7 +162,7 @@ void sayAnalysis(std::uint32_t horse, std::uint32_t race, std::uint32_t runner, 
     if (said == 0) line(home || abroad == 0 ? msg::JockeyRaceDidNotSuit : msg::AwayJockeyStrangeGround);
 }
 
-void sayNarrowDefeat(std::uint32_t race, std::uint32_t place, MessageNumber g1Message, MessageNumber otherMessage) {
+void sayNarrowDefeat(RaceId race, std::uint32_t place, MessageNumber g1Message, MessageNumber otherMessage) {
     if (place != 1) return;
     const std::uint32_t margin = lastRaceResult().resultMarginAtPlace(1);
     if (margin > 2) return;
@@ -195,11 +195,11 @@ std::uint32_t sayBlockedRemark(std::uint32_t runner) {
     return 1;
 }
 
-void sayRunAnalysis(std::uint32_t horse, std::uint32_t race, std::uint32_t runner, std::uint32_t place) {
+void sayRunAnalysis(std::uint32_t horse, RaceId race, std::uint32_t runner, std::uint32_t place) {
     sayAnalysis(horse, race, runner, place, true, 0);
 }
 
-void sayAbroadRunAnalysis(std::uint32_t horse, std::uint32_t race, std::uint32_t runner, std::uint32_t place,
+void sayAbroadRunAnalysis(std::uint32_t horse, RaceId race, std::uint32_t runner, std::uint32_t place,
                           std::uint32_t abroad) {
     sayAnalysis(horse, race, runner, place, false, abroad);
 }
@@ -212,7 +212,7 @@ void sayPaddockRemark(std::uint32_t runner) {
         line(msg::JockeyTooQuietInPaddock);
 }
 
-void sayResultRemark(std::uint32_t horse, std::uint32_t race, std::uint32_t jockey, std::uint32_t place) {
+void sayResultRemark(std::uint32_t horse, RaceId race, std::uint32_t jockey, std::uint32_t place) {
     sayNarrowDefeat(race, place, msg::JockeyNarrowSecondInG1, msg::JockeyNarrowSecond);
     if (seriesThirdBid0(race, horse) != 0 || seriesThirdBid1(race, horse) != 0) line(msg::JockeyMissedTripleCrown);
     if (doubleBid1200(race, horse) != 0) line(msg::JockeyMissedDouble);
@@ -230,7 +230,7 @@ void sayJockeyChangeRemark(std::uint32_t horse, std::uint32_t jockey) {
     line(horseJockey(horse) == jockey ? msg::JockeyWillWinNextTime : msg::JockeyThanksForTheRide);
 }
 
-void sayAbroadResultRemark(std::uint32_t horse, std::uint32_t race, std::uint32_t jockey, std::uint32_t place) {
+void sayAbroadResultRemark(std::uint32_t horse, RaceId race, std::uint32_t jockey, std::uint32_t place) {
     sayNarrowDefeat(race, place, msg::JockeyNarrowSecondInG1, msg::JockeyNarrowSecond);
     if (seriesThirdBid2(race, horse) != 0) line(msg::AwayJockeyMissedTripleCrown);
     if (seriesThirdBid3(race, horse) != 0) line(msg::AwayJockeyMissedLastCrown);
@@ -238,7 +238,7 @@ void sayAbroadResultRemark(std::uint32_t horse, std::uint32_t race, std::uint32_
     sayMilestone(jockey);
 }
 
-void sayAbroadTrainerRemark(std::uint32_t horse, std::uint32_t race, std::uint32_t runner, std::uint32_t place,
+void sayAbroadTrainerRemark(std::uint32_t horse, RaceId race, std::uint32_t runner, std::uint32_t place,
                             std::uint32_t abroad) {
     sayMessageNumber(msg::AwayTrainerPlaceIntro, place + 1, 0);
     pauseForMemo();
@@ -270,7 +270,7 @@ void showRunnerComment(std::uint32_t place) {
     const std::uint32_t runner = result.resultRunnerAtPlace(place);
     const std::uint32_t horse = result.resultHorseAtPlaceOf(place);
     const std::uint32_t jockey = result.resultJockeyOfRunner(runner);
-    const std::uint32_t race = result.resultRaceId();
+    const RaceId race = result.resultRaceId();
     setMessageHorse(horse, 0);
     setMessageJockey(jockey, 0);
     setTalkFace(jockeyFaceId(jockey));
@@ -291,7 +291,7 @@ void showAbroadRunnerComment(std::uint32_t place) {
     const std::uint32_t horse = result.resultHorseAtPlaceOf(place);
     const std::uint32_t jockey = result.resultJockeyOfRunner(runner);
     const std::uint32_t trainer = horseTrainer(horse);
-    const std::uint32_t race = result.resultRaceId();
+    const RaceId race = result.resultRaceId();
     const std::uint32_t abroad = resultRaceIsOverseas();
     setMessageHorse(horse, 0);
     setMessageJockey(jockey, 0);
@@ -361,7 +361,7 @@ void showRunnerComments() {
         const std::uint32_t i = chooseRunnerToHear(places, count);
         if (i >= count) break;
         // The same runner heard again gives the same remarks.
-        setRandomSeed(lastRaceResult().resultRaceId());
+        setRandomSeed(lastRaceResult().resultRaceId().number());
         showRunnerComment(places[i]);
     }
     sayMessage(msg::JockeyCommentsDone, 1);

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "programme/world/RaceKey.h"
+
 namespace qv {
 
 // The places (1 and on) of the player's runners behind the winner, at most 15.
@@ -15,14 +17,14 @@ void showAbroadRunnerComment(std::uint32_t place);
 
 void sayPlaceIntro(std::uint32_t place);
 std::uint32_t sayBlockedRemark(std::uint32_t runner);
-void sayRunAnalysis(std::uint32_t horse, std::uint32_t race, std::uint32_t runner, std::uint32_t place);
+void sayRunAnalysis(std::uint32_t horse, RaceId race, std::uint32_t runner, std::uint32_t place);
 void sayPaddockRemark(std::uint32_t runner);
-void sayResultRemark(std::uint32_t horse, std::uint32_t race, std::uint32_t jockey, std::uint32_t place);
+void sayResultRemark(std::uint32_t horse, RaceId race, std::uint32_t jockey, std::uint32_t place);
 void sayJockeyChangeRemark(std::uint32_t horse, std::uint32_t jockey);
-void sayAbroadRunAnalysis(std::uint32_t horse, std::uint32_t race, std::uint32_t runner, std::uint32_t place,
+void sayAbroadRunAnalysis(std::uint32_t horse, RaceId race, std::uint32_t runner, std::uint32_t place,
                           std::uint32_t abroad);
-void sayAbroadResultRemark(std::uint32_t horse, std::uint32_t race, std::uint32_t jockey, std::uint32_t place);
-void sayAbroadTrainerRemark(std::uint32_t horse, std::uint32_t race, std::uint32_t runner, std::uint32_t place,
+void sayAbroadResultRemark(std::uint32_t horse, RaceId race, std::uint32_t jockey, std::uint32_t place);
+void sayAbroadTrainerRemark(std::uint32_t horse, RaceId race, std::uint32_t runner, std::uint32_t place,
                             std::uint32_t abroad);
 
 }  // namespace qv

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "programme/world/RaceKey.h"
+
 namespace qv {
 
 class RunnerTable;
@@ -20,8 +22,8 @@ void hideTicketWindow();
 void closeTicketScreen();
 
 // --- Races of their own (the versus mode) -------------------------------------------------------
-// The race card of the current field (race id 1562: no programme race); waits for a click.
-void showRaceCardOnce(std::uint32_t race);
+// The race card of the current field (none: no programme race); waits for a click.
+void showRaceCardOnce(RaceId race);
 // Runs the race set up on the table (nothing below 5 runners; 1 then), watched or silently,
 // with the result board when showResult is set; books nothing.
 std::uint32_t runRace(RunnerTable& table, std::uint32_t showResult, std::uint32_t watched);

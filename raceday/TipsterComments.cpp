@@ -23,7 +23,7 @@ void setForecastSlots(const ForecastPart& part) {
         switch (s.kind) {
             case ForecastSlotKind::Horse: setMessageHorse(s.id, s.slot); break;
             case ForecastSlotKind::Jockey: setMessageJockey(s.id, s.slot); break;
-            case ForecastSlotKind::Race: setMessageRace(s.id, s.slot); break;
+            case ForecastSlotKind::Race: setMessageRace(RaceId::fromData(s.id), s.slot); break;
             case ForecastSlotKind::Stallion: setMessageStallion(s.id, s.slot); break;
         }
     }

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "PictureIds.h"
+#include "RaceKeys.h"
 #include "engine/Application.h"
 #include "engine/Fonts.h"
 #include "engine/Format.h"
@@ -39,7 +40,7 @@ using namespace plat::literals;
 namespace {
 
 constexpr std::uint32_t kAmericaArea = 3;
-constexpr std::uint32_t kAmericaSceneRace = 175;
+constexpr RaceId kAmericaSceneRace = race_id::OverseasCup;
 constexpr int kPlateHeight = 72;
 constexpr int kPlateY = 80;
 constexpr int kWinnerScreenWidth = 800;
@@ -71,7 +72,7 @@ void winnerLogLine(const char* line) {
     if (plat::hasBackend()) plat::backend().log(line);
 }
 
-void sayHomeWinTalks(std::uint32_t race, std::uint32_t horse, std::uint32_t jockey, std::uint32_t trainer,
+void sayHomeWinTalks(RaceId race, std::uint32_t horse, std::uint32_t jockey, std::uint32_t trainer,
                      std::uint32_t runner) {
     openTalk(jockeyFaceId(jockey));
     if (sayWinnerJockeyTalk(race, horse, jockey) == 0) sayWinnerJockeyRaceTalk(race, horse, jockey, trainer, runner);
@@ -83,8 +84,8 @@ void sayHomeWinTalks(std::uint32_t race, std::uint32_t horse, std::uint32_t jock
     runWinnerEvents();
 }
 
-void sayAwayWinTalks(std::uint32_t race, RaceKey key, std::uint32_t horse, std::uint32_t jockey,
-                     std::uint32_t trainer, std::uint32_t abroad) {
+void sayAwayWinTalks(RaceId race, RaceKey key, std::uint32_t horse, std::uint32_t jockey, std::uint32_t trainer,
+                     std::uint32_t abroad) {
     openTalk(currentSecretaryPortrait());
     sayAbroadWinSecretaryTalk(race);
     setTalkFace(jockeyFaceId(jockey));
@@ -105,7 +106,7 @@ Colour* drawNamePlate(TextCanvas& canvas, const char* name, int width) {
     return plate;
 }
 
-void drawRaceName(TextCanvas& canvas, std::uint32_t race) {
+void drawRaceName(TextCanvas& canvas, RaceId race) {
     const char* name = raceShortNameOf(race);
     const int n = static_cast<int>(stringLength(name));
     const bool small = n >= 50;
@@ -151,7 +152,7 @@ void raiseNamePlate(TextCanvas& canvas, const Colour* plate, const Rect& r) {
 
 }  // namespace
 
-WinnerSceneLook winnerSceneLook(std::uint32_t race, std::uint32_t abroad, std::uint32_t local, std::uint32_t area) {
+WinnerSceneLook winnerSceneLook(RaceId race, std::uint32_t abroad, std::uint32_t local, std::uint32_t area) {
     WinnerSceneLook look;
     if (abroad != 0) look.kind = area == kAmericaArea ? 2 : race == kAmericaSceneRace ? 3 : 4;
     else if (local != 0 && isAlternateSceneRace(race)) look.kind = 1;
@@ -209,7 +210,7 @@ void showWinnerScene() {
     const std::uint32_t runner = result.resultRunnerAtPlace(0);
     const std::uint32_t horse = result.resultHorseAtPlaceOf(0);
     if (!isPlayersHorse(horse)) return;
-    const std::uint32_t race = result.resultRaceId();
+    const RaceId race = result.resultRaceId();
     const RaceKey key = result.resultRaceKey();
     const std::uint32_t jockey = resultWinnerJockey();
     const std::uint32_t trainer = horseTrainer(horse);

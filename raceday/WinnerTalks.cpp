@@ -28,7 +28,7 @@ void sayInWinnerTalk(MessageNumber number) { sayMessage(number, 1); }
 
 // One time in five the speaker remarks on the trip; by the horse's range: longer, within,
 // shorter. It counts as said whatever the fit. The jockey names the race (race slot 0).
-bool sayDistanceAside(std::uint32_t race, std::uint32_t horse, MessageNumber first, bool nameRace) {
+bool sayDistanceAside(RaceId race, std::uint32_t horse, MessageNumber first, bool nameRace) {
     if (randomBelow(5) != 0) return false;
     if (nameRace) setMessageRace(race, 0);
     const std::uint32_t fit = raceDistanceFit(race, horse);
@@ -36,10 +36,10 @@ bool sayDistanceAside(std::uint32_t race, std::uint32_t horse, MessageNumber fir
     return true;
 }
 
-bool sayJockeyDistanceAside(std::uint32_t race, std::uint32_t horse) {
+bool sayJockeyDistanceAside(RaceId race, std::uint32_t horse) {
     return sayDistanceAside(race, horse, msg::JockeyWinTripAsides, true);
 }
-bool sayTrainerDistanceAside(std::uint32_t race, std::uint32_t horse) {
+bool sayTrainerDistanceAside(RaceId race, std::uint32_t horse) {
     return sayDistanceAside(race, horse, msg::TrainerWinTripAsides, false);
 }
 
@@ -68,7 +68,7 @@ std::uint32_t previousEditions(RaceKey key, std::uint32_t horse) { return previo
 
 }  // namespace
 
-std::uint32_t sayWinnerJockeyTalk(std::uint32_t race, std::uint32_t horse, std::uint32_t jockey) {
+std::uint32_t sayWinnerJockeyTalk(RaceId race, std::uint32_t horse, std::uint32_t jockey) {
     std::uint32_t said = 0;
     auto line = [&](MessageNumber n) {
         sayInWinnerTalk(n);
@@ -94,7 +94,7 @@ std::uint32_t sayWinnerJockeyTalk(std::uint32_t race, std::uint32_t horse, std::
     return said;
 }
 
-void sayWinnerJockeyRaceTalk(std::uint32_t race, std::uint32_t horse, std::uint32_t jockey, std::uint32_t trainer,
+void sayWinnerJockeyRaceTalk(RaceId race, std::uint32_t horse, std::uint32_t jockey, std::uint32_t trainer,
                              std::uint32_t runner) {
     const bool first = isFirstWinWithHomeJockey(horse, jockey, trainer);
     sayInWinnerTalk(msg::JockeyWinThanks);
@@ -115,7 +115,7 @@ void sayWinnerJockeyRaceTalk(std::uint32_t race, std::uint32_t horse, std::uint3
 
 void sayWinCountTalk(std::uint32_t horse) { sayRunOfWins(horse, msg::JockeyWinUnbeatenRun, msg::JockeyWinStreak); }
 
-void sayWinnerTrainerTalk(std::uint32_t race, std::uint32_t horse, std::uint32_t jockey) {
+void sayWinnerTrainerTalk(RaceId race, std::uint32_t horse, std::uint32_t jockey) {
     sayInWinnerTalk(raceGradeAtLeast(race, 9) ? msg::TrainerWinBigRaceThanksOwner : msg::TrainerWinCongratulations);
     bool special = false;
     auto line = [&](MessageNumber n) {
@@ -159,7 +159,7 @@ void sayWinnerTrainerTalk(std::uint32_t race, std::uint32_t horse, std::uint32_t
     sayRunOfWins(horse, msg::TrainerWinUnbeatenRun, msg::TrainerWinStreak);
 }
 
-void offerJockeyChange(std::uint32_t race, std::uint32_t horse, std::uint32_t jockey, std::uint32_t trainer) {
+void offerJockeyChange(RaceId race, std::uint32_t horse, std::uint32_t jockey, std::uint32_t trainer) {
     if (isExtraJockeyId(jockey)) return;
     const bool e = isFirstWinWithHomeJockey(horse, jockey, trainer);
     const bool f = suitsBetterThanRegular(race, horse, jockey);
@@ -183,18 +183,18 @@ void offerJockeyChange(std::uint32_t race, std::uint32_t horse, std::uint32_t jo
     }
 }
 
-void sayAbroadWinSecretaryTalk(std::uint32_t race) {
+void sayAbroadWinSecretaryTalk(RaceId race) {
     sayInWinnerTalk(isG1Race(race) ? msg::AwayWinSecretaryG1 : msg::AwayWinSecretary);
 }
 
-std::uint32_t sayAbroadWinJockeyRaceTalk(std::uint32_t race, std::uint32_t horse) {
+std::uint32_t sayAbroadWinJockeyRaceTalk(RaceId race, std::uint32_t horse) {
     const std::uint32_t i = abroadRaceIndex(race);
     if (i == kNoAbroadRaceTalk) return 0;
     sayInWinnerTalk(abroadJockeyRaceMessage(i, horse));
     return 1;
 }
 
-void sayAbroadWinJockeyTalk(std::uint32_t race, RaceKey key, std::uint32_t horse, std::uint32_t abroad) {
+void sayAbroadWinJockeyTalk(RaceId race, RaceKey key, std::uint32_t horse, std::uint32_t abroad) {
     sayInWinnerTalk(msg::AwayWinJockeyThanks);
     sayInWinnerTalk(msg::AwayWinJockeyShowedStrength);
     if (abroad != 0)
@@ -206,14 +206,14 @@ void sayAbroadWinJockeyTalk(std::uint32_t race, RaceKey key, std::uint32_t horse
     if (n > 0) sayMessageNumber(abroad != 0 ? msg::AwayWinJockeyRepeatAbroad : msg::AwayWinJockeyRepeatLocal, n + 1, 1);
 }
 
-std::uint32_t sayAbroadWinTrainerRaceTalk(std::uint32_t race, std::uint32_t horse) {
+std::uint32_t sayAbroadWinTrainerRaceTalk(RaceId race, std::uint32_t horse) {
     const std::uint32_t i = abroadRaceIndex(race);
     if (i == kNoAbroadRaceTalk) return 0;
     sayInWinnerTalk(abroadTrainerRaceMessage(i, horse));
     return 1;
 }
 
-void sayAbroadWinTrainerTalk(std::uint32_t, RaceKey key, std::uint32_t horse, std::uint32_t abroad) {
+void sayAbroadWinTrainerTalk(RaceId, RaceKey key, std::uint32_t horse, std::uint32_t abroad) {
     sayInWinnerTalk(msg::AwayWinTrainerTripPaidOff);
     if (abroad != 0) {
         if (isJapanRecordAbroad()) sayInWinnerTalk(msg::AwayWinTrainerBeatNationalRecord);

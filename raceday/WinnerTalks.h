@@ -11,18 +11,18 @@
 
 namespace qv {
 
-std::uint32_t sayWinnerJockeyTalk(std::uint32_t race, std::uint32_t horse, std::uint32_t jockey);
-void sayWinnerJockeyRaceTalk(std::uint32_t race, std::uint32_t horse, std::uint32_t jockey, std::uint32_t trainer,
+std::uint32_t sayWinnerJockeyTalk(RaceId race, std::uint32_t horse, std::uint32_t jockey);
+void sayWinnerJockeyRaceTalk(RaceId race, std::uint32_t horse, std::uint32_t jockey, std::uint32_t trainer,
                              std::uint32_t runner);
 void sayWinCountTalk(std::uint32_t horse);
-void sayWinnerTrainerTalk(std::uint32_t race, std::uint32_t horse, std::uint32_t jockey);
-void offerJockeyChange(std::uint32_t race, std::uint32_t horse, std::uint32_t jockey, std::uint32_t trainer);
+void sayWinnerTrainerTalk(RaceId race, std::uint32_t horse, std::uint32_t jockey);
+void offerJockeyChange(RaceId race, std::uint32_t horse, std::uint32_t jockey, std::uint32_t trainer);
 
-void sayAbroadWinSecretaryTalk(std::uint32_t race);
-std::uint32_t sayAbroadWinJockeyRaceTalk(std::uint32_t race, std::uint32_t horse);
-void sayAbroadWinJockeyTalk(std::uint32_t race, RaceKey key, std::uint32_t horse, std::uint32_t abroad);
-std::uint32_t sayAbroadWinTrainerRaceTalk(std::uint32_t race, std::uint32_t horse);
-void sayAbroadWinTrainerTalk(std::uint32_t race, RaceKey key, std::uint32_t horse, std::uint32_t abroad);
+void sayAbroadWinSecretaryTalk(RaceId race);
+std::uint32_t sayAbroadWinJockeyRaceTalk(RaceId race, std::uint32_t horse);
+void sayAbroadWinJockeyTalk(RaceId race, RaceKey key, std::uint32_t horse, std::uint32_t abroad);
+std::uint32_t sayAbroadWinTrainerRaceTalk(RaceId race, std::uint32_t horse);
+void sayAbroadWinTrainerTalk(RaceId race, RaceKey key, std::uint32_t horse, std::uint32_t abroad);
 
 // The single events a win can start.
 void runWinnerEvents();

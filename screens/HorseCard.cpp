@@ -582,7 +582,7 @@ void OtherHorseCardWindow::paintPage0() {
     }
     const RaceKey coming = horseNextRace(horse_);
     if (isValidRaceKey(coming)) {
-        const std::uint32_t race = raceOfKey(coming);
+        const RaceId race = raceOfKey(coming);
         printAt(528, 200, "%y月%y週%s"_sj, coming.month() + 1, coming.week() + 1, trackName(raceKeyTrack(coming)));
         drawRaceName(*this, 528, 224, race, 14);
         setTextColour(4, kNearBlack, 0);

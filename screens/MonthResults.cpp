@@ -136,7 +136,7 @@ void MonthResultsWindow::drawMonthResultRows() {
     for (std::uint32_t i = 0; i < kPageRows && top + i < count_; ++i) {
         const std::uint32_t row = static_cast<std::uint32_t>(top) + i;
         const RaceKey key = keys_[row];
-        const std::uint32_t race = raceOfKey(key);
+        const RaceId race = raceOfKey(key);
         const std::uint32_t place = placeOf(words_[row]);
         const int y = 60 + kMonthResultsRowHeight * static_cast<int>(i);
         const auto cell = [&](int x, const char* text) { drawOutlinedText(*this, x, y, text, kWhite, kNearBlack); };

@@ -285,7 +285,7 @@ void RestFarmList::paintEntry(RaceKey key, int y) {
     printAt(4, y, "%y %y %s %s", key.month() + 1, key.week() + 1, dayless ? "－"_sj.c_str() : dayNameOfRaceKey(key),
             dayless ? "－"_sj.c_str() : fullWidthDigitText(key.number() + 1));
     printTextFitted(100, y, trackName(raceKeyTrack(key)), 11);
-    const std::uint32_t race = raceOfKey(key);
+    const RaceId race = raceOfKey(key);
     drawGradeUnderline(*this, race, 196, y);
     drawRaceName(*this, 196, y, race, 14);
     printAt(316, y, "%s %s%4d %s", raceClassShortName(race), raceSurfaceName(race), raceDistance(race),
@@ -305,7 +305,7 @@ void HorseRaceRecordList::paintEntry(RaceKey key, int y) {
     const std::uint32_t age = horseAge(horse_);
     const std::uint32_t yearsAgo = age > key.year() ? age - key.year() : 0;
     const std::uint32_t place = resultPlaceOf(key, horse_, yearsAgo);
-    const std::uint32_t race = raceOfKey(key);
+    const RaceId race = raceOfKey(key);
     printAt(4, y, "%02d %y %s", raceRecordYear(yearsAgo), key.month() + 1, fullWidthDigitText(key.week() + 1));
     printTextFitted(76, y, trackName(raceKeyTrack(key)), 11);
     drawGradeUnderline(*this, race, 172, y);

@@ -121,7 +121,10 @@ void proposeRest(RaceKey race) {
         return;
     }
     setMessageRace(raceOfKey(race), 0);
-    setMessageRace(isForeignBredHorse(h) ? 858 : horseSex(h) == 0 ? 774 : 761, 1);
+    setMessageRace(isForeignBredHorse(h) ? race_id::ClassicMile
+                   : horseSex(h) == 0    ? race_id::ColtsFirstLeg
+                                         : race_id::FilliesFirstLeg,
+                   1);
     ActiveHorseCardWindow card;
     proposeRestOnCard(
         card, h,
@@ -247,7 +250,7 @@ void proposeRestForForeignBred() {
         const RaceKey latest = horseLatestResult(h);
         if (!isRaceKeyNone(latest)) {
             const std::uint32_t year = latest.year();
-            if (raceOfKey(latest) == 858 && year == 4) continue;
+            if (raceOfKey(latest) == race_id::ClassicMile && year == 4) continue;
             const std::uint32_t yearsAgo = horseAge(h) - std::min(year, horseAge(h));
             // Absent from that result (place 16) still leaves a 20 % chance.
             const std::uint32_t place = resultPlaceOf(latest, h, yearsAgo);

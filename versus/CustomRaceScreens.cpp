@@ -121,7 +121,7 @@ private:
 // The schedule asks this when a race is chosen for a custom race: its course is taken over.
 std::uint32_t confirmVersusRace(RaceKey key) {
     if (!isRealRaceKey(key)) return 0;
-    const std::uint32_t race = raceOfKey(key);
+    const RaceId race = raceOfKey(key);
     setMessageRace(race, 0);
     char text[600];
     formatString(text, sizeof text, messageText(msg::AskRaceOnCourse).c_str(), trackName(raceKeyTrack(key)),
@@ -186,7 +186,7 @@ void VersusWindow::onCourseEvent(int command) {
     if (command == kFromProgramme) {
         const RaceKey key = chooseRaceInSchedule(kNoHorse, 1);
         if (isRealRaceKey(key)) {  // accepted in the schedule
-            const std::uint32_t race = raceOfKey(key);
+            const RaceId race = raceOfKey(key);
             courseOfTrack(raceKeyTrack(key), course);
             course.surface = static_cast<std::int32_t>(raceSurface(race));
             course.distanceIndex = raceDistanceIndexOf(race);

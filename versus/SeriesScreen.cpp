@@ -71,7 +71,7 @@ void VersusWindow::paintSeriesScreen() {
     const std::uint32_t count = seriesRaceKeys(seriesKind, keys);
     const int step = count > 3 ? 16 : 32;
     for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint32_t race = raceOfKey(keys[i]);
+        const RaceId race = raceOfKey(keys[i]);
         const int y = 128 + step * static_cast<int>(i);
         printTextFitted(72, y, qv::raceName(race), 20);
         printAt(240, y, "%-18s・%s%4dｍ"_sj, trackName(raceKeyTrack(keys[i])), surfaceName(raceSurface(race)),

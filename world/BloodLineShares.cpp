@@ -49,7 +49,7 @@ std::uint32_t addBloodRuleRate(std::uint32_t l, std::uint32_t group, std::uint32
     return rate;
 }
 
-std::uint32_t addRaceToBloodRuleRate(std::uint32_t horse, std::uint32_t race, std::uint32_t place) {
+std::uint32_t addRaceToBloodRuleRate(std::uint32_t horse, RaceId race, std::uint32_t place) {
     if (!isValidRaceId(race)) return 0;
     const std::uint32_t line = horseBloodLine(horse);
     const std::uint32_t group = regionGroupOf(horseRegion(horse));

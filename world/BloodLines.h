@@ -7,6 +7,7 @@
 
 #include "engine/BitFields.h"
 #include "engine/GlobalBlocks.h"
+#include "programme/world/RaceKey.h"
 #include "world/RecordTable.h"
 
 namespace qv {
@@ -96,7 +97,7 @@ void setBloodRuleRate(std::uint32_t l, std::uint32_t group, std::uint32_t value)
 std::uint32_t addBloodRuleRate(std::uint32_t l, std::uint32_t group, std::uint32_t value);
 // Books one finisher (place 0 the winner): the prize a placed runner of the main or foreign
 // tables wins goes to its line's rate in its region group. Returns the line's rate.
-std::uint32_t addRaceToBloodRuleRate(std::uint32_t horse, std::uint32_t race, std::uint32_t place);
+std::uint32_t addRaceToBloodRuleRate(std::uint32_t horse, RaceId race, std::uint32_t place);
 // The line's share of region group 0-2 in percent, from its booked earnings, the stud fees
 // of its stallions and the number of its racehorses.
 std::uint32_t bloodLineShare(std::uint32_t l, std::uint32_t group);

@@ -68,7 +68,7 @@ void countUp(std::uint8_t* table, std::uint32_t index) {
 }
 
 std::uint32_t tallyOneResult(std::uint32_t, RaceKey raceKey, std::uint32_t place, std::uint32_t yearsAgo) {
-    const std::uint32_t race = raceOfKey(raceKey);
+    const RaceId race = raceOfKey(raceKey);
     const std::uint32_t p = place < 3 ? place : 3;
     countUp(tally.overall, p);
     if (isDirtRace(race)) countUp(tally.dirt, p);
@@ -111,7 +111,7 @@ std::uint32_t horseBestWinRank(std::uint32_t horse, RaceKey* key) {
     return best;
 }
 
-std::uint32_t horseBestWinRace(std::uint32_t horse) {
+RaceId horseBestWinRace(std::uint32_t horse) {
     RaceKey key = kNoRaceKey;
     const std::uint32_t rank = horseBestWinRank(horse, &key);
     return isValidPriorityRank(rank) ? raceOfKey(key) : kNoRace;
@@ -141,7 +141,7 @@ std::uint32_t horseMainWins(std::uint32_t horse, std::uint32_t capacity, std::ui
         ++startCount;
         if (result.place != 0) return true;
         ++wins;
-        const std::uint32_t race = raceOfKey(result.key);
+        const RaceId race = raceOfKey(result.key);
         if (isG1Race(race)) {
             const std::uint32_t area = gradedRaceRegion(race);
             if (area < g1Wins.size()) ++g1Wins[area];

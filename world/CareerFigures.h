@@ -15,8 +15,8 @@ inline constexpr std::uint32_t kMainWinEntries = 216;
 // The best priority rank among the wins (744 without one); key, when given, receives that
 // win's key (the most recent of equal ranks) or 0xFFFF.
 std::uint32_t horseBestWinRank(std::uint32_t horse, RaceKey* key);
-// The race of that win, 1562 without a ranked win.
-std::uint32_t horseBestWinRace(std::uint32_t horse);
+// The race of that win, none without a ranked win.
+RaceId horseBestWinRace(std::uint32_t horse);
 // The race name of that rank, "なし" without a ranked win.
 const char* horseBestWinName(std::uint32_t horse);
 // Lists the race names of the important wins, best first, series as titles, into names

@@ -224,7 +224,7 @@ const char* mixedRaceMark(std::int64_t index) { return nameAt(kMixedRaceMarks, i
 
 const char* raceRightRaceName(std::int64_t kind) {
     if (kind < 0 || kind > 3) return emptyText();
-    const std::uint32_t race = currentRightRace(static_cast<std::uint32_t>(kind));
+    const RaceId race = currentRightRace(static_cast<std::uint32_t>(kind));
     return isValidRaceId(race) ? raceName(race) : emptyText();
 }
 

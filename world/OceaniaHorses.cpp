@@ -33,9 +33,7 @@ void setOceaniaHorseSlot(std::uint32_t i, std::uint32_t position, std::uint32_t 
     Oceania::setSlot(i, position, nameId);
 }
 std::uint32_t addOceaniaHorseWin(std::uint32_t i, std::uint32_t nameId) { return Oceania::addWin(i, nameId); }
-std::uint32_t addOceaniaHorseWinOfRace(std::uint32_t i, std::uint32_t raceId) {
-    return Oceania::addWinOfRace(i, raceId);
-}
+std::uint32_t addOceaniaHorseWinOfRace(std::uint32_t i, RaceId raceId) { return Oceania::addWinOfRace(i, raceId); }
 void clearOceaniaHorseWins(std::uint32_t i) { Oceania::clearWins(i); }
 std::uint32_t oceaniaHorseWinCount(std::uint32_t i, std::uint16_t* out) { return Oceania::winCount(i, out); }
 

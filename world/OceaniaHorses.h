@@ -69,7 +69,7 @@ inline void clearOceaniaHorseNextRace(std::uint32_t i) { setOceaniaHorseNextRace
 std::uint32_t oceaniaHorseSlot(std::uint32_t i, std::uint32_t position);
 void setOceaniaHorseSlot(std::uint32_t i, std::uint32_t position, std::uint32_t nameId);
 std::uint32_t addOceaniaHorseWin(std::uint32_t i, std::uint32_t nameId);
-std::uint32_t addOceaniaHorseWinOfRace(std::uint32_t i, std::uint32_t raceId);
+std::uint32_t addOceaniaHorseWinOfRace(std::uint32_t i, RaceId raceId);
 void clearOceaniaHorseWins(std::uint32_t i);
 // Positions holding a valid race name; out (if given) gets every position, 0xFFFF for others.
 std::uint32_t oceaniaHorseWinCount(std::uint32_t i, std::uint16_t* out);

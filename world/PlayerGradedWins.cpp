@@ -23,16 +23,16 @@ std::uint32_t collectUnwon(RankBand band, std::uint16_t* list) {
     std::uint32_t count = 0;
     for (std::uint32_t r = band.first; r < band.end; ++r) {
         if (raceWinsAtRank(r) != 0) continue;
-        if (list != nullptr) list[count] = static_cast<std::uint16_t>(racePriorityEntry(r));
+        if (list != nullptr) list[count] = static_cast<std::uint16_t>(racePriorityEntry(r).number());
         ++count;
     }
     return count;
 }
 
 template <std::size_t N>
-std::uint32_t lastUnwon(const RankBand (&bands)[N], std::uint32_t* allWon) {
+RaceId lastUnwon(const RankBand (&bands)[N], std::uint32_t* allWon) {
     if (allWon != nullptr) *allWon = 0;
-    std::uint32_t found = kNoRace;
+    RaceId found = kNoRace;
     bool any = false;
     for (const RankBand& band : bands) {
         for (std::uint32_t r = band.first; r < band.end; ++r) {
@@ -59,8 +59,8 @@ constexpr RankBand kLocalG3{602, 622};
 
 }  // namespace
 
-std::uint32_t playerWinsInRace(std::uint32_t race) { return raceWinsAtRank(findPriorityRank(race)); }
-std::uint32_t addPlayerWinInRace(std::uint32_t race) { return addRaceWinAtRank(findPriorityRank(race)); }
+std::uint32_t playerWinsInRace(RaceId race) { return raceWinsAtRank(findPriorityRank(race)); }
+std::uint32_t addPlayerWinInRace(RaceId race) { return addRaceWinAtRank(findPriorityRank(race)); }
 std::uint32_t playerG1Wins() { return sumWins(kAllG1); }
 std::uint32_t playerG2Wins() { return sumWins(kAllG2); }
 std::uint32_t playerG3Wins() { return sumWins(kAllG3); }
@@ -72,19 +72,19 @@ std::uint32_t unwonCentralG1Races(std::uint16_t* list) { return collectUnwon(kCe
 std::uint32_t unwonOverseasG1Races(std::uint16_t* list) { return collectUnwon(kOverseasG1, list); }
 std::uint32_t unwonLocalG1Races(std::uint16_t* list) { return collectUnwon(kLocalG1, list); }
 
-std::uint32_t lastUnwonCentralG1(std::uint32_t* allWon) {
+RaceId lastUnwonCentralG1(std::uint32_t* allWon) {
     const RankBand bands[] = {kCentralG1};
     return lastUnwon(bands, allWon);
 }
-std::uint32_t lastUnwonOverseasG1(std::uint32_t* allWon) {
+RaceId lastUnwonOverseasG1(std::uint32_t* allWon) {
     const RankBand bands[] = {kOverseasG1};
     return lastUnwon(bands, allWon);
 }
-std::uint32_t lastUnwonLocalGraded(std::uint32_t* allWon) {
+RaceId lastUnwonLocalGraded(std::uint32_t* allWon) {
     const RankBand bands[] = {kLocalG1, kLocalG2, kLocalG3};
     return lastUnwon(bands, allWon);
 }
-std::uint32_t lastUnwonGradedRace(std::uint32_t* allWon) {
+RaceId lastUnwonGradedRace(std::uint32_t* allWon) {
     const RankBand bands[] = {{0, kGradedRaceRanks}};
     return lastUnwon(bands, allWon);
 }

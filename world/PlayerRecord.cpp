@@ -296,7 +296,7 @@ bool isClubActive() { return isActiveOwner(kClubOwnerId); }
 
 std::uint32_t newYearHonourHorse() { return PlayerL::HonourHorse::get(bytes()); }
 std::uint32_t newYearHonourJockey() { return PlayerL::HonourJockey::get(bytes()); }
-std::uint32_t newYearHonourRace() { return PlayerL::HonourRace::get(bytes()); }
+RaceId newYearHonourRace() { return RaceId::fromData(PlayerL::HonourRace::get(bytes())); }
 
 std::uint32_t setNewYearHonourHorse(std::uint32_t memorial) {
     const bool valid = memorial < kNoMemorialHorse;
@@ -308,12 +308,12 @@ std::uint32_t setNewYearHonourJockey(std::uint32_t jockey) {
     if (valid || jockey == kNoJockey) PlayerL::HonourJockey::set(bytes(), static_cast<std::uint8_t>(jockey));
     return valid ? 1 : 0;
 }
-std::uint32_t setNewYearHonourRace(std::uint32_t race) {
-    const bool valid = race < kRaceIdCount;
-    if (valid || race == kNoRace) PlayerL::HonourRace::set(bytes(), static_cast<std::uint16_t>(race));
+std::uint32_t setNewYearHonourRace(RaceId race) {
+    const bool valid = race.number() < kRaceIdCount;
+    if (valid || race == kNoRace) PlayerL::HonourRace::set(bytes(), static_cast<std::uint16_t>(race.number()));
     return valid ? 1 : 0;
 }
-void setNewYearHonour(std::uint32_t memorial, std::uint32_t jockey, std::uint32_t race) {
+void setNewYearHonour(std::uint32_t memorial, std::uint32_t jockey, RaceId race) {
     setNewYearHonourHorse(memorial);
     setNewYearHonourJockey(jockey);
     setNewYearHonourRace(race);

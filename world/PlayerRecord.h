@@ -9,6 +9,7 @@
 
 #include "engine/BitFields.h"
 #include "engine/NumberedId.h"
+#include "programme/world/RaceKey.h"
 
 namespace qv {
 
@@ -118,8 +119,8 @@ std::uint32_t addPlayerOtherFinish();
 // Graded-race wins, one counter per priority rank 0-621.
 std::uint32_t raceWinsAtRank(std::uint32_t rank);
 std::uint32_t addRaceWinAtRank(std::uint32_t rank);
-std::uint32_t playerWinsInRace(std::uint32_t race);
-std::uint32_t addPlayerWinInRace(std::uint32_t race);
+std::uint32_t playerWinsInRace(RaceId race);
+std::uint32_t addPlayerWinInRace(RaceId race);
 std::uint32_t playerG1Wins();
 std::uint32_t playerG2Wins();
 std::uint32_t playerG3Wins();
@@ -131,12 +132,12 @@ std::uint32_t playerOverseasG3Wins();
 std::uint32_t unwonCentralG1Races(std::uint16_t* list);
 std::uint32_t unwonOverseasG1Races(std::uint16_t* list);
 std::uint32_t unwonLocalG1Races(std::uint16_t* list);
-// The race id of the only race of the band not yet won; 1562 when none or several are left
+// The race of the only race of the band not yet won; none when none or several are left
 // (allWon, when given, tells the first case).
-std::uint32_t lastUnwonCentralG1(std::uint32_t* allWon);
-std::uint32_t lastUnwonOverseasG1(std::uint32_t* allWon);
-std::uint32_t lastUnwonLocalGraded(std::uint32_t* allWon);
-std::uint32_t lastUnwonGradedRace(std::uint32_t* allWon);
+RaceId lastUnwonCentralG1(std::uint32_t* allWon);
+RaceId lastUnwonOverseasG1(std::uint32_t* allWon);
+RaceId lastUnwonLocalGraded(std::uint32_t* allWon);
+RaceId lastUnwonGradedRace(std::uint32_t* allWon);
 std::uint32_t playerTitleCount(std::uint32_t i);
 void setPlayerTitleCount(std::uint32_t i, std::uint32_t value);
 std::uint32_t addPlayerTitle(std::uint32_t i);
@@ -180,11 +181,11 @@ bool isClubActive();
 // The honour of the year's first race day.
 std::uint32_t newYearHonourHorse();
 std::uint32_t newYearHonourJockey();
-std::uint32_t newYearHonourRace();
+RaceId newYearHonourRace();
 std::uint32_t setNewYearHonourHorse(std::uint32_t memorial);
 std::uint32_t setNewYearHonourJockey(std::uint32_t jockey);
-std::uint32_t setNewYearHonourRace(std::uint32_t race);
-void setNewYearHonour(std::uint32_t memorial, std::uint32_t jockey, std::uint32_t race);
+std::uint32_t setNewYearHonourRace(RaceId race);
+void setNewYearHonour(std::uint32_t memorial, std::uint32_t jockey, RaceId race);
 void clearNewYearHonour();
 
 // The player's owner-side fields, kept with owner 38.

@@ -32,7 +32,7 @@ void setPublicHorseSlot(std::uint32_t i, std::uint32_t position, std::uint32_t n
     Public::setSlot(i, position, nameId);
 }
 std::uint32_t addPublicHorseWin(std::uint32_t i, std::uint32_t nameId) { return Public::addWin(i, nameId); }
-std::uint32_t addPublicHorseWinOfRace(std::uint32_t i, std::uint32_t raceId) { return Public::addWinOfRace(i, raceId); }
+std::uint32_t addPublicHorseWinOfRace(std::uint32_t i, RaceId raceId) { return Public::addWinOfRace(i, raceId); }
 void clearPublicHorseWins(std::uint32_t i) { Public::clearWins(i); }
 std::uint32_t publicHorseWinCount(std::uint32_t i, std::uint16_t* out) { return Public::winCount(i, out); }
 

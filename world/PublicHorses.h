@@ -83,7 +83,7 @@ inline void clearPublicHorseNextRace(std::uint32_t i) { setPublicHorseNextRace(i
 std::uint32_t publicHorseSlot(std::uint32_t i, std::uint32_t position);
 void setPublicHorseSlot(std::uint32_t i, std::uint32_t position, std::uint32_t nameId);
 std::uint32_t addPublicHorseWin(std::uint32_t i, std::uint32_t nameId);
-std::uint32_t addPublicHorseWinOfRace(std::uint32_t i, std::uint32_t raceId);
+std::uint32_t addPublicHorseWinOfRace(std::uint32_t i, RaceId raceId);
 void clearPublicHorseWins(std::uint32_t i);
 std::uint32_t publicHorseWinCount(std::uint32_t i, std::uint16_t* out);
 

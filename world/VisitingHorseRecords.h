@@ -75,7 +75,7 @@ struct VisitingHorseRecords {
         return result;
     }
 
-    static std::uint32_t addWinOfRace(std::uint32_t i, std::uint32_t raceId) { return addWin(i, raceNameId(raceId)); }
+    static std::uint32_t addWinOfRace(std::uint32_t i, RaceId raceId) { return addWin(i, raceNameId(raceId)); }
 
     static void clearWins(std::uint32_t i) {
         for (std::uint32_t p = 0; p < Positions; ++p) setSlot(i, p, 0xFFFF);

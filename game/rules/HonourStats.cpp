@@ -50,7 +50,7 @@ void deniedTripleCheck(std::uint32_t horse, std::uint32_t yearsAgo) {
     if (resultPlaceOf(race_key::ColtsFinalLeg, w1, yearsAgo) != 16) stats.careerFlags |= bit(15);
 }
 
-void homeG1Win(std::uint32_t horse, std::uint32_t race, std::uint32_t raceAge, std::uint32_t yearsAgo) {
+void homeG1Win(std::uint32_t horse, RaceId race, std::uint32_t raceAge, std::uint32_t yearsAgo) {
     std::uint32_t& r = stats.raceFlags;
     switch (race) {
         case race_id::WinterDirt: r |= bit(0); break;
@@ -111,22 +111,22 @@ void homeG1Win(std::uint32_t horse, std::uint32_t race, std::uint32_t raceAge, s
     }
 }
 
-void localG1Win(std::uint32_t race) {
-    const std::uint32_t races[] = {race_id::KawasakiKinen, race_id::TeioSho, race_id::NambuHai, race_id::DerbyGrandPrix,
-                                   race_id::TokyoDaishoten};
+void localG1Win(RaceId race) {
+    const RaceId races[] = {race_id::KawasakiKinen, race_id::TeioSho, race_id::NambuHai, race_id::DerbyGrandPrix,
+                            race_id::TokyoDaishoten};
     for (std::uint32_t i = 0; i < 5; ++i) {
         if (races[i] == race) stats.raceFlags |= bit(20 + i);
     }
 }
 
-void northAmericaG1Win(std::uint32_t race, RaceKey key, std::uint32_t yearsAgo) {
-    const std::uint32_t races[] = {race_id::BreedersCupClassic, race_id::BreedersCupTurf,
-                                   race_id::BreedersCupSprint,  race_id::BreedersCupMile,
-                                   race_id::BreedersCupDistaff, race_id::BreedersCupFillyAndMareTurf};
+void northAmericaG1Win(RaceId race, RaceKey key, std::uint32_t yearsAgo) {
+    const RaceId races[] = {race_id::BreedersCupClassic, race_id::BreedersCupTurf,
+                            race_id::BreedersCupSprint,  race_id::BreedersCupMile,
+                            race_id::BreedersCupDistaff, race_id::BreedersCupFillyAndMareTurf};
     for (std::uint32_t i = 0; i < 6; ++i) {
         if (races[i] == race) stats.careerFlags |= bit(8 + i);
     }
-    const std::uint32_t classics[] = {race_id::KentuckyDerby, race_id::Preakness, race_id::Belmont};
+    const RaceId classics[] = {race_id::KentuckyDerby, race_id::Preakness, race_id::Belmont};
     for (std::uint32_t i = 0; i < 3; ++i) {
         if (classics[i] != race) continue;
         stats.careerFlags |= bit(5 + i);
@@ -134,12 +134,12 @@ void northAmericaG1Win(std::uint32_t race, RaceKey key, std::uint32_t yearsAgo) 
         const auto first = static_cast<std::uint32_t>(resultTimeOffsetAt(key, 0, yearsAgo));
         if (second - first >= 13) {
             stats.extraFlags |= bit(8);
-            stats.marginWinRace = static_cast<std::uint16_t>(race);
+            stats.marginWinRace = static_cast<std::uint16_t>(race.number());
         }
     }
 }
 
-void europeG1Win(std::uint32_t race, std::uint32_t raceAge) {
+void europeG1Win(RaceId race, std::uint32_t raceAge) {
     std::uint32_t& c = stats.careerFlags;
     switch (race) {
         case race_id::Arc:
@@ -156,7 +156,7 @@ void europeG1Win(std::uint32_t race, std::uint32_t raceAge) {
     if (raceAge == 4 && all(c, bit(0) | bit(1) | bit(2))) c |= bit(31);
 }
 
-void recordG1Win(std::uint32_t horse, RaceKey key, std::uint32_t race, std::uint32_t yearsAgo, bool layoff) {
+void recordG1Win(std::uint32_t horse, RaceKey key, RaceId race, std::uint32_t yearsAgo, bool layoff) {
     if (!isG1Race(race)) return;
     const std::uint32_t raceAge = key.year();
     if (isTurfRace(race)) {
@@ -295,7 +295,7 @@ std::uint32_t scanCareer(std::uint32_t slot, std::uint32_t horse) {
     std::uint32_t i = 0;
     RaceKey later = kNoRaceKey;
     walkCareerChain(horse, false, [&](const CareerResult& r) {
-        const std::uint32_t race = raceOfKey(r.key);
+        const RaceId race = raceOfKey(r.key);
         if (isTurfRace(race)) {
             ++k.turfStarts;
             if (k.allTurfSprintsWon && raceDistance(race) <= 1400) {

@@ -45,7 +45,7 @@ constexpr std::array<DistanceRow, 9> kOtherRaceDistances = {
 // What a step and the finder filter it runs share; set before the filter runs.
 struct StepState {
     RaceKey key = kNoRaceKey;
-    std::uint32_t race = kNoRace;
+    RaceId race = kNoRace;
     bool bigRace = false;
     std::uint32_t turfPass = 0;
     std::uint32_t abilityCeiling = 0;
@@ -60,7 +60,7 @@ void setStepRace(RaceKey key) {
 
 HorseList newHorseList() { return HorseList(kHorseIdCount + 1, static_cast<std::uint16_t>(kNoHorse)); }
 
-std::uint32_t surfaceAptitude(std::uint32_t horse, std::uint32_t race) {
+std::uint32_t surfaceAptitude(std::uint32_t horse, RaceId race) {
     return raceSurface(race) == 0 ? horseTurfAptitude(horse) : horseDirtAptitude(horse);
 }
 
@@ -177,7 +177,7 @@ std::uint32_t inviteeFilter(std::uint32_t horse) {
     return canEnterRace(step.key, horse) != 0 ? 1 : 0;
 }
 
-std::uint32_t foreignInvitationCount(std::uint32_t race) {
+std::uint32_t foreignInvitationCount(RaceId race) {
     switch (race) {
         case race_id::AllComers:
         case race_id::MainichiOkan: return chanceOutOf(1, 8) != 0 ? 1 : 0;
@@ -187,14 +187,14 @@ std::uint32_t foreignInvitationCount(std::uint32_t race) {
     }
 }
 
-bool isSpecialInvitationRace(std::uint32_t race) {
+bool isSpecialInvitationRace(RaceId race) {
     return race == race_id::SpringMile || race == race_id::JulyGrandPrix || race == race_id::AutumnMile ||
            race == race_id::WinterSprint;
 }
 
 void drawAbilityCeiling() { step.abilityCeiling = 55 + randomBelow(20); }
 
-void inviteForeignHorses(RaceKey key, std::uint32_t race) {
+void inviteForeignHorses(RaceKey key, RaceId race) {
     HorseList list = newHorseList();
     if (!isSpecialInvitationRace(race)) {
         const std::uint32_t quota = foreignInvitationCount(race);
@@ -225,7 +225,7 @@ void inviteForeignHorses(RaceKey key, std::uint32_t race) {
     }
 }
 
-void invitePublicHorses(RaceKey key, std::uint32_t race) {
+void invitePublicHorses(RaceKey key, RaceId race) {
     std::uint32_t quota = 0;
     if (race == race_id::AllComers) {
         quota = randomBelow(2);
@@ -242,7 +242,7 @@ void invitePublicHorses(RaceKey key, std::uint32_t race) {
 
 // --- Distances ----------------------------------------------------------------------------------
 
-bool isBigRace(std::uint32_t race) {
+bool isBigRace(RaceId race) {
     const std::uint32_t grade = raceGrade(race);
     return grade >= kGrade900 || (grade == kGrade500 && raceAgeCondition(race) == 1);
 }
@@ -255,7 +255,7 @@ std::uint32_t distanceRowOf(std::uint32_t speed, std::uint32_t stamina) {
 
 namespace {
 
-std::uint32_t suitability(std::uint32_t race, std::uint32_t horse, bool bigRace) {
+std::uint32_t suitability(RaceId race, std::uint32_t horse, bool bigRace) {
     const DistanceRow& row =
         (bigRace ? kBigRaceDistances : kOtherRaceDistances)[distanceRowOf(horseSpeed(horse), horseStamina(horse))];
     const std::uint32_t hundreds = raceDistance(race) / 100;
@@ -266,11 +266,11 @@ std::uint32_t suitability(std::uint32_t race, std::uint32_t horse, bool bigRace)
 
 }  // namespace
 
-std::uint32_t distanceSuitability(std::uint32_t race, std::uint32_t horse) {
+std::uint32_t distanceSuitability(RaceId race, std::uint32_t horse) {
     return suitability(race, horse, isBigRace(race));
 }
 
-std::uint32_t suitsCurrentRaceDistance(std::uint32_t race, std::uint32_t horse) {
+std::uint32_t suitsCurrentRaceDistance(RaceId race, std::uint32_t horse) {
     return suitability(race, horse, step.bigRace) == 1 ? 1 : 0;
 }
 
@@ -325,7 +325,7 @@ std::uint32_t listForeignRunners(std::uint16_t* out) {
 
 // --- Expeditions ------------------------------------------------------------------------------
 
-bool isExpeditionRace(std::uint32_t race) {
+bool isExpeditionRace(RaceId race) {
     if (!isG1Race(race)) return false;
     switch (race) {
         case race_id::OverseasCup:
@@ -363,7 +363,7 @@ void planOverseasExpeditions() {
     std::vector<RaceKey> targets;
     for (const std::uint32_t area : {kAreaUsa, kAreaEurope}) {
         for (std::uint32_t number = 0; number < 14; ++number) {
-            const std::uint32_t race = raceOpenAt(area, month, week, 0, number);
+            const RaceId race = raceOpenAt(area, month, week, 0, number);
             if (!isValidRaceId(race)) break;
             const RaceKey key = makeRaceKey(month, week, 0, area, number, 0);
             if (isExpeditionRace(race) && !isPlannedByPlayersStable(key)) targets.push_back(key);
@@ -469,7 +469,7 @@ void fillNovemberFields() {
 
 // --- Local graded race ------------------------------------------------------------------------
 
-std::uint32_t localRaceQuota(std::uint32_t race) {
+std::uint32_t localRaceQuota(RaceId race) {
     switch (raceGrade(race)) {
         case kGradeG1: return race == race_id::DerbyGrandPrix ? 1 + randomBelow(3) : 2 + randomBelow(4);
         case kGradeG2: return race == race_id::SuperDirtDerby ? randomBelow(2) : randomBelow(4);
@@ -484,7 +484,7 @@ void planLocalGradedRace() {
     std::uint32_t month = 0;
     std::uint32_t week = 0;
     weekFromNow(3, &month, &week);
-    const std::uint32_t race = raceOpenAt(kAreaLocal, month, week, 0, 0);
+    const RaceId race = raceOpenAt(kAreaLocal, month, week, 0, 0);
     if (!isValidRaceId(race)) return;
     const RaceKey key = makeRaceKey(month, week, 0, kAreaLocal, 0, 0);
     setStepRace(key);
@@ -523,7 +523,7 @@ void planHomeInvitations() {
     for (std::uint32_t day = 0; day < 2; ++day) {
         for (std::uint32_t area = 0; area < 2; ++area) {
             for (std::uint32_t number = 0; number < 7; ++number) {
-                const std::uint32_t race = raceOpenAt(area, month, week, day, number);
+                const RaceId race = raceOpenAt(area, month, week, day, number);
                 if (!isValidRaceId(race) || race == race_id::InternationalCup) continue;
                 const RaceKey key = makeRaceKey(month, week, day, area, number, 0);
                 const std::uint32_t kind = raceEntryKind(race);

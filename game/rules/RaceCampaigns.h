@@ -20,16 +20,16 @@ void sendInvitedRunners();
 
 // 0 when the race is longer than the horse's distance row allows, 2 when shorter, else 1;
 // the table of big races when the race is one.
-std::uint32_t distanceSuitability(std::uint32_t race, std::uint32_t horse);
+std::uint32_t distanceSuitability(RaceId race, std::uint32_t horse);
 // The same test with the running step's big-race flag: 1 when the distance suits.
-std::uint32_t suitsCurrentRaceDistance(std::uint32_t race, std::uint32_t horse);
+std::uint32_t suitsCurrentRaceDistance(RaceId race, std::uint32_t horse);
 // Grade 900万下 or higher, or 500万下 for ４歳.
-bool isBigRace(std::uint32_t race);
+bool isBigRace(RaceId race);
 // The row of the distance tables (0-8) of a speed and stamina.
 std::uint32_t distanceRowOf(std::uint32_t speed, std::uint32_t stamina);
 
 // An overseas G1 race that a computer horse may travel to this time (draws a chance).
-bool isExpeditionRace(std::uint32_t race);
+bool isExpeditionRace(RaceId race);
 // A horse keeps a next race that at most five horses plan to run.
 bool isBusyWithRace(std::uint32_t horse);
 
@@ -51,6 +51,6 @@ void fillJulyField();
 void fillNovemberFields();
 
 // The number of home horses sent to the local graded race.
-std::uint32_t localRaceQuota(std::uint32_t race);
+std::uint32_t localRaceQuota(RaceId race);
 
 }  // namespace qv

@@ -190,7 +190,7 @@ void clearEntryTopicSet() { std::memset(entryTopicSet(), 0, GameStateLayout::kEn
 
 bool isPonyIdOrNone(std::uint32_t id) { return id <= kNoPony; }
 bool isMareIdOrNone(std::uint32_t id) { return id <= kNoMare; }
-bool isRaceIdOrNone(std::uint32_t id) { return id <= kNoRace; }
+bool isRaceIdOrNone(RaceId race) { return race <= kNoRace; }
 
 std::uint32_t eventFoal() { return GameStateLayout::EventFoal::get(gameStateRecord()); }
 

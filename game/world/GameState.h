@@ -9,6 +9,7 @@
 
 #include "engine/BitFields.h"
 #include "engine/NumberedId.h"
+#include "programme/world/RaceKey.h"
 
 namespace qv {
 
@@ -194,7 +195,7 @@ void clearEntryTopicSet();
 
 bool isPonyIdOrNone(std::uint32_t id);  // id <= 2300
 bool isMareIdOrNone(std::uint32_t id);  // id < 2467
-bool isRaceIdOrNone(std::uint32_t id);  // id < 1563
+bool isRaceIdOrNone(RaceId race);       // race <= none
 std::uint32_t eventFoal();
 int setEventFoal(std::uint32_t id);
 std::uint32_t horseOfTheWeek();

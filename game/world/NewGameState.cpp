@@ -21,8 +21,16 @@ void newGameState() {
         std::uint16_t value;
     };
     static constexpr Preset kPresets[] = {
-        {196, kNoHorse},   {198, kNoPony}, {200, kNoSire}, {204, kNoJockey}, {206, kNoBreeder},
-        {208, kNoTrainer}, {212, kNoRace}, {214, 0xFFFF},  {216, 0},         {246, kNoHorse},
+        {196, kNoHorse},
+        {198, kNoPony},
+        {200, kNoSire},
+        {204, kNoJockey},
+        {206, kNoBreeder},
+        {208, kNoTrainer},
+        {212, static_cast<std::uint16_t>(kNoRace.number())},
+        {214, 0xFFFF},
+        {216, 0},
+        {246, kNoHorse},
     };
     for (const Preset& preset : kPresets) Field16<0>::set(record + preset.offset, preset.value);
     std::memset(record + GameStateLayout::kTopicIds, 0xFF, 2 * GameStateLayout::kTopicIdCount);

@@ -53,7 +53,7 @@ void crown(std::uint32_t horse, std::uint32_t raceNameId) {
 struct RaceOfChronicle {
     std::uint32_t winner;
     RaceKey key;
-    std::uint32_t race;
+    RaceId race;
 };
 
 void threeInARow(const RaceOfChronicle& r) {
@@ -120,47 +120,47 @@ using ChronicleStep = void (*)(const RaceOfChronicle&);
 
 // Per race: up to five steps in order.
 struct G1Entries {
-    std::uint16_t race;
+    RaceId race;
     ChronicleStep steps[5];
 };
 
 // clang-format off
 constexpr G1Entries kG1Entries[] = {
-    {637,  {threeInARow}},
-    {822,  {threeInARow}},
-    {876,  {threeInARow, fourInARow}},
-    {919,  {threeInARow, fourInARow}},
-    {1000, {threeInARow, fourInARow}},
-    {1242, {threeInARow, fourInARow}},
-    {1280, {threeInARow, fourInARow}},
-    {1357, {threeInARow, fourInARow}},
-    {905,  {firstWinOfRace905}},
-    {1184, {fillyCrown}},
-    {1224, {coltCrown}},
-    {1200, {threeInARow, fourInARow, shieldDouble}},
-    {1263, {mileDouble, threeInARow, fourInARow}},
-    {1341, {sprintDouble, threeInARow, fourInARow}},
-    {23,   {winAbroad}},
-    {84,   {winAbroad}},
-    {105,  {winAbroad}},
-    {122,  {winAbroad}},
-    {280,  {winAbroad}},
-    {296,  {winAbroad}},
-    {51,   {winAbroad, threeInARow, fourInARow}},
-    {131,  {winAbroad, threeInARow, fourInARow}},
-    {433,  {winAbroad, threeInARow, fourInARow}},
-    {434,  {winAbroad, threeInARow, fourInARow}},
-    {435,  {winAbroad, threeInARow, fourInARow}},
-    {436,  {winAbroad, threeInARow, fourInARow}},
-    {437,  {winAbroad, threeInARow, fourInARow}},
-    {1539, {winAbroad, threeInARow, fourInARow}},
-    {175,  {winAbroad, threeInARow}},
-    {61,   {winAbroad, threeInARow, fourInARow, europeCrown}},
-    {314,  {winAbroad, usaCrown}},
+    {race_id::WinterDirt, {threeInARow}},
+    {race_id::SpringShield, {threeInARow}},
+    {race_id::SpringSprint, {threeInARow, fourInARow}},
+    {race_id::SpringMile, {threeInARow, fourInARow}},
+    {race_id::JulyGrandPrix, {threeInARow, fourInARow}},
+    {race_id::MaresAutumn, {threeInARow, fourInARow}},
+    {race_id::InternationalCup, {threeInARow, fourInARow}},
+    {race_id::DecemberGrandPrix, {threeInARow, fourInARow}},
+    {race_id::ColtsSecondLeg, {firstWinOfRace905}},
+    {race_id::FilliesFinalLeg, {fillyCrown}},
+    {race_id::ColtsFinalLeg, {coltCrown}},
+    {race_id::AutumnShield, {threeInARow, fourInARow, shieldDouble}},
+    {race_id::AutumnMile, {mileDouble, threeInARow, fourInARow}},
+    {race_id::WinterSprint, {sprintDouble, threeInARow, fourInARow}},
+    {race_id::FrenchDerby, {winAbroad}},
+    {race_id::TwoThousandGuineas, {winAbroad}},
+    {race_id::EpsomDerby, {winAbroad}},
+    {race_id::IrishDerby, {winAbroad}},
+    {race_id::KentuckyDerby, {winAbroad}},
+    {race_id::Preakness, {winAbroad}},
+    {race_id::MoulinDeLongchamp, {winAbroad, threeInARow, fourInARow}},
+    {race_id::KingGeorge, {winAbroad, threeInARow, fourInARow}},
+    {race_id::BreedersCupClassic, {winAbroad, threeInARow, fourInARow}},
+    {race_id::BreedersCupTurf, {winAbroad, threeInARow, fourInARow}},
+    {race_id::BreedersCupSprint, {winAbroad, threeInARow, fourInARow}},
+    {race_id::BreedersCupMile, {winAbroad, threeInARow, fourInARow}},
+    {race_id::BreedersCupDistaff, {winAbroad, threeInARow, fourInARow}},
+    {race_id::BreedersCupFillyAndMareTurf, {winAbroad, threeInARow, fourInARow}},
+    {race_id::OverseasCup, {winAbroad, threeInARow}},
+    {race_id::Arc, {winAbroad, threeInARow, fourInARow, europeCrown}},
+    {race_id::Belmont, {winAbroad, usaCrown}},
 };
 // clang-format on
 
-bool allWon(std::uint32_t (*lastUnwon)(std::uint32_t*)) {
+bool allWon(RaceId (*lastUnwon)(std::uint32_t*)) {
     std::uint32_t all = 0;
     lastUnwon(&all);
     return all != 0;
@@ -168,7 +168,7 @@ bool allWon(std::uint32_t (*lastUnwon)(std::uint32_t*)) {
 
 // The player's first win of a graded race: the firsts abroad, at the local tracks, of the
 // central GI and of every graded race.
-void firstGradedWin(std::uint32_t winner, RaceKey key, std::uint32_t race) {
+void firstGradedWin(std::uint32_t winner, RaceKey key, RaceId race) {
     if (isOverseasRaceKey(key)) {
         if (playerOverseasG1Wins() + playerOverseasG2Wins() + playerOverseasG3Wins() == 1) {
             recordInChronicle(msg::ChronicleFirstForeignGraded, playerName().c_str(),
@@ -190,7 +190,7 @@ void setChronicleMessageSource(ChronicleMessageSource source) { messageSource = 
 
 void recordRaceInChronicle(std::uint32_t winner, RaceKey key) {
     if (!isMainOrAbroadHorseId(winner)) return;
-    const std::uint32_t race = raceOfKey(key.withoutYear());
+    const RaceId race = raceOfKey(key.withoutYear());
     const bool players = isPlayersHorse(winner);
     if (players && playerWinCount() == 1)
         recordInChronicle(msg::ChronicleFirstWin, playerName().c_str(), copied(horseName(winner)).c_str());

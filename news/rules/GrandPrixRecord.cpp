@@ -63,7 +63,7 @@ void chooseGrandPrixLines() {
     setGrandPrixCardValue(1, msg::GrandPrixCardOpening);
     setGrandPrixCardValue(2, currentYear() % 2 == 1 ? msg::GrandPrixCardOwnersWin : msg::GrandPrixCardWinner);
     const std::uint32_t winner = grandPrixWinner();
-    const std::uint32_t race = raceOfKey(race_key::DecemberGrandPrix);
+    const RaceId race = raceOfKey(race_key::DecemberGrandPrix);
     const std::uint32_t record = recordIndexOf(0, raceDistance(race), raceSurface(race));
     MessageNumber line3;
     if (record != kNoRecordIndex && nationalRecordTime(record) == resultTimeAt(race_key::DecemberGrandPrix, 0, 0) &&

@@ -41,13 +41,32 @@ constexpr RaceKey kListedG1Keys[7] = {race_key::WinterDirt,      race_key::Filli
                                       race_key::ClassicMile};
 
 // A report's winner on its way from the reported race to the next one it is known to aim at.
-struct NextRaceLine { std::uint16_t reported, next; MessageNumber message; };
+struct NextRaceLine {
+    RaceId reported, next;
+    MessageNumber message;
+};
 constexpr NextRaceLine kNextRaceLines[] = {
-    {515, 637, msg::ReportLeadNextRaceBigStage},  {680, 774, msg::ReportLeadNextRaceBigOne},  {674, 761, msg::ReportLeadNextRaceBoost},  {703, 761, msg::ReportLeadNextRaceClearView},  {717, 774, msg::ReportLeadNextRaceChallenge},
-    {720, 822, msg::ReportLeadNextRaceAutumn},  {733, 822, msg::ReportLeadNextRaceContender},  {748, 822, msg::ReportLeadNextRaceMomentum},  {794, 858, msg::ReportLeadNextRaceHopes},  {799, 876, msg::ReportLeadNextRaceBigRaces},
-    {808, 890, msg::ReportLeadNextRaceYearEnd},  {828, 905, msg::ReportLeadNextRaceStage},  {846, 919, msg::ReportLeadNextRaceBoostAgain},  {1098, 1200, msg::ReportLeadNextRaceClassics}, {1103, 1224, msg::ReportLeadNextRaceClassicsStep},
-    {1109, 1224, msg::ReportLeadNextRaceClassicsContender}, {1113, 1184, msg::ReportLeadNextRaceFirstLeg}, {1126, 1184, msg::ReportLeadNextRaceFirstLegContender}, {1143, 1200, msg::ReportLeadNextRaceClassicsTrail}, {1147, 1200, msg::ReportLeadNextRaceBigStageStep},
-    {1193, 1263, msg::ReportLeadNextRaceAutumnStage},
+    {race_id::NakayamaFourYearOld500, race_id::WinterDirt, msg::ReportLeadNextRaceBigStage},
+    {race_id::KyodoTsushinHai, race_id::ColtsFirstLeg, msg::ReportLeadNextRaceBigOne},
+    {race_id::KisaragiSho, race_id::FilliesFirstLeg, msg::ReportLeadNextRaceBoost},
+    {race_id::HochiHaiFillies, race_id::FilliesFirstLeg, msg::ReportLeadNextRaceClearView},
+    {race_id::SpringStakes, race_id::ColtsFirstLeg, msg::ReportLeadNextRaceChallenge},
+    {race_id::MilersCup, race_id::SpringShield, msg::ReportLeadNextRaceAutumn},
+    {race_id::SankeiOsakaHai, race_id::SpringShield, msg::ReportLeadNextRaceContender},
+    {race_id::RokkoStakes, race_id::SpringShield, msg::ReportLeadNextRaceMomentum},
+    {race_id::NewZealandTrophy, race_id::ClassicMile, msg::ReportLeadNextRaceHopes},
+    {race_id::AntaresStakes, race_id::SpringSprint, msg::ReportLeadNextRaceBigRaces},
+    {race_id::SankeiSportsFillies, race_id::FilliesSecondLeg, msg::ReportLeadNextRaceYearEnd},
+    {race_id::AobaSho, race_id::ColtsSecondLeg, msg::ReportLeadNextRaceStage},
+    {race_id::KeioHaiSpringCup, race_id::SpringMile, msg::ReportLeadNextRaceBoostAgain},
+    {race_id::AllComers, race_id::AutumnShield, msg::ReportLeadNextRaceClassics},
+    {race_id::KobeShimbunHai, race_id::ColtsFinalLeg, msg::ReportLeadNextRaceClassicsStep},
+    {race_id::StLiteKinen, race_id::ColtsFinalLeg, msg::ReportLeadNextRaceClassicsContender},
+    {race_id::RoseStakes, race_id::FilliesFinalLeg, msg::ReportLeadNextRaceFirstLeg},
+    {race_id::QueenStakes, race_id::FilliesFinalLeg, msg::ReportLeadNextRaceFirstLegContender},
+    {race_id::MainichiOkan, race_id::AutumnShield, msg::ReportLeadNextRaceClassicsTrail},
+    {race_id::KyotoDaishoten, race_id::AutumnShield, msg::ReportLeadNextRaceBigStageStep},
+    {race_id::SwanStakes, race_id::AutumnMile, msg::ReportLeadNextRaceAutumnStage},
 };
 // clang-format on
 
@@ -160,7 +179,7 @@ std::uint32_t jockeyRating(std::uint32_t jockey) {
 }
 
 std::uint32_t rateEntrant(std::uint32_t horse, RaceKey key, std::uint32_t n, const std::uint32_t* staminas) {
-    const std::uint32_t race = raceOfKey(key);
+    const RaceId race = raceOfKey(key);
     const std::int32_t d = static_cast<std::int32_t>(raceDistance(race));
     std::int32_t r = 2 * static_cast<std::int32_t>(horseAbility(horse)) +
                      (static_cast<std::int32_t>(std::max<std::uint32_t>(horseGrowthFactor(horse), 80)) - 80) * 3 / 4;
@@ -324,8 +343,8 @@ std::uint32_t fillTopicHorseAndRace(RaceReportTopic& slot, RaceKey key) {
 std::uint32_t chooseNextRaceLine(RaceReportTopic& slot) {
     const RaceKey next = horseNextRace(slot.winner);
     if (!isRealRaceKey(next) || !isValidRaceId(raceOfKey(next))) return 0;
-    const std::uint32_t reported = raceOfKey(slot.race);
-    const std::uint32_t nextRace = raceOfKey(next);
+    const RaceId reported = raceOfKey(slot.race);
+    const RaceId nextRace = raceOfKey(next);
     for (const NextRaceLine& line : kNextRaceLines) {
         if (line.reported == reported && line.next == nextRace) {
             slot.leadMessage = line.message;
@@ -422,12 +441,12 @@ std::uint32_t rankJockeysThisYear(std::uint16_t* jockeys, std::uint32_t* values)
     return n;
 }
 
-void tallyG1Placings(std::uint32_t* table, std::uint32_t excludedRace, std::uint32_t exceptionRace, bool longRaces,
+void tallyG1Placings(std::uint32_t* table, RaceId excludedRace, RaceId exceptionRace, bool longRaces,
                      bool overseasOnly) {
     std::fill(table, table + kHorseIdCount + 1, 0u);
     const std::uint32_t now = currentMonth() * 4 + currentWeek();
     auto count = [&](RaceKey key) {
-        const std::uint32_t race = raceOfKey(key);
+        const RaceId race = raceOfKey(key);
         if (!isG1Race(race) || race == excludedRace) return;
         const bool isLong = raceDistance(race) >= 1800;
         const bool counts = race == exceptionRace ? !isLong : (longRaces ? isLong : !isLong);

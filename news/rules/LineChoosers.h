@@ -51,7 +51,7 @@ std::int32_t weightPenalty(std::uint32_t horse, RaceKey key);
 std::uint32_t rankJockeysThisYear(std::uint16_t* jockeys, std::uint32_t* values);
 
 // Points per horse id (3,841 entries) for this year's G1 placings before this week.
-void tallyG1Placings(std::uint32_t* table, std::uint32_t excludedRace, std::uint32_t exceptionRace, bool longRaces,
+void tallyG1Placings(std::uint32_t* table, RaceId excludedRace, RaceId exceptionRace, bool longRaces,
                      bool overseasOnly);
 
 // Bits 0-5: the colts' and the fillies' three classic legs won at age 4; bits 6-11: the spring

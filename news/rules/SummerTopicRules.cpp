@@ -18,7 +18,7 @@
 namespace qv {
 
 namespace {
-constexpr std::uint32_t kTrioExcludedRace = race_id::FilliesFirstLeg;
+constexpr RaceId kTrioExcludedRace = race_id::FilliesFirstLeg;
 
 std::int32_t resultSpringMile(TopicRecord& r) {
     return raceResultRule(
@@ -109,8 +109,8 @@ std::int32_t watchListD(TopicRecord& r) {
 struct PlacingTrio {
     bool longRaces;
     bool overseasOnly;
-    std::uint32_t excludedRace;
-    std::uint32_t exceptionRace;
+    RaceId excludedRace;
+    RaceId exceptionRace;
     bool (*candidate)(std::uint32_t horse);
     bool (*keyless)(std::uint32_t horse);  // the candidate stays in the list with key 0
 };

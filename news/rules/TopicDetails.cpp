@@ -32,7 +32,7 @@ namespace qv {
 
 namespace {
 
-constexpr std::uint16_t kNoRaceId = 1562;
+constexpr std::uint16_t kNoRaceId = kNoRace.word();
 constexpr std::uint16_t kNoFarm = 50;
 
 RaceKey yearless(RaceKey key) { return key.withoutYear(); }
@@ -52,7 +52,7 @@ void storeTotals(Slot& slot, std::uint32_t horse) {
 // The winner's time equals the national record of the race's distance and surface, held
 // under the winner's name.
 bool setsNationalRecord(RaceKey key, std::uint32_t winner, std::uint32_t yearsAgo) {
-    const std::uint32_t race = raceOfKey(key);
+    const RaceId race = raceOfKey(key);
     const std::uint32_t record = recordIndexOf(0, raceDistance(race), raceSurface(race));
     return record != kNoRecordIndex && nationalRecordTime(record) == resultTimeAt(key, 0, yearsAgo) &&
            std::strcmp(nationalRecordHolderName(record), horseName(winner)) == 0;
@@ -82,16 +82,16 @@ std::uint32_t thisYearsWinner(RaceKey key) { return raceWinner(key, 0); }
 // The best race of the main races run this year whose winner passes the test: the smallest
 // priority rank below 744, the earlier race on equal ranks.
 template <class Test>
-std::uint32_t bestBigRace(Test test, std::uint32_t& horse) {
+RaceId bestBigRace(Test test, std::uint32_t& horse) {
     std::uint32_t bestRank = kNoPriorityRank;
-    std::uint32_t best = kNoRaceId;
+    RaceId best = kNoRace;
     horse = kNoHorse;
     for (std::uint32_t i = 0; i < kBigRaceKeyCount; ++i) {
         const RaceKey key = bigRaceKey(i);
         if (!isRaceKeyPast(key)) continue;
         const std::uint32_t winner = thisYearsWinner(key);
         if (!isValidHorseId(winner) || isPublicOrOceaniaHorse(winner) || !test(winner)) continue;
-        const std::uint32_t race = raceOfKey(key);
+        const RaceId race = raceOfKey(key);
         const std::uint32_t rank = racePriorityRankOf(race);
         if (rank < bestRank) {
             bestRank = rank;
@@ -127,14 +127,14 @@ struct FormSummary {
     std::uint16_t gradedWins[2] = {kNoRaceId, kNoRaceId};
 };
 
-void addByPriority(std::uint16_t (&list)[2], std::uint32_t race) {
-    if (list[0] == race || list[1] == race) return;
+void addByPriority(std::uint16_t (&list)[2], RaceId race) {
+    if (list[0] == race.word() || list[1] == race.word()) return;
     const std::uint32_t rank = findPriorityRank(race);
-    if (list[0] == kNoRaceId || rank < findPriorityRank(list[0])) {
+    if (list[0] == kNoRaceId || rank < findPriorityRank(RaceId::fromData(list[0]))) {
         list[1] = list[0];
-        list[0] = static_cast<std::uint16_t>(race);
-    } else if (list[1] == kNoRaceId || rank < findPriorityRank(list[1])) {
-        list[1] = static_cast<std::uint16_t>(race);
+        list[0] = race.word();
+    } else if (list[1] == kNoRaceId || rank < findPriorityRank(RaceId::fromData(list[1]))) {
+        list[1] = race.word();
     }
 }
 
@@ -146,7 +146,7 @@ FormSummary summariseForm(std::uint32_t horse, RaceKey race) {
     }
     const std::uint32_t age = horseAge(horse);
     walkCareerChain(horse, false, [&](const CareerResult& r) {
-        const std::uint32_t id = raceOfKey(r.key);
+        const RaceId id = raceOfKey(r.key);
         const bool won = r.place == 0;
         if (isG1Race(id)) {
             addByPriority(f.g1Runs, id);
@@ -207,7 +207,7 @@ void prepareBigRaceResult(TopicRecord& record) {
         t.line2Message = msg::ResultLinePulledAway;
         t.line2Race = kNoRaceId;
     } else {
-        t.line2Race = static_cast<std::uint16_t>(raceOfKey(previous));
+        t.line2Race = raceOfKey(previous).word();
         const std::uint32_t margin = resultWinnerMargin(key, ago);
         t.line2Message = setsNationalRecord(key, winner, ago) ? msg::ResultLineNationalRecord
                          : margin < 13                        ? msg::ResultLineCloseFinish
@@ -215,7 +215,7 @@ void prepareBigRaceResult(TopicRecord& record) {
                                                               : msg::ResultLineRunaway;
     }
     t.line3HorseA = t.line3HorseB = static_cast<std::uint16_t>(kNoHorse);
-    t.line3Race = static_cast<std::uint16_t>(raceOfKey(key));
+    t.line3Race = raceOfKey(key).word();
     static constexpr MessageNumber kLeads[6] = {msg::LeadMaresAutumnCupTripleTiara, msg::LeadsCrownWinnerFirstWin,
                                                 msg::LeadsCrownWinnerFirstWin + 1,  msg::LeadsCrownWinnerFirstWin + 2,
                                                 msg::LeadsCrownWinnerFirstWin + 3,  msg::LeadsCrownWinnerFirstWin + 4};
@@ -239,10 +239,10 @@ void prepareBigRaceResult(TopicRecord& record) {
             t.line3Message = msg::ResultLineTripleCrown;
         } else if (w1 == winner) {
             t.line3Message = msg::ResultLineDoubleMissedTriple;
-            t.line3Race = colts ? 774 : 761;
+            t.line3Race = (colts ? race_id::ColtsFirstLeg : race_id::FilliesFirstLeg).word();
         } else if (w2 == winner) {
             t.line3Message = msg::ResultLineDoubleMissedTriple;
-            t.line3Race = colts ? 905 : 890;
+            t.line3Race = (colts ? race_id::ColtsSecondLeg : race_id::FilliesSecondLeg).word();
         } else {
             t.line3Message = colts ? msg::ResultLineColtsFinalLeg : msg::ResultLineFilliesFinalLeg;
         }
@@ -279,7 +279,7 @@ void prepareBigRaceResult(TopicRecord& record) {
         t.line4Farm = static_cast<std::uint16_t>(horseRestFarm(winner));
     } else if (isMainOrAbroadHorseId(winner) && isRealRaceKey(next)) {
         t.line4Message = msg::ResultLineNextRace;
-        t.line4Race = static_cast<std::uint16_t>(raceOfKey(next));
+        t.line4Race = raceOfKey(next).word();
     } else {
         t.line4Message = horseAge(winner) == 7 ? msg::ResultLineSevenYearOld : msg::ResultLineNoNextRace;
     }
@@ -304,7 +304,7 @@ void prepareBigRaceResult(TopicRecord& record) {
 void prepareBigRacePreview(TopicRecord& record) {
     RacePreviewTopic& t = record.racePreview;
     const RaceKey key = t.race;
-    t.introMessage = raceOfKey(key) == 314 ? msg::OverseasIntroWorldStage : msg::PreviewIntro;
+    t.introMessage = raceOfKey(key) == race_id::Belmont ? msg::OverseasIntroWorldStage : msg::PreviewIntro;
     const std::uint32_t favourite = t.contenders[0];
     formLine(summariseForm(favourite, key), msg::PreviewFavouriteFormLines, t.favouriteFormMessage,
              t.favouriteFormRaces);
@@ -314,9 +314,9 @@ void prepareBigRacePreview(TopicRecord& record) {
         t.lastRunMessage = msg::PreviewFavouriteFirstRunBack;
         t.lastRunRace = kNoRaceId;
     } else {
-        const std::uint32_t race = raceOfKey(last);
-        t.lastRunRace = static_cast<std::uint16_t>(race);
-        const bool mentioned = t.favouriteFormRaces[0] == race || t.favouriteFormRaces[1] == race;
+        const RaceId race = raceOfKey(last);
+        t.lastRunRace = race.word();
+        const bool mentioned = t.favouriteFormRaces[0] == race.word() || t.favouriteFormRaces[1] == race.word();
         const std::uint32_t age = horseAge(favourite);
         const std::uint32_t place = resultPlaceOf(last, favourite, age - last.year());
         if (place == 0) {
@@ -347,7 +347,7 @@ void prepareOverseasResult(TopicRecord& record) {
     const RaceKey key = t.race;
     const std::uint32_t winner = t.winner;
     storeTotals(t, winner);
-    t.introMessage = raceOfKey(key) == 314 ? msg::OverseasResultIntroBigRace : msg::OverseasResultIntro;
+    t.introMessage = raceOfKey(key) == race_id::Belmont ? msg::OverseasResultIntroBigRace : msg::OverseasResultIntro;
     t.weatherMessage = msg::OverseasResultWeather + std::min(resultWeather(key, 0), 3u);
     const std::uint32_t margin = resultWinnerMargin(key, 0);
     if (margin < 5) {
@@ -437,7 +437,7 @@ void prepareOverseasPreview(TopicRecord& record) {
         if (!isMainHorseId(horses[i])) t.rivals[found++] = horses[i];
     }
     for (; found < 3; ++found) t.rivals[found] = static_cast<std::uint16_t>(kNoHorse);
-    t.introMessage = raceOfKey(t.race) == 314 ? msg::OverseasIntroWorldStage : msg::OverseasPreviewIntro;
+    t.introMessage = raceOfKey(t.race) == race_id::Belmont ? msg::OverseasIntroWorldStage : msg::OverseasPreviewIntro;
     t.line1Message = msg::OverseasPreviewPreparation;
     if (t.leadMessage < msg::OverseasPreviewUsTripleBid || t.leadMessage > msg::OverseasPreviewEuropeDoubleBid) {
         std::uint16_t wins[2];
@@ -476,10 +476,11 @@ void prepareRaceReport(TopicRecord& record, std::uint32_t kind) {
         t.bigWinRaces[1] = wins[1];
         if (n == 0) {
             t.bigWinsMessage = msg::ReportWinsFirstGraded;
-        } else if (!isG1Race(wins[0])) {
+        } else if (!isG1Race(RaceId::fromData(wins[0]))) {
             t.bigWinsMessage = n >= 2 ? msg::ReportWinsGradedAfterTwo : msg::ReportWinsGradedAfterOne;
         } else {
-            t.bigWinsMessage = n >= 2 && isG1Race(wins[1]) ? msg::ReportWinsG1AfterTwoG1 : msg::ReportWinsG1Winner;
+            t.bigWinsMessage =
+                n >= 2 && isG1Race(RaceId::fromData(wins[1])) ? msg::ReportWinsG1AfterTwoG1 : msg::ReportWinsG1Winner;
         }
     }
     const RaceKey next = horseNextRace(winner);
@@ -547,9 +548,9 @@ void prepareYoungHorses(TopicRecord& record) {
     const std::uint32_t a = horseDam(t.horses[0]);
     const std::uint32_t b = horseDam(t.horses[1]);
     std::uint32_t horse = kNoHorse;
-    const std::uint32_t raceA = bestBigRace([&](std::uint32_t w) { return horseDam(w) == a; }, horse);
+    const RaceId raceA = bestBigRace([&](std::uint32_t w) { return horseDam(w) == a; }, horse);
     t.siblingA = static_cast<std::uint16_t>(horse);
-    t.siblingARace = static_cast<std::uint16_t>(raceA);
+    t.siblingARace = raceA.word();
     bestBigRace([&](std::uint32_t w) { return horseDam(w) != a && horseDam(w) == b; }, horse);
     t.siblingB = static_cast<std::uint16_t>(horse);
 }
@@ -558,9 +559,9 @@ namespace {
 
 void familyWin(FamilyWinTopic& t, std::uint32_t dam) {
     std::uint32_t horse = kNoHorse;
-    const std::uint32_t race = bestBigRace([&](std::uint32_t w) { return horseDam(w) == dam; }, horse);
+    const RaceId race = bestBigRace([&](std::uint32_t w) { return horseDam(w) == dam; }, horse);
     t.horse = static_cast<std::uint16_t>(horse);
-    t.race = static_cast<std::uint16_t>(race);
+    t.race = race.word();
 }
 
 }  // namespace
@@ -590,10 +591,10 @@ void prepareFeaturedSire(TopicRecord& record) {
     t.winsThisYear = static_cast<std::uint16_t>(wins);
     if (isValidRaceNameId(sireMainWin(t.sire, 0))) {
         std::uint32_t horse = kNoHorse;
-        const std::uint32_t race = bestBigRace([&](std::uint32_t w) { return horseSire(w) == t.sire; }, horse);
+        const RaceId race = bestBigRace([&](std::uint32_t w) { return horseSire(w) == t.sire; }, horse);
         t.bestHorse = static_cast<std::uint16_t>(horse);
-        t.bestRace = static_cast<std::uint16_t>(race);
-        t.lineMessage = race != kNoRaceId ? msg::FeaturedSireOffspringWon : msg::FeaturedSireRaceWinner;
+        t.bestRace = race.word();
+        t.lineMessage = race != kNoRace ? msg::FeaturedSireOffspringWon : msg::FeaturedSireRaceWinner;
     } else {
         t.lineMessage = msg::FeaturedSireSteady;
         t.bestRace = kNoRaceId;
@@ -662,12 +663,12 @@ void prepareJockeyMilestone(TopicRecord& record) {
         last = key;
         if (resultJockeyAt(key, 0, ago) != t.jockey || !isValidHorseId(resultHorseAt(key, 0, ago))) continue;
         if (w % 100 == 0) {
-            t.milestoneRace = static_cast<std::uint16_t>(raceOfKey(key));
+            t.milestoneRace = raceOfKey(key).word();
             return;
         }
         if (w > 0) --w;
     }
-    t.milestoneRace = static_cast<std::uint16_t>(raceOfKey(last));
+    t.milestoneRace = raceOfKey(last).word();
 }
 
 namespace {
@@ -906,7 +907,7 @@ void prepareJockeyWinsRanking(TopicRecord& record) {
     } else if (n == 1) {
         t.lineMessage = msg::JockeyWinsLeaderBigRace;
         for (std::uint32_t i = 0; i < kBigRaceKeyCount; ++i) {
-            if ((mask & (1u << i)) != 0) t.lineRace = static_cast<std::uint16_t>(raceOfKey(bigRaceKey(i)));
+            if ((mask & (1u << i)) != 0) t.lineRace = raceOfKey(bigRaceKey(i)).word();
         }
     } else {
         t.lineMessage = msg::JockeyWinsLeaderSteady;
@@ -938,7 +939,7 @@ void prepareOwnerPrizeRanking(TopicRecord& record) {
         std::uint32_t n = 0;
         const std::uint16_t race = firstRaceBy(horse, wonG1RaceFilter, true, &n);
         if (n == 0) continue;
-        const std::uint32_t rank = racePriorityRankOf(race);
+        const std::uint32_t rank = racePriorityRankOf(RaceId::fromData(race));
         if (rank <= bestRank) {
             bestRank = rank;
             t.leaderLineHorse = static_cast<std::uint16_t>(horse);

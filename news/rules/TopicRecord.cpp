@@ -46,7 +46,7 @@ void tallyHorseCareer(std::uint32_t horse, CareerTally& tally) {
     walkCareerChain(horse, false, [&](const CareerResult& result) {
         const std::uint32_t counted = result.place > 2 ? 3 : result.place;
         ++tally.careerPlaces[counted];
-        const std::uint32_t race = raceOfKey(result.key);
+        const RaceId race = raceOfKey(result.key);
         if (result.place == 0 && isG1Race(race)) ++tally.careerG1Wins;
         if (result.yearsAgo > 0) thisYear = false;
         if (thisYear) {

@@ -31,7 +31,7 @@ std::int32_t previewWinterDirt(TopicRecord& record) {
 std::uint32_t turfRaces = 0;
 std::uint32_t otherRaces = 0;
 std::uint32_t countSurface(std::uint32_t, RaceKey key, std::uint32_t place, std::uint32_t) {
-    const std::uint32_t race = raceOfKey(key);
+    const RaceId race = raceOfKey(key);
     if (isTurfRace(race)) {
         if (place == 0 && isG1Race(race)) return 0;
         ++turfRaces;
@@ -101,7 +101,7 @@ std::int32_t temperamentList(TopicRecord& record) {
 // A career trio: G1 or graded placings of the horse's whole career, by the trio's races.
 struct TrioSpec {
     bool (*candidate)(std::uint32_t horse);
-    bool (*counts)(std::uint32_t race);
+    bool (*counts)(RaceId race);
     std::uint32_t shift;    // 24: places at 2^24, 2^16, 2^8; 23: at 2^23, 2^15, 2^7
     RaceKey lastYearBonus;  // the winner of this race one year ago ranks first
 };
@@ -129,9 +129,9 @@ std::int32_t careerTrio(TopicRecord& record, const TrioSpec& spec) {
     return 1;
 }
 
-bool shortG1(std::uint32_t race) { return isG1Race(race) && raceDistance(race) < 1800; }
-bool longG1(std::uint32_t race) { return isG1Race(race) && raceDistance(race) >= 1800; }
-bool graded(std::uint32_t race) { return raceGradeAtLeast(race, 8); }
+bool shortG1(RaceId race) { return isG1Race(race) && raceDistance(race) < 1800; }
+bool longG1(RaceId race) { return isG1Race(race) && raceDistance(race) >= 1800; }
+bool graded(RaceId race) { return raceGradeAtLeast(race, 8); }
 
 // The winter's trios: horses of 5 and up by their places in the G1 under 1800 m, every horse by
 // its places in the longer G1, and the home-bred fillies and colts of the classic year by their

@@ -71,7 +71,7 @@ public:
 
 // The track of the key's race: an overseas race's own track, read from the record of the race
 // it found (record: raceRecord(race)) instead of from its position again.
-std::uint32_t trackOfKey(RaceKey key, std::uint32_t race, const std::uint8_t* record) {
+std::uint32_t trackOfKey(RaceKey key, RaceId race, const std::uint8_t* record) {
     if (key.area() >= 3 && isValidRaceId(race)) {
         assert(record == raceRecord(race) && race_fields::TrackId::get(record) == raceKeyTrack(key));
         return race_fields::TrackId::get(record);
@@ -86,7 +86,7 @@ bool passesFillies(const std::uint8_t* record, const AbroadHorseFacts& horse, bo
 bool passesBan(const std::uint8_t* record, const AbroadHorseFacts& horse) {
     return !(rules.fourYearOldBan && horse.age == 4 && race_fields::AgeCondition::get(record) == kAgeCondition4AndUp);
 }
-bool passesCountry(RaceKey key, std::uint32_t race, const std::uint8_t* record) {
+bool passesCountry(RaceKey key, RaceId race, const std::uint8_t* record) {
     const std::uint32_t country = trackCountry(trackOfKey(key, race, record));
     switch (rules.countryRule) {
         case 0:
@@ -122,7 +122,7 @@ std::uint32_t gradesPassing() {
 // search, first.
 bool passesRules(RaceKey key, std::uint32_t horse) {
     using namespace plan_steps;
-    const std::uint32_t race = raceOf(key);
+    const RaceId race = raceOf(key);
     const std::uint8_t* record = raceRecord(race);
     if (!passesGrade(record)) return false;
     const AbroadHorseFacts facts = factsOf(horse);
@@ -139,7 +139,7 @@ std::uint32_t underLimit(RaceKey key, std::uint32_t horse) {
 }
 // A race in the home country; a filly only in fillies' races.
 bool isHomeRace(RaceKey key, std::uint32_t horse) {
-    const std::uint32_t race = plan_steps::raceOf(key);
+    const RaceId race = plan_steps::raceOf(key);
     const std::uint8_t* record = raceRecord(race);
     if (trackCountry(trackOfKey(key, race, record)) != rules.targetCountry) return false;
     const AbroadHorseFacts facts = factsOf(horse);

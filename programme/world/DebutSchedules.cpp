@@ -131,7 +131,7 @@ std::int32_t computerDebutScore(RaceKey key, std::uint32_t horse) {
     const std::uint32_t planned = plannedEntrantCount(key);
     std::uint32_t score = ((planned < kMaxPlannedEntrants ? kMaxPlannedEntrants - planned : 0) + 1) * 65536 +
                           randomBelow(100) + 1;
-    const std::uint32_t race = raceOfKey(key);
+    const RaceId race = raceOfKey(key);
     const bool turfOnly = horseTurfAptitude(horse) >= 2 && horseDirtAptitude(horse) <= 1;
     const bool dirtOnly = horseDirtAptitude(horse) >= 2 && horseTurfAptitude(horse) <= 1;
     if (raceSexCondition(race) == kDebutFilliesOnly && isFemaleHorse(horse)) score |= 0x8000;
@@ -141,7 +141,7 @@ std::int32_t computerDebutScore(RaceKey key, std::uint32_t horse) {
 
 // The race's distance against the distances the horse's speed and stamina suit.
 std::int32_t playerDebutScore(RaceKey key, std::uint32_t horse) {
-    const std::uint32_t race = raceOfKey(key);
+    const RaceId race = raceOfKey(key);
     const auto d = static_cast<std::int32_t>(raceDistance(race));
     const std::int32_t e = std::max(0, 3000 - 20 * (static_cast<std::int32_t>(horseSpeed(horse)) + 20));
     std::int32_t score = d >= e ? 400 + (d - e) / 10 : 400 - (e - d) / 5;

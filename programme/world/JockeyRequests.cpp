@@ -177,7 +177,7 @@ std::uint32_t listPlayersRunners(const WeeklyRunners& runners, PlayersRunners& p
     for (std::uint32_t i = 0; i < runners.count && players.count < kMaxPlayersRunners; ++i) {
         const std::uint32_t horse = runners.horses[i];
         if (!isPlayersHorse(horse)) continue;
-        const std::uint32_t race = raceOfKey(horseNextRace(horse));
+        const RaceId race = raceOfKey(horseNextRace(horse));
         const std::uint32_t keepsJockey = horseJockey(horse) == runners.jockeys[i] ? 401 : 0;
         players.horses[players.count] = static_cast<std::uint16_t>(horse);
         players.indexes[players.count] = static_cast<std::uint16_t>(i);

@@ -64,7 +64,7 @@ std::uint32_t venuePlanRegion(std::uint32_t jockey) {
 // The jockeys the day quotas count: the main table and the foreign jockeys present in Japan.
 bool isQuotaJockey(std::uint32_t jockey) { return isMainJockeyId(jockey) || isForeignJockeyInJapan(jockey); }
 
-std::uint32_t gradeValue(std::uint32_t race) {
+std::uint32_t gradeValue(RaceId race) {
     switch (raceGrade(race)) {
         case kGradeG1:
             return 80;
@@ -86,7 +86,7 @@ std::uint32_t horseValue(std::uint32_t horse, std::uint32_t jockey) {
 // The week's races by slot, and the runners of each jockey: read once for the venue plan
 // instead of once for every jockey.
 struct SlotFacts {
-    std::uint32_t race = kNoRace;
+    RaceId race = kNoRace;
     std::uint32_t area = 0;
     std::uint32_t day = 0;
     std::uint32_t number = 0;
@@ -147,7 +147,7 @@ void scoreJockey(BookingTable& table, const WeeklyRunners& runners, std::uint32_
         std::size_t end = r;
         while (end < rides.size() && ridesOfWeek.slotOf[rides[end]] == slot) ++end;
         const SlotFacts& facts = ridesOfWeek.slots[slot];
-        const std::uint32_t race = facts.race;
+        const RaceId race = facts.race;
         const std::uint32_t area = facts.area;
         const bool dayless = area >= 3;
         const std::uint32_t day = facts.day;

@@ -16,11 +16,11 @@ namespace qv {
 
 namespace {
 
-// Races the rules name by id.
-constexpr std::uint32_t kRightKind2Race = 858;
-constexpr std::uint32_t kRightKind1Race = 761;
-constexpr std::uint32_t kClassicTrialRace = 839;
-constexpr std::uint32_t kAutumnTargets[] = {1184, 1224, 1242};
+// Races the rules name.
+constexpr RaceId kRightKind2Race = race_id::ClassicMile;
+constexpr RaceId kRightKind1Race = race_id::FilliesFirstLeg;
+constexpr RaceId kClassicTrialRace = race_id::KyotoFourYearOlds;
+constexpr RaceId kAutumnTargets[] = {race_id::FilliesFinalLeg, race_id::ColtsFinalLeg, race_id::MaresAutumn};
 
 constexpr std::uint32_t kAgeCondition3 = 0;
 constexpr std::uint32_t kChoiceAgeCondition4 = 1;
@@ -97,7 +97,7 @@ std::uint32_t isSeasonalThinField(RaceKey key, std::uint32_t) {
 
 std::uint32_t classicTopRace(RaceKey key, std::uint32_t) {
     using namespace plan_steps;
-    const std::uint32_t race = raceOf(key);
+    const RaceId race = raceOf(key);
     return accept((isG1Race(race) && raceAgeCondition(race) == kAgeCondition3) ||
                   (isG2Race(race) && raceAgeCondition(race) == kChoiceAgeCondition4));
 }
@@ -237,13 +237,13 @@ std::uint32_t class500UnderDrawnLimit(RaceKey key, std::uint32_t) {
 }
 std::uint32_t class900Near(RaceKey key, std::uint32_t) {
     using namespace plan_steps;
-    const std::uint32_t race = raceOf(key);
+    const RaceId race = raceOf(key);
     const bool open = !isG1Race(race) && gradeAtLeast(key, kGradeOpen) && isAgeFour(key) && planned(key) < 8;
     return randomIf(open || (raceClass(race) == 3 && planned(key) < 16));
 }
 std::uint32_t class900Later(RaceKey key, std::uint32_t) {
     using namespace plan_steps;
-    const std::uint32_t race = raceOf(key);
+    const RaceId race = raceOf(key);
     const bool kind = (gradeAtLeast(key, kGradeOpen) && isAgeFour(key)) || raceClass(race) == 3;
     return accept(!isG1Race(race) && kind && planned(key) < 16);
 }
@@ -276,7 +276,7 @@ void planFourYearOldClassRace(std::uint32_t horse, std::uint32_t b) {
 
 std::uint32_t classicG1(RaceKey key, std::uint32_t) {
     using namespace plan_steps;
-    const std::uint32_t race = raceOf(key);
+    const RaceId race = raceOf(key);
     return accept(isG1Race(race) && isAgeFour(key) && race != kRightKind2Race);
 }
 std::uint32_t classicTrials(RaceKey key, std::uint32_t) {
@@ -324,7 +324,7 @@ void planClassicRoute(std::uint32_t horse, std::uint32_t b) {
 std::uint32_t sprintTrials(RaceKey key, std::uint32_t) {
     using namespace plan_steps;
     const std::uint32_t places = priorityPlaces(key);
-    const std::uint32_t race = raceOf(key);
+    const RaceId race = raceOf(key);
     return entrantsIf(places == 7 || places == 4 || race == kRightKind2Race || race == kRightKind1Race, key);
 }
 std::uint32_t sprintGradedAt4(RaceKey key, std::uint32_t) {
@@ -397,8 +397,8 @@ void planForeignBredRoute(std::uint32_t horse, std::uint32_t b) {
 
 std::uint32_t isAutumnTarget(RaceKey key, std::uint32_t) {
     using namespace plan_steps;
-    const std::uint32_t race = raceOf(key);
-    for (const std::uint32_t target : kAutumnTargets) {
+    const RaceId race = raceOf(key);
+    for (const RaceId target : kAutumnTargets) {
         if (race == target) return 1;
     }
     return 0;

@@ -52,7 +52,7 @@ std::uint32_t entrantScore(RaceKey key) {
     return (planned < kMaxPlannedEntrants ? kMaxPlannedEntrants - planned : 0) + 1;
 }
 
-std::uint32_t prizeScore(std::uint32_t race) {
+std::uint32_t prizeScore(RaceId race) {
     const std::uint32_t prize = racePrize(race, 0);
     const std::uint32_t cheapness = prize < kCheapestPrizeBase ? kCheapestPrizeBase - prize : 0;
     return cheapness * 100 + randomBelow(99) + 1;

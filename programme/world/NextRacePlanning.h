@@ -26,7 +26,7 @@ inline constexpr std::int32_t kNoUpperBound = 0x7FFFFFFF;
 // Fewer planned rivals score higher: 3840 - planned (at least 0) + 1.
 std::uint32_t entrantScore(RaceKey key);
 // The cheaper race wins: (100000 - first prize, at least 0) x 100 + 1-99 at random.
-std::uint32_t prizeScore(std::uint32_t race);
+std::uint32_t prizeScore(RaceId race);
 // 1-100 at random.
 std::uint32_t randomScore();
 // The prize score under race policy 2 (裏路線好き), else the entrant score.
@@ -92,7 +92,7 @@ inline constexpr RaceFinderFlags kFirst = kFindFirst;
 inline constexpr RaceFinderFlags kNo5 = kFindFeatureOnly;
 inline constexpr RaceFinderFlags kNos3To5 = kFindNumbers3To5;
 inline constexpr RaceFinderFlags kOwnClass = kFindOwnClass;
-inline std::uint32_t raceOf(RaceKey key) { return raceOfOfferedKey(key); }
+inline RaceId raceOf(RaceKey key) { return raceOfOfferedKey(key); }
 inline std::uint32_t planned(RaceKey key) { return plannedEntrantsOfOfferedKey(key); }
 inline std::uint32_t accept(bool ok) { return ok ? 1 : 0; }
 }  // namespace plan_steps

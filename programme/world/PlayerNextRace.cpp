@@ -152,7 +152,7 @@ void planPlayerClassRace(std::uint32_t horse, std::uint32_t b) {
 
 std::uint32_t openOrG3SmallField(RaceKey key, std::uint32_t horse) {
     using namespace plan_steps;
-    const std::uint32_t race = raceOf(key);
+    const RaceId race = raceOf(key);
     const bool grade = raceGradeAtLeast(race, kGradeOpen) && !raceGradeAtLeast(race, kGradeG2);
     return byEntrantsArea(grade && fitsWindow(key, horse) && planned(key) <= 8, key);
 }
@@ -162,7 +162,7 @@ std::uint32_t playerWindowByEntrants(RaceKey key, std::uint32_t horse) {
 std::uint32_t inWindow(RaceKey key, std::uint32_t horse) { return fitsWindow(key, horse) ? 1 : 0; }
 std::uint32_t gradedNotG1SmallField(RaceKey key, std::uint32_t) {
     using namespace plan_steps;
-    const std::uint32_t race = raceOf(key);
+    const RaceId race = raceOf(key);
     return raceGradeAtLeast(race, kGradeG3) && !isG1Race(race) && planned(key) <= 10 ? entrantScore(key) : 0;
 }
 

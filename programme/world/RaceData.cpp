@@ -35,8 +35,8 @@ constexpr std::array<std::uint16_t, 7> kRightTargetNames = {887, 496, 1063, 1168
 
 bool isRaceDataImageSound(const std::uint8_t* image) {
     // Only the reachable records matter: the one beyond the last id is never read.
-    for (std::uint32_t race = 0; race < kRaceIdCount; ++race) {
-        const std::uint8_t* record = image + race * kRaceRecordSize;
+    for (std::uint32_t index = 0; index < kRaceIdCount; ++index) {
+        const std::uint8_t* record = image + index * kRaceRecordSize;
         if (race_fields::DistanceIndex::get(record) >= kDistanceCount) return false;
         if (!isValidTrackId(race_fields::TrackId::get(record))) return false;
     }
@@ -55,7 +55,7 @@ TableLoad loadRaceDataFrom(DataFile& file) {
     return loadRaceTableBytes(bytes, RaceDataMem, kRaceDataMemSize, isRaceDataImageSound);
 }
 
-std::uint32_t raceNameId(std::uint32_t race) { return race_fields::NameId::get(raceRecord(race)); }
+std::uint32_t raceNameId(RaceId race) { return race_fields::NameId::get(raceRecord(race)); }
 
 std::uint32_t distanceOfIndex(std::uint32_t index) {
     return kDistanceTable[index < kDistanceCount ? index : 0];
@@ -86,27 +86,23 @@ std::uint32_t raceClassOfGrade(std::uint32_t grade) {
     return grade < kClassOfGrade.size() ? kClassOfGrade[grade] : 0;
 }
 
-std::uint32_t raceClass(std::uint32_t race) { return raceClassOfGrade(raceGrade(race)); }
+std::uint32_t raceClass(RaceId race) { return raceClassOfGrade(raceGrade(race)); }
 
 std::uint32_t horseClassOfGrade(std::uint32_t grade) {
     static constexpr std::array<std::uint8_t, 11> kHorseClassOfGrade = {0, 2, 3, 3, 4, 4, 5, 6, 6, 6, 6};
     return grade < kHorseClassOfGrade.size() ? kHorseClassOfGrade[grade] : 0;
 }
 
-std::uint32_t raceHorseClass(std::uint32_t race) {
-    return isValidRaceId(race) ? horseClassOfGrade(raceGrade(race)) : 0;
-}
+std::uint32_t raceHorseClass(RaceId race) { return isValidRaceId(race) ? horseClassOfGrade(raceGrade(race)) : 0; }
 
-bool isSpecialRace(std::uint32_t race) {
+bool isSpecialRace(RaceId race) {
     const std::uint32_t grade = raceGrade(race);
     return grade == kGrade500Special || (grade >= kGrade900Special && grade <= kGradeG1);
 }
 
-bool raceGradeAtLeast(std::uint32_t race, std::uint32_t grade) {
-    return isValidRaceId(race) && raceGrade(race) >= grade;
-}
+bool raceGradeAtLeast(RaceId race, std::uint32_t grade) { return isValidRaceId(race) && raceGrade(race) >= grade; }
 
-std::uint32_t gradedRaceRegion(std::uint32_t race) {
+std::uint32_t gradedRaceRegion(RaceId race) {
     if (!raceGradeAtLeast(race, kGradeG3)) return 0;
     const std::uint32_t track = raceTrackId(race);
     if (isOverseasTrack(track)) return 1;
@@ -115,18 +111,18 @@ std::uint32_t gradedRaceRegion(std::uint32_t race) {
     return 0;
 }
 
-bool isUsaGradedRace(std::uint32_t race) {
+bool isUsaGradedRace(RaceId race) {
     return raceGradeAtLeast(race, kGradeG3) && isNorthAmericanTrack(raceTrackId(race));
 }
 
-bool isEuropeGradedRace(std::uint32_t race) {
+bool isEuropeGradedRace(RaceId race) {
     // The overseas cup's track counts with Europe.
     const std::uint32_t track = raceTrackId(race);
     return raceGradeAtLeast(race, kGradeG3) && (isEuropeanTrack(track) || isOverseasCupTrack(track));
 }
 
-std::uint32_t raceRightKind(std::uint32_t race) {
-    switch (race & 0xFFFFu) {
+std::uint32_t raceRightKind(RaceId race) {
+    switch (addressedRace(race)) {
         case race_id::ColtsFirstLeg:
         case race_id::ColtsSecondLeg:
         case race_id::ColtsFinalLeg: return 0;
@@ -141,8 +137,8 @@ std::uint32_t raceRightKind(std::uint32_t race) {
     }
 }
 
-bool isAlternateSceneRace(std::uint32_t race) {
-    switch (race & 0xFFFFu) {
+bool isAlternateSceneRace(RaceId race) {
+    switch (addressedRace(race)) {
         case race_id::TeioSho:
         case race_id::SantaAnitaTrophy:
         case race_id::AfterFiveStarSho:
@@ -153,7 +149,7 @@ bool isAlternateSceneRace(std::uint32_t race) {
     }
 }
 
-std::uint32_t raceEntryFee(std::uint32_t race) {
+std::uint32_t raceEntryFee(RaceId race) {
     if (!isValidRaceId(race)) return 0;
     const std::uint32_t grade = raceGrade(race);
     const std::uint32_t age = raceAgeCondition(race);
@@ -167,13 +163,14 @@ std::uint32_t raceEntryFee(std::uint32_t race) {
         case kGradeG2:
             return age == 0 ? 5 : 10;
         default:
-            return (grade == kGrade1600 || grade == kGradeOpen || grade == kGrade500Special || race == 5)
+            return (grade == kGrade1600 || grade == kGradeOpen || grade == kGrade500Special ||
+                    race == race_id::JeanDeChaudenay)
                        ? 3
                        : 1;
     }
 }
 
-std::uint32_t priorityRightOfPlace(std::uint32_t race, std::uint32_t place, std::uint32_t horse) {
+std::uint32_t priorityRightOfPlace(RaceId race, std::uint32_t place, std::uint32_t horse) {
     if (!isValidRaceId(race)) return 0;
     const std::uint32_t code = racePriorityRight(race);
     if (code == 0) return 0;
@@ -187,21 +184,17 @@ std::uint32_t priorityRightOfPlace(std::uint32_t race, std::uint32_t place, std:
     return place < places ? code : 0;
 }
 
-const char* raceGradeNameOf(std::uint32_t race) { return raceGradeName(raceGrade(race)); }
-const char* raceClassShortName(std::uint32_t race) { return raceGradeShortName(raceClass(race)); }
-const char* raceAgeConditionName(std::uint32_t race) { return ageConditionName(raceAgeCondition(race)); }
-const char* raceAgeConditionShortName(std::uint32_t race) {
-    return ageConditionShortName(raceAgeCondition(race));
-}
-const char* raceSexConditionMark(std::uint32_t race) { return sexConditionMark(raceSexCondition(race)); }
-const char* raceEntryKindNameOf(std::uint32_t race) { return raceEntryKindName(raceEntryKind(race)); }
-const char* raceEntryKindMarkOf(std::uint32_t race) { return raceEntryKindMark(raceEntryKind(race)); }
-const char* raceWeightRuleName(std::uint32_t race) { return weightRuleName(raceWeightRule(race)); }
-const char* raceWeightRuleShortName(std::uint32_t race) {
-    return weightRuleHalfWidthName(raceWeightRule(race));
-}
-const char* raceWeightRuleMark(std::uint32_t race) { return weightRuleMark(raceWeightRule(race)); }
-const char* raceMixedLabel(std::uint32_t race) { return mixedRaceMark(isMixedRace(race)); }
-const char* raceSurfaceName(std::uint32_t race) { return surfaceName(raceSurface(race)); }
+const char* raceGradeNameOf(RaceId race) { return raceGradeName(raceGrade(race)); }
+const char* raceClassShortName(RaceId race) { return raceGradeShortName(raceClass(race)); }
+const char* raceAgeConditionName(RaceId race) { return ageConditionName(raceAgeCondition(race)); }
+const char* raceAgeConditionShortName(RaceId race) { return ageConditionShortName(raceAgeCondition(race)); }
+const char* raceSexConditionMark(RaceId race) { return sexConditionMark(raceSexCondition(race)); }
+const char* raceEntryKindNameOf(RaceId race) { return raceEntryKindName(raceEntryKind(race)); }
+const char* raceEntryKindMarkOf(RaceId race) { return raceEntryKindMark(raceEntryKind(race)); }
+const char* raceWeightRuleName(RaceId race) { return weightRuleName(raceWeightRule(race)); }
+const char* raceWeightRuleShortName(RaceId race) { return weightRuleHalfWidthName(raceWeightRule(race)); }
+const char* raceWeightRuleMark(RaceId race) { return weightRuleMark(raceWeightRule(race)); }
+const char* raceMixedLabel(RaceId race) { return mixedRaceMark(isMixedRace(race)); }
+const char* raceSurfaceName(RaceId race) { return surfaceName(raceSurface(race)); }
 
 }  // namespace qv

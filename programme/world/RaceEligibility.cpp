@@ -1,5 +1,6 @@
 #include "programme/world/RaceEligibility.h"
 
+#include "RaceKeys.h"
 #include "game/world/GameState.h"
 #include "programme/world/RaceData.h"
 #include "programme/world/RaceRightHolders.h"
@@ -10,15 +11,15 @@ namespace qv {
 namespace {
 
 constexpr std::uint32_t kAboveEveryClass = 7;
-constexpr std::uint32_t kExchangeRace = 1098;
+constexpr RaceId kExchangeRace = race_id::AllComers;
 
 }  // namespace
 
-bool raceAgeFits(std::uint32_t race, std::uint32_t age) {
+bool raceAgeFits(RaceId race, std::uint32_t age) {
     return isValidRaceId(race) && ageFitsCondition(raceAgeCondition(race), age);
 }
 
-bool raceSexFits(std::uint32_t race, std::uint32_t sex) {
+bool raceSexFits(RaceId race, std::uint32_t sex) {
     return isValidRaceId(race) && sexFitsCondition(raceSexCondition(race), sex);
 }
 
@@ -78,7 +79,7 @@ std::uint32_t horseClassAtRace(std::uint32_t horse, std::uint32_t raceMonth, std
 
 std::uint32_t raceClassFit(std::uint32_t horse, RaceKey key) {
     if (!isValidRaceKey(key) || !isValidHorseId(horse)) return 0;
-    const std::uint32_t race = raceOfKey(key);
+    const RaceId race = raceOfKey(key);
     const std::uint32_t need = raceHorseClass(race);
     const std::uint32_t cls =
         isMainHorseId(horse) ? horseClassAtRace(horse, key.month(), key.week()) : horseClass(horse);
@@ -99,7 +100,7 @@ std::uint32_t raceRightAllows(RaceKey key, std::uint32_t horse) {
 std::uint32_t canEnterRace(RaceKey key, std::uint32_t horse) {
     if (!isValidHorseId(horse) || !isValidRaceKey(key)) return 0;
     if (key.month() == currentMonth() && key.week() == currentWeek()) return 0;
-    const std::uint32_t race = raceOfKey(key);
+    const RaceId race = raceOfKey(key);
     const std::uint32_t age = horseAge(horse) + (isDateBeforeNow(key.month(), key.week()) != 0 ? 1 : 0);
     if (!raceAgeFits(race, age) || !raceSexFits(race, horseSex(horse))) return 0;
     if (isForeignBredHorse(horse) && !isOverseasRaceKey(key) && isMixedRace(race) == 0) return 0;

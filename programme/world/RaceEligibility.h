@@ -10,8 +10,8 @@
 
 namespace qv {
 
-bool raceAgeFits(std::uint32_t race, std::uint32_t age);
-bool raceSexFits(std::uint32_t race, std::uint32_t sex);
+bool raceAgeFits(RaceId race, std::uint32_t age);
+bool raceSexFits(RaceId race, std::uint32_t sex);
 // The same tests on the race's age condition (0 3-year-olds, 1 4-year-olds, 2 4 and up, 3 5 and
 // up) and sex condition (0 any, 1 colts, 2 fillies, 3 none), for a caller that holds the record.
 constexpr bool ageFitsCondition(std::uint32_t condition, std::uint32_t age) {

@@ -29,7 +29,7 @@ constexpr std::uint32_t kOverseasRaceNumbers = 14;
 // around it then finds its key's race in the calendar).
 struct OfferedKey {
     RaceKey key = kNoRaceKey;
-    std::uint32_t race = kNoRace;
+    RaceId race = kNoRace;
     std::uint32_t slot = kNoRaceSlot;  // raceSlotOfKey(key)
 };
 OfferedKey offered;
@@ -47,7 +47,7 @@ struct Search {
 
     // Offers one acceptable race, the key's race; true when the search is over (first-match
     // mode).
-    bool offer(RaceKey key, std::uint32_t race, std::uint32_t slot) {
+    bool offer(RaceKey key, RaceId race, std::uint32_t slot) {
         if (score == nullptr) {
             answer = key;
             return false;
@@ -162,7 +162,7 @@ struct HorseAtWeek {
     // raceEligibility of a key whose race is `race` (a valid id) with the record `record`, for
     // the conditions `met` of HorseFacts::conditionsMet; each fact of the race read from its
     // record once.
-    std::uint32_t eligibility(std::uint32_t race, const std::uint8_t* record, bool overseas, std::uint32_t met) const {
+    std::uint32_t eligibility(RaceId race, const std::uint8_t* record, bool overseas, std::uint32_t met) const {
         const std::uint32_t conditions =
             race_fields::SexCondition::get(record) * 4 + race_fields::AgeCondition::get(record);
         if ((met >> conditions & 1u) == 0) return 0;
@@ -254,7 +254,8 @@ void readWeekRaces(std::uint32_t weekIndex, KeptWeek& kept) {
             if (!held[area]) continue;
             const RaceKey first = makeRaceKey(month, week, day, area, 0, 0);
             for (std::uint32_t number = 0; number < kHomeRaceNumbers; ++number) {
-                const std::uint32_t race = loadLittle<std::uint16_t>(record + weekRecordSlot(area, day, number) * 2);
+                const RaceId race =
+                    RaceId::fromData(loadLittle<std::uint16_t>(record + weekRecordSlot(area, day, number) * 2));
                 if (!isValidRaceId(race)) continue;
                 const std::uint64_t bit = std::uint64_t{1} << out.count;
                 WeekRace& entry = out.races[out.count++];
@@ -262,7 +263,7 @@ void readWeekRaces(std::uint32_t weekIndex, KeptWeek& kept) {
                 entry.key = first;
                 RaceKeyNumberBits::set(entry.key, number);
                 assert(entry.key == makeRaceKey(month, week, day, area, number, 0));
-                entry.race = static_cast<std::uint16_t>(race);
+                entry.race = static_cast<std::uint16_t>(race.number());
                 entry.slot = static_cast<std::uint16_t>(raceSlotOfKey(entry.key));
                 const std::uint8_t* facts = entry.record.data();
                 out.ofConditions[race_fields::SexCondition::get(facts) * 4 + race_fields::AgeCondition::get(facts)] |= bit;
@@ -293,17 +294,18 @@ template <class KeptRace>
 bool areRecordsAsRead(const KeptRace* kept, std::uint32_t count) {
     // Every record compared, the differences gathered without a branch a race; the table's
     // records read where RaceRecordView finds them, its base looked up once.
-    const std::uint8_t* base = raceRecord(0);
-    if (raceRecord(1) != base + kRaceRecordSize) {
+    const std::uint8_t* base = raceRecordAt(0);
+    if (raceRecordAt(1) != base + kRaceRecordSize) {
         const RaceRecordView races;
         for (std::uint32_t i = 0; i < count; ++i) {
-            if (std::memcmp(races.record(kept[i].race), kept[i].record.data(), kRaceRecordSize) != 0) return false;
+            if (std::memcmp(races.record(RaceId::fromData(kept[i].race)), kept[i].record.data(), kRaceRecordSize) != 0)
+                return false;
         }
         return true;
     }
     std::uint64_t differ = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
-        assert(base + kept[i].race * kRaceRecordSize == RaceRecordView().record(kept[i].race));
+        assert(base + kept[i].race * kRaceRecordSize == RaceRecordView().record(RaceId::fromData(kept[i].race)));
         differ |= loadLittle<std::uint64_t>(base + kept[i].race * kRaceRecordSize) ^
                   loadLittle<std::uint64_t>(kept[i].record.data());
     }
@@ -380,13 +382,13 @@ void readOverseasWeek(std::uint32_t weekIndex, std::uint32_t area, KeptOverseasW
     const RaceRecordView races;
     kept.count = 0;
     for (std::uint32_t number = 0; number < kOverseasRaceNumbers; ++number) {
-        const std::uint32_t race = loadLittle<std::uint16_t>(slots + number * 2);
+        const RaceId race = RaceId::fromData(loadLittle<std::uint16_t>(slots + number * 2));
         // The races of an overseas week stand at its first numbers.
         if (!isValidRaceId(race)) break;
         OverseasRace& entry = kept.races[kept.count++];
         std::memcpy(entry.record.data(), races.record(race), kRaceRecordSize);
         entry.key = makeRaceKey(weekIndex / 4, weekIndex % 4, 0, area, number, 0);
-        entry.race = static_cast<std::uint16_t>(race);
+        entry.race = static_cast<std::uint16_t>(race.number());
         entry.slot = static_cast<std::uint16_t>(raceSlotOfKey(entry.key));
         const std::uint8_t* facts = entry.record.data();
         entry.ageCondition = static_cast<std::uint8_t>(race_fields::AgeCondition::get(facts));
@@ -455,14 +457,15 @@ void searchHomeWeek(Search& search, HomeHorse& home, std::uint32_t weekIndex, st
     for (candidates &= races.ofNumbers[numbersSearched(search.flags)]; candidates != 0; candidates &= candidates - 1) {
         const WeekRace& race = races.races[static_cast<std::uint32_t>(std::countr_zero(candidates))];
 #ifndef NDEBUG
-        const std::uint32_t fit = horse.eligibility(race.race, race.record.data(), false, home.conditionsMet(year));
+        const std::uint32_t fit =
+            horse.eligibility(RaceId::fromData(race.race), race.record.data(), false, home.conditionsMet(year));
         assert(fit != 0 && ((search.flags & kFindOwnClass) == 0 || fit == 1));
 #endif
         if (search.plannedCeiling != kNoPlannedCeiling &&
             plannedEntrantCountInSlot(race.slot) > search.plannedCeiling) {
             continue;
         }
-        if (search.offer(race.key.withYear(year), race.race, race.slot)) return;
+        if (search.offer(race.key.withYear(year), RaceId::fromData(race.race), race.slot)) return;
     }
 }
 
@@ -477,7 +480,7 @@ void searchOverseasWeek(Search& search, std::uint32_t weekIndex, std::uint32_t y
         if ((search.grades >> race.grade & 1u) == 0) continue;
         if (!ageFitsCondition(race.ageCondition, year) || !sexFitsCondition(race.sexCondition, sex)) continue;
         if (filly && race.skipsFillies) continue;
-        if (search.offer(race.key.withYear(year), race.race, race.slot)) return;
+        if (search.offer(race.key.withYear(year), RaceId::fromData(race.race), race.slot)) return;
     }
 }
 
@@ -514,7 +517,7 @@ CalendarUnchanged::CalendarUnchanged() {
 }
 CalendarUnchanged::~CalendarUnchanged() { --unchangedHolders; }
 
-std::uint32_t raceOfOfferedKey(RaceKey key) {
+RaceId raceOfOfferedKey(RaceKey key) {
     if (offered.race != kNoRace && key == offered.key) {
         assert(offered.race == raceOfKey(key));
         return offered.race;
@@ -530,11 +533,11 @@ std::uint32_t plannedEntrantsOfOfferedKey(RaceKey key) {
     return plannedEntrantCount(key);
 }
 
-bool isNoFilliesRace(std::uint32_t race) { return raceFinderSkipsFillies(race) != 0; }
+bool isNoFilliesRace(RaceId race) { return raceFinderSkipsFillies(race) != 0; }
 bool isFemaleHorse(std::uint32_t horse) { return horseSex(horse) == 1; }
 
 std::uint32_t raceEligibility(RaceKey key, std::uint32_t horse, std::uint32_t age) {
-    const std::uint32_t race = raceOfKey(key);
+    const RaceId race = raceOfKey(key);
     if (!isValidRaceId(race) || !isValidRaceKey(key) || !isValidHorseId(horse)) {
         // What the checks answer of a key or a horse outside the tables: the age and sex tests
         // refuse an invalid race, the class fit an invalid key or horse.
@@ -546,7 +549,7 @@ std::uint32_t raceEligibility(RaceKey key, std::uint32_t horse, std::uint32_t ag
 }
 
 bool overseasEligibility(RaceKey key, std::uint32_t horse, std::uint32_t age) {
-    const std::uint32_t race = raceOfKey(key);
+    const RaceId race = raceOfKey(key);
     return raceAgeFits(race, age) && raceSexFits(race, horseSex(horse));
 }
 

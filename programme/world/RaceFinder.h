@@ -68,14 +68,14 @@ public:
 // The race of a key, as raceOfKey gives it; while a search offers the key to its score
 // function, the race the search read for it, instead of finding it in the calendar again (the
 // score functions of the planners look up the race of the key they are given).
-std::uint32_t raceOfOfferedKey(RaceKey key);
+RaceId raceOfOfferedKey(RaceKey key);
 // The planned-entrant count of a key, as plannedEntrantCount gives it; while a search offers the
 // key, read at the slot the search keeps with the key's race instead of working it out again.
 std::uint32_t plannedEntrantsOfOfferedKey(RaceKey key);
 
 // The race flag that keeps the finders from offering a race to a filly (an invalid id counts
 // as flagged).
-bool isNoFilliesRace(std::uint32_t race);
+bool isNoFilliesRace(RaceId race);
 bool isFemaleHorse(std::uint32_t horse);
 
 }  // namespace qv

@@ -38,7 +38,7 @@ bool isRaceKeyThisWeek(RaceKey key) { return key.month() == currentMonth() && ke
 
 const char* dayNameOfRaceKey(RaceKey key) { return raceKeyDayName(key.day()); }
 
-std::uint32_t raceOfKey(RaceKey key) { return raceOpenAtKey(key); }
+RaceId raceOfKey(RaceKey key) { return raceOpenAtKey(key); }
 
 std::int32_t weeksToRaceKeyFrom(std::uint32_t month, std::uint32_t week, RaceKey key) {
     std::int32_t weeks = (static_cast<std::int32_t>(key.month()) - static_cast<std::int32_t>(month)) * 4 +

@@ -107,8 +107,53 @@ static_assert(sizeof(RaceKey) == sizeof(std::uint16_t) && std::is_trivially_copy
 
 inline constexpr RaceKey kNoRaceKey = RaceKey::fromData(std::uint16_t{0xFFFF});
 inline constexpr RaceKey kPastureRestKey = RaceKey::fromData(std::uint16_t{0xFFFE});
-inline constexpr std::uint32_t kRaceIdCount = 1562;  // also the none race id
-inline constexpr std::uint32_t kNoRace = 1562;
+
+// A race of the programme: the index of its record in the race data (RCDATA.QVL), 0-1561, and
+// 1562 none. An id is its number alone, the same size and bytes, trivially copied, so that the
+// records and files that hold race ids keep their bytes. Code names the races it names
+// (race_id::JulyGrandPrix in the generated RaceKeys.h, from data/races/keys.tsv), takes the
+// race of a key from the calendar (raceOfKey) and reads an id from data (a record, a file, the
+// calendar's tables) through fromData, the one conversion from a number, which a search for
+// its name lists; number() gives the number back where it is stored, logged or indexes a table.
+//
+// What fromData takes: an unsigned number of at most 32 bits, never a truth value.
+template <typename Number>
+concept RaceIdNumber =
+    std::unsigned_integral<Number> && !std::same_as<Number, bool> && sizeof(Number) <= sizeof(std::uint32_t);
+
+class RaceId {
+public:
+    // As a number, left unset by a declaration without a value; RaceId{} holds 0.
+    constexpr RaceId() = default;
+    // What a switch over races reads, so that its labels are the races' names (case
+    // race_id::Arc:) and never numbers.
+    enum class Value : std::uint32_t {};
+    constexpr operator Value() const { return Value{number_}; }
+
+    friend constexpr bool operator==(RaceId, RaceId) = default;
+    friend constexpr auto operator<=>(RaceId, RaceId) = default;
+
+    // Written as its number (a test's report, a log line), without this header including a stream.
+    template <typename Char, typename Traits>
+    friend std::basic_ostream<Char, Traits>& operator<<(std::basic_ostream<Char, Traits>& out, RaceId race) {
+        return out << race.number_;
+    }
+
+    // The race a number read from data stands for.
+    static constexpr RaceId fromData(RaceIdNumber auto number) { return RaceId(static_cast<std::uint32_t>(number)); }
+    constexpr std::uint32_t number() const { return number_; }
+    // The id as the records and topics keep it, in 16 bits (every id and none fit).
+    constexpr std::uint16_t word() const { return static_cast<std::uint16_t>(number_); }
+
+private:
+    constexpr explicit RaceId(std::uint32_t number) : number_(number) {}
+    std::uint32_t number_;
+};
+
+static_assert(sizeof(RaceId) == sizeof(std::uint32_t) && std::is_trivial_v<RaceId>);
+
+inline constexpr std::uint32_t kRaceIdCount = 1562;  // the races 0-1561
+inline constexpr RaceId kNoRace = RaceId::fromData(kRaceIdCount);
 inline constexpr std::uint32_t kRaceNameIdCount = 1462;
 inline constexpr std::uint32_t kPriorityRankCount = 744;
 inline constexpr std::uint32_t kMaxRaceKeyYear = 7;
@@ -161,7 +206,27 @@ private:
 
 // --- Race id spaces -------------------------------------------------------------------
 
-constexpr bool isValidRaceId(std::uint32_t id) { return (id & 0xFFFFu) < kRaceIdCount; }
+// The race an id addresses: the lookups of a race read the low 16 bits of its id, the width of
+// the records that keep race ids.
+constexpr RaceId addressedRace(RaceId race) { return RaceId::fromData(race.number() & 0xFFFFu); }
+constexpr bool isValidRaceId(RaceId race) { return addressedRace(race).number() < kRaceIdCount; }
+
+// Every race of the programme in id order, for a walk over them all:
+// for (const RaceId race : everyRace()).
+struct EveryRace {
+    struct Iterator {
+        std::uint32_t number;
+        constexpr RaceId operator*() const { return RaceId::fromData(number); }
+        constexpr Iterator& operator++() {
+            ++number;
+            return *this;
+        }
+        friend constexpr bool operator==(Iterator, Iterator) = default;
+    };
+    constexpr Iterator begin() const { return {0}; }
+    constexpr Iterator end() const { return {kRaceIdCount}; }
+};
+constexpr EveryRace everyRace() { return {}; }
 constexpr bool isValidRaceNameId(std::uint32_t id) { return id < kRaceNameIdCount; }
 constexpr bool isValidPriorityRank(std::uint32_t rank) { return rank < kPriorityRankCount; }
 
@@ -208,9 +273,9 @@ constexpr RaceKey makeRaceKey(std::uint32_t month, std::uint32_t week, std::uint
     return key;
 }
 
-// The race at the key's calendar position; 1562 when there is none (also for both special
+// The race at the key's calendar position; none when there is none (also for both special
 // values and every invalid key).
-std::uint32_t raceOfKey(RaceKey key);
+RaceId raceOfKey(RaceKey key);
 
 // --- Week distances (48 weeks a year) ---------------------------------------------------
 

@@ -64,15 +64,13 @@ TableLoad loadRaceNamesFrom(DataFile& file) {
 const char* raceShortName(std::uint32_t raceNameId) { return nameOf(raceNameId, 0); }
 const char* raceLongName(std::uint32_t raceNameId) { return nameOf(raceNameId, 1); }
 
-const char* raceShortNameOf(std::uint32_t raceId) { return raceShortName(raceNameId(raceId)); }
-const char* raceName(std::uint32_t raceId) { return raceLongName(raceNameId(raceId)); }
+const char* raceShortNameOf(RaceId raceId) { return raceShortName(raceNameId(raceId)); }
+const char* raceName(RaceId raceId) { return raceLongName(raceNameId(raceId)); }
 
 const char* raceLongNameInColumn(std::uint32_t raceNameId, int bytes) {
     const char* name = raceLongName(raceNameId);
     return fittedTextCells(name, bytes) <= bytes ? name : raceShortName(raceNameId);
 }
-const char* raceNameInColumn(std::uint32_t raceId, int bytes) {
-    return raceLongNameInColumn(raceNameId(raceId), bytes);
-}
+const char* raceNameInColumn(RaceId raceId, int bytes) { return raceLongNameInColumn(raceNameId(raceId), bytes); }
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "programme/world/RaceKey.h"
 #include "programme/world/RaceTableFile.h"
 
 namespace qv {
@@ -29,14 +30,14 @@ const char* raceShortName(std::uint32_t raceNameId);
 const char* raceLongName(std::uint32_t raceNameId);
 
 // The names of a race by its id (record 0's name for an invalid id).
-const char* raceShortNameOf(std::uint32_t raceId);
-const char* raceName(std::uint32_t raceId);
+const char* raceShortNameOf(RaceId raceId);
+const char* raceName(RaceId raceId);
 
 // The name a column of `bytes` half-width cells prints fitted to that many bytes: the long
 // name, or the short name when even in half width the long one would run over the column.
 // The kit keeps every short name inside the race-name columns of 14.
 inline constexpr int kRaceNameColumnBytes = 14;
 const char* raceLongNameInColumn(std::uint32_t raceNameId, int bytes);
-const char* raceNameInColumn(std::uint32_t raceId, int bytes);
+const char* raceNameInColumn(RaceId raceId, int bytes);
 
 }  // namespace qv

@@ -14,7 +14,8 @@ namespace {
 const std::uint8_t* openBytes(std::uint32_t offset) {
     static std::uint8_t noCalendar[kWeekRecordSize];
     static const bool filled = [] {
-        for (std::uint32_t i = 0; i < kWeekRecordSize; i += 2) storeLittle<std::uint16_t>(noCalendar + i, 1562);
+        for (std::uint32_t i = 0; i < kWeekRecordSize; i += 2)
+            storeLittle<std::uint16_t>(noCalendar + i, kNoRace.word());
         return true;
     }();
     static const std::uint8_t kNoVenue[2] = {61, 0};
@@ -45,11 +46,11 @@ bool isOpenTablePosition(std::uint32_t area, std::uint32_t month, std::uint32_t 
     return number < 14;
 }
 
-std::uint32_t raceOpenAt(std::uint32_t area, std::uint32_t month, std::uint32_t week,
-                         std::uint32_t day, std::uint32_t number) {
+RaceId raceOpenAt(std::uint32_t area, std::uint32_t month, std::uint32_t week, std::uint32_t day,
+                  std::uint32_t number) {
     if (!isOpenTablePosition(area, month, week, day, number)) return kNoRace;
     const std::uint8_t* record = openWeekRecord(weekRecordIndex(month, week));
-    return loadLittle<std::uint16_t>(record + weekRecordSlot(area, day, number) * 2);
+    return RaceId::fromData(loadLittle<std::uint16_t>(record + weekRecordSlot(area, day, number) * 2));
 }
 
 namespace {
@@ -72,10 +73,10 @@ constinit YearlessRaceKeyValues<openOffsetOfKey> openOffsetsOfKeys;
 
 }  // namespace
 
-std::uint32_t raceOpenAtKey(RaceKey key) {
+RaceId raceOpenAtKey(RaceKey key) {
     const std::uint16_t offset = openOffsetsOfKeys(key);
     if (offset == kNoOpenOffset) return kNoRace;
-    return loadLittle<std::uint16_t>(openBytes(offset));
+    return RaceId::fromData(loadLittle<std::uint16_t>(openBytes(offset)));
 }
 
 RaceKey raceKeyAt(std::uint32_t area, std::uint32_t month, std::uint32_t week, std::uint32_t day,

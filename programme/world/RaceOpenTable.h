@@ -35,11 +35,10 @@ constexpr std::uint32_t weekRecordSlot(std::uint32_t area, std::uint32_t day, st
 
 bool isOpenTablePosition(std::uint32_t area, std::uint32_t month, std::uint32_t week,
                          std::uint32_t day, std::uint32_t number);
-// The RaceId at the position; 1562 when the position is not valid.
-std::uint32_t raceOpenAt(std::uint32_t area, std::uint32_t month, std::uint32_t week,
-                         std::uint32_t day, std::uint32_t number);
+// The race at the position; none when the position is not valid.
+RaceId raceOpenAt(std::uint32_t area, std::uint32_t month, std::uint32_t week, std::uint32_t day, std::uint32_t number);
 // raceOpenAt of the position a key names (its area, month, week, day and number).
-std::uint32_t raceOpenAtKey(RaceKey key);
+RaceId raceOpenAtKey(RaceKey key);
 // The position's key (year 0) when a race runs there, else 0xFFFF.
 RaceKey raceKeyAt(std::uint32_t area, std::uint32_t month, std::uint32_t week, std::uint32_t day,
                   std::uint32_t number);

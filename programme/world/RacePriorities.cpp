@@ -45,7 +45,7 @@ std::uint32_t racePriorityRank(std::uint32_t raceNameId) {
     return kNoPriorityRank;
 }
 
-std::uint32_t racePriorityRankOf(std::uint32_t raceId) { return racePriorityRank(raceNameId(raceId)); }
+std::uint32_t racePriorityRankOf(RaceId raceId) { return racePriorityRank(raceNameId(raceId)); }
 
 const char* racePriorityName(std::uint32_t position) {
     if (!isValidPriorityRank(position)) return "なし"_sj;
@@ -53,19 +53,19 @@ const char* racePriorityName(std::uint32_t position) {
 }
 
 const std::uint8_t* priorityRaceEntry(std::uint32_t position) {
-    static const std::uint8_t kNoRaceEntry[2] = {static_cast<std::uint8_t>(kNoRace & 0xFF),
-                                                 static_cast<std::uint8_t>(kNoRace >> 8)};
+    static const std::uint8_t kNoRaceEntry[2] = {static_cast<std::uint8_t>(kNoRace.number() & 0xFF),
+                                                 static_cast<std::uint8_t>(kNoRace.number() >> 8)};
     if (!priorityLoaded()) return kNoRaceEntry;
     if (!isValidPriorityRank(position)) position = 0;
     if (position >= kPriorityRaceCount) return kNoRaceEntry;
     return RacePriority.data() + kPriorityRaceListOffset + position * 2;
 }
 
-std::uint32_t racePriorityEntry(std::uint32_t position) {
-    return loadLittle<std::uint16_t>(priorityRaceEntry(position));
+RaceId racePriorityEntry(std::uint32_t position) {
+    return RaceId::fromData(loadLittle<std::uint16_t>(priorityRaceEntry(position)));
 }
 
-std::uint32_t findPriorityRank(std::uint32_t raceId) {
+std::uint32_t findPriorityRank(RaceId raceId) {
     if (!isValidRaceId(raceId)) return kPriorityRaceCount;
     std::uint32_t first = 0;
     std::uint32_t end = 0;
@@ -76,7 +76,7 @@ std::uint32_t findPriorityRank(std::uint32_t raceId) {
         default: return kPriorityRaceCount;
     }
     for (std::uint32_t position = first; position < end; ++position) {
-        if (racePriorityEntry(position) == (raceId & 0xFFFFu)) return position;
+        if (racePriorityEntry(position) == addressedRace(raceId)) return position;
     }
     return kPriorityRaceCount;
 }

@@ -32,15 +32,15 @@ const std::uint8_t* priorityNameEntry(std::uint32_t position);
 std::uint32_t priorityNameIdAt(std::uint32_t position);
 // The first position holding the name id; 744 when the id is not valid or absent.
 std::uint32_t racePriorityRank(std::uint32_t raceNameId);
-std::uint32_t racePriorityRankOf(std::uint32_t raceId);
+std::uint32_t racePriorityRankOf(RaceId raceId);
 // The long name at a position; "なし" for a position of 744 or more.
 const char* racePriorityName(std::uint32_t position);
 // Race-list positions 0-621; a position of 744 or more reads position 0; 622-743 have no race
-// (1562).
+// (none).
 const std::uint8_t* priorityRaceEntry(std::uint32_t position);
-std::uint32_t racePriorityEntry(std::uint32_t position);
+RaceId racePriorityEntry(std::uint32_t position);
 // The race-list position of a graded race within its grade's band; 622 when absent.
-std::uint32_t findPriorityRank(std::uint32_t raceId);
+std::uint32_t findPriorityRank(RaceId raceId);
 
 // The finder filter of the plan-list build: 1 for a key whose race is ＧⅢ or better.
 std::uint32_t gradedRaceFilter(RaceKey key);

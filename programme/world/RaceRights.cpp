@@ -1,5 +1,6 @@
 #include "programme/world/RaceRights.h"
 
+#include "RaceKeys.h"
 #include "engine/GlobalBlocks.h"
 #include "game/world/GameState.h"
 #include "programme/world/RaceKey.h"
@@ -14,11 +15,14 @@ struct RightPeriod {
     std::uint8_t kind;
     std::uint8_t firstWeek;
     std::uint8_t lastWeek;
-    std::uint16_t race;
+    RaceId race;
 };
 constexpr RightPeriod kRightPeriods[] = {
-    {0, 10, 15, 774},  {0, 16, 22, 905}, {0, 34, 40, 1224}, {1, 10, 14, 761},  {1, 15, 21, 890},
-    {1, 35, 38, 1184}, {2, 17, 19, 858}, {3, 24, 27, 1000}, {3, 40, 43, 1280}, {3, 44, 47, 1357},
+    {0, 10, 15, race_id::ColtsFirstLeg},    {0, 16, 22, race_id::ColtsSecondLeg},
+    {0, 34, 40, race_id::ColtsFinalLeg},    {1, 10, 14, race_id::FilliesFirstLeg},
+    {1, 15, 21, race_id::FilliesSecondLeg}, {1, 35, 38, race_id::FilliesFinalLeg},
+    {2, 17, 19, race_id::ClassicMile},      {3, 24, 27, race_id::JulyGrandPrix},
+    {3, 40, 43, race_id::InternationalCup}, {3, 44, 47, race_id::DecemberGrandPrix},
 };
 
 }  // namespace
@@ -28,7 +32,7 @@ std::uint8_t* raceRightList(std::uint32_t start) {
     return RaceRightMem.data() + 2 * (start < kRaceRightPlaces ? start : 0);
 }
 
-std::uint32_t currentRightRace(std::uint32_t kind) {
+RaceId currentRightRace(std::uint32_t kind) {
     const std::uint32_t week = currentMonth() * 4 + currentWeek();
     for (const RightPeriod& period : kRightPeriods) {
         if (period.kind == kind && period.firstWeek <= week && week <= period.lastWeek) return period.race;

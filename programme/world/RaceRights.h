@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "programme/world/RaceKey.h"
+
 namespace qv {
 
 inline constexpr std::uint32_t kRaceRightPlaces = 37;
@@ -28,8 +30,8 @@ inline constexpr std::uint32_t kRaceRightListStart[kRaceRightKinds + 1] = {0, 9,
 std::uint8_t* raceRightList(std::uint32_t start);
 
 // The race id the right of that kind (0-3) leads to in the period that holds the current
-// week; 1562 outside its periods or for another kind.
-std::uint32_t currentRightRace(std::uint32_t kind);
+// week; none outside its periods or for another kind.
+RaceId currentRightRace(std::uint32_t kind);
 
 // Empty the list's places and clear the kind's flag of the main table's horses that are
 // neither retired nor at stud.

@@ -42,7 +42,7 @@ RaceKey firstRaceWithoutReferenceTime() {
                     for (std::uint32_t number = 0; number < numbers; ++number) {
                         const RaceKey key = raceKeyAt(area, month, week, day, number);
                         if (isRaceKeyNone(key)) continue;
-                        const std::uint32_t race = raceOfKey(key);
+                        const RaceId race = raceOfKey(key);
                         const std::uint32_t time = recordTimeOfTrack(
                             raceKeyTrack(key), raceSurface(race), raceDistanceIndexOf(race), nullptr);
                         if (time == kNoReferenceTime) return key;

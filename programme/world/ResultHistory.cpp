@@ -215,7 +215,7 @@ std::uint32_t resultPlaceOf(RaceKey key, std::uint32_t horse, std::uint32_t year
 bool isResultEmpty(RaceKey key, std::uint32_t yearsAgo) { return resultRunnerCount(key, yearsAgo) == 0; }
 
 std::uint32_t resultTimeAt(RaceKey key, std::uint32_t place, std::uint32_t yearsAgo) {
-    const std::uint32_t race = raceOfKey(key);
+    const RaceId race = raceOfKey(key);
     const std::uint32_t reference =
         recordTimeOfTrack(raceKeyTrack(key), raceSurface(race), raceDistanceIndexOf(race), nullptr);
     return static_cast<std::uint32_t>(static_cast<std::int64_t>(reference) + resultTimeOffsetAt(key, place, yearsAgo));
@@ -300,7 +300,7 @@ std::uint32_t collectHorseRaces(std::uint32_t horse, RaceKey* outKeys, ResultCal
 std::uint32_t horseRacesByPriority(std::uint32_t horse, std::uint16_t* outRaceIds,
                                    ResultCallback callback, bool includeLatest, bool thisSeasonOnly) {
     if (isPublicOrOceaniaHorseId(horse)) {
-        outRaceIds[0] = static_cast<std::uint16_t>(kNoRace);
+        outRaceIds[0] = static_cast<std::uint16_t>(kNoRace.number());
         return 0;
     }
     std::array<std::uint32_t, kMaxChainResults> ranks{};
@@ -309,15 +309,15 @@ std::uint32_t horseRacesByPriority(std::uint32_t horse, std::uint16_t* outRaceId
     walkChain(horse, [&](RaceKey key, std::uint32_t place, std::uint32_t yearsAgo) {
         if (thisSeasonOnly && yearsAgo != 0) return false;
         if (!(first && !includeLatest) && accepts(callback, horse, key, place, yearsAgo)) {
-            const std::uint32_t race = raceOfKey(key);
-            outRaceIds[count] = static_cast<std::uint16_t>(race);
+            const RaceId race = raceOfKey(key);
+            outRaceIds[count] = static_cast<std::uint16_t>(race.number());
             ranks[count] = racePriorityRankOf(race);
             ++count;
         }
         first = false;
         return true;
     });
-    outRaceIds[count] = static_cast<std::uint16_t>(kNoRace);
+    outRaceIds[count] = static_cast<std::uint16_t>(kNoRace.number());
     if (count == 0) return 0;
 
     mergeSortK32P16P8(1, count, compareUnsigned, ranks.data(), outRaceIds, nullptr);
@@ -326,7 +326,7 @@ std::uint32_t horseRacesByPriority(std::uint32_t horse, std::uint16_t* outRaceId
         if (kept > 0 && outRaceIds[kept - 1] == outRaceIds[i]) continue;
         outRaceIds[kept++] = outRaceIds[i];
     }
-    outRaceIds[kept] = static_cast<std::uint16_t>(kNoRace);
+    outRaceIds[kept] = static_cast<std::uint16_t>(kNoRace.number());
     return kept;
 }
 

@@ -131,7 +131,7 @@ std::uint32_t countHorseResults(std::uint32_t horse, ResultCallback callback);
 // The accepted chain keys (all without a callback), newest first, into outKeys (room for
 // kMaxChainResults); returns their number.
 std::uint32_t collectHorseRaces(std::uint32_t horse, RaceKey* outKeys, ResultCallback callback);
-// The distinct RaceIds of the accepted races, most prestigious name first, ended by 1562
+// The distinct RaceIds of the accepted races, most prestigious name first, ended by none
 // (outRaceIds has room for kMaxChainResults + 1); returns their number.
 std::uint32_t horseRacesByPriority(std::uint32_t horse, std::uint16_t* outRaceIds,
                                    ResultCallback callback, bool includeLatest, bool thisSeasonOnly);

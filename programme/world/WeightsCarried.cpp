@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "RaceKeys.h"
 #include "engine/IntMath.h"
 #include "game/world/GameState.h"
 #include "programme/world/RaceData.h"
@@ -27,16 +28,18 @@ bool isLocalNovember(std::uint32_t month, std::uint32_t area) { return month == 
 
 // The named races that weigh four-year-olds lighter, and by how much.
 struct RaceAllowance {
-    std::uint16_t race;
+    RaceId race;
     std::uint8_t kg;
 };
 constexpr RaceAllowance kFourYearOldRaces[] = {
-    {943, 2}, {1003, 2}, {981, 2}, {1060, 2}, {866, 4}, {961, 4},
-    {898, 4}, {876, 4},  {919, 4}, {886, 5},  {938, 5}, {1000, 5},
+    {race_id::HakodateKinen, 2}, {race_id::NiigataNippoSho, 2},      {race_id::NadaStakes, 2},
+    {race_id::TokiStakes, 2},    {race_id::OwariStakes, 4},          {race_id::TanabataSho, 4},
+    {race_id::JuneStakes, 4},    {race_id::SpringSprint, 4},         {race_id::SpringMile, 4},
+    {race_id::KeyakiStakes, 5},  {race_id::HanshinInternational, 5}, {race_id::JulyGrandPrix, 5},
 };
 
 // 定量: what a four-year-old carries less; in the races open to older horses by the season.
-std::uint32_t fourYearOldAllowance(std::uint32_t race, std::uint32_t area, std::uint32_t month) {
+std::uint32_t fourYearOldAllowance(RaceId race, std::uint32_t area, std::uint32_t month) {
     for (const RaceAllowance& named : kFourYearOldRaces) {
         if (named.race == race) return named.kg;
     }
@@ -107,14 +110,14 @@ using PlacePoints = std::uint32_t[3][4];
 constexpr PlacePoints kLatestPoints = {{100, 50, 25, 10}, {40, 20, 10, 0}, {20, 10, 0, 0}};
 constexpr PlacePoints kPreviousPoints = {{50, 25, 10, 4}, {20, 10, 4, 0}, {10, 5, 0, 0}};
 
-std::uint32_t resultPoints(const PlacePoints& points, std::uint32_t race, const CareerResult& result) {
+std::uint32_t resultPoints(const PlacePoints& points, RaceId race, const CareerResult& result) {
     const std::uint32_t grade = raceGrade(race);
     const std::uint32_t ranGrade = raceGrade(raceOfKey(result.key));
     const std::uint32_t row = grade < ranGrade ? 0 : (grade == ranGrade ? 1 : 2);
     return points[row][std::min<std::uint32_t>(result.place, 3)];
 }
 
-std::uint32_t sumOfRatings(std::uint32_t race, const std::uint16_t* horses, std::uint32_t count) {
+std::uint32_t sumOfRatings(RaceId race, const std::uint16_t* horses, std::uint32_t count) {
     std::uint32_t sum = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
         if (isValidHorseId(horses[i])) sum += handicapRating(race, horses[i]);
@@ -156,7 +159,7 @@ std::uint32_t ageWeight(std::uint32_t horse, std::uint32_t area) {
     return std::max<std::uint32_t>(kg, 53);
 }
 
-std::uint32_t fixedWeight(std::uint32_t race, std::uint32_t area, std::uint32_t horse) {
+std::uint32_t fixedWeight(RaceId race, std::uint32_t area, std::uint32_t horse) {
     const std::uint32_t month = currentMonth();
     const std::uint32_t age = horseAge(horse);
     std::uint32_t kg = raceBaseWeight(race);
@@ -166,19 +169,19 @@ std::uint32_t fixedWeight(std::uint32_t race, std::uint32_t area, std::uint32_t 
     return clampWeight(kg);
 }
 
-std::uint32_t gradedSpecialWeight(std::uint32_t race, std::uint32_t area, std::uint32_t horse) {
+std::uint32_t gradedSpecialWeight(RaceId race, std::uint32_t area, std::uint32_t horse) {
     const std::uint32_t kg = fixedWeight(race, area, horse);
     const std::uint32_t detail = raceWeightDetail(race);
     if (isPublicHorseId(horse) || detail == 0) return kg;
     return kg + weightIncrement(detail, horseClassEarnings(horse), horseBestGradeOlder(horse), horseAge(horse));
 }
 
-std::uint32_t specialWeight(std::uint32_t race, std::uint32_t area, std::uint32_t horse) {
+std::uint32_t specialWeight(RaceId race, std::uint32_t area, std::uint32_t horse) {
     if (raceHorseClass(race) < kOpenClass) return clampWeight(ageWeight(horse, area));
     return clampWeight(gradedSpecialWeight(race, area, horse));
 }
 
-std::uint32_t weightByRule(std::uint32_t race, std::uint32_t area, std::uint32_t horse) {
+std::uint32_t weightByRule(RaceId race, std::uint32_t area, std::uint32_t horse) {
     switch (raceWeightRule(race)) {
         case 0: return specialWeight(race, area, horse);
         case 1: return fixedWeight(race, area, horse);
@@ -187,7 +190,7 @@ std::uint32_t weightByRule(std::uint32_t race, std::uint32_t area, std::uint32_t
     }
 }
 
-std::uint32_t handicapRating(std::uint32_t race, std::uint32_t horse) {
+std::uint32_t handicapRating(RaceId race, std::uint32_t horse) {
     std::uint32_t rating = std::min<std::uint32_t>(300, horseClassEarnings(horse) / 100);
     // The latest result and the one before it; other tables keep no results.
     if (isMainOrAbroadHorseId(horse)) {
@@ -200,7 +203,7 @@ std::uint32_t handicapRating(std::uint32_t race, std::uint32_t horse) {
     return rating + std::min<std::uint32_t>(100, horseAbility(horse));
 }
 
-std::uint32_t handicapWeight(std::uint32_t horse, std::uint32_t race, std::uint32_t sum, std::uint32_t rating,
+std::uint32_t handicapWeight(std::uint32_t horse, RaceId race, std::uint32_t sum, std::uint32_t rating,
                              std::uint32_t count) {
     const std::uint32_t runners = count == 0 ? 1 : count;
     const std::uint32_t mean = sum / runners;
@@ -214,7 +217,7 @@ std::uint32_t handicapWeight(std::uint32_t horse, std::uint32_t race, std::uint3
     return kg;
 }
 
-std::uint32_t handicapFromEntries(std::uint32_t slot, std::uint32_t race, std::uint32_t horse) {
+std::uint32_t handicapFromEntries(std::uint32_t slot, RaceId race, std::uint32_t horse) {
     const std::uint32_t count = std::min(copyWeeklyEntrants(slot, nullptr, nullptr), kEntrantPositions);
     std::uint32_t sum = 0;
     for (std::uint32_t position = 0; position < count; ++position) {
@@ -224,13 +227,11 @@ std::uint32_t handicapFromEntries(std::uint32_t slot, std::uint32_t race, std::u
     return handicapWeight(horse, race, sum, handicapRating(race, horse), count);
 }
 
-std::uint32_t handicapForField(std::uint32_t race, std::uint32_t horse, const std::uint16_t* horses,
-                               std::uint32_t count) {
+std::uint32_t handicapForField(RaceId race, std::uint32_t horse, const std::uint16_t* horses, std::uint32_t count) {
     return handicapWeight(horse, race, sumOfRatings(race, horses, count), handicapRating(race, horse), count);
 }
 
-void handicapWeightsOfField(std::uint32_t race, const std::uint16_t* horses, std::uint32_t* outWeights,
-                            std::uint32_t count) {
+void handicapWeightsOfField(RaceId race, const std::uint16_t* horses, std::uint32_t* outWeights, std::uint32_t count) {
     const std::uint32_t sum = sumOfRatings(race, horses, count);
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint32_t horse = horses[i];
@@ -239,7 +240,7 @@ void handicapWeightsOfField(std::uint32_t race, const std::uint16_t* horses, std
     }
 }
 
-void fieldWeights(std::uint32_t race, std::uint32_t area, const std::uint16_t* horses, std::uint32_t* outWeights,
+void fieldWeights(RaceId race, std::uint32_t area, const std::uint16_t* horses, std::uint32_t* outWeights,
                   std::uint32_t count) {
     if (raceWeightRule(race) == 3) {
         handicapWeightsOfField(race, horses, outWeights, count);
@@ -248,7 +249,7 @@ void fieldWeights(std::uint32_t race, std::uint32_t area, const std::uint16_t* h
     for (std::uint32_t i = 0; i < count; ++i) outWeights[i] = weightByRule(race, area, horses[i]);
 }
 
-std::uint32_t weightCarried(std::uint32_t slot, std::uint32_t race, std::uint32_t horse, const std::uint16_t* horses,
+std::uint32_t weightCarried(std::uint32_t slot, RaceId race, std::uint32_t horse, const std::uint16_t* horses,
                             std::uint32_t count) {
     if (raceWeightRule(race) != 3) return weightByRule(race, weeklySlotArea(slot), horse);
     return horses == nullptr ? handicapFromEntries(slot, race, horse) : handicapForField(race, horse, horses, count);

@@ -159,7 +159,7 @@ std::uint32_t trackPictureC(std::uint32_t track, std::uint32_t flag) {
     }
 }
 
-std::uint32_t sceneryKind(std::uint32_t track, std::uint32_t turf, std::uint32_t race) {
+std::uint32_t sceneryKind(std::uint32_t track, std::uint32_t turf, RaceId race) {
     if (!validTrack(track)) return 0;
     const bool onTurf = turf != 0;
     switch (track) {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "programme/world/RaceKey.h"
+
 namespace qv {
 
 class DataFile;
@@ -65,7 +67,7 @@ std::uint32_t trackPictureB(std::uint32_t track, std::uint32_t flag);
 std::uint32_t trackPictureC(std::uint32_t track, std::uint32_t flag);
 
 // Scenery kind 0-22 of a track's course; turf is 1 on turf, 0 on dirt.
-std::uint32_t sceneryKind(std::uint32_t track, std::uint32_t turf, std::uint32_t race);
+std::uint32_t sceneryKind(std::uint32_t track, std::uint32_t turf, RaceId race);
 std::uint32_t sceneryLayerSet(std::uint32_t kind);
 // Pictures 1-6 of a kind.
 std::uint32_t sceneryPicture(std::uint32_t kind, std::uint32_t picture);

@@ -98,7 +98,7 @@ RaceKey LastRaceResult::resultRaceKey() const {
     raceObject().conditionsRaceKey(&key);
     return key;
 }
-std::uint32_t LastRaceResult::resultRaceId() const { return currentRaceId(); }
+RaceId LastRaceResult::resultRaceId() const { return currentRaceId(); }
 std::uint32_t LastRaceResult::resultRaceKind() const { return raceObject().raceArea(); }
 std::uint32_t LastRaceResult::resultRaceIsOverseas() const { return raceObject().raceIsOverseas(); }
 const char* LastRaceResult::resultRaceName() const { return raceObject().raceNameText(); }

@@ -37,7 +37,7 @@ public:
     const char* resultJockeyNameOfRunner(std::uint32_t runner) const;
     std::uint32_t resultJockeyAtPlaceOf(std::uint32_t place) const;
     RaceKey resultRaceKey() const;
-    std::uint32_t resultRaceId() const;
+    RaceId resultRaceId() const;
     std::uint32_t resultRaceKind() const;
     std::uint32_t resultRaceIsOverseas() const;
     const char* resultRaceName() const;

@@ -12,7 +12,7 @@ namespace qv {
 namespace {
 
 struct CurrentRace {
-    std::uint16_t raceId = kNoRace;
+    RaceId raceId = kNoRace;  // as 16 bits keep it
     std::uint8_t weather = 0;
     std::uint8_t going = 0;
     std::uint8_t number = 0;
@@ -53,7 +53,7 @@ const char* RaceConditions::raceTitle() const {
 
 void RaceConditions::storePaceBase() { current.paceBase = racePaceBase(); }
 
-void RaceConditions::setRaceId(std::uint32_t race) { current.raceId = static_cast<std::uint16_t>(race); }
+void RaceConditions::setRaceId(RaceId race) { current.raceId = RaceId::fromData(race.word()); }
 void RaceConditions::setRaceSeed(std::uint32_t seed) { current.seed = seed; }
 void RaceConditions::setRaceTrack(std::uint32_t track) { current.track = static_cast<std::uint16_t>(track); }
 void RaceConditions::setRaceSurface(std::uint32_t surface) { current.surface = static_cast<std::uint8_t>(surface); }
@@ -102,10 +102,10 @@ std::uint32_t ProgrammeRaceConditions::raceIsOpenOrBetter() const {
 bool ProgrammeRaceConditions::isRaceAtAttendedTrack() const { return attendedTrack_ == current.track; }
 
 void ProgrammeRaceConditions::setRaceFromKey(RaceKey key) {
-    const std::uint32_t race = raceOfKey(key);
+    const RaceId race = raceOfKey(key);
     key_ = key;
     setRaceId(race);
-    setRaceSeed(race & 0xFFFF);
+    setRaceSeed(race.word());
     current.programme = 1;
     setRaceName(raceShortNameOf(race));
     setRaceTrack(raceKeyTrack(key));
@@ -123,7 +123,7 @@ ProgrammeRaceConditions& programmeRaceConditions() {
     return conditions;
 }
 
-std::uint32_t currentRaceId() { return current.raceId; }
+RaceId currentRaceId() { return current.raceId; }
 std::uint32_t currentRaceWeather() { return current.weather; }
 std::uint32_t currentRaceGoing() { return current.going; }
 std::uint32_t currentRaceNumber() { return current.number; }

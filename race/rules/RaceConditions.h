@@ -35,7 +35,7 @@ public:
     void storePaceBase();
 
     // Setters of the current-race state; each stores its value as it stands.
-    void setRaceId(std::uint32_t race);
+    void setRaceId(RaceId race);
     void setRaceSeed(std::uint32_t seed);
     void setRaceTrack(std::uint32_t track);
     void setRaceSurface(std::uint32_t surface);
@@ -82,7 +82,7 @@ RaceConditions& standAloneRaceConditions();
 ProgrammeRaceConditions& programmeRaceConditions();
 
 // --- The current-race state -----------------------------------------------------------------
-std::uint32_t currentRaceId();
+RaceId currentRaceId();
 std::uint32_t currentRaceWeather();
 std::uint32_t currentRaceGoing();
 std::uint32_t currentRaceNumber();

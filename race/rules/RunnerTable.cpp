@@ -564,7 +564,7 @@ void ProgrammeRunnerTable::runnerLatestRaceKey(RaceKey* out, std::uint32_t i) co
     const std::uint32_t horse = runnerHorse(i);
     *out = isMainOrAbroadHorseId(horse) ? horseLatestResult(horse) : kNoRaceKey;
 }
-std::uint32_t ProgrammeRunnerTable::runnerLatestRaceId(std::uint32_t i) const {
+RaceId ProgrammeRunnerTable::runnerLatestRaceId(std::uint32_t i) const {
     RaceKey key = kNoRaceKey;
     runnerLatestRaceKey(&key, i);
     return isValidRaceKey(key) ? raceOfKey(key) : kNoRace;
@@ -643,11 +643,11 @@ bool raceIsLocal() { return field.race != nullptr && field.race->raceIsLocalTrac
 bool onlyUnwonIsThisRace(std::initializer_list<std::uint32_t (*)(std::uint16_t*)> lists) {
     std::uint16_t races[kPriorityRankCount];
     std::uint32_t total = 0;
-    std::uint32_t last = kNoRace;
+    RaceId last = kNoRace;
     for (auto list : lists) {
         const std::uint32_t n = list(races);
         total += n;
-        if (n != 0) last = races[n - 1];
+        if (n != 0) last = RaceId::fromData(races[n - 1]);
     }
     return total == 1 && last == currentRaceId();
 }

@@ -48,7 +48,7 @@ public:
     virtual bool hasPlayersRunner() const { return false; }
     virtual std::uint32_t firstPlayersRunner() const { return kNoRunner; }
     virtual void runnerLatestRaceKey(RaceKey* out, std::uint32_t) const { *out = kNoRaceKey; }
-    virtual std::uint32_t runnerLatestRaceId(std::uint32_t) const { return kNoRace; }
+    virtual RaceId runnerLatestRaceId(std::uint32_t) const { return kNoRace; }
     virtual std::uint32_t runnerLatestPlace(std::uint32_t) const { return 16; }
     virtual std::uint32_t runnerLatestPopularity(std::uint32_t) const { return 16; }
     virtual std::uint32_t runnerLatestRunClass(std::uint32_t) const { return 4; }
@@ -97,7 +97,7 @@ public:
     bool hasPlayersRunner() const override;
     std::uint32_t firstPlayersRunner() const override;
     void runnerLatestRaceKey(RaceKey* out, std::uint32_t i) const override;
-    std::uint32_t runnerLatestRaceId(std::uint32_t i) const override;
+    RaceId runnerLatestRaceId(std::uint32_t i) const override;
     std::uint32_t runnerLatestPlace(std::uint32_t i) const override;
     std::uint32_t runnerLatestPopularity(std::uint32_t i) const override;
     std::uint32_t runnerLatestRunClass(std::uint32_t i) const override;

@@ -25,7 +25,7 @@ std::uint32_t courseMapLampBits(bool europe) {
     findPlanRacesByFlags(region.planFlag, keys.data());
     for (const RaceKey key : keys) {
         if (!isValidRaceKey(key)) break;
-        const std::uint32_t race = raceOfKey(key);
+        const RaceId race = raceOfKey(key);
         if (raceWinsAtRank(findPriorityRank(race)) != 0) continue;
         const std::uint32_t track = raceTrackId(race);
         // A race at a course off this map changes no lamp.

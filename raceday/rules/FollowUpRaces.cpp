@@ -69,7 +69,7 @@ bool openColtFirstTwo(std::uint32_t h, std::uint32_t p) { return p <= 1 && isOpe
 // The rules of main-table horses in home races: the first row of the race whose condition
 // holds gives the bands of the winner, of places 1 to middleLast, and of the later places.
 struct FollowUpRule {
-    std::uint16_t race;
+    RaceId race;
     bool (*holds)(std::uint32_t horse, std::uint32_t place);
     std::uint8_t middleLast;
     Bands first, middle, later;
@@ -85,82 +85,88 @@ constexpr Bands kOpenColtFirstTwo = {{{race_key::RadioTanpaHai, 70}, {race_key::
 
 // clang-format off
 constexpr FollowUpRule kFollowUpRules[] = {
-    {746, trialStayer, 2, only(race_key::ClassicMile), only(race_key::ClassicMile), kNoFollowUp},
-    {761, earnedSprinter, 3,
+    {race_id::CrystalCup, trialStayer, 2, only(race_key::ClassicMile), only(race_key::ClassicMile), kNoFollowUp},
+    {race_id::FilliesFirstLeg, earnedSprinter, 3,
      {{{race_key::FilliesSecondLeg, 95}, {race_key::ClassicMile, 5}}},
      {{{race_key::FilliesSecondLeg, 70}, {race_key::ClassicMile, 30}}},
      {{{race_key::FilliesSecondLeg, 40}, {race_key::ClassicMile, 40}, {kNone, 20}}}},
-    {761, earnedMiler, 3,
+    {race_id::FilliesFirstLeg, earnedMiler, 3,
      only(race_key::FilliesSecondLeg),
      {{{race_key::FilliesSecondLeg, 90}, {race_key::SankeiSportsFillies, 10}}},
      {{{race_key::FilliesSecondLeg, 40}, {race_key::SankeiSportsFillies, 40}, {race_key::SweetPeaStakes, 20}}}},
-    {774, earnedStayer, 3,
+    {race_id::ColtsFirstLeg, earnedStayer, 3,
      only(race_key::ColtsSecondLeg),
      {{{race_key::ColtsSecondLeg, 90}, {race_key::AobaSho, 10}}},
      {{{race_key::ColtsSecondLeg, 40}, {race_key::AobaSho, 40}, {race_key::PrincipalStakes, 20}}}},
-    {794, foreignBredStayer, 2, only(race_key::ClassicMile), only(race_key::ClassicMile), only(race_key::ClassicMile)},
-    {822, richSpeedster, 2, only(race_key::SpringMile), only(race_key::SpringMile), only(race_key::SpringMile)},
-    {822, richStayer, 2, only(race_key::JulyGrandPrix), only(race_key::JulyGrandPrix), only(race_key::JulyGrandPrix)},
-    {858, stayingColt, 2,
+    {race_id::NewZealandTrophy, foreignBredStayer, 2,
+     only(race_key::ClassicMile), only(race_key::ClassicMile), only(race_key::ClassicMile)},
+    {race_id::SpringShield, richSpeedster, 2,
+     only(race_key::SpringMile), only(race_key::SpringMile), only(race_key::SpringMile)},
+    {race_id::SpringShield, richStayer, 2,
+     only(race_key::JulyGrandPrix), only(race_key::JulyGrandPrix), only(race_key::JulyGrandPrix)},
+    {race_id::ClassicMile, stayingColt, 2,
      {{{race_key::MainichiOkan, 45}, {race_key::SwanStakes, 50}, {race_key::SpringMile, 5}}},
      {{{race_key::AsahiChallengeCup, 30}, {race_key::SwanStakes, 65}, {race_key::MainichiOkan, 5}}},
      kNoFollowUp},
-    {858, stayingFilly, 2, kFilliesFrom858, kFilliesPlacedFrom858, kNoFollowUp},
-    {890, earnedStayer, 2, kFilliesFrom858, kFilliesPlacedFrom858, kNoFollowUp},
-    {905, earnedStayer, 2,
+    {race_id::ClassicMile, stayingFilly, 2, kFilliesFrom858, kFilliesPlacedFrom858, kNoFollowUp},
+    {race_id::FilliesSecondLeg, earnedStayer, 2, kFilliesFrom858, kFilliesPlacedFrom858, kNoFollowUp},
+    {race_id::ColtsSecondLeg, earnedStayer, 2,
      {{{race_key::KyotoShimbunHai, 70}, {race_key::StLiteKinen, 20}, {race_key::KobeShimbunHai, 10}}},
      {{{race_key::KyotoShimbunHai, 30}, {race_key::StLiteKinen, 35}, {race_key::KobeShimbunHai, 35}}},
      kNoFollowUp},
-    {1080, dirtRunnerUp, 2, only(race_key::NambuHai), only(race_key::NambuHai), kNoFollowUp},
-    {1135, dirtRunnerUp, 2, only(race_key::SuperDirtDerby), only(race_key::SuperDirtDerby), kNoFollowUp},
-    {1176, openFillyPlaced, 2, kOpenFilly, kOpenFilly, kNoFollowUp},
-    {1176, openColtPlaced, 2, kOpenColt, kOpenColt, kNoFollowUp},
-    {1228, openFillyPlaced, 2, kOpenFilly, kOpenFilly, kNoFollowUp},
-    {1228, openColtPlaced, 2, kOpenColt, kOpenColt, kNoFollowUp},
-    {1200, freshRichPlaced, 2,
+    {race_id::ElmStakes, dirtRunnerUp, 2, only(race_key::NambuHai), only(race_key::NambuHai), kNoFollowUp},
+    {race_id::UnicornStakes, dirtRunnerUp, 2,
+     only(race_key::SuperDirtDerby), only(race_key::SuperDirtDerby), kNoFollowUp},
+    {race_id::DailyHaiJuvenile, openFillyPlaced, 2, kOpenFilly, kOpenFilly, kNoFollowUp},
+    {race_id::DailyHaiJuvenile, openColtPlaced, 2, kOpenColt, kOpenColt, kNoFollowUp},
+    {race_id::KeioHaiJuvenile, openFillyPlaced, 2, kOpenFilly, kOpenFilly, kNoFollowUp},
+    {race_id::KeioHaiJuvenile, openColtPlaced, 2, kOpenColt, kOpenColt, kNoFollowUp},
+    {race_id::AutumnShield, freshRichPlaced, 2,
      only(race_key::DecemberGrandPrix), only(race_key::DecemberGrandPrix), only(race_key::DecemberGrandPrix)},
-    {1214, openFillyFirstTwo, 2, kOpenFillyFirstTwo, kOpenFillyFirstTwo, kNoFollowUp},
-    {1214, openColtFirstTwo, 2, kOpenColtFirstTwo, kOpenColtFirstTwo, kNoFollowUp},
-    {1239, openFillyFirstTwo, 2, kOpenFillyFirstTwo, kOpenFillyFirstTwo, kNoFollowUp},
-    {1239, openColtFirstTwo, 2, kOpenColtFirstTwo, kOpenColtFirstTwo, kNoFollowUp},
-    {1249, openFillyFirstTwo, 2, kOpenFillyFirstTwo, kOpenFillyFirstTwo, kNoFollowUp},
-    {1249, openColtFirstTwo, 2, kOpenColtFirstTwo, kOpenColtFirstTwo, kNoFollowUp},
+    {race_id::IchoStakes, openFillyFirstTwo, 2, kOpenFillyFirstTwo, kOpenFillyFirstTwo, kNoFollowUp},
+    {race_id::IchoStakes, openColtFirstTwo, 2, kOpenColtFirstTwo, kOpenColtFirstTwo, kNoFollowUp},
+    {race_id::KyotoJuvenileStakes, openFillyFirstTwo, 2, kOpenFillyFirstTwo, kOpenFillyFirstTwo, kNoFollowUp},
+    {race_id::KyotoJuvenileStakes, openColtFirstTwo, 2, kOpenColtFirstTwo, kOpenColtFirstTwo, kNoFollowUp},
+    {race_id::TokyoSportsHaiJuvenile, openFillyFirstTwo, 2, kOpenFillyFirstTwo, kOpenFillyFirstTwo, kNoFollowUp},
+    {race_id::TokyoSportsHaiJuvenile, openColtFirstTwo, 2, kOpenColtFirstTwo, kOpenColtFirstTwo, kNoFollowUp},
 };
 // clang-format on
 
 // The races the rules name lie between these two: a race outside them has no rule to look for.
 constexpr auto kRuleRaces = [] {
-    std::uint16_t low = 0xFFFF, high = 0;
+    RaceId low = kFollowUpRules[0].race, high = low;
     for (const FollowUpRule& rule : kFollowUpRules) {
         low = rule.race < low ? rule.race : low;
         high = rule.race > high ? rule.race : high;
     }
-    return std::array<std::uint16_t, 2>{low, high};
+    return std::array<RaceId, 2>{low, high};
 }();
 
 // The invitations of abroad horses: by place (95 % for the winner, 5 less a place) unless the
 // chance is fixed.
 struct Invitation {
-    std::uint16_t race;
+    RaceId race;
     RaceKey key;
     std::uint8_t fixedChance;  // 0: by place
     bool withRight3;
 };
 constexpr Invitation kInvitations[] = {
-    {846, race_key::SpringMile, 0, false},    {938, race_key::JulyGrandPrix, 0, true},
-    {1193, race_key::AutumnMile, 0, false},   {1263, race_key::WinterSprint, 5, false},
-    {1270, race_key::WinterSprint, 0, false},
+    {race_id::KeioHaiSpringCup, race_key::SpringMile, 0, false},
+    {race_id::HanshinInternational, race_key::JulyGrandPrix, 0, true},
+    {race_id::SwanStakes, race_key::AutumnMile, 0, false},
+    {race_id::AutumnMile, race_key::WinterSprint, 5, false},
+    {race_id::FujiStakes, race_key::WinterSprint, 0, false},
 };
 
 // 95 % for the winner, 5 less for each place after it, never below 0.
 std::uint32_t placeChance(std::uint32_t place) { return place < 19 ? 95 - 5 * place : 0; }
 
-constexpr std::uint32_t kLocalChampionshipRace = 1504;
-constexpr std::uint32_t kLocalDirtTrial = 1135;
+constexpr RaceId kLocalChampionshipRace = race_id::SuperDirtDerby;
+constexpr RaceId kLocalDirtTrial = race_id::UnicornStakes;
 
 }  // namespace
 
-RaceKey followUpRaceOfMainHorse(std::uint32_t race, std::uint32_t horse, std::uint32_t place) {
+RaceKey followUpRaceOfMainHorse(RaceId race, std::uint32_t horse, std::uint32_t place) {
     if (race < kRuleRaces[0] || race > kRuleRaces[1]) return kNone;
     for (const FollowUpRule& rule : kFollowUpRules) {
         if (rule.race != race || !rule.holds(horse, place)) continue;
@@ -170,7 +176,7 @@ RaceKey followUpRaceOfMainHorse(std::uint32_t race, std::uint32_t horse, std::ui
     return kNone;
 }
 
-RaceKey followUpRaceOfAbroadHorse(std::uint32_t race, std::uint32_t horse, std::uint32_t place) {
+RaceKey followUpRaceOfAbroadHorse(RaceId race, std::uint32_t horse, std::uint32_t place) {
     for (const Invitation& invitation : kInvitations) {
         if (invitation.race != race) continue;
         const std::uint32_t chance = invitation.fixedChance != 0 ? invitation.fixedChance : placeChance(place);
@@ -181,7 +187,7 @@ RaceKey followUpRaceOfAbroadHorse(std::uint32_t race, std::uint32_t horse, std::
     return kNone;
 }
 
-void planNextRaceAfterResult(std::uint32_t race, std::uint32_t horse, std::uint32_t place) {
+void planNextRaceAfterResult(RaceId race, std::uint32_t horse, std::uint32_t place) {
     const bool players = isPlayersHorse(horse);
     const std::uint32_t slot = players ? findOwnHorse(horse) : kStableSlotCount;
     // A plan with a further race goes on with it, whatever the result.
@@ -209,7 +215,7 @@ void planNextRaceAfterResult(std::uint32_t race, std::uint32_t horse, std::uint3
     }
 }
 
-void planPublicHorseNextRace(std::uint32_t race, std::uint32_t horse, std::uint32_t place) {
+void planPublicHorseNextRace(RaceId race, std::uint32_t horse, std::uint32_t place) {
     RaceKey key = kNone;
     if (place <= 4) {
         if (race == kLocalChampionshipRace) {

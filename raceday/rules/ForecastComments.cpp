@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "MessageIds.h"
+#include "RaceKeys.h"
 #include "programme/world/RaceData.h"
 #include "programme/world/RaceFinder.h"
 #include "programme/world/RaceKey.h"
@@ -55,7 +56,7 @@ std::uint32_t lastPlacing(std::uint32_t horse) {
 
 RaceKey latestKey(std::uint32_t horse) { return isMainOrAbroadHorseId(horse) ? horseLatestResult(horse) : kNoRaceKey; }
 bool hasLatestRace(std::uint32_t horse) { return isValidRaceKey(latestKey(horse)); }
-std::uint32_t latestRace(std::uint32_t horse) { return raceOfKey(latestKey(horse)); }
+RaceId latestRace(std::uint32_t horse) { return raceOfKey(latestKey(horse)); }
 
 RaceKey currentRaceKeyOfField() {
     RaceKey key = kNoRaceKey;
@@ -109,18 +110,18 @@ void bankerComment(ForecastPart& part, const Pick* p) {
     } else if (isCrownBid(h0)) {
         part.message = msg::TipBankerCrownBid;
     } else if (latest && isTitleHolder(h0)) {
-        part.setSlot(ForecastSlotKind::Race, 0, currentRaceId());
+        part.setSlot(ForecastSlotKind::Race, 0, currentRaceId().number());
         part.message = msg::TipBankerDefendsTitle;
     } else if (latest && isG1WinnerHorse(h0)) {
         if (l0 == 0) {
-            part.setSlot(ForecastSlotKind::Race, 0, latestRace(h0));
+            part.setSlot(ForecastSlotKind::Race, 0, latestRace(h0).number());
             part.message = msg::TipBankerG1WinnerWonLast;
         } else {
             part.message = msg::TipBankerG1WinnerBeatenLast;
             part.addEpithet(h0);
         }
     } else if (latest && l0 <= 1) {
-        part.setSlot(ForecastSlotKind::Race, 0, latestRace(h0));
+        part.setSlot(ForecastSlotKind::Race, 0, latestRace(h0).number());
         part.message = l0 == 0 ? msg::TipBankerWonLast : msg::TipBankerSecondLast;
     } else {
         part.message = msg::TipBankerFavourite;
@@ -139,7 +140,7 @@ void twoHorseComment(ForecastPart& part, const Pick* p) {
     } else if (isCrownBid(h2)) {
         part.message = msg::TipTwoHorseThirdCrownBid;
     } else if (isTitleHolder(h0) || isTitleHolder(h1)) {
-        part.setSlot(ForecastSlotKind::Race, 0, currentRaceId());
+        part.setSlot(ForecastSlotKind::Race, 0, currentRaceId().number());
         part.message = isTitleHolder(h0) ? msg::TipTwoHorseFirstHoldsTitle : msg::TipTwoHorseSecondHoldsTitle;
     } else if (isG1WinnerHorse(h0)) {
         if (isG1WinnerHorse(h1)) {
@@ -150,7 +151,7 @@ void twoHorseComment(ForecastPart& part, const Pick* p) {
             part.message = msg::TipTwoHorseG1WinnerOverOutOfForm;
             part.addEpithet(h0);
         } else {
-            part.setSlot(ForecastSlotKind::Race, 0, latestRace(h1));
+            part.setSlot(ForecastSlotKind::Race, 0, latestRace(h1).number());
             part.message = msg::TipTwoHorseG1WinnerOverPlaced;
             part.addEpithet(h0);
             part.addNumber(l1 + 1);
@@ -161,8 +162,8 @@ void twoHorseComment(ForecastPart& part, const Pick* p) {
     } else if (l0 > 1 || l1 > 1) {
         part.message = msg::TipTwoHorseOnClass;
     } else {
-        part.setSlot(ForecastSlotKind::Race, 0, latestRace(h0));
-        part.setSlot(ForecastSlotKind::Race, 1, latestRace(h1));
+        part.setSlot(ForecastSlotKind::Race, 0, latestRace(h0).number());
+        part.setSlot(ForecastSlotKind::Race, 1, latestRace(h1).number());
         part.message = msg::TipTwoHorseBothInForm;
         part.addNumber(l0 + 1);
         part.addNumber(l1 + 1);
@@ -225,7 +226,7 @@ void openRaceComment(ForecastPart& part, const Pick* p) {
     } else if (lastPlacing(h0) > 1) {
         part.message = msg::TipOpenRace;
     } else {
-        part.setSlot(ForecastSlotKind::Race, 0, latestRace(h0));
+        part.setSlot(ForecastSlotKind::Race, 0, latestRace(h0).number());
         part.message = msg::TipOpenRaceInFormLeader;
         part.addNumber(lastPlacing(h0) + 1);
     }
@@ -260,7 +261,7 @@ void pickOneComment(ForecastPart& part, const Pick& q0) {
         part.addEpithet(g0);
     } else if (latest && lastPlacing(g0) == 0) {
         say(msg::TipPickOneWonLastFavourite, msg::TipPickOneWonLastFancied, msg::TipPickOneWonLastOutsider);
-        if (tone < 2) part.setSlot(ForecastSlotKind::Race, 0, latestRace(g0));
+        if (tone < 2) part.setSlot(ForecastSlotKind::Race, 0, latestRace(g0).number());
         if (tone == 0) part.addNumber(lastPlacing(g0) + 1);
     } else if (isOnlyFilly(g0)) {
         say(msg::TipPickOneOnlyFillyFavourite, msg::TipPickOneOnlyFillyFancied, msg::TipPickOneOnlyFillyOutsider);
@@ -276,9 +277,9 @@ void pickTwoComment(ForecastPart& part, const Pick& q1) {
         part.message = msg::TipPickTwoVisitor;
         part.addText(regionLongNameOf(g1));
     } else if (currentRaceSurface() == kDirt && runnerDirtAptitude(q1.runner) >= 2) {
-        part.message = currentRaceId() == 637   ? msg::TipPickTwoDirtSpecialist
-                       : careerStartsOf(g1) > 5 ? msg::TipPickTwoProvenOnDirt
-                                                : msg::TipPickTwoSuitsDirt;
+        part.message = currentRaceId() == race_id::WinterDirt ? msg::TipPickTwoDirtSpecialist
+                       : careerStartsOf(g1) > 5               ? msg::TipPickTwoProvenOnDirt
+                                                              : msg::TipPickTwoSuitsDirt;
     } else if (currentRaceGoing() >= kHeavyGoing && runnerHeavyAptitude(q1.runner) >= 2) {
         part.message = careerStartsOf(g1) > 5 ? msg::TipPickTwoProvenOnHeavy : msg::TipPickTwoHeavyGoingHope;
     } else if (isCrownBid(g1)) {
@@ -303,7 +304,7 @@ void pickTwoComment(ForecastPart& part, const Pick& q1) {
 void favouriteComment(ForecastPart& part, const Pick& a0) {
     const std::uint32_t k0 = a0.horse;
     part.setSlot(ForecastSlotKind::Horse, 0, k0);
-    const std::uint32_t race = currentRaceId();
+    const RaceId race = currentRaceId();
     const std::uint32_t sibling = isDomestic(k0) ? bestGradedSibling(k0) : kNoHorse;
     if (!isDomestic(k0)) {
         part.message = msg::TipFavouriteVisitor;
@@ -316,7 +317,7 @@ void favouriteComment(ForecastPart& part, const Pick& a0) {
         part.addEpithet(k0);
     } else if (raceClass(race) == kDebutClass && sibling != kNoHorse) {
         part.setSlot(ForecastSlotKind::Horse, 1, sibling);
-        part.setSlot(ForecastSlotKind::Race, 0, bestGradedWinRace(sibling));
+        part.setSlot(ForecastSlotKind::Race, 0, bestGradedWinRace(sibling).number());
         part.message = msg::TipFavouriteSiblingOfWinner;
     } else if (careerStartsOf(k0) <= 3) {
         part.setSlot(ForecastSlotKind::Stallion, 0, horseSire(k0));
@@ -324,7 +325,7 @@ void favouriteComment(ForecastPart& part, const Pick& a0) {
     } else if (raceAgeCondition(race) == kOlderHorsesCondition && horseAge(k0) == 4) {
         part.message = msg::TipFavouriteYoungAmongOlder;
     } else {
-        part.setSlot(ForecastSlotKind::Race, 0, race);
+        part.setSlot(ForecastSlotKind::Race, 0, race.number());
         const std::uint32_t aptitude = horseDistanceAptitude(k0);
         const std::uint32_t distance = distanceAptitudeOfMetres(currentRaceDistance());
         if (aptitude >= kAllRounder || distance == aptitude) {
@@ -376,7 +377,7 @@ void darkHorseComment(ForecastPart& part, const Pick& a0) {
     } else if (raceClass(currentRaceId()) == kDebutClass && sibling != kNoHorse &&
                isValidRaceId(horseBestWinRace(sibling))) {
         part.setSlot(ForecastSlotKind::Horse, 1, sibling);
-        part.setSlot(ForecastSlotKind::Race, 0, horseBestWinRace(sibling));
+        part.setSlot(ForecastSlotKind::Race, 0, horseBestWinRace(sibling).number());
         part.message = msg::TipDarkHorseSiblingOfWinner;
     } else if (careerStartsOf(k0) <= 3) {
         part.setSlot(ForecastSlotKind::Stallion, 0, horseSire(k0));
@@ -423,7 +424,7 @@ void ForecastPart::addEpithet(std::uint32_t horse) {
 }
 
 bool isCrownBid(std::uint32_t horse) {
-    const std::uint32_t race = currentRaceId();
+    const RaceId race = currentRaceId();
     return seriesThirdBid0(race, horse) != 0 || seriesThirdBid1(race, horse) != 0;
 }
 
@@ -445,13 +446,13 @@ std::uint32_t bestGradedSibling(std::uint32_t horse) {
     return best;
 }
 
-std::uint32_t bestGradedWinRace(std::uint32_t horse) {
-    std::uint32_t best = kNoRace;
+RaceId bestGradedWinRace(std::uint32_t horse) {
+    RaceId best = kNoRace;
     std::uint32_t bestGrade = kGradeOpen;
     if (!isMainOrAbroadHorseId(horse)) return best;
     walkCareerChain(horse, false, [&](const CareerResult& result) {
         if (result.place != 0) return true;
-        const std::uint32_t race = raceOfKey(result.key);
+        const RaceId race = raceOfKey(result.key);
         const std::uint32_t grade = isValidRaceId(race) ? raceGrade(race) : 0;
         if (grade > bestGrade) {
             best = race;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/NumberedId.h"
+#include "programme/world/RaceKey.h"
 #include "raceday/rules/TipsterPicks.h"
 
 namespace qv {
@@ -61,8 +62,8 @@ bool isCrownBid(std::uint32_t horse);
 // (kNoHorse when none).
 std::uint32_t bestGradedSibling(std::uint32_t horse);
 // The race of the horse's highest graded win (G3 to G1), the more recent on equal grades;
-// 1562 when none.
-std::uint32_t bestGradedWinRace(std::uint32_t horse);
+// none when it has none.
+RaceId bestGradedWinRace(std::uint32_t horse);
 // 0 短距離 to 4 長距離 of a distance in metres, the scale of a horse's distance aptitude.
 std::uint32_t distanceAptitudeOfMetres(std::uint32_t metres);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "MessageIds.h"
+#include "RaceKeys.h"
 #include "engine/Format.h"
 #include "engine/ShiftJis.h"
 #include "platform/SjisLiteral.h"
@@ -19,24 +20,61 @@ using namespace plat::literals;
 namespace {
 
 struct FixedAbbreviation {
-    std::uint16_t race;
+    RaceId race;
     const char* text;
 };
 
 const FixedAbbreviation kFixedAbbreviations[] = {
-    {11, "仏２ギ"_sj.c_str()},   {12, "仏１ギ"_sj.c_str()},   {23, "仏ダー"_sj.c_str()},   {28, "仏オー"_sj.c_str()},
-    {84, "英２ギ"_sj.c_str()},   {86, "英１ギ"_sj.c_str()},   {97, "愛１ギ"_sj.c_str()},   {98, "愛２ギ"_sj.c_str()},
-    {101, "英オー"_sj.c_str()},  {105, "英ダー"_sj.c_str()},  {122, "愛ダー"_sj.c_str()},  {132, "愛オー"_sj.c_str()},
-    {151, "英セン"_sj.c_str()},  {153, "ＱＥⅡ"_sj.c_str()},  {156, "愛チＳ"_sj.c_str()},  {158, "愛セン"_sj.c_str()},
-    {278, "Ｋオー"_sj.c_str()},  {280, "Ｋダー"_sj.c_str()},  {395, "ＫＣス"_sj.c_str()},  {396, "ＫＣク"_sj.c_str()},
-    {407, "ＱⅡＣ"_sj.c_str()},  {561, "クイＣ"_sj.c_str()},  {703, "桜ＴＲ"_sj.c_str()},  {746, "クリＣ"_sj.c_str()},
-    {751, "ダ卿Ｃ"_sj.c_str()},  {808, "オＴＲ"_sj.c_str()},  {822, "天(春)"_sj.c_str()},  {846, "京ＳＣ"_sj.c_str()},
-    {901, "ＴＶ愛"_sj.c_str()},  {975, "ラジ賞"_sj.c_str()},  {1019, "北記念"_sj.c_str()}, {1033, "北短Ｓ"_sj.c_str()},
-    {1082, "京成Ｈ"_sj.c_str()}, {1087, "札日経"_sj.c_str()}, {1109, "セン記"_sj.c_str()}, {1126, "クイＳ"_sj.c_str()},
-    {1129, "センＳ"_sj.c_str()}, {1200, "天(秋)"_sj.c_str()}, {1228, "京王３"_sj.c_str()}, {1341, "スプＳ"_sj.c_str()},
-    {1350, "クリＳ"_sj.c_str()}, {1353, "ラジ３"_sj.c_str()}, {1458, "札スポ"_sj.c_str()}, {1488, "北スＣ"_sj.c_str()},
-    {1499, "クイ賞"_sj.c_str()}, {1502, "Ｄグラ"_sj.c_str()}, {1504, "ＳＤＤ"_sj.c_str()}, {1505, "全日Ｃ"_sj.c_str()},
-    {1507, "北３優"_sj.c_str()}, {1509, "全３優"_sj.c_str()},
+    {race_id::FrenchTwoThousandGuineas, "仏２ギ"_sj.c_str()},
+    {race_id::FrenchOneThousandGuineas, "仏１ギ"_sj.c_str()},
+    {race_id::FrenchDerby, "仏ダー"_sj.c_str()},
+    {race_id::FrenchOaks, "仏オー"_sj.c_str()},
+    {race_id::TwoThousandGuineas, "英２ギ"_sj.c_str()},
+    {race_id::OneThousandGuineas, "英１ギ"_sj.c_str()},
+    {race_id::IrishOneThousandGuineas, "愛１ギ"_sj.c_str()},
+    {race_id::IrishTwoThousandGuineas, "愛２ギ"_sj.c_str()},
+    {race_id::EpsomOaks, "英オー"_sj.c_str()},
+    {race_id::EpsomDerby, "英ダー"_sj.c_str()},
+    {race_id::IrishDerby, "愛ダー"_sj.c_str()},
+    {race_id::IrishOaks, "愛オー"_sj.c_str()},
+    {race_id::StLeger, "英セン"_sj.c_str()},
+    {race_id::QueenElizabethStakes, "ＱＥⅡ"_sj.c_str()},
+    {race_id::IrishChampionStakes, "愛チＳ"_sj.c_str()},
+    {race_id::IrishStLeger, "愛セン"_sj.c_str()},
+    {race_id::KentuckyOaks, "Ｋオー"_sj.c_str()},
+    {race_id::KentuckyDerby, "Ｋダー"_sj.c_str()},
+    {race_id::MrsRevereHandicap, "ＫＣス"_sj.c_str()},
+    {race_id::TrueNorthHandicap, "ＫＣク"_sj.c_str()},
+    {race_id::QueenElizabethChallengeCup, "ＱⅡＣ"_sj.c_str()},
+    {race_id::QueenCup, "クイＣ"_sj.c_str()},
+    {race_id::HochiHaiFillies, "桜ＴＲ"_sj.c_str()},
+    {race_id::CrystalCup, "クリＣ"_sj.c_str()},
+    {race_id::LordDerbyChallengeTrophy, "ダ卿Ｃ"_sj.c_str()},
+    {race_id::SankeiSportsFillies, "オＴＲ"_sj.c_str()},
+    {race_id::SpringShield, "天(春)"_sj.c_str()},
+    {race_id::KeioHaiSpringCup, "京ＳＣ"_sj.c_str()},
+    {race_id::TvAichiOpen, "ＴＶ愛"_sj.c_str()},
+    {race_id::RadioTanpaSho, "ラジ賞"_sj.c_str()},
+    {race_id::KitaKyushuKinen, "北記念"_sj.c_str()},
+    {race_id::KitaKyushuSprintStakes, "北短Ｓ"_sj.c_str()},
+    {race_id::KeiseiHaiAutumnHandicap, "京成Ｈ"_sj.c_str()},
+    {race_id::SapporoNikkeiOpen, "札日経"_sj.c_str()},
+    {race_id::StLiteKinen, "セン記"_sj.c_str()},
+    {race_id::QueenStakes, "クイＳ"_sj.c_str()},
+    {race_id::CentaurStakes, "センＳ"_sj.c_str()},
+    {race_id::AutumnShield, "天(秋)"_sj.c_str()},
+    {race_id::KeioHaiJuvenile, "京王３"_sj.c_str()},
+    {race_id::WinterSprint, "スプＳ"_sj.c_str()},
+    {race_id::ChristmasStakes, "クリＳ"_sj.c_str()},
+    {race_id::RadioTanpaHai, "ラジ３"_sj.c_str()},
+    {race_id::SapporoSportsNipponSho, "札スポ"_sj.c_str()},
+    {race_id::HokkaidoSprintCup, "北スＣ"_sj.c_str()},
+    {race_id::QueenSho, "クイ賞"_sj.c_str()},
+    {race_id::DerbyGrandPrix, "Ｄグラ"_sj.c_str()},
+    {race_id::SuperDirtDerby, "ＳＤＤ"_sj.c_str()},
+    {race_id::AllJapanThoroughbredCup, "全日Ｃ"_sj.c_str()},
+    {race_id::HokkaidoJuvenileYushun, "北３優"_sj.c_str()},
+    {race_id::AllJapanJuvenileYushun, "全３優"_sj.c_str()},
 };
 
 // Race name ids whose winners are called "<race>馬".
@@ -55,7 +93,7 @@ void copyWholeCharacters(char* out, const char* text, std::size_t limit) {
     out[n] = 0;
 }
 
-const char* raceAbbreviation(std::uint32_t race) {
+const char* raceAbbreviation(RaceId race) {
     static char buffer[32];
     char name[16] = {};
     const auto fixed = std::find_if(std::begin(kFixedAbbreviations), std::end(kFixedAbbreviations),

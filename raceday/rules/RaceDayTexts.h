@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/NumberedId.h"
+#include "programme/world/RaceKey.h"
 
 namespace qv {
 
@@ -15,7 +16,7 @@ namespace qv {
 void copyWholeCharacters(char* out, const char* text, std::size_t limit);
 
 // The race's short name centred in 6 columns; one static buffer, overwritten by the next call.
-const char* raceAbbreviation(std::uint32_t race);
+const char* raceAbbreviation(RaceId race);
 
 // The epithet of a horse ("ＧⅠ４勝の", "ダービー馬", "...の勝ち馬"), the empty text for a horse
 // without a G1 win or outside the main and abroad tables.

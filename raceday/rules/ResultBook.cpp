@@ -78,7 +78,7 @@ void addSkillOfGroup(std::uint32_t jockey, std::uint32_t group, std::uint32_t ga
 }
 
 // The jockey's gain in the skill of the part of the field he rode from.
-std::uint32_t jockeySkillGain(std::uint32_t race, std::uint32_t place, std::uint32_t skill) {
+std::uint32_t jockeySkillGain(RaceId race, std::uint32_t place, std::uint32_t skill) {
     if (place != 0) return skill < 30 ? randomBelow(3) : 0;
     if (isG1Race(race)) return skill >= 170 ? randomBelow(5) + 4 : randomBelow(2) + 1;
     if (raceGradeAtLeast(race, kGradeListed)) {
@@ -90,7 +90,7 @@ std::uint32_t jockeySkillGain(std::uint32_t race, std::uint32_t place, std::uint
 }
 
 // A win of the player's horse: friendship with its jockey, trust with its trainer.
-std::uint32_t playerBondGain(std::uint32_t race, std::uint32_t place) {
+std::uint32_t playerBondGain(RaceId race, std::uint32_t place) {
     if (place != 0) return randomBelow(2);
     if (isG1Race(race)) return randomBelow(4) + 5;
     if (raceGradeAtLeast(race, kGradeListed)) return randomBelow(2) + 3;
@@ -123,7 +123,7 @@ void bookRaceResults(BookOutcome& out) {
     setResultWeather(key, currentRaceWeather(), 0);
     setResultWinnerMargin(key, result.resultMarginAtPlace(1), 0);
 
-    const std::uint32_t race = currentRaceId();
+    const RaceId race = currentRaceId();
     const std::uint32_t reference = raceRecordTime();
     const RaceConditions* conditions = runnerRaceObject();
     const bool overseas = conditions != nullptr && conditions->raceIsOverseas() != 0;
@@ -218,7 +218,7 @@ std::uint32_t classEarningsOfPlace(std::uint32_t prize, std::uint32_t place, boo
     return 0;
 }
 
-std::uint32_t bookPlacePrize(std::uint32_t race, std::uint32_t horse, std::uint32_t place) {
+std::uint32_t bookPlacePrize(RaceId race, std::uint32_t horse, std::uint32_t place) {
     const std::uint32_t prize = racePrize(race, place);
     if (!isMainOrAbroadHorseId(horse)) return prize;
     const std::uint32_t raceClassCode = raceClass(race);
@@ -262,7 +262,7 @@ std::uint32_t jockeyStyleMarkForHorse(std::uint32_t jockey, std::uint32_t horse)
     }
 }
 
-void changeJockeyAfterRace(std::uint32_t horse, std::uint32_t rider, std::uint32_t race, std::uint32_t place) {
+void changeJockeyAfterRace(std::uint32_t horse, std::uint32_t rider, RaceId race, std::uint32_t place) {
     const std::uint32_t regular = horseJockey(horse);
     if (rider == regular) return;
     if (shouldDropRegularJockey(horse, regular) != 0) {
@@ -288,7 +288,7 @@ std::uint32_t shouldDropRegularJockey(std::uint32_t horse, std::uint32_t regular
         if (resultJockeyAt(r.key, r.place, r.yearsAgo) == regular) {
             regularMet = true;
             if (r.place == 0) {
-                const std::uint32_t race = raceOfKey(r.key);
+                const RaceId race = raceOfKey(r.key);
                 if (isG1Race(race)) keep = true;
                 if (raceGradeAtLeast(race, kGradeListed) && ++bigWins >= 2) keep = true;
             }
@@ -304,7 +304,7 @@ std::uint32_t shouldDropRegularJockey(std::uint32_t horse, std::uint32_t regular
     return otherRides >= 3 ? 1 : 0;
 }
 
-void applyAfterRaceCondition(std::uint32_t horse, std::uint32_t race, RaceKey previous) {
+void applyAfterRaceCondition(std::uint32_t horse, RaceId race, RaceKey previous) {
     const std::uint32_t condition = horseCondition(horse);
     std::int32_t d = 0;
     if (isPublicHorseId(horse)) {
@@ -365,8 +365,8 @@ std::uint32_t ranLastWeekToo(std::uint32_t horse) {
     return weeksBetweenRaceKeys(previous, latest) == 1 ? 1 : 0;
 }
 
-void bookJockeyResult(std::uint32_t jockey, std::uint32_t horse, std::uint32_t race, std::uint32_t group,
-                      std::uint32_t place, std::uint32_t prize) {
+void bookJockeyResult(std::uint32_t jockey, std::uint32_t horse, RaceId race, std::uint32_t group, std::uint32_t place,
+                      std::uint32_t prize) {
     if (isMainJockeyId(jockey)) {
         const bool abroadGraded = isAbroadGradedRace(race);
         if (abroadGraded) addJockeyPrestige(jockey, 1);
@@ -387,7 +387,7 @@ void bookJockeyResult(std::uint32_t jockey, std::uint32_t horse, std::uint32_t r
     if (prize > 0) addJockeyPrize(jockey, prize);
 }
 
-void bookTrainerResult(std::uint32_t trainer, std::uint32_t horse, std::uint32_t race, std::uint32_t place,
+void bookTrainerResult(std::uint32_t trainer, std::uint32_t horse, RaceId race, std::uint32_t place,
                        std::uint32_t prize) {
     addTrainerPlaceCount(trainer, std::min<std::uint32_t>(place, 3));
     if (prize > 0) addTrainerEarnings(trainer, prize);
@@ -401,7 +401,7 @@ void bookBreederResult(std::uint32_t breeder, std::uint32_t prize) {
     if (prize > 0) addBreederPrizeMoney(breeder, prize);
 }
 
-void bookOwnerResult(std::uint32_t owner, std::uint32_t race, std::uint32_t place, std::uint32_t prize,
+void bookOwnerResult(std::uint32_t owner, RaceId race, std::uint32_t place, std::uint32_t prize,
                      std::uint32_t overseas) {
     if (place == 0 && isG1Race(race)) addOwnerG1Win(owner);
     if (prize > 0) addOwnerPrizeMoney(owner, prize);

@@ -11,8 +11,7 @@ namespace {
 
 // A bid is asked about one race: the horse must have won this year the first `wins` races of
 // the series.
-std::uint32_t seriesBid(std::uint32_t race, std::uint32_t horse, std::uint32_t bidRace, std::uint32_t series,
-                        std::uint32_t wins) {
+std::uint32_t seriesBid(RaceId race, std::uint32_t horse, RaceId bidRace, std::uint32_t series, std::uint32_t wins) {
     if (race != bidRace) return 0;
     for (std::uint32_t i = 0; i < wins; ++i) {
         if (!wonRace(horse, kTitleSeries[series][i], 0)) return 0;
@@ -20,7 +19,7 @@ std::uint32_t seriesBid(std::uint32_t race, std::uint32_t horse, std::uint32_t b
     return 1;
 }
 
-std::uint32_t doubleBid(std::uint32_t race, std::uint32_t horse, std::uint32_t bidRace, RaceKey first) {
+std::uint32_t doubleBid(RaceId race, std::uint32_t horse, RaceId bidRace, RaceKey first) {
     return race == bidRace && wonRace(horse, first, 0) ? 1 : 0;
 }
 
@@ -38,27 +37,45 @@ bool wonAllThreeRaces(std::uint32_t horse, const RaceKey* keys, std::uint32_t ye
     return wonBothRaces(horse, keys, yearsAgo) && wonRace(horse, keys[2], yearsAgo);
 }
 
-std::uint32_t seriesThirdBid0(std::uint32_t race, std::uint32_t horse) { return seriesBid(race, horse, 1224, 0, 2); }
-std::uint32_t seriesSecondBid0(std::uint32_t race, std::uint32_t horse) { return seriesBid(race, horse, 905, 0, 1); }
-std::uint32_t seriesAfterAllThree1(std::uint32_t race, std::uint32_t horse) {
-    return seriesBid(race, horse, 1242, 1, 3);
+std::uint32_t seriesThirdBid0(RaceId race, std::uint32_t horse) {
+    return seriesBid(race, horse, race_id::ColtsFinalLeg, 0, 2);
 }
-std::uint32_t seriesThirdBid1(std::uint32_t race, std::uint32_t horse) { return seriesBid(race, horse, 1184, 1, 2); }
-std::uint32_t seriesSecondBid1(std::uint32_t race, std::uint32_t horse) { return seriesBid(race, horse, 890, 1, 1); }
-std::uint32_t seriesThirdBid2(std::uint32_t race, std::uint32_t horse) { return seriesBid(race, horse, 61, 2, 2); }
-std::uint32_t seriesSecondBid2(std::uint32_t race, std::uint32_t horse) { return seriesBid(race, horse, 131, 2, 1); }
-std::uint32_t seriesThirdBid3(std::uint32_t race, std::uint32_t horse) { return seriesBid(race, horse, 314, 3, 2); }
-std::uint32_t seriesSecondBid3(std::uint32_t race, std::uint32_t horse) { return seriesBid(race, horse, 296, 3, 1); }
-std::uint32_t seriesThirdBid4(std::uint32_t race, std::uint32_t horse) { return seriesBid(race, horse, 1502, 4, 2); }
-std::uint32_t seriesSecondBid4(std::uint32_t race, std::uint32_t horse) { return seriesBid(race, horse, 1504, 4, 1); }
-std::uint32_t doubleBid1200(std::uint32_t race, std::uint32_t horse) {
-    return doubleBid(race, horse, 1200, race_key::SpringShield);
+std::uint32_t seriesSecondBid0(RaceId race, std::uint32_t horse) {
+    return seriesBid(race, horse, race_id::ColtsSecondLeg, 0, 1);
 }
-std::uint32_t doubleBid1263(std::uint32_t race, std::uint32_t horse) {
-    return doubleBid(race, horse, 1263, race_key::SpringMile);
+std::uint32_t seriesAfterAllThree1(RaceId race, std::uint32_t horse) {
+    return seriesBid(race, horse, race_id::MaresAutumn, 1, 3);
 }
-std::uint32_t doubleBid1341(std::uint32_t race, std::uint32_t horse) {
-    return doubleBid(race, horse, 1341, race_key::SpringSprint);
+std::uint32_t seriesThirdBid1(RaceId race, std::uint32_t horse) {
+    return seriesBid(race, horse, race_id::FilliesFinalLeg, 1, 2);
+}
+std::uint32_t seriesSecondBid1(RaceId race, std::uint32_t horse) {
+    return seriesBid(race, horse, race_id::FilliesSecondLeg, 1, 1);
+}
+std::uint32_t seriesThirdBid2(RaceId race, std::uint32_t horse) { return seriesBid(race, horse, race_id::Arc, 2, 2); }
+std::uint32_t seriesSecondBid2(RaceId race, std::uint32_t horse) {
+    return seriesBid(race, horse, race_id::KingGeorge, 2, 1);
+}
+std::uint32_t seriesThirdBid3(RaceId race, std::uint32_t horse) {
+    return seriesBid(race, horse, race_id::Belmont, 3, 2);
+}
+std::uint32_t seriesSecondBid3(RaceId race, std::uint32_t horse) {
+    return seriesBid(race, horse, race_id::Preakness, 3, 1);
+}
+std::uint32_t seriesThirdBid4(RaceId race, std::uint32_t horse) {
+    return seriesBid(race, horse, race_id::DerbyGrandPrix, 4, 2);
+}
+std::uint32_t seriesSecondBid4(RaceId race, std::uint32_t horse) {
+    return seriesBid(race, horse, race_id::SuperDirtDerby, 4, 1);
+}
+std::uint32_t doubleBid1200(RaceId race, std::uint32_t horse) {
+    return doubleBid(race, horse, race_id::AutumnShield, race_key::SpringShield);
+}
+std::uint32_t doubleBid1263(RaceId race, std::uint32_t horse) {
+    return doubleBid(race, horse, race_id::AutumnMile, race_key::SpringMile);
+}
+std::uint32_t doubleBid1341(RaceId race, std::uint32_t horse) {
+    return doubleBid(race, horse, race_id::WinterSprint, race_key::SpringSprint);
 }
 
 std::uint32_t previousYearWins(RaceKey key, std::uint32_t horse, bool stopAtGap) {

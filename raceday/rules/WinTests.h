@@ -32,20 +32,20 @@ bool wonAllThreeRaces(std::uint32_t horse, const RaceKey* keys, std::uint32_t ye
 
 // Series bids, this year: 1 when the race is the next race of a series and the horse won the
 // races of it that came before.
-std::uint32_t seriesThirdBid0(std::uint32_t race, std::uint32_t horse);
-std::uint32_t seriesSecondBid0(std::uint32_t race, std::uint32_t horse);
-std::uint32_t seriesAfterAllThree1(std::uint32_t race, std::uint32_t horse);
-std::uint32_t seriesThirdBid1(std::uint32_t race, std::uint32_t horse);
-std::uint32_t seriesSecondBid1(std::uint32_t race, std::uint32_t horse);
-std::uint32_t seriesThirdBid2(std::uint32_t race, std::uint32_t horse);
-std::uint32_t seriesSecondBid2(std::uint32_t race, std::uint32_t horse);
-std::uint32_t seriesThirdBid3(std::uint32_t race, std::uint32_t horse);
-std::uint32_t seriesSecondBid3(std::uint32_t race, std::uint32_t horse);
-std::uint32_t seriesThirdBid4(std::uint32_t race, std::uint32_t horse);
-std::uint32_t seriesSecondBid4(std::uint32_t race, std::uint32_t horse);
-std::uint32_t doubleBid1200(std::uint32_t race, std::uint32_t horse);
-std::uint32_t doubleBid1263(std::uint32_t race, std::uint32_t horse);
-std::uint32_t doubleBid1341(std::uint32_t race, std::uint32_t horse);
+std::uint32_t seriesThirdBid0(RaceId race, std::uint32_t horse);
+std::uint32_t seriesSecondBid0(RaceId race, std::uint32_t horse);
+std::uint32_t seriesAfterAllThree1(RaceId race, std::uint32_t horse);
+std::uint32_t seriesThirdBid1(RaceId race, std::uint32_t horse);
+std::uint32_t seriesSecondBid1(RaceId race, std::uint32_t horse);
+std::uint32_t seriesThirdBid2(RaceId race, std::uint32_t horse);
+std::uint32_t seriesSecondBid2(RaceId race, std::uint32_t horse);
+std::uint32_t seriesThirdBid3(RaceId race, std::uint32_t horse);
+std::uint32_t seriesSecondBid3(RaceId race, std::uint32_t horse);
+std::uint32_t seriesThirdBid4(RaceId race, std::uint32_t horse);
+std::uint32_t seriesSecondBid4(RaceId race, std::uint32_t horse);
+std::uint32_t doubleBid1200(RaceId race, std::uint32_t horse);
+std::uint32_t doubleBid1263(RaceId race, std::uint32_t horse);
+std::uint32_t doubleBid1341(RaceId race, std::uint32_t horse);
 
 // The years 1-4 back in which the horse won the race of the key, counting only years in which
 // it was at least 4; with stopAtGap the count ends at the first of those years without a win.

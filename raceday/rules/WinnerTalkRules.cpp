@@ -26,140 +26,167 @@ namespace qv {
 namespace {
 
 // Races with their own win talk at home, by index: the first twenty one each, then the groups.
-constexpr std::uint16_t kSingleTalkRaces[] = {637, 761, 774, 822, 858, 876, 890, 905, 919, 1000,
-                                              1184, 1200, 1224, 1242, 1263, 1280, 1310, 1325, 1341, 1357};
-constexpr std::uint16_t kGroup20[] = {1098};
-constexpr std::uint16_t kGroup21[] = {619, 701, 1143, 720, 733, 748, 1147, 846, 1193, 683, 886, 1301, 911, 938};
-constexpr std::uint16_t kGroup22[] = {538, 542};
-constexpr std::uint16_t kGroup23[] = {1104, 1209, 1293};
-constexpr std::uint16_t kGroup24[] = {1109, 717, 1103, 1166, 680, 808, 703, 1113, 794, 674, 1126, 712, 727, 836, 845};
-constexpr std::uint16_t kGroup25[] = {1176, 1228};
-constexpr std::uint16_t kGroup26[] = {1344};
-constexpr std::uint16_t kGroup27[] = {1331};
-constexpr std::array<std::span<const std::uint16_t>, 8> kTalkGroups = {
-    kGroup20, kGroup21, kGroup22, kGroup23, kGroup24, kGroup25, kGroup26, kGroup27};
+constexpr RaceId kSingleTalkRaces[] = {
+    race_id::WinterDirt,      race_id::FilliesFirstLeg, race_id::ColtsFirstLeg,    race_id::SpringShield,
+    race_id::ClassicMile,     race_id::SpringSprint,    race_id::FilliesSecondLeg, race_id::ColtsSecondLeg,
+    race_id::SpringMile,      race_id::JulyGrandPrix,   race_id::FilliesFinalLeg,  race_id::AutumnShield,
+    race_id::ColtsFinalLeg,   race_id::MaresAutumn,     race_id::AutumnMile,       race_id::InternationalCup,
+    race_id::JuvenileFillies, race_id::JuvenileColts,   race_id::WinterSprint,     race_id::DecemberGrandPrix};
+constexpr RaceId kGroup20[] = {race_id::AllComers};
+constexpr RaceId kGroup21[] = {race_id::TokyoShimbunHai, race_id::NakayamaFilliesStakes, race_id::MainichiOkan,
+                               race_id::MilersCup,       race_id::SankeiOsakaHai,        race_id::RokkoStakes,
+                               race_id::KyotoDaishoten,  race_id::KeioHaiSpringCup,      race_id::SwanStakes,
+                               race_id::NakayamaKinen,   race_id::KeyakiStakes,          race_id::StayersStakes,
+                               race_id::EpsomCup,        race_id::HanshinInternational};
+constexpr RaceId kGroup22[] = {race_id::NakayamaKimpai, race_id::KyotoKimpai};
+constexpr RaceId kGroup23[] = {race_id::PortIslandStakes, race_id::NegishiStakes, race_id::AndromedaStakes};
+constexpr RaceId kGroup24[] = {race_id::StLiteKinen,     race_id::SpringStakes,    race_id::KobeShimbunHai,
+                               race_id::KyotoShimbunHai, race_id::KyodoTsushinHai, race_id::SankeiSportsFillies,
+                               race_id::HochiHaiFillies, race_id::RoseStakes,      race_id::NewZealandTrophy,
+                               race_id::KisaragiSho,     race_id::QueenStakes,     race_id::MainichiHai,
+                               race_id::ArlingtonCup,    race_id::SweetPeaStakes,  race_id::PrincipalStakes};
+constexpr RaceId kGroup25[] = {race_id::DailyHaiJuvenile, race_id::KeioHaiJuvenile};
+constexpr RaceId kGroup26[] = {race_id::NaruoKinen};
+constexpr RaceId kGroup27[] = {race_id::GalaxyStakes};
+constexpr std::array<std::span<const RaceId>, 8> kTalkGroups = {kGroup20, kGroup21, kGroup22, kGroup23,
+                                                                kGroup24, kGroup25, kGroup26, kGroup27};
 
 // A race abroad or at a local track with its own talk; the override applies to a 4-year-old
 // that won the listed keys this year.
 struct AbroadTalk {
-    std::uint16_t race;
+    RaceId race;
     MessageNumber jockey, trainer;
     RaceKey keys[2];
     MessageNumber overrideJockey, overrideTrainer;
 };
 constexpr AbroadTalk kAbroadTalks[] = {
-    {175,
+    {race_id::OverseasCup,
      msg::AwayJockeyWinDubaiWorldCup,
      msg::AwayTrainerWinDubaiWorldCup,
      {kNoRaceKey, kNoRaceKey},
      kNoMessage,
      kNoMessage},
-    {84,
+    {race_id::TwoThousandGuineas,
      msg::AwayJockeyWin2000Guineas,
      msg::AwayTrainerWin2000Guineas,
      {kNoRaceKey, kNoRaceKey},
      kNoMessage,
      kNoMessage},
-    {280,
+    {race_id::KentuckyDerby,
      msg::AwayJockeyWinKentuckyDerby,
      msg::AwayTrainerWinKentuckyDerby,
      {kNoRaceKey, kNoRaceKey},
      kNoMessage,
      kNoMessage},
-    {296,
+    {race_id::Preakness,
      msg::AwayJockeyWinPreakness,
      msg::AwayTrainerWinPreakness,
      {race_key::KentuckyDerby, kNoRaceKey},
      msg::AwayJockeyWinPreaknessSecondCrown,
      msg::AwayTrainerWinPreaknessSecondCrown},
-    {314,
+    {race_id::Belmont,
      msg::AwayJockeyWinBelmont,
      msg::AwayTrainerWinBelmont,
      {race_key::KentuckyDerby, race_key::Preakness},
      msg::AwayJockeyWinBelmontTripleCrown,
      msg::AwayTrainerWinBelmontTripleCrown},
-    {105,
+    {race_id::EpsomDerby,
      msg::AwayJockeyWinEpsomDerby,
      msg::AwayTrainerWinEpsomDerby,
      {kNoRaceKey, kNoRaceKey},
      kNoMessage,
      kNoMessage},
-    {131,
+    {race_id::KingGeorge,
      msg::AwayJockeyWinKingGeorge,
      msg::AwayTrainerWinKingGeorge,
      {race_key::EpsomDerby, kNoRaceKey},
      msg::AwayJockeyWinKingGeorgeSecondCrown,
      msg::AwayTrainerWinKingGeorgeSecondCrown},
-    {51,
+    {race_id::MoulinDeLongchamp,
      msg::AwayJockeyWinMoulinDeLongchamp,
      msg::AwayTrainerWinMoulinDeLongchamp,
      {kNoRaceKey, kNoRaceKey},
      kNoMessage,
      kNoMessage},
-    {61,
+    {race_id::Arc,
      msg::AwayJockeyWinArc,
      msg::AwayTrainerWinArc,
      {race_key::EpsomDerby, race_key::KingGeorge},
      msg::AwayJockeyWinArcTripleCrown,
      msg::AwayTrainerWinArcTripleCrown},
-    {435,
+    {race_id::BreedersCupSprint,
      msg::AwayJockeyWinBreedersCupSprint,
      msg::AwayTrainerWinBreedersCupSprint,
      {kNoRaceKey, kNoRaceKey},
      kNoMessage,
      kNoMessage},
-    {437,
+    {race_id::BreedersCupDistaff,
      msg::AwayJockeyWinBreedersCupDistaff,
      msg::AwayTrainerWinBreedersCupDistaff,
      {kNoRaceKey, kNoRaceKey},
      kNoMessage,
      kNoMessage},
-    {436,
+    {race_id::BreedersCupMile,
      msg::AwayJockeyWinBreedersCupMile,
      msg::AwayTrainerWinBreedersCupMile,
      {kNoRaceKey, kNoRaceKey},
      kNoMessage,
      kNoMessage},
-    {434,
+    {race_id::BreedersCupTurf,
      msg::AwayJockeyWinBreedersCupTurf,
      msg::AwayTrainerWinBreedersCupTurf,
      {kNoRaceKey, kNoRaceKey},
      kNoMessage,
      kNoMessage},
-    {433,
+    {race_id::BreedersCupClassic,
      msg::AwayJockeyWinBreedersCupClassic,
      msg::AwayTrainerWinBreedersCupClassic,
      {kNoRaceKey, kNoRaceKey},
      kNoMessage,
      kNoMessage},
-    {1489, msg::AwayJockeyWinTeioSho, msg::AwayTrainerWinTeioSho, {kNoRaceKey, kNoRaceKey}, kNoMessage, kNoMessage},
-    {1479,
+    {race_id::TeioSho,
+     msg::AwayJockeyWinTeioSho,
+     msg::AwayTrainerWinTeioSho,
+     {kNoRaceKey, kNoRaceKey},
+     kNoMessage,
+     kNoMessage},
+    {race_id::KawasakiKinen,
      msg::AwayJockeyWinKawasakiKinen,
      msg::AwayTrainerWinKawasakiKinen,
      {kNoRaceKey, kNoRaceKey},
      kNoMessage,
      kNoMessage},
-    {1496,
+    {race_id::TwinkleLadySho,
      msg::AwayJockeyWinTwinkleLadies,
      msg::AwayTrainerWinTwinkleLadies,
      {kNoRaceKey, kNoRaceKey},
      kNoMessage,
      kNoMessage},
-    {1498, msg::AwayJockeyWinTokyoHai, msg::AwayTrainerWinTokyoHai, {kNoRaceKey, kNoRaceKey}, kNoMessage, kNoMessage},
-    {1500, msg::AwayJockeyWinNambuHai, msg::AwayTrainerWinNambuHai, {kNoRaceKey, kNoRaceKey}, kNoMessage, kNoMessage},
-    {1504,
+    {race_id::TokyoHai,
+     msg::AwayJockeyWinTokyoHai,
+     msg::AwayTrainerWinTokyoHai,
+     {kNoRaceKey, kNoRaceKey},
+     kNoMessage,
+     kNoMessage},
+    {race_id::NambuHai,
+     msg::AwayJockeyWinNambuHai,
+     msg::AwayTrainerWinNambuHai,
+     {kNoRaceKey, kNoRaceKey},
+     kNoMessage,
+     kNoMessage},
+    {race_id::SuperDirtDerby,
      msg::AwayJockeyWinSuperDirtDerby,
      msg::AwayTrainerWinSuperDirtDerby,
      {race_key::UnicornStakes, kNoRaceKey},
      msg::AwayJockeyWinSuperDirtDerbySecondCrown,
      msg::AwayTrainerWinSuperDirtDerbySecondCrown},
-    {1502,
+    {race_id::DerbyGrandPrix,
      msg::AwayJockeyWinDerbyGrandPrix,
      msg::AwayTrainerWinDerbyGrandPrix,
      {race_key::UnicornStakes, race_key::SuperDirtDerby},
      msg::AwayJockeyWinDerbyGrandPrixTripleCrown,
      msg::AwayTrainerWinDerbyGrandPrixTripleCrown},
-    {1508,
+    {race_id::TokyoDaishoten,
      msg::AwayJockeyWinTokyoDaishoten,
      msg::AwayTrainerWinTokyoDaishoten,
      {kNoRaceKey, kNoRaceKey},
@@ -175,7 +202,7 @@ bool overrideApplies(const AbroadTalk& talk, std::uint32_t horse) {
     return true;
 }
 
-bool sameJockeyThrough(std::uint32_t race, std::uint32_t jockey, std::uint32_t crownRace, std::uint32_t series) {
+bool sameJockeyThrough(RaceId race, std::uint32_t jockey, RaceId crownRace, std::uint32_t series) {
     if (race != crownRace) return false;
     for (std::uint32_t i = 0; i < 2; ++i) {
         if (resultJockeyAt(kTitleSeries[series][i], 0, 0) != jockey) return false;
@@ -199,15 +226,15 @@ bool isFirstWinWithHomeJockey(std::uint32_t horse, std::uint32_t jockey, std::ui
     return jockeyRegion(jockey) == trainerRegion(trainer) && hasNeverWon(horse);
 }
 
-bool isFirstG1ForHorse(std::uint32_t race, std::uint32_t horse) { return isG1Race(race) && !isG1Winner(horse); }
+bool isFirstG1ForHorse(RaceId race, std::uint32_t horse) { return isG1Race(race) && !isG1Winner(horse); }
 
-bool isFirstGradedForHorse(std::uint32_t race, std::uint32_t horse) {
+bool isFirstGradedForHorse(RaceId race, std::uint32_t horse) {
     return !isG1Race(race) && (isG2Race(race) || isG3Race(race)) && !isGradedWinner(horse);
 }
 
 bool isJockeysFirstWin(std::uint32_t jockey) { return isMainJockeyId(jockey) && jockeyCareerWins(jockey) == 0; }
 
-bool isJockeysFirstG1(std::uint32_t race, std::uint32_t jockey) {
+bool isJockeysFirstG1(RaceId race, std::uint32_t jockey) {
     return isG1Race(race) && isMainJockeyId(jockey) && jockeyCareerG1Wins(jockey) == 0;
 }
 
@@ -217,8 +244,12 @@ std::uint32_t jockeyWinMilestone(std::uint32_t jockey) {
     return wins % 100 == 99 ? (wins + 1) / 100 : 0;
 }
 
-bool sameJockeyTripleCrown(std::uint32_t race, std::uint32_t jockey) { return sameJockeyThrough(race, jockey, 1224, 0); }
-bool sameJockeyFilliesCrown(std::uint32_t race, std::uint32_t jockey) { return sameJockeyThrough(race, jockey, 1184, 1); }
+bool sameJockeyTripleCrown(RaceId race, std::uint32_t jockey) {
+    return sameJockeyThrough(race, jockey, race_id::ColtsFinalLeg, 0);
+}
+bool sameJockeyFilliesCrown(RaceId race, std::uint32_t jockey) {
+    return sameJockeyThrough(race, jockey, race_id::FilliesFinalLeg, 1);
+}
 
 void runOfWinsWithToday(std::uint32_t horse, std::uint32_t* streak, std::uint32_t* starts) {
     careerRunCounts(horse, streak, starts);
@@ -240,26 +271,26 @@ bool isHomeJockeyChoice(std::uint32_t horse, std::uint32_t jockey, std::uint32_t
     return !isValidJockeyId(horseJockey(horse)) || rodeLastTwoRaces(horse, jockey);
 }
 
-bool suitsBetterThanRegular(std::uint32_t race, std::uint32_t horse, std::uint32_t jockey) {
+bool suitsBetterThanRegular(RaceId race, std::uint32_t horse, std::uint32_t jockey) {
     const std::uint32_t regular = horseJockey(horse);
     if (!raceGradeAtLeast(race, 8) || !isValidJockeyId(regular) || regular == jockey) return false;
     return jockeyStyleMarkForHorse(jockey, horse) >= jockeyStyleMarkForHorse(regular, horse);
 }
 
-std::uint32_t raceDistanceFit(std::uint32_t race, std::uint32_t horse) {
+std::uint32_t raceDistanceFit(RaceId race, std::uint32_t horse) {
     const std::uint32_t ideal = horseIdealDistance(horse);
     const std::uint32_t distance = raceDistance(race);
     if (fitsDistanceHome(ideal, distance)) return 1;
     return distance < ideal ? 2 : 0;
 }
 
-std::uint32_t raceTalkIndex(std::uint32_t race) {
+std::uint32_t raceTalkIndex(RaceId race) {
     if (!raceGradeAtLeast(race, 7)) return kNoRaceTalk;
     for (std::uint32_t i = 0; i < std::size(kSingleTalkRaces); ++i) {
         if (kSingleTalkRaces[i] == race) return i;
     }
     for (std::uint32_t g = 0; g < kTalkGroups.size(); ++g) {
-        for (const std::uint16_t r : kTalkGroups[g]) {
+        for (const RaceId r : kTalkGroups[g]) {
             if (r == race) return 20 + g;
         }
     }
@@ -276,7 +307,7 @@ MessageNumber trainerRaceTalkMessage(std::uint32_t index) {
     return index < 20 ? msg::TrainerRaceWinTalks + index : msg::TrainerGroupRaceWinTalks + (index - 20);
 }
 
-std::uint32_t abroadRaceIndex(std::uint32_t race) {
+std::uint32_t abroadRaceIndex(RaceId race) {
     for (std::uint32_t i = 0; i < std::size(kAbroadTalks); ++i) {
         if (kAbroadTalks[i].race == race) return i;
     }

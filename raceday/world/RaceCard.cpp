@@ -1,5 +1,6 @@
 #include "raceday/world/RaceCard.h"
 
+#include "RaceKeys.h"
 #include "engine/MergeSorter.h"
 #include "engine/Random.h"
 #include "game/world/GameState.h"
@@ -22,7 +23,12 @@ using CardL = RaceCardLayout;
 
 constexpr std::uint32_t kLastRaceNumber = 13;
 // The championship day's races in race-number order.
-constexpr std::uint16_t kChampionshipDayRaceIds[kChampionshipDayRaces] = {1539, 435, 437, 436, 434, 433};
+constexpr RaceId kChampionshipDayRaceIds[kChampionshipDayRaces] = {race_id::BreedersCupFillyAndMareTurf,
+                                                                   race_id::BreedersCupSprint,
+                                                                   race_id::BreedersCupDistaff,
+                                                                   race_id::BreedersCupMile,
+                                                                   race_id::BreedersCupTurf,
+                                                                   race_id::BreedersCupClassic};
 
 std::uint8_t* card() { return raceCard().bytes; }
 std::uint16_t word16(std::size_t offset) { return loadLittle<std::uint16_t>(card() + offset); }
@@ -105,7 +111,7 @@ std::uint32_t raceCardTrack() {
     return raceTrackAt(raceCardKind(), currentMonth(), currentWeek(), dayIndexOfPhase(), raceCardNumber());
 }
 std::uint32_t raceCardGoing() {
-    const std::uint32_t race = raceOpenAt(raceCardKind(), currentMonth(), currentWeek(), dayIndexOfPhase(), raceCardNumber());
+    const RaceId race = raceOpenAt(raceCardKind(), currentMonth(), currentWeek(), dayIndexOfPhase(), raceCardNumber());
     return trackGoing(raceCardTrack(), currentDayPhase(), raceSurface(race));
 }
 std::uint32_t raceCardTrackGoing(std::uint32_t surface) {
@@ -303,7 +309,7 @@ bool hasChampionshipDayEntry() {
     }
     return false;
 }
-std::uint32_t nextChampionshipDayEntry(std::uint32_t* outHorse) {
+RaceId nextChampionshipDayEntry(std::uint32_t* outHorse) {
     *outHorse = kNoHorse;
     for (std::uint32_t i = raceCardNumber() + 1; i < kChampionshipDayRaces; ++i) {
         if (isPlayersValidHorse(championshipDayEntry(i))) {

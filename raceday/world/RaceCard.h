@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/BitFields.h"
+#include "programme/world/RaceKey.h"
 
 namespace qv {
 
@@ -120,7 +121,7 @@ void prepareAwayWeekRecord();
 std::uint32_t championshipDayFriend();
 std::uint32_t championshipDayEntry(std::uint32_t i);
 bool hasChampionshipDayEntry();
-std::uint32_t nextChampionshipDayEntry(std::uint32_t* outHorse);
+RaceId nextChampionshipDayEntry(std::uint32_t* outHorse);
 std::uint32_t championshipDayEntriesBefore();
 
 // --- Results of the day -----------------------------------------------------------------------

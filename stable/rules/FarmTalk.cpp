@@ -22,7 +22,7 @@ constexpr FindFlags kJapaneseOnes = 0x80000000u;
 
 struct Winner {
     std::uint32_t horse = kNoHorse;
-    std::uint32_t race = kNoRace;
+    RaceId race = kNoRace;
     std::uint32_t rank = 0xFFFFFFFFu;
     bool found() const { return horse != kNoHorse; }
 };
@@ -36,7 +36,7 @@ Winner bestWinner(const RaceKey* keys, std::uint32_t count, Test test) {
         if (isResultEmpty(keys[i], 0)) continue;
         const std::uint32_t horse = resultHorseAt(keys[i], 0, 0);
         if (!isMainHorseId(horse) || !test(horse)) continue;
-        const std::uint32_t race = raceOfKey(keys[i]);
+        const RaceId race = raceOfKey(keys[i]);
         const std::uint32_t rank = racePriorityRankOf(race);
         if (rank < best.rank) best = {horse, race, rank};
     }

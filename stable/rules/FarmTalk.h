@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/NumberedId.h"
+#include "programme/world/RaceKey.h"
 #include "world/IdTests.h"
 
 namespace qv {
@@ -15,7 +16,7 @@ namespace qv {
 struct FarmTalk {
     MessageNumber message = kNoMessage;
     std::uint32_t horse = kNoHorse;
-    std::uint32_t race = 1562;
+    RaceId race = kNoRace;
     std::uint32_t sire = 360;
     std::uint32_t number = 0;
 };

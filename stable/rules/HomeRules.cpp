@@ -337,7 +337,7 @@ BestG1Win bestCareerG1Race(std::uint32_t horse) {
     BestG1Win best{0xFFFFFFFFu, kNoRace};
     walkCareerChain(horse, false, [&best](const CareerResult& r) {
         if (r.place >= 16) return false;
-        const std::uint32_t race = raceOfKey(r.key);
+        const RaceId race = raceOfKey(r.key);
         if (r.place == 0 && isG1Race(race)) {
             const std::uint32_t rank = racePriorityRankOf(race);
             if (rank < best.rank) best = {rank, race};

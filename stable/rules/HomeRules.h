@@ -109,10 +109,10 @@ bool canTidyWatchList();
 void tidyWatchList();
 
 // The horse's best career G1 win: the lowest priority rank (0xFFFFFFFF none) and its race
-// (1562 none). A place past the field ends the walk.
+// (none). A place past the field ends the walk.
 struct BestG1Win {
     std::uint32_t rank;
-    std::uint32_t race;
+    RaceId race;
 };
 BestG1Win bestCareerG1Race(std::uint32_t horse);
 // Last week's G1 keys in the order the farm talk looks at them; returns their count (at most

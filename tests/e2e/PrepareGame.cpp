@@ -66,6 +66,7 @@
 #include <utility>
 #include <vector>
 
+#include "RaceKeys.h"
 #include "engine/GlobalBlocks.h"
 #include "events/world/EventFlags.h"
 #include "game/NewGame.h"
@@ -324,7 +325,7 @@ bool prepareGradeOne() {
             for (std::uint32_t area = 0; area < 3; ++area) {
                 for (std::uint32_t number = 0; number < 7; ++number) {
                     const qv::RaceKey key = qv::raceKeyAt(area, at / 4, at % 4, day, number);
-                    const std::uint32_t race = qv::raceOfKey(key);
+                    const qv::RaceId race = qv::raceOfKey(key);
                     if (key == qv::kNoRaceKey || !qv::isG1Race(race)) continue;
                     if (!qv::raceAgeFits(race, 4) || qv::raceAgeFits(race, 5)) continue;
                     if (!playToWeekday(at / 4, at % 4)) return false;
@@ -401,7 +402,7 @@ void admitToMemorial(std::uint32_t horse, std::uint32_t slot, std::uint32_t star
         const std::uint32_t wanted = std::min(kStartsASeason, starts - season * kStartsASeason);
         for (std::uint32_t tried = 0; tried < n && races.size() < wanted; ++tried) {
             const qv::RaceKey candidate = keys[next++ % n];
-            const std::uint32_t race = qv::raceOfKey(candidate);
+            const qv::RaceId race = qv::raceOfKey(candidate);
             if (!qv::raceAgeFits(race, age) || !qv::raceSexFits(race, qv::horseSex(horse))) continue;
             races.push_back(candidate);
             next += 2;
@@ -449,7 +450,10 @@ bool fillMemorial() {
     }
     qv::setPlayerTitleCount(0, 1);
     qv::setPlayerTitleCount(4, 2);
-    for (const std::uint32_t race : {280u, 433u, 175u, 1539u}) qv::addPlayerWinInRace(race);
+    for (const qv::RaceId race : {race_id::KentuckyDerby, race_id::BreedersCupClassic, race_id::OverseasCup,
+                                  race_id::BreedersCupFillyAndMareTurf}) {
+        qv::addPlayerWinInRace(race);
+    }
     return slot == 4;
 }
 
@@ -474,7 +478,7 @@ bool prepareYearEnd() {
     std::uint32_t winner = qv::kNoHorse;
     for (std::uint32_t grade = qv::kGradeG1; grade >= qv::kGradeG3 && winner == qv::kNoHorse; --grade) {
         for (const qv::RaceKey key : qvtest::everyRaceSlotKey()) {
-            const std::uint32_t race = qv::raceOfKey(key);
+            const qv::RaceId race = qv::raceOfKey(key);
             if (key.area() > 2 || !qv::isValidRaceId(race) || qv::raceGrade(race) != grade) continue;
             if (qv::isResultEmpty(key, 0)) continue;
             const std::uint32_t h = qv::resultHorseAt(key, 0, 0);

@@ -65,7 +65,8 @@ std::uint32_t recordSingleEvent(std::uint32_t row, std::uint32_t column) {
 }
 
 TEST_F(RaceDayEventsTest, ATalkBeforeTheRaceKeepsTheSingleEventsAwayOtherwiseTheyAreTriedInOrder) {
-    const RaceKey key = raceOfYear([](std::uint32_t race) { return race == 1242 || race == 1310; });
+    const RaceKey key =
+        raceOfYear([](RaceId race) { return race == race_id::MaresAutumn || race == race_id::JuvenileFillies; });
     ASSERT_NE(key, kNoRaceKey);
     const std::vector<std::uint32_t> horses = bookRace(key, 10);
     ASSERT_EQ(raceTrackId(currentRaceId()), raceCardTrack()) << "the race is run at its own track";
@@ -105,19 +106,19 @@ TEST_F(RaceDayEventsTest, TheFirstWinIsCelebratedByItsRaceAndMarksTheFirstsItCov
     setCurrentDate(0, 1, 1);  // early in the first year: friend 2 is not met after the race
     const struct {
         const char* name;
-        bool (*race)(std::uint32_t);
+        bool (*race)(RaceId);
         MessageNumber opening;
         MessageNumber closing;
         std::uint32_t fame;
         bool gradedMarked;
         bool g1Marked;
     } cases[] = {
-        {"a G1", [](std::uint32_t r) { return isG1Race(r); }, msg::BigWinCongrats, msg::FirstWinIsG1Secretary, 500,
-         true, true},
-        {"a graded race", [](std::uint32_t r) { return isG2Race(r) || isG3Race(r); }, msg::GradedWinCongrats,
+        {"a G1", [](RaceId r) { return isG1Race(r); }, msg::BigWinCongrats, msg::FirstWinIsG1Secretary, 500, true,
+         true},
+        {"a graded race", [](RaceId r) { return isG2Race(r) || isG3Race(r); }, msg::GradedWinCongrats,
          msg::FirstWinIsGradedSecretary, 250, true, false},
-        {"another race", [](std::uint32_t r) { return isValidRaceId(r) && raceGrade(r) < kGradeG3; },
-         msg::FirstWinCongrats, msg::FirstWinSecretary, 100, false, false},
+        {"another race", [](RaceId r) { return isValidRaceId(r) && raceGrade(r) < kGradeG3; }, msg::FirstWinCongrats,
+         msg::FirstWinSecretary, 100, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,14 +147,14 @@ TEST_F(RaceDayEventsTest, TheFirstWinIsCelebratedByItsRaceAndMarksTheFirstsItCov
 
 TEST_F(RaceDayEventsTest, AfterAFirstG1WinNeitherTheFirstGradedNorTheFirstG1SceneComesLater) {
     setCurrentDate(0, 1, 1);
-    const RaceKey g1 = raceOfYear([](std::uint32_t r) { return isG1Race(r); });
+    const RaceKey g1 = raceOfYear([](RaceId r) { return isG1Race(r); });
     std::vector<std::uint32_t> horses = bookRace(g1, 10);
     giveToPlayer(horses[0]);
     runEventsAfterFollowedRace(noSwitch);
     ASSERT_TRUE(told(msg::BigWinCongrats));
     // A graded win and another G1 win later: the player's counters still read none, yet the
     // events are done and play nothing.
-    for (const RaceKey later : {raceOfYear([](std::uint32_t r) { return isG2Race(r); }), g1}) {
+    for (const RaceKey later : {raceOfYear([](RaceId r) { return isG2Race(r); }), g1}) {
         trace_.clear();
         horses = bookRace(later, 10);
         giveToPlayer(horses[0]);
@@ -165,7 +166,7 @@ TEST_F(RaceDayEventsTest, AfterAFirstG1WinNeitherTheFirstGradedNorTheFirstG1Scen
 
 TEST_F(RaceDayEventsTest, AFirstWinWhoseOccasionHasPassedIsMarkedDoneUnseen) {
     setCurrentDate(0, 1, 1);
-    const std::vector<std::uint32_t> horses = bookRace(raceOfYear([](std::uint32_t r) { return isG1Race(r); }), 10);
+    const std::vector<std::uint32_t> horses = bookRace(raceOfYear([](RaceId r) { return isG1Race(r); }), 10);
     giveToPlayer(horses[0]);
     addPlayerWin();  // a win in a race that ran no events
     EXPECT_TRUE(runEventsAfterFollowedRace(noSwitch));
@@ -178,7 +179,7 @@ TEST_F(RaceDayEventsTest, AFirstWinWhoseOccasionHasPassedIsMarkedDoneUnseen) {
 }
 
 TEST_F(RaceDayEventsTest, TheWagerIsSettledByTheOrderOfTheTwoHorses) {
-    const RaceKey key = homeRace(3, [](std::uint32_t) { return true; });
+    const RaceKey key = homeRace(3, [](RaceId) { return true; });
     const std::vector<std::uint32_t> horses = bookRace(key, 10);
     const struct {
         const char* name;
@@ -211,7 +212,7 @@ TEST_F(RaceDayEventsTest, TheWagerIsSettledByTheOrderOfTheTwoHorses) {
 }
 
 TEST_F(RaceDayEventsTest, AFollowUpPlaysOnlyAfterItsPaddockVisitAndLetsTheVisitComeAgain) {
-    const std::vector<std::uint32_t> horses = bookRace(homeRace(3, [](std::uint32_t) { return true; }), 10);
+    const std::vector<std::uint32_t> horses = bookRace(homeRace(3, [](RaceId) { return true; }), 10);
     setFeaturedHorse(horses[4]);
     const struct {
         std::uint32_t visit;

@@ -49,7 +49,7 @@ TEST_F(AgeClassTextsTest, TheJuvenileChampionsAreCalledByTheirRacesAgeCondition)
 
 // The talk says it when the planned race has the age condition 2.
 TEST_F(AgeClassTextsTest, ThePriorityRightsTalkNamesThePlannedRacesAgeCondition) {
-    const std::uint32_t planned = raceOfKey(race_key::AutumnShield);
+    const RaceId planned = raceOfKey(race_key::AutumnShield);
     ASSERT_EQ(raceAgeCondition(planned), 2u);
     setMessageRace(planned, 2);
     const std::string text = messageText(msg::PriorityRightPlannedOpenToOlder);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/BitFields.h"
+#include "tests/support/RaceIds.h"
 
 namespace qv {
 namespace {
@@ -235,8 +236,8 @@ TEST_F(GameStateTest, IdChecksIncludeTheNoneValue) {
     EXPECT_EQ(isPonyIdOrNone(2301), 0);
     EXPECT_EQ(isMareIdOrNone(2466), 1);
     EXPECT_EQ(isMareIdOrNone(2467), 0);
-    EXPECT_EQ(isRaceIdOrNone(1562), 1);
-    EXPECT_EQ(isRaceIdOrNone(1563), 0);
+    EXPECT_EQ(isRaceIdOrNone(kNoRace), 1);
+    EXPECT_EQ(isRaceIdOrNone(qvtest::raceNumbered(1563)), 0);
 }
 
 TEST_F(GameStateTest, HorseOfTheWeekTakesHorsesOrNone) {

@@ -17,6 +17,7 @@
 #include "programme/world/RaceData.h"
 #include "programme/world/ResultHistory.h"
 #include "tests/game/SeasonFixture.h"
+#include "tests/support/RaceIds.h"
 
 namespace qv::test {
 namespace {
@@ -265,10 +266,11 @@ TEST_F(MonthResultsTest, TheMonthsRunsAreListedNewestFirstWithTheirSortValues) {
     EXPECT_EQ(list.keys[0], late);
     EXPECT_EQ(list.keys[1], early);
     EXPECT_EQ(list.horses[0], 0);
-    const std::uint32_t prize = racePrize(5, 0) * 80 / 100;
+    const std::uint32_t prize = racePrize(qvtest::raceNumbered(5), 0) * 80 / 100;
     EXPECT_EQ(list.values[0], ((15u << 28) + (8u << 24) + (prize << 8)) | (late.word() & 0xFFu));
     EXPECT_EQ(monthResultSortValue(early, 2),
-              ((13u << 28) + (8u << 24) + ((racePrize(5, 2) * 80 / 100) << 8)) | (early.word() & 0xFFu));
+              ((13u << 28) + (8u << 24) + ((racePrize(qvtest::raceNumbered(5), 2) * 80 / 100) << 8)) |
+                  (early.word() & 0xFFu));
 }
 
 TEST_F(MonthResultsTest, TheFirstJanuaryListsOnlyItsFourthWeek) {

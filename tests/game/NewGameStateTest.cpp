@@ -134,8 +134,8 @@ TEST_F(NewGameStateTest, Defaults) {
     EXPECT_EQ(soundManager().musicOn, 1);
     EXPECT_EQ(soundManager().effectsOn, 1);
     const std::pair<std::size_t, std::uint16_t> shorts[] = {
-        {196, kNoHorse},   {198, kNoPony}, {200, kNoSire}, {202, 0},      {204, kNoJockey}, {206, kNoBreeder},
-        {208, kNoTrainer}, {210, 0},       {212, kNoRace}, {214, 0xFFFF}, {216, 0},         {246, kNoHorse}};
+        {196, kNoHorse},   {198, kNoPony}, {200, kNoSire},        {202, 0},      {204, kNoJockey}, {206, kNoBreeder},
+        {208, kNoTrainer}, {210, 0},       {212, kNoRace.word()}, {214, 0xFFFF}, {216, 0},         {246, kNoHorse}};
     for (const auto& [at, value] : shorts) EXPECT_EQ(u16(at), value) << at;
     for (std::uint32_t i = 0; i < 11; ++i) EXPECT_EQ(topicListId(i), -1) << i;
     for (std::uint32_t i = 0; i < 3; ++i) EXPECT_EQ(topicMemoHorse(i), 0) << i;

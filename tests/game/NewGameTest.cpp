@@ -19,6 +19,7 @@
 #include "platform/ExitCodes.h"
 #include "programme/world/ResultHistory.h"
 #include "tests/game/WorldFixture.h"
+#include "tests/support/RaceIds.h"
 #include "world/Ancestors.h"
 #include "world/HorseNames.h"
 #include "world/HorseRecords.h"
@@ -143,7 +144,7 @@ TEST_F(NewGameTest, TheMasterBlocksEqualTheKitsFilesAndThePlayerStartsWith200000
     for (std::uint32_t slot = 0; slot < kStableSlotCount; ++slot) EXPECT_EQ(ownHorseId(slot), kNoHorse);
     EXPECT_EQ(newYearHonourHorse(), 31u);
     EXPECT_EQ(newYearHonourJockey(), 240u);
-    EXPECT_EQ(newYearHonourRace(), 1562u);
+    EXPECT_EQ(newYearHonourRace(), kNoRace);
 }
 
 TEST_F(NewGameTest, OnlyRacehorsesNotAtStudLoseTheirGrowthAdjustment) {
@@ -233,7 +234,7 @@ TEST_F(NewGameTest, ASecondNewGamePutsEverySavedTableBack) {
     }
     // Every season of the result history, those of parts B and C too.
     markEverySeasonOfTheResultHistory();
-    setNewYearHonour(3, 4, 5);
+    setNewYearHonour(3, 4, qvtest::raceNumbered(5));
 
     resetWorld();
     SaveImage again;

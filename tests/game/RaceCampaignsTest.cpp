@@ -12,6 +12,7 @@
 #include "engine/Random.h"
 #include "programme/world/RaceRightHolders.h"
 #include "tests/game/SeasonFixture.h"
+#include "tests/support/RaceIds.h"
 
 namespace qv::test {
 namespace {
@@ -51,15 +52,15 @@ TEST_F(RaceCampaignsTest, SuitabilityReadsTheBigOrTheOtherTable) {
     makeHorse(0, 4, 0, 60, 100, 0);   // row 0
     makeHorse(1, 4, 0, 60, 0, 100);   // row 10, taken as 8
     makeHorse(2, 4, 0, 60, 50, 50);   // row 5
-    EXPECT_TRUE(isBigRace(10));
-    EXPECT_TRUE(isBigRace(12));
-    EXPECT_FALSE(isBigRace(13));
-    EXPECT_FALSE(isBigRace(11));
-    EXPECT_EQ(distanceSuitability(10, 0), 0u);
-    EXPECT_EQ(distanceSuitability(10, 1), 1u);
-    EXPECT_EQ(distanceSuitability(11, 1), 2u);
-    EXPECT_EQ(distanceSuitability(12, 2), 2u);  // big: 18-25
-    EXPECT_EQ(distanceSuitability(13, 2), 1u);  // other: 16 and longer
+    EXPECT_TRUE(isBigRace(qvtest::raceNumbered(10)));
+    EXPECT_TRUE(isBigRace(qvtest::raceNumbered(12)));
+    EXPECT_FALSE(isBigRace(qvtest::raceNumbered(13)));
+    EXPECT_FALSE(isBigRace(qvtest::raceNumbered(11)));
+    EXPECT_EQ(distanceSuitability(qvtest::raceNumbered(10), 0), 0u);
+    EXPECT_EQ(distanceSuitability(qvtest::raceNumbered(10), 1), 1u);
+    EXPECT_EQ(distanceSuitability(qvtest::raceNumbered(11), 1), 2u);
+    EXPECT_EQ(distanceSuitability(qvtest::raceNumbered(12), 2), 2u);  // big: 18-25
+    EXPECT_EQ(distanceSuitability(qvtest::raceNumbered(13), 2), 1u);  // other: 16 and longer
 }
 
 TEST_F(RaceCampaignsTest, RunnersAreSentAllOrByQuotaAfterAShuffle) {

@@ -106,7 +106,7 @@ inline void addPlannedCounterFaults(FaultList& faults) {
 }
 
 // Whether the horse's age and sex are of those the race takes.
-inline bool fitsRaceConditions(std::uint32_t race, std::uint32_t horse) {
+inline bool fitsRaceConditions(qv::RaceId race, std::uint32_t horse) {
     return qv::raceAgeFits(race, qv::horseAge(horse)) && qv::raceSexFits(race, qv::horseSex(horse));
 }
 
@@ -121,7 +121,7 @@ inline void addWeekEntryFaults(FaultList& faults) {
         const std::uint32_t count = copyWeeklyEntrants(slot, horses, jockeys);
         const auto where = [&] { return "slot " + std::to_string(slot); };
         if (count > kEntrantPositions) faults.add(where() + " enters " + std::to_string(count) + " horses");
-        const std::uint32_t race = raceOfKey(weeklySlotRaceKey(slot));
+        const RaceId race = raceOfKey(weeklySlotRaceKey(slot));
         const std::uint32_t area = weeklySlotArea(slot);
         // Day phase of the bookings: 0 the dayless races, 1 Saturday, 2 Sunday.
         const std::uint32_t phase = area >= 3 ? 0 : 1 + weeklySlotDay(slot);
@@ -132,7 +132,7 @@ inline void addWeekEntryFaults(FaultList& faults) {
             if (raceSlotThisWeek(horseNextRace(horse)) != slot) faults.add(who() + " plans another race");
             if (!fitsRaceConditions(race, horse)) {
                 faults.add(who() + ", " + std::to_string(horseAge(horse)) + " years old of sex " +
-                           std::to_string(horseSex(horse)) + ", is not for race " + std::to_string(race));
+                           std::to_string(horseSex(horse)) + ", is not for race " + std::to_string(race.number()));
             }
             const std::uint32_t jockey = jockeys[p];
             if (!isValidJockeyId(jockey)) continue;
@@ -157,7 +157,7 @@ inline void addSeasonResultFaults(FaultList& faults) {
             faults.add(where() + " holds " + std::to_string(runners) + " runners");
             continue;
         }
-        const std::uint32_t race = raceOfKey(key);
+        const RaceId race = raceOfKey(key);
         std::uint32_t listed[kResultPlaces] = {};
         for (std::uint32_t place = 0; place < kResultPlaces; ++place) {
             const std::uint32_t horse = resultHorseAt(key, place, 0);
@@ -173,7 +173,7 @@ inline void addSeasonResultFaults(FaultList& faults) {
                 faults.add(at() + " lists horse " + std::to_string(horse) + " twice");
             } else if (!fitsRaceConditions(race, horse)) {
                 faults.add(at() + ": horse " + std::to_string(horse) + ", " + std::to_string(horseAge(horse)) +
-                           " years old, is not for race " + std::to_string(race));
+                           " years old, is not for race " + std::to_string(race.number()));
             }
         }
     }

@@ -86,7 +86,7 @@ struct SeasonWorld {
         resetAllOwnHorseSlots();
         resetAllOwnFoalSlots();
         for (std::uint32_t i = 0; i < kRaceOpenSize / 2; ++i) {
-            storeLittle<std::uint16_t>(RaceOpen.data() + 2 * i, static_cast<std::uint16_t>(kNoRace));
+            storeLittle<std::uint16_t>(RaceOpen.data() + 2 * i, kNoRace.word());
         }
         for (std::uint32_t y = 0; y < kResultPlaneCount; ++y) clearResultPlane(y);
         for (std::uint32_t i = 0; i < kThreeAgeWinHorseMemSize / 2; ++i) {

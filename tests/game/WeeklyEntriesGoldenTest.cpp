@@ -58,7 +58,7 @@ protected:
             const std::uint32_t count = copyWeeklyEntrants(slot, nullptr, nullptr);
             if (count == 0) continue;
             formatString(line, "slot %u  area %u day %u number %u  race %u\n", slot, weeklySlotArea(slot),
-                         weeklySlotDay(slot), weeklySlotNumber(slot), raceOfKey(weeklySlotRaceKey(slot)));
+                         weeklySlotDay(slot), weeklySlotNumber(slot), raceOfKey(weeklySlotRaceKey(slot)).number());
             text += line;
             for (std::uint32_t p = 0; p < count; ++p) {
                 formatString(line, "  %2u  horse %4u  jockey %3u\n", p, weeklyEntrantAt(slot, p),
@@ -104,7 +104,7 @@ TEST_F(WeeklyEntriesGoldenTest, TheFirstWeeksOfANewGameHoldTheirHomeRaces) {
             std::uint32_t races = 0;
             std::uint32_t held = 0;
             for (std::uint32_t slot = 0; slot < kWeeklySlotCount; ++slot) {
-                const std::uint32_t race = raceOfKey(weeklySlotRaceKey(slot));
+                const RaceId race = raceOfKey(weeklySlotRaceKey(slot));
                 if (weeklySlotArea(slot) > kLastHomeRaceArea || !isValidRaceId(race)) continue;
                 const std::uint32_t runners = copyWeeklyEntrants(slot, nullptr, nullptr);
                 ++races;

@@ -13,6 +13,7 @@
 #include "honours/world/HallOfFame.h"
 #include "programme/world/ResultHistory.h"
 #include "tests/game/SeasonFixture.h"
+#include "tests/support/RaceIds.h"
 #include "ui/views/GameMessageReader.h"
 #include "world/BaseHorses.h"
 #include "world/Breeders.h"
@@ -110,7 +111,7 @@ TEST_F(AwardWorld, TheDirtAwardNeedsThirtyFivePoints) {
     findCrownWinners(crowns);
     chooseHorseAwards(crowns, awards, sire);
     EXPECT_EQ(awards[kAwardDirtHorse], 10) << "30 and 10 points";
-    EXPECT_EQ(dirtRacePoints(700, 1), 2u);
+    EXPECT_EQ(dirtRacePoints(qvtest::raceNumbered(700), 1), 2u);
 }
 
 // Only GI winners are candidates of the main pass, whatever their other results; the stallions

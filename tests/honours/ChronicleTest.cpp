@@ -13,6 +13,7 @@
 #include "programme/world/ResultHistory.h"
 #include "tests/game/SeasonFixture.h"
 #include "tests/support/ListScrolling.h"
+#include "tests/support/RaceIds.h"
 #include "world/PlayerRecord.h"
 
 namespace qv::test {
@@ -176,7 +177,7 @@ TEST_F(ChronicleOfRaces, ThePlayersFirstWinAndAWinAbroadAreWritten) {
     const RaceKey key = g1(280, 3, 4, 1, 2);
     setResultHorseAt(key, 0, kWinner, 0);
     addPlayerWin();
-    addPlayerWinInRace(280);
+    addPlayerWinInRace(qvtest::raceNumbered(280));
     recordRaceInChronicle(kWinner, key);
     // The first win and the win abroad; the graded firsts count by the priority table, which
     // this small world has not.

@@ -10,6 +10,7 @@
 #include "PictureIds.h"
 #include "programme/world/RacePriorities.h"
 #include "tests/game/WorldFixture.h"
+#include "tests/support/RaceIds.h"
 #include "world/PlayerRecord.h"
 
 namespace {
@@ -18,13 +19,13 @@ using namespace qv;
 using HonoursBoard = qvtest::WorldFixture;
 
 TEST_F(HonoursBoard, CellsAndRacesMapBothWays) {
-    EXPECT_EQ(honourCellOfRace(280), 9u);
-    EXPECT_EQ(honourCellOfRace(1539), 45u);
-    EXPECT_EQ(honourCellOfRace(281), kNoHonour);
-    EXPECT_FALSE(isHonourRace(281));
-    EXPECT_TRUE(isHonourRace(175));
-    EXPECT_EQ(honourCellRace(8), 1562u);
-    EXPECT_EQ(honourCellRace(46), 1562u);
+    EXPECT_EQ(honourCellOfRace(qvtest::raceNumbered(280)), 9u);
+    EXPECT_EQ(honourCellOfRace(qvtest::raceNumbered(1539)), 45u);
+    EXPECT_EQ(honourCellOfRace(qvtest::raceNumbered(281)), kNoHonour);
+    EXPECT_FALSE(isHonourRace(qvtest::raceNumbered(281)));
+    EXPECT_TRUE(isHonourRace(qvtest::raceNumbered(175)));
+    EXPECT_EQ(honourCellRace(8), kNoRace);
+    EXPECT_EQ(honourCellRace(46), kNoRace);
     for (std::uint32_t cell = 9; cell < 46; ++cell) ASSERT_EQ(honourCellOfRace(honourCellRace(cell)), cell);
     EXPECT_EQ(std::string(honourTitleName(9)), "");
 }
@@ -55,9 +56,9 @@ TEST_F(HonoursBoard, CountsComeFromThePlayersRecord) {
     for (std::uint32_t i = 0; i < 46; ++i) ASSERT_EQ(isHonourTitle(i) ? honourCount(i) : honourCellCount(i), 0u) << i;
 
     setPlayerTitleCount(4, 3);
-    addPlayerWinInRace(433);
-    addPlayerWinInRace(433);
-    addPlayerWinInRace(437);
+    addPlayerWinInRace(qvtest::raceNumbered(433));
+    addPlayerWinInRace(qvtest::raceNumbered(433));
+    addPlayerWinInRace(qvtest::raceNumbered(437));
     layoutHonoursBoard();
     EXPECT_EQ(honourCount(4), 3u);
     EXPECT_EQ(honourCellCount(12), 2u);  // cells 12-16 share a picture but count apart

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PictureIds.h"
+#include "RaceKeys.h"
 #include "engine/EventRecord.h"
 #include "engine/GlobalBlocks.h"
 #include "engine/GroupPictureFile.h"
@@ -25,6 +26,7 @@
 #include "tests/game/GameUiFixture.h"
 #include "tests/support/GoldenPng.h"
 #include "tests/support/ListScrolling.h"
+#include "tests/support/RaceIds.h"
 #include "ui/ScrollBar.h"
 #include "world/Finders.h"
 #include "world/PlayerRecord.h"
@@ -237,7 +239,7 @@ TEST_F(MemorialScreens, ARaceWithoutACupShowsTheEmptySquare) {
     start("");
     ASSERT_TRUE(play([] {
         HonourDetailPopup popup;
-        popup.openHonourDetail(1, kNoHonour, 281);
+        popup.openHonourDetail(1, kNoHonour, qvtest::raceNumbered(281));
         const Point at = honourPopupPosition();
         EXPECT_EQ(*MainCanvas.surface()->surfacePixelAddress(at.x + 60, at.y + 80), 0x730C);
         popup.closeHonourDetail();
@@ -249,7 +251,7 @@ TEST_F(MemorialScreens, OnlyHonoursAchievedAnswerTheMouse) {
     ASSERT_TRUE(play([] {
         layoutHonoursBoard();
         EXPECT_EQ(honourAtPoint(Point{130, 130}), kNoHonour);
-        addPlayerWinInRace(280);
+        addPlayerWinInRace(qvtest::raceNumbered(280));
         setPlayerTitleCount(2, 1);
         layoutHonoursBoard();
         EXPECT_EQ(honourAtPoint(Point{130, 130}), 9u);
@@ -267,7 +269,7 @@ TEST_F(MemorialScreens, TheRaceRecordListSortsByDateAndNamesThePlace) {
         bool sawDubai = false;
         for (std::uint32_t i = 0; i < n; ++i) {
             const RaceKey key = keys[i];
-            if (raceOfKey(key) == 175) {
+            if (raceOfKey(key) == race_id::OverseasCup) {
                 EXPECT_EQ(std::string(raceRecordPlace(key)), std::string("ドバイ"_sj));
                 sawDubai = true;
             }

@@ -7,6 +7,7 @@
 #include "programme/world/RaceData.h"
 #include "programme/world/WeeklyRaceSlots.h"
 #include "tests/news/NewsFixture.h"
+#include "tests/support/RaceIds.h"
 #include "world/HorseId.h"
 
 namespace qv::test {
@@ -213,7 +214,7 @@ TEST_F(LineChoosersTest, ACareerIsTotalledAndItsBigRacesScored) {
     horseCareerTotals(34, prize, starts, wins);
     EXPECT_EQ(starts, 2u);
     EXPECT_EQ(wins, 1u);
-    EXPECT_EQ(prize, racePrize(45, 0) + racePrize(46, 1));
+    EXPECT_EQ(prize, racePrize(qvtest::raceNumbered(45), 0) + racePrize(qvtest::raceNumbered(46), 1));
 
     EXPECT_EQ(bigRaceWinScore(0x7C0u), 0u) << "without the first classic leg";
     EXPECT_EQ(bigRaceWinScore(0x1u | 0x140u | 0x800u), 5u) << "bit 11 does not count";

@@ -9,6 +9,7 @@
 #include "programme/world/RaceTables.h"
 #include "programme/world/RaceTracks.h"
 #include "tests/programme/ProgrammeFixture.h"
+#include "tests/support/RaceIds.h"
 #include "world/Finders.h"
 
 namespace qv::test {
@@ -33,20 +34,20 @@ TEST_F(OpenTable, PositionsAndTheirRaces) {
     table.place(0, 4, 2, 1, 6, 800);
     table.place(4, 4, 2, 0, 13, 100);
     load(table);
-    EXPECT_EQ(raceOpenAt(3, 4, 2, 1, 5), 300u);
-    EXPECT_EQ(raceOpenAt(3, 4, 2, 0, 5), 300u);  // overseas races have no day
-    EXPECT_EQ(raceOpenAt(5, 4, 2, 1, 13), 1500u);  // the week's one local race
-    EXPECT_EQ(raceOpenAt(0, 4, 2, 1, 6), 800u);
-    EXPECT_EQ(raceOpenAt(4, 4, 2, 0, 13), 100u);
-    EXPECT_EQ(raceOpenAt(0, 4, 2, 0, 7), 1562u);
-    EXPECT_EQ(raceOpenAt(3, 4, 2, 0, 14), 1562u);
-    EXPECT_EQ(raceOpenAt(6, 4, 2, 0, 0), 1562u);
-    EXPECT_EQ(raceOpenAt(0, 12, 0, 0, 0), 1562u);
-    EXPECT_EQ(raceOpenAt(0, 4, 2, 0, 6), 1562u);
+    EXPECT_EQ(raceOpenAt(3, 4, 2, 1, 5), qvtest::raceNumbered(300));
+    EXPECT_EQ(raceOpenAt(3, 4, 2, 0, 5), qvtest::raceNumbered(300));    // overseas races have no day
+    EXPECT_EQ(raceOpenAt(5, 4, 2, 1, 13), qvtest::raceNumbered(1500));  // the week's one local race
+    EXPECT_EQ(raceOpenAt(0, 4, 2, 1, 6), qvtest::raceNumbered(800));
+    EXPECT_EQ(raceOpenAt(4, 4, 2, 0, 13), qvtest::raceNumbered(100));
+    EXPECT_EQ(raceOpenAt(0, 4, 2, 0, 7), kNoRace);
+    EXPECT_EQ(raceOpenAt(3, 4, 2, 0, 14), kNoRace);
+    EXPECT_EQ(raceOpenAt(6, 4, 2, 0, 0), kNoRace);
+    EXPECT_EQ(raceOpenAt(0, 12, 0, 0, 0), kNoRace);
+    EXPECT_EQ(raceOpenAt(0, 4, 2, 0, 6), kNoRace);
     EXPECT_EQ(raceKeyAt(3, 4, 2, 0, 5), makeRaceKey(4, 2, 0, 3, 5, 0));
     EXPECT_EQ(raceKeyAt(0, 4, 2, 0, 6), kNoRaceKey);
-    EXPECT_EQ(raceOfKey(makeRaceKey(4, 2, 1, 0, 6, 5)), 800u);  // the year field plays no part
-    EXPECT_EQ(raceOfKey(kNoRaceKey), 1562u);
+    EXPECT_EQ(raceOfKey(makeRaceKey(4, 2, 1, 0, 6, 5)), qvtest::raceNumbered(800));  // the year field plays no part
+    EXPECT_EQ(raceOfKey(kNoRaceKey), kNoRace);
 }
 
 TEST_F(OpenTable, TracksOfPositions) {
@@ -107,16 +108,16 @@ TEST_F(OpenTable, WeeksWithRacesAndMeetingOrdinals) {
 }
 
 TEST_F(OpenTable, NoCalendarHoldsNoRace) {
-    EXPECT_EQ(raceOpenAt(0, 0, 0, 0, 0), 1562u);
+    EXPECT_EQ(raceOpenAt(0, 0, 0, 0, 0), kNoRace);
     EXPECT_EQ(raceTrackAt(0, 0, 0, 0, 0), 61u);
     EXPECT_FALSE(weekHasRaces(0, 0, 0));
     EXPECT_EQ(kit::raceOpenFileImage(kit::OpenTable{}).size(), 6'888u);
     ASSERT_EQ(RaceOpen.allocate(kRaceOpenSize), 1);
     EXPECT_EQ(loadRaceOpenTable(), TableLoad::Missing);
-    EXPECT_EQ(raceOpenAt(0, 0, 0, 0, 0), 0u);  // the zeroed block is unchanged
+    EXPECT_EQ(raceOpenAt(0, 0, 0, 0, 0), qvtest::raceNumbered(0));  // the zeroed block is unchanged
     write("RCOPEN.QVL", std::vector<std::uint8_t>(6'887, 0xFF));
     EXPECT_EQ(loadRaceOpenTable(), TableLoad::Refused);
-    EXPECT_EQ(raceOpenAt(0, 0, 0, 0, 0), 0u);
+    EXPECT_EQ(raceOpenAt(0, 0, 0, 0, 0), qvtest::raceNumbered(0));
 }
 
 class Priorities : public ProgrammeTest {
@@ -175,15 +176,15 @@ TEST_F(Priorities, GradedRacesAreFoundOnlyInTheirBand) {
     races[4].grade = kGradeOpen;
     write("RCDATA.QVL", kit::raceDataFileImage(races));
     ASSERT_EQ(loadRaceData(), TableLoad::Loaded);
-    EXPECT_EQ(findPriorityRank(905), 0u);
-    EXPECT_EQ(findPriorityRank(1000), 622u);
-    EXPECT_EQ(findPriorityRank(20), 145u);
-    EXPECT_EQ(findPriorityRank(30), 621u);
-    EXPECT_EQ(findPriorityRank(40), 622u);
-    EXPECT_EQ(findPriorityRank(1562), 622u);
-    EXPECT_EQ(racePriorityEntry(150), 1000u);
-    EXPECT_EQ(racePriorityEntry(744), 905u);   // position 0
-    EXPECT_EQ(racePriorityEntry(700), 1562u);  // names beyond the graded races have no race
+    EXPECT_EQ(findPriorityRank(qvtest::raceNumbered(905)), 0u);
+    EXPECT_EQ(findPriorityRank(qvtest::raceNumbered(1000)), 622u);
+    EXPECT_EQ(findPriorityRank(qvtest::raceNumbered(20)), 145u);
+    EXPECT_EQ(findPriorityRank(qvtest::raceNumbered(30)), 621u);
+    EXPECT_EQ(findPriorityRank(qvtest::raceNumbered(40)), 622u);
+    EXPECT_EQ(findPriorityRank(kNoRace), 622u);
+    EXPECT_EQ(racePriorityEntry(150), qvtest::raceNumbered(1000));
+    EXPECT_EQ(racePriorityEntry(744), qvtest::raceNumbered(905));  // position 0
+    EXPECT_EQ(racePriorityEntry(700), kNoRace);                    // names beyond the graded races have no race
 }
 
 TEST_F(Priorities, TheLoaderReadsExactlyTheTable) {

@@ -26,6 +26,7 @@
 #include "programme/world/WeightsCarried.h"
 #include "tests/programme/PlanningFixture.h"
 #include "tests/support/ListScrolling.h"
+#include "tests/support/RaceIds.h"
 #include "ui/MessageWindow.h"
 #include "ui/views/GameMessageReader.h"
 
@@ -367,7 +368,7 @@ protected:
             for (std::uint32_t detail = 0; detail < 16; ++detail) {
                 race_fields::BaseWeightCode::set(raceBytes(race), base);
                 race_fields::WeightDetail::set(raceBytes(race), detail);
-                if (weightByRule(race, 0, horse) == kg) return true;
+                if (weightByRule(qvtest::raceNumbered(race), 0, horse) == kg) return true;
             }
         }
         return false;
@@ -516,7 +517,7 @@ TEST_F(ConfirmationTest, WithdrawnHorsesLeaveTheEntrantTablesAndPayNoFee) {
     const std::uint16_t horses[] = {0, 1, static_cast<std::uint16_t>(kNoHorse)};
     const std::uint16_t positions[] = {0, 1};
     setPlayerMoney(100000);
-    const std::uint32_t fee = raceEntryFee(100);
+    const std::uint32_t fee = raceEntryFee(qvtest::raceNumbered(100));
     ASSERT_GT(fee, 0u);
     EntryConfirmWindow window;
     window.prepareEntryConfirmation(2, horses, positions, tables());

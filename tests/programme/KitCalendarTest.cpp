@@ -22,6 +22,7 @@
 #include "programme/world/ResultHistory.h"
 #include "programme/world/WeeklyRaceSlots.h"
 #include "tests/programme/ProgrammeFixture.h"
+#include "tests/support/RaceIds.h"
 #include "tests/support/TempFolder.h"
 #include "tools/kit/RaceCalendar.h"
 
@@ -164,15 +165,15 @@ TEST_F(KitCalendar, TheCodesRacesStandWhereTheCodeLooks) {
                         {race_key::NambuHai, 1500},
                         {race_key::TokyoDaishoten, 1508},
                         {race_key::KawasakiKinen, 1479}};
-    for (const Pin& pin : pins) EXPECT_EQ(raceOfKey(pin.key), pin.race) << std::hex << pin.key;
-    EXPECT_STREQ(raceName(1357), "有馬記念"_sj);
-    EXPECT_STREQ(raceName(1280), "ジャパンカップ"_sj);
-    EXPECT_STREQ(raceName(1000), "宝塚記念"_sj);
+    for (const Pin& pin : pins) EXPECT_EQ(raceOfKey(pin.key), qvtest::raceNumbered(pin.race)) << std::hex << pin.key;
+    EXPECT_STREQ(raceName(qvtest::raceNumbered(1357)), "有馬記念"_sj);
+    EXPECT_STREQ(raceName(qvtest::raceNumbered(1280)), "ジャパンカップ"_sj);
+    EXPECT_STREQ(raceName(qvtest::raceNumbered(1000)), "宝塚記念"_sj);
     EXPECT_STREQ(raceLongName(1182), "オークス"_sj);
-    EXPECT_EQ(raceNameId(905), 496u);
+    EXPECT_EQ(raceNameId(qvtest::raceNumbered(905)), 496u);
     EXPECT_STREQ(trackName(4), "東京"_sj);
     EXPECT_STREQ(trackName(49), "大井"_sj);
-    EXPECT_EQ(raceTrackId(905), 4u);
+    EXPECT_EQ(raceTrackId(qvtest::raceNumbered(905)), 4u);
     EXPECT_EQ(raceKeyTrack(race_key::ColtsSecondLeg), 4u);
     EXPECT_EQ(trackCountry(46), 10u);
     EXPECT_TRUE(trackHasCourse(4, 0, distanceIndexOfMetres(2400)));
@@ -180,8 +181,8 @@ TEST_F(KitCalendar, TheCodesRacesStandWhereTheCodeLooks) {
     // The twenty home GI rank first; titles and Oceania races have ranks of their own.
     for (const Pin& pin : pins) {
         if (pin.race == 175) break;
-        EXPECT_LT(racePriorityRankOf(pin.race), 20u) << pin.race;
-        EXPECT_LT(findPriorityRank(pin.race), 20u) << pin.race;
+        EXPECT_LT(racePriorityRankOf(qvtest::raceNumbered(pin.race)), 20u) << pin.race;
+        EXPECT_LT(findPriorityRank(qvtest::raceNumbered(pin.race)), 20u) << pin.race;
     }
     for (std::uint32_t title = 1369; title <= 1374; ++title) {
         EXPECT_GE(racePriorityRank(title), 622u);

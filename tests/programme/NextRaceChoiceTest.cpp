@@ -9,6 +9,7 @@
 #include "programme/world/NextRacePlanning.h"
 #include "programme/world/RaceRightHolders.h"
 #include "tests/programme/PlanningFixture.h"
+#include "tests/support/RaceIds.h"
 
 namespace qv::test {
 namespace {
@@ -159,8 +160,8 @@ TEST_F(NextRaceChoiceTest, AMarkedDirtRaceBeatsEveryCheaperRace) {
     setPrizeClass(101, 40);
     openAt(100, 4);
     const RaceKey dirt = openAt(101, 5);
-    EXPECT_LT(prizeScore(100), kPriorityBit);
-    EXPECT_GT(prizeScore(100), prizeScore(101));
+    EXPECT_LT(prizeScore(qvtest::raceNumbered(100)), kPriorityBit);
+    EXPECT_GT(prizeScore(qvtest::raceNumbered(100)), prizeScore(qvtest::raceNumbered(101)));
     // A dirt-only 5-year-old of middling earnings: the strong open planner.
     makeHorse(0, 5, 0);
     setSurfaces(0, 1, 2);

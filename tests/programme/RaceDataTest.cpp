@@ -10,6 +10,7 @@
 #include "platform/SjisLiteral.h"
 #include "programme/world/RaceData.h"
 #include "tests/programme/ProgrammeFixture.h"
+#include "tests/support/RaceIds.h"
 #include "world/HorseRecords.h"
 
 namespace qv::test {
@@ -45,29 +46,29 @@ TEST_F(RaceData, FieldsReadBackAsWritten) {
     race.track = 4;
     race.finderSkipsFillies = true;
     load({race});
-    EXPECT_EQ(raceNameId(905), 496u);
-    EXPECT_EQ(racePrizeClass(905), 60u);
-    EXPECT_EQ(raceDistanceIndexOf(905), 17u);
-    EXPECT_EQ(raceDistance(905), 2400u);
-    EXPECT_EQ(raceGrade(905), 10u);
-    EXPECT_EQ(raceWeightDetail(905), 9u);
-    EXPECT_EQ(raceEntryKind(905), 3u);
-    EXPECT_EQ(racePriorityRight(905), 7u);
-    EXPECT_EQ(raceBaseWeight(905), 57u);
-    EXPECT_EQ(raceAgeCondition(905), 1u);
-    EXPECT_EQ(raceSexCondition(905), 2u);
-    EXPECT_EQ(raceWeightRule(905), 1u);
-    EXPECT_EQ(isMixedRace(905), 1u);
-    EXPECT_EQ(raceSurface(905), 1u);
-    EXPECT_EQ(raceTrackId(905), 4u);
-    EXPECT_EQ(raceFinderSkipsFillies(905), 1u);
-    EXPECT_STREQ(raceGradeNameOf(905), "ＧⅠ"_sj);
-    EXPECT_STREQ(raceClassShortName(905), "ＧⅠ"_sj);
-    EXPECT_STREQ(raceAgeConditionName(905), "４歳"_sj);
-    EXPECT_STREQ(raceWeightRuleName(905), "定量"_sj);
-    EXPECT_STREQ(raceSurfaceName(905), "ダ"_sj);
-    EXPECT_STREQ(raceEntryKindNameOf(905), "招待（外公）"_sj);
-    EXPECT_STREQ(raceMixedLabel(905), "\xEB\xC0");
+    EXPECT_EQ(raceNameId(qvtest::raceNumbered(905)), 496u);
+    EXPECT_EQ(racePrizeClass(qvtest::raceNumbered(905)), 60u);
+    EXPECT_EQ(raceDistanceIndexOf(qvtest::raceNumbered(905)), 17u);
+    EXPECT_EQ(raceDistance(qvtest::raceNumbered(905)), 2400u);
+    EXPECT_EQ(raceGrade(qvtest::raceNumbered(905)), 10u);
+    EXPECT_EQ(raceWeightDetail(qvtest::raceNumbered(905)), 9u);
+    EXPECT_EQ(raceEntryKind(qvtest::raceNumbered(905)), 3u);
+    EXPECT_EQ(racePriorityRight(qvtest::raceNumbered(905)), 7u);
+    EXPECT_EQ(raceBaseWeight(qvtest::raceNumbered(905)), 57u);
+    EXPECT_EQ(raceAgeCondition(qvtest::raceNumbered(905)), 1u);
+    EXPECT_EQ(raceSexCondition(qvtest::raceNumbered(905)), 2u);
+    EXPECT_EQ(raceWeightRule(qvtest::raceNumbered(905)), 1u);
+    EXPECT_EQ(isMixedRace(qvtest::raceNumbered(905)), 1u);
+    EXPECT_EQ(raceSurface(qvtest::raceNumbered(905)), 1u);
+    EXPECT_EQ(raceTrackId(qvtest::raceNumbered(905)), 4u);
+    EXPECT_EQ(raceFinderSkipsFillies(qvtest::raceNumbered(905)), 1u);
+    EXPECT_STREQ(raceGradeNameOf(qvtest::raceNumbered(905)), "ＧⅠ"_sj);
+    EXPECT_STREQ(raceClassShortName(qvtest::raceNumbered(905)), "ＧⅠ"_sj);
+    EXPECT_STREQ(raceAgeConditionName(qvtest::raceNumbered(905)), "４歳"_sj);
+    EXPECT_STREQ(raceWeightRuleName(qvtest::raceNumbered(905)), "定量"_sj);
+    EXPECT_STREQ(raceSurfaceName(qvtest::raceNumbered(905)), "ダ"_sj);
+    EXPECT_STREQ(raceEntryKindNameOf(qvtest::raceNumbered(905)), "招待（外公）"_sj);
+    EXPECT_STREQ(raceMixedLabel(qvtest::raceNumbered(905)), "\xEB\xC0");
 }
 
 // An invalid id reads record 0 but is no race for the tests.
@@ -79,28 +80,29 @@ TEST_F(RaceData, InvalidIdsReadRecordZeroAndFailTheTests) {
     race.track = 49;
     load({race});
     for (std::uint32_t id : {1562u, 1563u, 0xFFFFu}) {
-        EXPECT_EQ(raceNameId(id), 12u);
-        EXPECT_EQ(raceGrade(id), 10u);
-        EXPECT_FALSE(isG1Race(id));
-        EXPECT_FALSE(isDirtRace(id));
-        EXPECT_FALSE(raceGradeAtLeast(id, 0));
-        EXPECT_EQ(raceFinderSkipsFillies(id), 1u);
-        EXPECT_EQ(raceEntryFee(id), 0u);
-        EXPECT_EQ(raceRightKind(id), 4u);
-        EXPECT_EQ(gradedRaceRegion(id), 0u);
-        EXPECT_EQ(raceHorseClass(id), 0u);
+        EXPECT_EQ(raceNameId(qvtest::raceNumbered(id)), 12u);
+        EXPECT_EQ(raceGrade(qvtest::raceNumbered(id)), 10u);
+        EXPECT_FALSE(isG1Race(qvtest::raceNumbered(id)));
+        EXPECT_FALSE(isDirtRace(qvtest::raceNumbered(id)));
+        EXPECT_FALSE(raceGradeAtLeast(qvtest::raceNumbered(id), 0));
+        EXPECT_EQ(raceFinderSkipsFillies(qvtest::raceNumbered(id)), 1u);
+        EXPECT_EQ(raceEntryFee(qvtest::raceNumbered(id)), 0u);
+        EXPECT_EQ(raceRightKind(qvtest::raceNumbered(id)), 4u);
+        EXPECT_EQ(gradedRaceRegion(qvtest::raceNumbered(id)), 0u);
+        EXPECT_EQ(raceHorseClass(qvtest::raceNumbered(id)), 0u);
     }
-    EXPECT_TRUE(isG1Race(0));
-    EXPECT_EQ(gradedRaceRegion(0), 2u);
+    EXPECT_TRUE(isG1Race(qvtest::raceNumbered(0)));
+    EXPECT_EQ(gradedRaceRegion(qvtest::raceNumbered(0)), 2u);
 }
 
 // A loop over many races reads the records through one view: the same bytes as each record's
 // own lookup once the table is loaded, a zero record for every race before.
 TEST_F(RaceData, TheRecordViewReadsEachRaceRecord) {
-    const std::array<std::uint32_t, 4> raceIds = {0, 1, 700, 1561};
+    const std::array<RaceId, 4> raceIds = {qvtest::raceNumbered(0), qvtest::raceNumbered(1), qvtest::raceNumbered(700),
+                                           qvtest::raceNumbered(1561)};
     {
         const RaceRecordView unloaded;
-        for (std::uint32_t id : raceIds) {
+        for (const RaceId id : raceIds) {
             const std::uint8_t* record = unloaded.record(id);
             EXPECT_TRUE(std::all_of(record, record + kRaceRecordSize, [](std::uint8_t b) { return b == 0; })) << id;
         }
@@ -115,8 +117,8 @@ TEST_F(RaceData, TheRecordViewReadsEachRaceRecord) {
     races[2].grade = kGradeG1;
     load(races);
     const RaceRecordView loaded;
-    for (std::uint32_t id : raceIds) EXPECT_EQ(loaded.record(id), raceRecord(id)) << id;
-    EXPECT_EQ(race_fields::Grade::get(loaded.record(1561)), kGradeG1);
+    for (const RaceId id : raceIds) EXPECT_EQ(loaded.record(id), raceRecord(id)) << id;
+    EXPECT_EQ(race_fields::Grade::get(loaded.record(raceIds[3])), kGradeG1);
 }
 
 TEST_F(RaceData, PrizesByClassAndPlace) {
@@ -142,9 +144,9 @@ TEST_F(RaceData, PrizesByClassAndPlace) {
     race.id = 7;
     race.prizeClass = 0;
     load({race});
-    EXPECT_EQ(racePrize(7, 0), 500u);
-    EXPECT_EQ(racePrize(7, 2), 130u);
-    EXPECT_EQ(racePrize(7, 5), 0u);
+    EXPECT_EQ(racePrize(qvtest::raceNumbered(7), 0), 500u);
+    EXPECT_EQ(racePrize(qvtest::raceNumbered(7), 2), 130u);
+    EXPECT_EQ(racePrize(qvtest::raceNumbered(7), 5), 0u);
 }
 
 TEST_F(RaceData, EntryFees) {
@@ -169,7 +171,7 @@ TEST_F(RaceData, EntryFees) {
         races.push_back(race);
     }
     load(races);
-    for (const Case& c : cases) EXPECT_EQ(raceEntryFee(c.id), c.fee) << "race " << c.id;
+    for (const Case& c : cases) EXPECT_EQ(raceEntryFee(qvtest::raceNumbered(c.id)), c.fee) << "race " << c.id;
 }
 
 TEST_F(RaceData, ClassesSpecialsAndRegions) {
@@ -202,28 +204,30 @@ TEST_F(RaceData, ClassesSpecialsAndRegions) {
     races.push_back(open);
     load(races);
     for (std::uint32_t grade = 0; grade <= 10; ++grade) {
-        EXPECT_EQ(isSpecialRace(100 + grade), special[grade]) << grade;
-        EXPECT_EQ(raceClass(100 + grade), classes[grade]);
+        EXPECT_EQ(isSpecialRace(qvtest::raceNumbered(100 + grade)), special[grade]) << grade;
+        EXPECT_EQ(raceClass(qvtest::raceNumbered(100 + grade)), classes[grade]);
     }
     const std::uint32_t regions[] = {0, 1, 1, 1, 1, 0, 2, 2};
-    for (std::uint32_t i = 0; i < 8; ++i) EXPECT_EQ(gradedRaceRegion(200 + i), regions[i]) << tracks[i];
-    EXPECT_EQ(gradedRaceRegion(300), 0u);
-    EXPECT_TRUE(isUsaGradedRace(201));
-    EXPECT_TRUE(isUsaGradedRace(202));
-    EXPECT_FALSE(isUsaGradedRace(203));
-    EXPECT_TRUE(isEuropeGradedRace(203));
-    EXPECT_TRUE(isEuropeGradedRace(204));
-    EXPECT_FALSE(isEuropeGradedRace(205));
+    for (std::uint32_t i = 0; i < 8; ++i)
+        EXPECT_EQ(gradedRaceRegion(qvtest::raceNumbered(200 + i)), regions[i]) << tracks[i];
+    EXPECT_EQ(gradedRaceRegion(qvtest::raceNumbered(300)), 0u);
+    EXPECT_TRUE(isUsaGradedRace(qvtest::raceNumbered(201)));
+    EXPECT_TRUE(isUsaGradedRace(qvtest::raceNumbered(202)));
+    EXPECT_FALSE(isUsaGradedRace(qvtest::raceNumbered(203)));
+    EXPECT_TRUE(isEuropeGradedRace(qvtest::raceNumbered(203)));
+    EXPECT_TRUE(isEuropeGradedRace(qvtest::raceNumbered(204)));
+    EXPECT_FALSE(isEuropeGradedRace(qvtest::raceNumbered(205)));
 }
 
 TEST_F(RaceData, RightKindsAndAlternateScenes) {
-    for (std::uint32_t id : {774u, 905u, 1224u}) EXPECT_EQ(raceRightKind(id), 0u);
-    for (std::uint32_t id : {761u, 890u, 1184u}) EXPECT_EQ(raceRightKind(id), 1u);
-    EXPECT_EQ(raceRightKind(858), 2u);
-    for (std::uint32_t id : {1000u, 1280u, 1357u}) EXPECT_EQ(raceRightKind(id), 3u);
-    EXPECT_EQ(raceRightKind(775), 4u);
-    for (std::uint32_t id : {1489u, 1493u, 1494u, 1496u, 1498u, 1504u}) EXPECT_TRUE(isAlternateSceneRace(id));
-    for (std::uint32_t id : {1488u, 1502u, 0u, 1562u}) EXPECT_FALSE(isAlternateSceneRace(id));
+    for (std::uint32_t id : {774u, 905u, 1224u}) EXPECT_EQ(raceRightKind(qvtest::raceNumbered(id)), 0u);
+    for (std::uint32_t id : {761u, 890u, 1184u}) EXPECT_EQ(raceRightKind(qvtest::raceNumbered(id)), 1u);
+    EXPECT_EQ(raceRightKind(qvtest::raceNumbered(858)), 2u);
+    for (std::uint32_t id : {1000u, 1280u, 1357u}) EXPECT_EQ(raceRightKind(qvtest::raceNumbered(id)), 3u);
+    EXPECT_EQ(raceRightKind(qvtest::raceNumbered(775)), 4u);
+    for (std::uint32_t id : {1489u, 1493u, 1494u, 1496u, 1498u, 1504u})
+        EXPECT_TRUE(isAlternateSceneRace(qvtest::raceNumbered(id)));
+    for (std::uint32_t id : {1488u, 1502u, 0u, 1562u}) EXPECT_FALSE(isAlternateSceneRace(qvtest::raceNumbered(id)));
 }
 
 TEST_F(RaceData, PriorityRightsGoToTheRightPlaces) {
@@ -247,14 +251,14 @@ TEST_F(RaceData, PriorityRightsGoToTheRightPlaces) {
     const std::uint32_t places[] = {2, 3, 3, 4, 2};
     for (std::uint32_t i = 0; i < 5; ++i) {
         for (std::uint32_t place = 0; place < 6; ++place) {
-            EXPECT_EQ(priorityRightOfPlace(50 + i, place, 3), place < places[i] ? 5u : 0u)
+            EXPECT_EQ(priorityRightOfPlace(qvtest::raceNumbered(50 + i), place, 3), place < places[i] ? 5u : 0u)
                 << "grade " << grades[i] << " place " << place;
         }
     }
-    EXPECT_EQ(priorityRightOfPlace(53, 0, 4), 0u);       // no class earnings, even as the winner
-    EXPECT_EQ(priorityRightOfPlace(53, 0, kNoHorse), 5u);  // no horse to ask
-    EXPECT_EQ(priorityRightOfPlace(60, 0, 3), 0u);
-    EXPECT_EQ(priorityRightOfPlace(1562, 0, 3), 0u);
+    EXPECT_EQ(priorityRightOfPlace(qvtest::raceNumbered(53), 0, 4), 0u);  // no class earnings, even as the winner
+    EXPECT_EQ(priorityRightOfPlace(qvtest::raceNumbered(53), 0, kNoHorse), 5u);  // no horse to ask
+    EXPECT_EQ(priorityRightOfPlace(qvtest::raceNumbered(60), 0, 3), 0u);
+    EXPECT_EQ(priorityRightOfPlace(kNoRace, 0, 3), 0u);
     EXPECT_EQ(priorityRightTargetName(1), 887u);
     EXPECT_EQ(priorityRightTargetName(7), 1197u);
     EXPECT_EQ(priorityRightTargetName(0), 0xFFFFu);
@@ -331,15 +335,15 @@ TEST_F(RaceGradeColourTest, GradedRacesHaveTheirColours) {
     const std::uint16_t want[11] = {0x1979, 0x0421, 0x0421, 0x0421, 0x0421, 0x0421,
                                     0x0421, 0x0421, 0x0DA4, 0x6800, 0x1979};
     for (std::uint32_t race = 0; race <= 10; ++race) {
-        EXPECT_EQ(raceGradeColour(race), want[race]) << race;
+        EXPECT_EQ(raceGradeColour(qvtest::raceNumbered(race)), want[race]) << race;
     }
-    EXPECT_EQ(raceGradeColour(11), 0x0421);
+    EXPECT_EQ(raceGradeColour(qvtest::raceNumbered(11)), 0x0421);
 }
 
 TEST_F(RaceGradeColourTest, AnInvalidRaceIsNotReadAsRaceZero) {
-    EXPECT_EQ(raceGradeColour(1561), 0x0421);
-    EXPECT_EQ(raceGradeColour(1562), 0x0421);
-    EXPECT_EQ(raceGradeColour(0xFFFF), 0x0421);
+    EXPECT_EQ(raceGradeColour(qvtest::raceNumbered(1561)), 0x0421);
+    EXPECT_EQ(raceGradeColour(kNoRace), 0x0421);
+    EXPECT_EQ(raceGradeColour(qvtest::raceNumbered(0xFFFF)), 0x0421);
 }
 
 }  // namespace

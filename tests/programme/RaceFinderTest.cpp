@@ -9,6 +9,7 @@
 #include "engine/Random.h"
 #include "programme/world/RaceRightHolders.h"
 #include "tests/programme/PlanningFixture.h"
+#include "tests/support/RaceIds.h"
 
 namespace qv::test {
 namespace {
@@ -73,7 +74,7 @@ TEST_F(RaceFinderTest, ASevenYearOldIsNotSearchedPastTheYearsEnd) {
     EXPECT_EQ(findRaceForHorse(1, 1, kRestOfCalendar, nullptr, 0).year(), 7u);
 }
 
-std::uint32_t byRaceId(RaceKey key, std::uint32_t) { return raceOfKey(key); }
+std::uint32_t byRaceId(RaceKey key, std::uint32_t) { return raceOfKey(key).number(); }
 
 TEST_F(RaceFinderTest, ModesPickTheFirstTheBestOrTheLastRace) {
     // Week 1: Saturday 関西 race 3 (id 411), Saturday 関東 race 6 (id 410), Sunday 関東 race 0 (412).
@@ -83,10 +84,10 @@ TEST_F(RaceFinderTest, ModesPickTheFirstTheBestOrTheLastRace) {
     openRace(412, 0, 0, 1, 1, 0);
     makeHorse(0, 4, 0);
     // The order is day, area, number: Saturday 関東 6 comes first.
-    EXPECT_EQ(raceOfKey(findRaceForHorse(0, 1, 1, byRaceId, kFindFirst)), 410u);
-    EXPECT_EQ(raceOfKey(findRaceForHorse(0, 1, 1, byRaceId, 0)), 412u);
-    EXPECT_EQ(raceOfKey(findRaceForHorse(0, 1, 1, nullptr, 0)), 412u);
-    EXPECT_EQ(raceOfKey(findRaceForHorse(0, 1, 1, byRaceId, kFindNumbers3To5)), 411u);
+    EXPECT_EQ(raceOfKey(findRaceForHorse(0, 1, 1, byRaceId, kFindFirst)), qvtest::raceNumbered(410));
+    EXPECT_EQ(raceOfKey(findRaceForHorse(0, 1, 1, byRaceId, 0)), qvtest::raceNumbered(412));
+    EXPECT_EQ(raceOfKey(findRaceForHorse(0, 1, 1, nullptr, 0)), qvtest::raceNumbered(412));
+    EXPECT_EQ(raceOfKey(findRaceForHorse(0, 1, 1, byRaceId, kFindNumbers3To5)), qvtest::raceNumbered(411));
     EXPECT_EQ(findRaceForHorse(0, 1, 1, byRaceId, kFindFeatureOnly), kNoRaceKey);
     // Not a main-table horse.
     makeHorse(2400, 4, 0);
@@ -163,16 +164,15 @@ TEST_F(RaceFinderTest, ASearchSeesEveryChangeOfTheCalendarSinceTheWeekWasRead) {
         {"its terms now for 3-year-olds", [] { makeRace(420, kGradeOpen, 1600, 0, 0); }, 412},
         {"its terms again for 4-year-olds and up", [] { makeRace(420, kGradeOpen, 1600, 0, 2); }, 420},
         {"no meeting in its area that month",
-         [] { storeLittle<std::uint16_t>(RaceOpen.data() + kVenueTableOffset + 2 * venueIndex(2, 0), kNoTrack); },
-         412},
-        {"the race before it taken out", [] { openRace(kNoRace, 1, 0, 1, 1, 5); }, 410},
+         [] { storeLittle<std::uint16_t>(RaceOpen.data() + kVenueTableOffset + 2 * venueIndex(2, 0), kNoTrack); }, 412},
+        {"the race before it taken out", [] { openRace(kNoRace.number(), 1, 0, 1, 1, 5); }, 410},
     };
-    EXPECT_EQ(raceOfKey(findRaceForHorse(0, 1, 1, byRaceId, 0)), 412u);
-    EXPECT_EQ(raceOfKey(findRaceForHorse(0, 1, 1, byRaceId, 0)), 412u);  // the kept week
+    EXPECT_EQ(raceOfKey(findRaceForHorse(0, 1, 1, byRaceId, 0)), qvtest::raceNumbered(412));
+    EXPECT_EQ(raceOfKey(findRaceForHorse(0, 1, 1, byRaceId, 0)), qvtest::raceNumbered(412));  // the kept week
     for (const Change& change : changes) {
         change.apply();
-        EXPECT_EQ(raceOfKey(findRaceForHorse(0, 1, 1, byRaceId, 0)), change.found) << change.what;
-        EXPECT_EQ(raceOfKey(findRaceForHorse(0, 1, 1, byRaceId, kFindFirst)), 410u) << change.what;
+        EXPECT_EQ(raceOfKey(findRaceForHorse(0, 1, 1, byRaceId, 0)), qvtest::raceNumbered(change.found)) << change.what;
+        EXPECT_EQ(raceOfKey(findRaceForHorse(0, 1, 1, byRaceId, kFindFirst)), qvtest::raceNumbered(410)) << change.what;
     }
 }
 
@@ -220,12 +220,12 @@ TEST_F(RaceFinderTest, ARunOfSearchesOverAnUnchangedCalendarAnswersAsSearchesOut
     }
     {
         const CalendarUnchanged run;
-        EXPECT_EQ(raceOfKey(findRaceForHorse(0, 1, 1, byRaceId, 0)), 412u);
+        EXPECT_EQ(raceOfKey(findRaceForHorse(0, 1, 1, byRaceId, 0)), qvtest::raceNumbered(412));
     }
     makeRace(420, kGradeOpen, 1600, 0, 2);
     openRace(420, 2, 0, 1, 1, 6);
     const CalendarUnchanged run;
-    EXPECT_EQ(raceOfKey(findRaceForHorse(0, 1, 1, byRaceId, 0)), 420u);
+    EXPECT_EQ(raceOfKey(findRaceForHorse(0, 1, 1, byRaceId, 0)), qvtest::raceNumbered(420));
 }
 
 // The races a search offers are exactly those raceEligibility accepts (and, for a filly, not
@@ -364,10 +364,10 @@ TEST_F(RaceFinderTest, TheOverseasFinderSearchesOneAreaToItsFirstGap) {
     openRace(702, 3, 0, 1, 0, 2);  // after a gap: never reached
     openRace(701, 4, 0, 1, 0, 8);
     makeHorse(2400, 4, 80);
-    EXPECT_EQ(raceOfKey(findOverseasRaceForHorse(2400, 1, 1, nullptr, kFindUsa)), 700u);
+    EXPECT_EQ(raceOfKey(findOverseasRaceForHorse(2400, 1, 1, nullptr, kFindUsa)), qvtest::raceNumbered(700));
     EXPECT_EQ(findOverseasRaceForHorse(2400, 1, 1, nullptr, 0), kNoRaceKey);  // Europe's number 0 is empty
     openRace(701, 4, 0, 1, 0, 0);
-    EXPECT_EQ(raceOfKey(findOverseasRaceForHorse(2400, 1, 1, byRaceId, kFindFirst)), 701u);
+    EXPECT_EQ(raceOfKey(findOverseasRaceForHorse(2400, 1, 1, byRaceId, kFindFirst)), qvtest::raceNumbered(701));
     EXPECT_EQ(findOverseasRaceForHorse(0, 1, 1, nullptr, kFindUsa), kNoRaceKey);  // a main-table horse
 }
 
@@ -441,11 +441,11 @@ TEST_F(RaceFinderTest, AnOverseasSearchSeesEveryChangeOfTheCalendar) {
         {"its terms now for 3-year-olds", [] { makeRace(702, kGradeG1, 2000, 0, 0); }, 701},
         {"its terms again for 4-year-olds and up", [] { makeRace(702, kGradeG1, 2000, 0, 2); }, 702},
         {"kept from fillies", [] { setNoFillies(702); }, 702},
-        {"a gap before it", [] { openRace(kNoRace, 3, 0, 1, 0, 1); }, 700},
-        {"the first race taken out", [] { openRace(kNoRace, 3, 0, 1, 0, 0); }, kNoRace},
+        {"a gap before it", [] { openRace(kNoRace.number(), 3, 0, 1, 0, 1); }, 700},
+        {"the first race taken out", [] { openRace(kNoRace.number(), 3, 0, 1, 0, 0); }, kNoRace.number()},
     };
     const auto search = [](std::uint32_t horse) {
-        return raceOfKey(findOverseasRaceForHorse(horse, 1, 1, byRaceId, kFindUsa));
+        return raceOfKey(findOverseasRaceForHorse(horse, 1, 1, byRaceId, kFindUsa)).number();
     };
     EXPECT_EQ(search(2400), 701u);
     for (const Change& change : changes) {
@@ -459,7 +459,7 @@ TEST_F(RaceFinderTest, AnOverseasSearchSeesEveryChangeOfTheCalendar) {
         }
         EXPECT_EQ(search(2400), change.found);
     }
-    EXPECT_EQ(search(2401), kNoRace);
+    EXPECT_EQ(search(2401), kNoRace.number());
     openRace(700, 3, 0, 1, 0, 0);
     openRace(702, 3, 0, 1, 0, 1);
     EXPECT_EQ(search(2400), 702u);
@@ -482,7 +482,7 @@ std::uint32_t notingOfferedRace(RaceKey key, std::uint32_t horse) {
         findOverseasRaceForHorse(2400, 1, 1, notingOfferedRace, kFindUsa);
         EXPECT_EQ(raceOfOfferedKey(key), raceOfKey(key)) << "after the search inside";
     }
-    offeredRaces.push_back(raceOfOfferedKey(key));
+    offeredRaces.push_back(raceOfOfferedKey(key).number());
     return static_cast<std::uint32_t>(offeredRaces.size());  // the last race offered scores highest
 }
 
@@ -505,7 +505,7 @@ TEST_F(RaceFinderTest, AScoreFunctionIsToldTheRaceOfTheKeyItScores) {
     EXPECT_EQ(plannedEntrantsOfOfferedKey(found), plannedEntrantCount(found));
     EXPECT_EQ(plannedEntrantsOfOfferedKey(found), 1u) << "offered once";
     openRace(700, 0, 0, 1, 1, 0);
-    EXPECT_EQ(raceOfOfferedKey(found), 700u);
+    EXPECT_EQ(raceOfOfferedKey(found), qvtest::raceNumbered(700));
     EXPECT_EQ(raceOfOfferedKey(kNoRaceKey), raceOfKey(kNoRaceKey));
     EXPECT_EQ(plannedEntrantsOfOfferedKey(kNoRaceKey), 0u);
     clearPlannedEntrantCounts();

@@ -37,7 +37,7 @@ protected:
     }
 
     // The first race key of the calendar in the area whose race passes the test.
-    static RaceKey firstRace(std::uint32_t area, const std::function<bool(std::uint32_t)>& test) {
+    static RaceKey firstRace(std::uint32_t area, const std::function<bool(RaceId)>& test) {
         for (std::uint32_t month = 0; month < 12; ++month) {
             for (std::uint32_t week = 0; week < 4; ++week) {
                 for (std::uint32_t day = 0; day < 2; ++day) {
@@ -60,7 +60,7 @@ protected:
 
 TEST_F(RaceInfoWindowTest, ARaceAbroadShowsOnlyTheWinnersPrize) {
     startWindow("wait 1500\nframe abroad\nrclick 780 500\n");
-    const RaceKey key = firstRace(4, [](std::uint32_t) { return true; });
+    const RaceKey key = firstRace(4, [](RaceId) { return true; });
     ASSERT_NE(key, kNoRaceKey);
     ASSERT_TRUE(play([key] { EXPECT_EQ(showRaceInfo(key, 0, kNoHorse), 0u); }));
     EXPECT_TRUE(qvtest::matchesGolden("race_info", "abroad_terms", frame("abroad")));
@@ -69,7 +69,7 @@ TEST_F(RaceInfoWindowTest, ARaceAbroadShowsOnlyTheWinnersPrize) {
 TEST_F(RaceInfoWindowTest, ASelectedFieldIsEmptyWithoutItsCutLineBeforeTheSelection) {
     startWindow("wait 1500\nframe selected\nrclick 780 500\n");
     ASSERT_EQ(hasRaceRightList3(), 0u) << "no field selected in a new world";
-    const RaceKey key = firstRace(0, [](std::uint32_t race) { return raceRightKind(race) == 3; });
+    const RaceKey key = firstRace(0, [](RaceId race) { return raceRightKind(race) == 3; });
     ASSERT_NE(key, kNoRaceKey);
     ASSERT_TRUE(play([key] { showRaceInfo(key, 2, kNoHorse); }));
     EXPECT_TRUE(qvtest::matchesGolden("race_info", "selected_field_empty", frame("selected")));
@@ -93,12 +93,12 @@ std::vector<std::uint16_t> termsLine(const qvtest::Rgb555Image& frame, int y) {
 TEST_F(RaceInfoWindowTest, ATrialsPriorityRightHasTheLineBelowItsWeightDetail) {
     startWindow("wait 1500\nframe alone\nrclick 780 500\nwait 1500\nframe trial\nrclick 780 500\n");
     const RaceKey trial = race_key::StLiteKinen;
-    const std::uint32_t race = raceOfKey(trial);
+    const RaceId race = raceOfKey(trial);
     ASSERT_EQ(raceWeightRule(race), 0u) << "a 別定 race";
     ASSERT_NE(raceWeightDetail(race), 0u) << "with a weight detail";
     ASSERT_NE(racePriorityRight(race), 0u) << "and a priority right";
     // A race of the same weight detail without a right prints the detail alone.
-    const RaceKey alone = firstRace(0, [race](std::uint32_t r) {
+    const RaceKey alone = firstRace(0, [race](RaceId r) {
         return raceWeightRule(r) == 0 && raceWeightDetail(r) == raceWeightDetail(race) && racePriorityRight(r) == 0;
     });
     ASSERT_NE(alone, kNoRaceKey);

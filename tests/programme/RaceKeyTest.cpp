@@ -10,6 +10,7 @@
 #include "programme/world/RaceKey.h"
 #include "programme/world/RaceOpenTable.h"
 #include "tests/support/BlocksAsFound.h"
+#include "tests/support/RaceIds.h"
 
 namespace qv::test {
 namespace {
@@ -137,18 +138,18 @@ TEST_F(RaceOfKey, FindsTheRaceAtTheKeysPosition) {
     openRace(3, 2, 42 + 9, 700);     // area 3, race 9
     openRace(3, 2, 14 + 7 + 4, 55);  // area 1, Sunday, race 4
     openRace(3, 2, 70, 1500);        // the local race
-    EXPECT_EQ(raceOfKey(makeRaceKey(3, 2, 0, 3, 9, 1)), 700u);
-    EXPECT_EQ(raceOfKey(makeRaceKey(3, 2, 1, 1, 4, 5)), 55u);
-    EXPECT_EQ(raceOfKey(makeRaceKey(3, 2, 1, 5, 4, 0)), 1500u);
-    EXPECT_EQ(raceOfKey(makeRaceKey(3, 2, 0, 1, 4, 5)), 1562u);
+    EXPECT_EQ(raceOfKey(makeRaceKey(3, 2, 0, 3, 9, 1)), qvtest::raceNumbered(700));
+    EXPECT_EQ(raceOfKey(makeRaceKey(3, 2, 1, 1, 4, 5)), qvtest::raceNumbered(55));
+    EXPECT_EQ(raceOfKey(makeRaceKey(3, 2, 1, 5, 4, 0)), qvtest::raceNumbered(1500));
+    EXPECT_EQ(raceOfKey(makeRaceKey(3, 2, 0, 1, 4, 5)), kNoRace);
 }
 
 TEST_F(RaceOfKey, SpecialAndInvalidKeysGiveNoRace) {
-    EXPECT_EQ(raceOfKey(kNoRaceKey), 1562u);
-    EXPECT_EQ(raceOfKey(kPastureRestKey), 1562u);
+    EXPECT_EQ(raceOfKey(kNoRaceKey), kNoRace);
+    EXPECT_EQ(raceOfKey(kPastureRestKey), kNoRace);
     RaceKey month12 = makeRaceKey(0, 0, 0, 0, 0, 0);
     month12.setMonth(12);
-    EXPECT_EQ(raceOfKey(month12), 1562u);
+    EXPECT_EQ(raceOfKey(month12), kNoRace);
 }
 
 // Every word of 16 bits finds what raceOpenAt finds at the position its fields name, and a table
@@ -167,8 +168,8 @@ TEST_F(RaceOfKey, EveryKeyWordReadsItsPosition) {
 }
 
 TEST(RaceIdSpaces, Limits) {
-    EXPECT_TRUE(isValidRaceId(1561));
-    EXPECT_FALSE(isValidRaceId(1562));
+    EXPECT_TRUE(isValidRaceId(qvtest::raceNumbered(1561)));
+    EXPECT_FALSE(isValidRaceId(kNoRace));
     EXPECT_FALSE(isValidRaceNameId(1462));
     EXPECT_TRUE(isValidPriorityRank(743));
     EXPECT_FALSE(isValidPriorityRank(744));

@@ -6,6 +6,7 @@
 
 #include "programme/world/RaceRightHolders.h"
 #include "tests/game/SeasonFixture.h"
+#include "tests/support/RaceIds.h"
 
 namespace qv::test {
 namespace {
@@ -26,7 +27,7 @@ TEST_F(RaceRightsTest, EachKindLeadsToTheRaceOfThePeriodHoldingTheWeek) {
     };
     for (const auto& c : cases) {
         setCurrentDate(c.week / 4, c.week % 4, 0);
-        EXPECT_EQ(currentRightRace(c.kind), c.race) << "kind " << c.kind << " week " << c.week;
+        EXPECT_EQ(currentRightRace(c.kind), qvtest::raceNumbered(c.race)) << "kind " << c.kind << " week " << c.week;
     }
 }
 

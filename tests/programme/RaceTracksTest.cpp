@@ -11,6 +11,7 @@
 #include "programme/world/RaceTracks.h"
 #include "programme/world/RecordTimes.h"
 #include "tests/programme/ProgrammeFixture.h"
+#include "tests/support/RaceIds.h"
 
 namespace qv::test {
 namespace {
@@ -228,9 +229,9 @@ TEST_F(RaceNames, NamesOfRacesFollowTheirRecords) {
     race.nameId = 5;
     write("RCDATA.QVL", kit::raceDataFileImage({race}));
     ASSERT_EQ(loadRaceData(), TableLoad::Loaded);
-    EXPECT_STREQ(raceName(761), "桜花賞"_sj);
-    EXPECT_STREQ(raceShortNameOf(761), "桜花"_sj);
-    EXPECT_STREQ(raceName(1562), raceLongName(0));
+    EXPECT_STREQ(raceName(qvtest::raceNumbered(761)), "桜花賞"_sj);
+    EXPECT_STREQ(raceShortNameOf(qvtest::raceNumbered(761)), "桜花"_sj);
+    EXPECT_STREQ(raceName(kNoRace), raceLongName(0));
 }
 
 TEST(RegionTest, RegionToCountryAndGroup) {

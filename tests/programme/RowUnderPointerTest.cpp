@@ -201,7 +201,7 @@ protected:
         }
         return kNoRaceKey;
     }
-    static bool isOpenRaceForOlderHorses(std::uint32_t race) {
+    static bool isOpenRaceForOlderHorses(RaceId race) {
         return isValidRaceId(race) && raceGrade(race) >= 7 && raceAgeCondition(race) >= 2 &&
                raceSexCondition(race) == 0;
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/game/SeasonFixture.h"
+#include "tests/support/RaceIds.h"
 
 namespace qv::test {
 namespace {
@@ -45,7 +46,7 @@ TEST_F(WeightsCarriedTest, AgeWeightsFollowAgeMonthSexAndTheLocalMeetings) {
     for (const auto& c : cases) {
         makeRunner(1, c.age, c.sex);
         setCurrentDate(c.month, 0, 0);
-        EXPECT_EQ(weightByRule(100, c.area, 1), c.kg)
+        EXPECT_EQ(weightByRule(qvtest::raceNumbered(100), c.area, 1), c.kg)
             << "age " << c.age << " sex " << c.sex << " month " << c.month << " area " << c.area;
     }
 }
@@ -66,7 +67,7 @@ TEST_F(WeightsCarriedTest, SetWeightsTakeTheAllowancesOfAgeSexAndSeason) {
     for (const auto& c : cases) {
         makeRunner(1, c.age, c.sex);
         setCurrentDate(c.month, 0, 0);
-        EXPECT_EQ(weightByRule(c.race, c.area, 1), c.kg)
+        EXPECT_EQ(weightByRule(qvtest::raceNumbered(c.race), c.area, 1), c.kg)
             << "race " << c.race << " age " << c.age << " sex " << c.sex << " month " << c.month << " area " << c.area;
     }
 }
@@ -96,22 +97,22 @@ TEST_F(WeightsCarriedTest, SpecialWeightsAreAgeWeightsBelowOpenClassAndIncrement
     weighRace(602, kSpecial, 57, 3, kGradeG2);
     weighRace(603, kSpecial, 59, 3, kGradeOpen);
     makeRunner(1, 4, 0, 12000);
-    EXPECT_EQ(weightByRule(600, 0, 1), 55u);
+    EXPECT_EQ(weightByRule(qvtest::raceNumbered(600), 0, 1), 55u);
     makeRunner(1, 5, 0, 2199);
-    EXPECT_EQ(weightByRule(601, 0, 1), 57u);
+    EXPECT_EQ(weightByRule(qvtest::raceNumbered(601), 0, 1), 57u);
     makeRunner(1, 5, 0, 2200);
-    EXPECT_EQ(weightByRule(601, 0, 1), 58u);
+    EXPECT_EQ(weightByRule(qvtest::raceNumbered(601), 0, 1), 58u);
     makeRunner(1, 5, 0, 12000);
-    EXPECT_EQ(gradedSpecialWeight(602, 0, 1), 72u);
-    EXPECT_EQ(gradedSpecialWeight(603, 0, 1), 74u);
+    EXPECT_EQ(gradedSpecialWeight(qvtest::raceNumbered(602), 0, 1), 72u);
+    EXPECT_EQ(gradedSpecialWeight(qvtest::raceNumbered(603), 0, 1), 74u);
     makeRunner(1, 5, 0, 20000);
-    EXPECT_EQ(gradedSpecialWeight(603, 0, 1), 84u);
-    EXPECT_EQ(weightByRule(603, 0, 1), 79u);
+    EXPECT_EQ(gradedSpecialWeight(qvtest::raceNumbered(603), 0, 1), 84u);
+    EXPECT_EQ(weightByRule(qvtest::raceNumbered(603), 0, 1), 79u);
     // A local-track horse carries the set weight without increments.
     const std::uint32_t local = 3704;
     setHorseBaseIndex(local, local);
     setBaseHorseAge(local, 5);
-    EXPECT_EQ(weightByRule(602, 0, local), 57u);
+    EXPECT_EQ(weightByRule(qvtest::raceNumbered(602), 0, local), 57u);
 }
 
 TEST_F(WeightsCarriedTest, AHandicapWeighsARatingAgainstTheFieldsMean) {
@@ -132,7 +133,7 @@ TEST_F(WeightsCarriedTest, AHandicapWeighsARatingAgainstTheFieldsMean) {
         {700, 1, 90, 0, 10, 46},     // a step of 1: only the allowances stop at 48
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(handicapWeight(c.horse, c.race, c.sum, c.rating, c.count), c.kg)
+        EXPECT_EQ(handicapWeight(c.horse, qvtest::raceNumbered(c.race), c.sum, c.rating, c.count), c.kg)
             << "race " << c.race << " horse " << c.horse << " rating " << c.rating;
     }
 }
@@ -143,7 +144,7 @@ TEST_F(WeightsCarriedTest, AHandicapRatingCountsEarningsTheLastTwoResultsAndAbil
     makeRace(711, kGradeG3);
     makeRunner(1, 5, 0, 25000);
     setBaseHorseAbility(1, 90);
-    EXPECT_EQ(handicapRating(700, 1), 250u + 90u);
+    EXPECT_EQ(handicapRating(qvtest::raceNumbered(700), 1), 250u + 90u);
     // The latest race: second in a ＧⅠ (higher than the ＧⅢ rated for); the one before it won
     // in a ＧⅢ.
     RaceKey latest = openRace(710, 0, 3, 0, 1, 0);
@@ -154,11 +155,11 @@ TEST_F(WeightsCarriedTest, AHandicapRatingCountsEarningsTheLastTwoResultsAndAbil
     setResultHorseAt(latest, 1, 1, 0);
     setResultPreviousRaceAt(latest, 1, previous, 0);
     setResultHorseAt(previous, 0, 1, 0);
-    EXPECT_EQ(handicapRating(700, 1), 250u + 50u + 20u + 90u);
+    EXPECT_EQ(handicapRating(qvtest::raceNumbered(700), 1), 250u + 50u + 20u + 90u);
     // Class earnings count up to 300 points.
     makeRunner(3, 5, 0, 60000);
     setBaseHorseAbility(3, 100);
-    EXPECT_EQ(handicapRating(700, 3), 400u);
+    EXPECT_EQ(handicapRating(qvtest::raceNumbered(700), 3), 400u);
 }
 
 TEST_F(WeightsCarriedTest, AFieldsHandicapsShareOneMeanOverTheWholeCount) {
@@ -169,23 +170,23 @@ TEST_F(WeightsCarriedTest, AFieldsHandicapsShareOneMeanOverTheWholeCount) {
     setBaseHorseAbility(4, 90);
     const std::uint16_t field[] = {1, 2, 3, 4};
     std::uint32_t weights[4] = {};
-    fieldWeights(700, 0, field, weights, 4);
+    fieldWeights(qvtest::raceNumbered(700), 0, field, weights, 4);
     EXPECT_EQ(weights[0], 54u);
     EXPECT_EQ(weights[3], 60u);
-    EXPECT_EQ(handicapForField(700, 4, field, 4), 60u);
-    EXPECT_EQ(weightCarried(0, 700, 4, field, 4), 60u);
+    EXPECT_EQ(handicapForField(qvtest::raceNumbered(700), 4, field, 4), 60u);
+    EXPECT_EQ(weightCarried(0, qvtest::raceNumbered(700), 4, field, 4), 60u);
     // An empty position gets no weight, and still counts in the mean (180 over 5: 36).
     const std::uint16_t gapped[] = {1, 2, 3, 4, static_cast<std::uint16_t>(kNoHorse)};
     std::uint32_t gappedWeights[5] = {9, 9, 9, 9, 9};
-    handicapWeightsOfField(700, gapped, gappedWeights, 5);
+    handicapWeightsOfField(qvtest::raceNumbered(700), gapped, gappedWeights, 5);
     EXPECT_EQ(gappedWeights[4], 0u);
     EXPECT_EQ(gappedWeights[0], 55u);
     EXPECT_EQ(gappedWeights[3], 62u);
     // This week's entrants of a slot; the horse asked about need not be one of them (a mean
     // of 30: 65 kg, held to 64 in an open race).
     for (std::uint32_t i = 0; i < 3; ++i) setWeeklyEntrantAt(5, i, field[i]);
-    EXPECT_EQ(handicapFromEntries(5, 700, 4), 64u);
-    EXPECT_EQ(weightCarried(5, 700, 4, nullptr, 0), 64u);
+    EXPECT_EQ(handicapFromEntries(5, qvtest::raceNumbered(700), 4), 64u);
+    EXPECT_EQ(weightCarried(5, qvtest::raceNumbered(700), 4, nullptr, 0), 64u);
 }
 
 TEST_F(WeightsCarriedTest, TheWeeklySlotGivesTheAreaAndOtherRulesIgnoreTheField) {
@@ -194,11 +195,11 @@ TEST_F(WeightsCarriedTest, TheWeeklySlotGivesTheAreaAndOtherRulesIgnoreTheField)
     setCurrentDate(10, 0, 0);
     const std::uint32_t kantoSlot = weekSlotIndex(0, 0, 0);
     const std::uint32_t localSlot = weekSlotIndex(2, 0, 0);
-    EXPECT_EQ(weightCarried(kantoSlot, 100, 1, nullptr, 0), 54u);
-    EXPECT_EQ(weightCarried(localSlot, 100, 1, nullptr, 0), 53u);
+    EXPECT_EQ(weightCarried(kantoSlot, qvtest::raceNumbered(100), 1, nullptr, 0), 54u);
+    EXPECT_EQ(weightCarried(localSlot, qvtest::raceNumbered(100), 1, nullptr, 0), 53u);
     const std::uint16_t field[] = {1};
     std::uint32_t weights[1] = {};
-    fieldWeights(100, 2, field, weights, 1);
+    fieldWeights(qvtest::raceNumbered(100), 2, field, weights, 1);
     EXPECT_EQ(weights[0], 53u);
     EXPECT_EQ(ageWeightBase(4, 0), 55u);
     EXPECT_EQ(ageWeightBase(5, 1), 55u);

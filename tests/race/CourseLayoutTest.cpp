@@ -13,6 +13,7 @@
 #include "programme/world/RaceData.h"
 #include "programme/world/RaceTracks.h"
 #include "tests/race/RaceFixture.h"
+#include "tests/support/RaceIds.h"
 
 namespace qv::test {
 namespace {
@@ -110,14 +111,14 @@ TEST(RacetrackValuesTest, FlagsStraightsAndPictures) {
 
 TEST(RacetrackValuesTest, SceneryKinds) {
     for (std::uint32_t turf : {0u, 1u}) {
-        EXPECT_EQ(sceneryKind(46, turf, 0), 22u) << "Dubai has its own";
+        EXPECT_EQ(sceneryKind(46, turf, qvtest::raceNumbered(0)), 22u) << "Dubai has its own";
         for (std::uint32_t track = 28; track <= 45; ++track) {
-            EXPECT_EQ(sceneryKind(track, turf, 0), trackFlagA(track) != 0 ? 20u : 21u) << track;
+            EXPECT_EQ(sceneryKind(track, turf, qvtest::raceNumbered(0)), trackFlagA(track) != 0 ? 20u : 21u) << track;
         }
     }
-    EXPECT_EQ(sceneryKind(0, 1, 0), 4u);
-    EXPECT_EQ(sceneryKind(0, 0, 0), 5u);
-    EXPECT_EQ(sceneryKind(61, 1, 0), 0u);
+    EXPECT_EQ(sceneryKind(0, 1, qvtest::raceNumbered(0)), 4u);
+    EXPECT_EQ(sceneryKind(0, 0, qvtest::raceNumbered(0)), 5u);
+    EXPECT_EQ(sceneryKind(61, 1, qvtest::raceNumbered(0)), 0u);
     EXPECT_EQ(sceneryPicture(21, 4), 615u);
     EXPECT_EQ(sceneryLayerSet(12), 18u);
     EXPECT_EQ(sceneryPicture(23, 1), 226u);

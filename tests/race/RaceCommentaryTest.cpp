@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MessageIds.h"
+#include "RaceKeys.h"
 #include "RacePhrases.h"
 #include "engine/Random.h"
 #include "race/CommentaryWindow.h"
@@ -81,15 +82,19 @@ protected:
 TEST_F(RaceCommentaryTest, AStandAloneRaceOpensByItsPlaceInTheSeries) {
     struct Case {
         std::uint32_t number;
-        std::uint32_t race;
+        RaceId race;
         CommentaryPhrase line;
     };
     namespace rp = race_phrase;
     const Case cases[] = {
-        {7, kNoRace, rp::StandAloneOpening},   {0, kNoRace, rp::SeriesFirstOpening},
-        {1, kNoRace, rp::SeriesSecondOpening}, {2, 1263, rp::SeriesThirdDeciderOpening},
-        {2, 1000, rp::SeriesThirdOpening},     {2, kNoRace, rp::SeriesThirdOpening},
-        {3, kNoRace, rp::SeriesFourthOpening}, {4, kNoRace, rp::SeriesLastOpening},
+        {7, kNoRace, rp::StandAloneOpening},
+        {0, kNoRace, rp::SeriesFirstOpening},
+        {1, kNoRace, rp::SeriesSecondOpening},
+        {2, race_id::AutumnMile, rp::SeriesThirdDeciderOpening},
+        {2, race_id::JulyGrandPrix, rp::SeriesThirdOpening},
+        {2, kNoRace, rp::SeriesThirdOpening},
+        {3, kNoRace, rp::SeriesFourthOpening},
+        {4, kNoRace, rp::SeriesLastOpening},
         {5, kNoRace, rp::StandAloneOpening},
     };
     for (const Case& c : cases) {

@@ -49,8 +49,8 @@ TEST_F(RaceConditionsTest, AProgrammeRaceLowersThePaceBaseOfItsClass) {
     const struct {
         std::uint32_t grade, less;
     } grades[] = {{0, 4}, {1, 4}, {3, 4}, {4, 3}, {5, 3}, {6, 2}, {7, 1}, {8, 0}, {10, 0}};
-    const std::uint32_t id = raceOfKey(maiden);
-    std::uint8_t* record = RaceDataMem.data() + id * kRaceRecordSize;
+    const RaceId id = raceOfKey(maiden);
+    std::uint8_t* record = RaceDataMem.data() + id.number() * kRaceRecordSize;
     for (const auto& g : grades) {
         race_fields::Grade::set(record, g.grade);
         race.setRaceFromKey(maiden);
@@ -93,9 +93,9 @@ TEST_F(RaceConditionsTest, TitlesAndTheAnswersOfTheTwoKindsOfRace) {
     own.setRaceGoing(3);
     own.setRaceNumber(5);
     race.setRaceFromKey(calendar);
-    const std::uint32_t id = raceOfKey(calendar);
+    const RaceId id = raceOfKey(calendar);
     EXPECT_EQ(currentRaceId(), id);
-    EXPECT_EQ(currentRaceSeed(), id);
+    EXPECT_EQ(currentRaceSeed(), id.number());
     EXPECT_TRUE(isProgrammeRace());
     EXPECT_EQ(currentRaceTrack(), raceKeyTrack(calendar));
     EXPECT_EQ(currentRaceDistance(), 2400u);

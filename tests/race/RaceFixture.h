@@ -180,7 +180,7 @@ public:
                     for (std::uint32_t day = 0; day < 2; ++day) {
                         for (std::uint32_t number = 0; number < 12; ++number) {
                             const RaceKey key = makeRaceKey(month, week, day, area, number, 0);
-                            const std::uint32_t race = raceOfKey(key);
+                            const RaceId race = raceOfKey(key);
                             if (!isValidRaceId(race) || raceSurface(race) != surface ||
                                 raceDistance(race) != metres || raceGrade(race) < minGrade) {
                                 continue;

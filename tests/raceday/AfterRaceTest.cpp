@@ -92,7 +92,7 @@ class PayoutsTest : public AfterRaceFixture {};
 
 TEST_F(PayoutsTest, TheThirdPlaceAndTheRunnerPairAreSoldOnlyAboveEightRunners) {
     startWorld();
-    const RaceKey key = homeRace(3, [](std::uint32_t) { return true; });
+    const RaceKey key = homeRace(3, [](RaceId) { return true; });
     ASSERT_NE(key, kNoRaceKey);
     for (const std::uint32_t n : {8u, 9u}) {
         bookRace(key, n);
@@ -113,7 +113,7 @@ TEST_F(PayoutsTest, TheThirdPlaceAndTheRunnerPairAreSoldOnlyAboveEightRunners) {
 
 TEST_F(PayoutsTest, AWinningTicketIsCreditedAndAnnounced) {
     startWorld();
-    bookRace(homeRace(3, [](std::uint32_t) { return true; }), 10);
+    bookRace(homeRace(3, [](RaceId) { return true; }), 10);
     clearTicketSheet();
     addWinStake(0, 3);
     addWinStake(5, 4);
@@ -134,7 +134,7 @@ class ResultReportTest : public AfterRaceFixture {};
 
 TEST_F(ResultReportTest, TheListIsSizedAndCentredForTheField) {
     startWorld();
-    const RaceKey key = homeRace(3, [](std::uint32_t) { return true; });
+    const RaceKey key = homeRace(3, [](RaceId) { return true; });
     const struct {
         std::uint32_t runners;
         Rect rect;
@@ -147,7 +147,7 @@ TEST_F(ResultReportTest, TheListIsSizedAndCentredForTheField) {
 
 TEST_F(ResultReportTest, ANationalRecordIsReportedInsteadOfTheCourseRecord) {
     startWorld();
-    bookRace(homeRace(3, [](std::uint32_t) { return true; }), 10);
+    bookRace(homeRace(3, [](RaceId) { return true; }), 10);
     LastRaceResult& result = lastRaceResult();
     result.setResultTimeAtPlace(0, 1);  // far below any record: both records fall
     result.normaliseResultTimes();
@@ -166,9 +166,10 @@ class WinnerSceneTest : public AfterRaceFixture {};
 TEST_F(WinnerSceneTest, TheRaceSetsTheMusicPicturesAndBadge) {
     startWorld();
     RaceKey g1 = kNoRaceKey;
-    for (std::uint32_t month = 0; month < 12 && g1 == kNoRaceKey; ++month) g1 = homeRace(month, [](std::uint32_t r) { return isG1Race(r); });
+    for (std::uint32_t month = 0; month < 12 && g1 == kNoRaceKey; ++month)
+        g1 = homeRace(month, [](RaceId r) { return isG1Race(r); });
     ASSERT_NE(g1, kNoRaceKey);
-    const std::uint32_t race = raceOfKey(g1);
+    const RaceId race = raceOfKey(g1);
     const struct {
         std::uint32_t abroad, local, area;
         std::uint32_t kind, music;
@@ -189,7 +190,8 @@ TEST_F(WinnerSceneTest, TheRaceSetsTheMusicPicturesAndBadge) {
         EXPECT_EQ(look.portraitBackground, c.portrait);
         EXPECT_EQ(look.badge, c.badge);
     }
-    const WinnerSceneLook plain = winnerSceneLook(raceOfKey(homeRace(4, [](std::uint32_t r) { return !isG1Race(r); })), 0, 0, 0);
+    const WinnerSceneLook plain =
+        winnerSceneLook(raceOfKey(homeRace(4, [](RaceId r) { return !isG1Race(r); })), 0, 0, 0);
     EXPECT_EQ(plain.music, 9);
     EXPECT_FALSE(plain.badge);
 }
@@ -216,7 +218,7 @@ TEST_F(WinnerSceneTest, TheBadgeIsTheLastLayerOfAHomeG1Portrait) {
 
 TEST_F(WinnerSceneTest, AJockeyOneWinShortOfAHundredMarksTheMilestone) {
     startWorld();
-    const RaceKey key = homeRace(3, [](std::uint32_t r) { return !isG1Race(r) && !isG2Race(r) && !isG3Race(r); });
+    const RaceKey key = homeRace(3, [](RaceId r) { return !isG1Race(r) && !isG2Race(r) && !isG3Race(r); });
     const std::vector<std::uint32_t> horses = bookRace(key, 10);
     const std::uint32_t jockey = resultWinnerJockey();
     const struct {
@@ -245,8 +247,7 @@ protected:
     // The player's horse finishes fourth of ten at the attended track.
     std::uint32_t beatenRunner() {
         startWorld();
-        const std::vector<std::uint32_t> horses =
-            bookRace(homeRace(3, [](std::uint32_t r) { return raceGrade(r) != 0; }), 10);
+        const std::vector<std::uint32_t> horses = bookRace(homeRace(3, [](RaceId r) { return raceGrade(r) != 0; }), 10);
         giveToPlayer(horses[3]);
         return 3;
     }
@@ -302,7 +303,7 @@ TEST_F(RunnerCommentsTest, ARunnerShutInOftenGetsNoAnalysis) {
 
 TEST_F(RunnerCommentsTest, NoBeatenRunnerOfThePlayerMeansNoQuestion) {
     startWorld();
-    const std::vector<std::uint32_t> horses = bookRace(homeRace(3, [](std::uint32_t) { return true; }), 10);
+    const std::vector<std::uint32_t> horses = bookRace(homeRace(3, [](RaceId) { return true; }), 10);
     giveToPlayer(horses[0]);
     answers() = {1};
     showRunnerComments();

@@ -8,6 +8,7 @@
 
 #include "programme/world/RaceRightHolders.h"
 #include "tests/game/SeasonFixture.h"
+#include "tests/support/RaceIds.h"
 
 namespace qv::test {
 namespace {
@@ -148,7 +149,7 @@ TEST_F(FollowUpRacesTest, TheTrialsSendMainTableHorsesOnByBandsOfOneDraw) {
     for (const auto& c : cases) {
         const std::uint32_t seed = c.draw == kNoDraw ? 12345 : seedDrawing(c.draw);
         setRandomSeed(seed);
-        EXPECT_EQ(followUpRaceOfMainHorse(c.race, c.horse, c.place), c.key)
+        EXPECT_EQ(followUpRaceOfMainHorse(qvtest::raceNumbered(c.race), c.horse, c.place), c.key)
             << "race " << c.race << " horse " << c.horse << " place " << c.place << " draw " << c.draw;
         EXPECT_EQ(randomSeed() != seed, c.draw != kNoDraw) << "race " << c.race << " place " << c.place;
     }
@@ -168,16 +169,16 @@ TEST_F(FollowUpRacesTest, AbroadHorsesAreInvitedByTheirPlace) {
     };
     for (const auto& c : cases) {
         setRandomSeed(seedDrawing(c.draw));
-        EXPECT_EQ(followUpRaceOfAbroadHorse(c.race, kAbroad, c.place), c.key)
+        EXPECT_EQ(followUpRaceOfAbroadHorse(qvtest::raceNumbered(c.race), kAbroad, c.place), c.key)
             << "race " << c.race << " place " << c.place << " draw " << c.draw;
     }
     EXPECT_FALSE(inRaceRightList(kSelectedFieldRight, kAbroad));
     // Stored as the horse's next race; race 938 brings the kind-3 right of race 1000 with it.
     setRandomSeed(seedDrawing(49));
-    planNextRaceAfterResult(846, kAbroad, 9);
+    planNextRaceAfterResult(qvtest::raceNumbered(846), kAbroad, 9);
     EXPECT_EQ(nextRaceOf(kAbroad), race_key::SpringMile);
     setRandomSeed(seedDrawing(94));
-    planNextRaceAfterResult(938, kAbroad, 0);
+    planNextRaceAfterResult(qvtest::raceNumbered(938), kAbroad, 0);
     EXPECT_EQ(nextRaceOf(kAbroad), race_key::JulyGrandPrix);
     EXPECT_TRUE(inRaceRightList(kSelectedFieldRight, kAbroad));
 }
@@ -192,12 +193,12 @@ TEST_F(FollowUpRacesTest, PublicHorsesGoOnOnlyFromTheFirstFivePlacesOfTheLocalRo
     };
     for (const auto& c : cases) {
         setRandomSeed(seedDrawing(c.draw));
-        planPublicHorseNextRace(c.race, kLocal, c.place);
+        planPublicHorseNextRace(qvtest::raceNumbered(c.race), kLocal, c.place);
         EXPECT_EQ(nextRaceOf(kLocal), c.key) << "race " << c.race << " place " << c.place << " draw " << c.draw;
     }
     // A computer owner's main-table horse after race 1504, which is no home race.
     setRandomSeed(seedDrawing(0));
-    planNextRaceAfterResult(1504, kTurfRunner, 3);
+    planNextRaceAfterResult(qvtest::raceNumbered(1504), kTurfRunner, 3);
     EXPECT_EQ(nextRaceOf(kTurfRunner), race_key::DerbyGrandPrix);
 }
 
@@ -213,7 +214,7 @@ TEST_F(FollowUpRacesTest, ThePlayersHorsesTakeAFollowUpIntoTheirPlan) {
     // A follow-up goes into the plan after the race run, with no jockey, and becomes the next
     // race.
     setHorseNextRace(20, justRun, 1);
-    planNextRaceAfterResult(746, 20, 0);
+    planNextRaceAfterResult(qvtest::raceNumbered(746), 20, 0);
     EXPECT_EQ(nextRaceOf(20), race_key::ClassicMile);
     EXPECT_EQ(plannedRaceJockey(slot, 0), kNoJockey);
     // A plan that holds a further race goes on with it; no rule is asked.
@@ -222,19 +223,19 @@ TEST_F(FollowUpRacesTest, ThePlayersHorsesTakeAFollowUpIntoTheirPlan) {
     insertPlannedRace(slot, race_key::ColtsFinalLeg, kNoJockey);
     ASSERT_EQ(ownHorsePlannedRace(slot, 1).withoutYear(), race_key::ColtsFinalLeg);
     const std::uint32_t seed = randomSeed();
-    planNextRaceAfterResult(746, 20, 0);
+    planNextRaceAfterResult(qvtest::raceNumbered(746), 20, 0);
     EXPECT_EQ(nextRaceOf(20), race_key::ColtsFinalLeg);
     EXPECT_EQ(randomSeed(), seed);
     // Races 1080 and 1135 send no horse of the player's on ...
     for (const std::uint32_t race : {1080u, 1135u}) {
         clearRacePlan(slot);
         setHorseNextRace(20, justRun, 1);
-        planNextRaceAfterResult(race, 20, 0);
+        planNextRaceAfterResult(qvtest::raceNumbered(race), 20, 0);
         EXPECT_NE(nextRaceOf(20), race_key::NambuHai);
         EXPECT_NE(nextRaceOf(20), race_key::SuperDirtDerby);
     }
     // ... while a computer owner's horse goes on from both.
-    planNextRaceAfterResult(1080, kDirtRunner, 0);
+    planNextRaceAfterResult(qvtest::raceNumbered(1080), kDirtRunner, 0);
     EXPECT_EQ(nextRaceOf(kDirtRunner), race_key::NambuHai);
 }
 

@@ -60,7 +60,7 @@ protected:
         return key;
     }
 
-    static RaceKey keyOfRace(std::uint32_t race) {
+    static RaceKey keyOfRace(RaceId race) {
         for (std::uint32_t month = 0; month < 12; ++month)
             for (std::uint32_t week = 0; week < 4; ++week)
                 for (std::uint32_t area = 0; area < 3; ++area)
@@ -89,7 +89,8 @@ TEST_F(ForecastCommentsTest, AFavouriteThatWonItsLastRaceIsTheBanker) {
     const ForecastChoice c = chooseForecastCommentOne(picks_);
     ASSERT_EQ(c.partCount, 1u);
     EXPECT_EQ(c.parts[0].message, msg::TipBankerWonLast);
-    EXPECT_TRUE(hasSlot(c.parts[0], ForecastSlotKind::Race, 0, raceOfKey(key))) << "its last race in race slot 0";
+    EXPECT_TRUE(hasSlot(c.parts[0], ForecastSlotKind::Race, 0, raceOfKey(key).number()))
+        << "its last race in race slot 0";
     EXPECT_TRUE(hasSlot(c.parts[0], ForecastSlotKind::Horse, 2, horseOf(2)));
     setOdds(0, 20);
     EXPECT_NE(chooseForecastCommentOne(picks_).parts[0].message, msg::TipBankerWonLast) << "2.0 is no banker";
@@ -117,7 +118,7 @@ TEST_F(ForecastCommentsTest, TheFirstTipsterCountsTheHorsesUnderTen) {
 }
 
 TEST_F(ForecastCommentsTest, ACrownBidIsNamedFirst) {
-    startField(keyOfRace(1224));
+    startField(keyOfRace(race_id::ColtsFinalLeg));
     setResultHorseAt(race_key::ColtsFirstLeg, 0, horseOf(0), 0);
     setResultHorseAt(race_key::ColtsSecondLeg, 0, horseOf(0), 0);
     EXPECT_TRUE(isCrownBid(horseOf(0)));

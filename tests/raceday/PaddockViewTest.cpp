@@ -27,7 +27,7 @@ TEST_F(PaddockViewTest, ButtonsNarrowAboveEightRunnersAndGoWithTheView) {
     startWorld();
     for (const std::uint32_t n : {8u, 9u}) {
         SCOPED_TRACE("runners " + std::to_string(n));
-        bookRace(homeRace(3, [](std::uint32_t) { return true; }), n);
+        bookRace(homeRace(3, [](RaceId) { return true; }), n);
         PaddockView view;
         view.show();
         for (std::uint32_t i = 0; i < n; ++i) {
@@ -54,7 +54,7 @@ TEST_F(PaddockViewTest, TheTourWalksOnUntilAMarkerAndAWordOnARunner) {
     script += "click 440 220\nwait 2000\nframe word\nclick 400 300\nwait 800\nframe after\nclick 596 20\n";
     startWorld(script);
     loadCustomGlyphs();
-    bookRace(homeRace(3, [](std::uint32_t) { return true; }), 10);
+    bookRace(homeRace(3, [](RaceId) { return true; }), 10);
     setRaceDayView(2);
     PaddockView view;
     const bool played = play([&view] {

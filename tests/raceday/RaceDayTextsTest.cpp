@@ -17,6 +17,7 @@
 #include "raceday/world/RaceCard.h"
 #include "tests/game/SeasonFixture.h"
 #include "tests/raceday/AfterRaceFixture.h"
+#include "tests/support/RaceIds.h"
 #include "world/EnumerationNames.h"
 
 namespace qv::test {
@@ -40,12 +41,12 @@ protected:
 };
 
 TEST_F(RaceDayTextsTest, AbbreviationsAreCentredInSixColumns) {
-    EXPECT_EQ(std::string(raceAbbreviation(1200)), std::string("天(秋)"_sj.c_str()));
-    EXPECT_EQ(std::string(raceAbbreviation(153)), std::string("ＱＥⅡ"_sj.c_str()));
+    EXPECT_EQ(std::string(raceAbbreviation(qvtest::raceNumbered(1200))), std::string("天(秋)"_sj.c_str()));
+    EXPECT_EQ(std::string(raceAbbreviation(qvtest::raceNumbered(153))), std::string("ＱＥⅡ"_sj.c_str()));
     makeRace(900, 2);
-    EXPECT_EQ(std::string(raceAbbreviation(900)), std::string(" 500下"_sj.c_str()));
+    EXPECT_EQ(std::string(raceAbbreviation(qvtest::raceNumbered(900))), std::string(" 500下"_sj.c_str()));
     makeRace(900, 0);
-    EXPECT_EQ(std::string(raceAbbreviation(900)), std::string(" 新馬 "_sj.c_str()));
+    EXPECT_EQ(std::string(raceAbbreviation(qvtest::raceNumbered(900))), std::string(" 新馬 "_sj.c_str()));
     EXPECT_EQ(std::string(raceAbbreviation(kNoRace)), "      ") << "no race: six blanks";
 }
 
@@ -128,7 +129,7 @@ using JockeyInstructionsTalk = AfterRaceFixture;
 // with 17015; "お任せ" stores the horse's own style and says so with 17016 instead.
 TEST_F(JockeyInstructionsTalk, TheManualChoiceStoresTheStyleAndConfirmsIt) {
     startWorld();
-    const std::vector<std::uint32_t> horses = bookRace(homeRace(3, [](std::uint32_t) { return true; }), 8);
+    const std::vector<std::uint32_t> horses = bookRace(homeRace(3, [](RaceId) { return true; }), 8);
     constexpr std::uint32_t kInstructed = 2;
     const std::uint32_t horse = horses[kInstructed];
     giveToPlayer(horse);

@@ -40,7 +40,7 @@ bool hasChild(const Window& window, std::uint16_t id) {
 
 TEST_F(RaceDayViewsTest, TheOddsBoardHasItsPageButtonOnlyAboveEightRunners) {
     startWorld();
-    const RaceKey key = homeRace(3, [](std::uint32_t) { return true; });
+    const RaceKey key = homeRace(3, [](RaceId) { return true; });
     for (const std::uint32_t n : {5u, 8u, 9u, 16u}) {
         SCOPED_TRACE("runners " + std::to_string(n));
         bookRace(key, n);
@@ -54,7 +54,7 @@ TEST_F(RaceDayViewsTest, TheOddsBoardHasItsPageButtonOnlyAboveEightRunners) {
 
 TEST_F(RaceDayViewsTest, TheHorseCardsWheelStopsAtEitherEndOfThePage) {
     startWorld();
-    bookRace(homeRace(3, [](std::uint32_t) { return true; }), 12);
+    bookRace(homeRace(3, [](RaceId) { return true; }), 12);
     raceday::HorseCardView view;
     view.show();
     const auto turn = [&view](int steps) {
@@ -94,7 +94,7 @@ TEST_F(RaceDayViewsTest, TheHorseCardsPageMovesByEveryInputOfThePlayer) {
     };
     constexpr std::uint64_t kStart = 1000;
     startWorld(qvtest::listStepsScript(page, steps, kStart));
-    bookRace(homeRace(3, [](std::uint32_t) { return true; }), 12);
+    bookRace(homeRace(3, [](RaceId) { return true; }), 12);
     raceday::HorseCardView view;
     ASSERT_TRUE(play([&] { view.show(); }));
     qvtest::ListRowsSeen seen;
@@ -107,7 +107,7 @@ TEST_F(RaceDayViewsTest, TheHorseCardsPageMovesByEveryInputOfThePlayer) {
 
 TEST_F(RaceDayViewsTest, TheHorseCardsTipstersPickByTheFieldSize) {
     startWorld();
-    bookRace(homeRace(3, [](std::uint32_t) { return true; }), 6);
+    bookRace(homeRace(3, [](RaceId) { return true; }), 6);
     setHorseCardPagesDrawn(0);
     raceday::HorseCardView view;
     view.show();
@@ -127,10 +127,10 @@ TEST_F(RaceDayViewsTest, APastRaceBlockListsTodaysRivalsInThatRace) {
     script += "click 100 60\nwait 800\nclick 596 20\n";
     startWorld(script);
     loadCustomGlyphs();
-    const std::vector<std::uint32_t> horses = bookRace(homeRace(3, [](std::uint32_t) { return true; }), 12);
+    const std::vector<std::uint32_t> horses = bookRace(homeRace(3, [](RaceId) { return true; }), 12);
     // Runner 1 ran one race before today, second behind runner 2; the others none.
     const std::uint32_t horse = horses[0];
-    const RaceKey past = homeRace(2, [](std::uint32_t) { return true; });
+    const RaceKey past = homeRace(2, [](RaceId) { return true; });
     const RaceKey key = makeRaceKey(past.month(), past.week(), past.day(), past.area(), past.number(), horseAge(horse));
     ASSERT_TRUE(isCareerRaceKey(key));
     clearResultRecord(key, 0);

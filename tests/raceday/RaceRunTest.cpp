@@ -46,7 +46,7 @@ protected:
         for (std::uint32_t month = 0; month < 12; ++month) {
             for (std::uint32_t n = 0; n < 7; ++n) {
                 const RaceKey key = makeRaceKey(month, 0, 0, 0, n, 0);
-                const std::uint32_t race = raceOfKey(key);
+                const RaceId race = raceOfKey(key);
                 if (isValidRaceId(race) && (raceClass(race) == 0) == debut) return key;
             }
         }
@@ -80,7 +80,7 @@ TEST_F(RaceRunTest, ARaceOfFourRunnersIsNotHeldAndBooksOnlyAClearedRecord) {
 
 TEST_F(RaceRunTest, AHeldRaceBooksItsPlacesChainsAndPrizes) {
     const RaceKey key = raceOfClass(false);
-    const std::uint32_t race = raceOfKey(key);
+    const RaceId race = raceOfKey(key);
     const auto horses = racehorses(9);
     std::vector<RaceKey> latest;
     std::vector<std::uint32_t> stored;
@@ -158,7 +158,7 @@ TEST_F(RaceRunTest, ARaceTheWeekBeforeCostsVitality) {
 }
 
 TEST_F(RaceRunTest, ThePlayerReceivesEightyPercentRoundedDown) {
-    const std::uint32_t race = raceOfKey(raceOfClass(false));
+    const RaceId race = raceOfKey(raceOfClass(false));
     const std::pair<std::uint32_t, std::uint32_t> cases[] = {{5, 4}, {1, 0}, {100, 80}, {999, 799}};
     for (const auto& [prize, share] : cases) {
         setPlayerMoney(100);

@@ -80,7 +80,7 @@ protected:
             ASSERT_EQ(resultRunnerCount(key, 0), n) << "week " << week << " slot " << e.slot;
             ++racesBooked_;
             std::set<std::uint32_t> booked;
-            const std::uint32_t race = raceOfKey(key);
+            const RaceId race = raceOfKey(key);
             for (std::uint32_t place = 0; place < n; ++place) {
                 const std::uint32_t horse = resultHorseAt(key, place, 0);
                 booked.insert(horse);

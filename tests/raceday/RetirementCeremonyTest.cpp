@@ -14,6 +14,7 @@
 #include "raceday/RaceRun.h"
 #include "raceday/world/RaceCard.h"
 #include "tests/game/GameUiFixture.h"
+#include "tests/support/RaceIds.h"
 #include "world/Jockeys.h"
 #include "world/Owners.h"
 #include "world/PlayerRecord.h"
@@ -64,7 +65,7 @@ TEST_F(RetirementCeremonyTest, TheHorseWalksUntilItsLinesAreSaidAndItsCloseUpEnd
                 runLegendCeremony();
             } else {
                 makeCeremonyMemorialHorse();
-                runMemorialCeremony(0, 0, 0);
+                runMemorialCeremony(0, 0, qvtest::raceNumbered(0));
             }
         }));
         const RaceViewer& viewer = raceViewer();
@@ -93,7 +94,7 @@ TEST_F(RetirementCeremonyTest, ACeremonyRunIsAOneRunnerFieldOfItsOwnInTheOwnersC
     start("wait 400000\nmove 700 500\n");
     ASSERT_TRUE(play([&] {
         makeCeremonyMemorialHorse();
-        runMemorialCeremony(0, 3, 0);
+        runMemorialCeremony(0, 3, qvtest::raceNumbered(0));
     }));
     EXPECT_FALSE(isProgrammeRace());
     EXPECT_EQ(currentRaceNumber(), 7u);
@@ -153,7 +154,7 @@ TEST_F(RetirementCeremonyTest, TheRaceDaysFixedScenesAreHeldBefore4ROnce) {
             setEventDone(kFlagLegendExhibitionDue, c.legendDue ? 1 : 0);
             if (c.memorial) {
                 makeCeremonyMemorialHorse();
-                setNewYearHonour(0, 0, 0);
+                setNewYearHonour(0, 0, qvtest::raceNumbered(0));
             }
             runDayEvents();
         }));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/game/SeasonFixture.h"
+#include "tests/support/RaceIds.h"
 
 namespace qv::test {
 namespace {
@@ -46,7 +47,7 @@ TEST_F(WinTestsTest, ARaceNotHeldHasNoWinner) {
 }
 
 TEST_F(WinTestsTest, ASeriesBidNeedsThisYearsWinsOfTheRacesBeforeIt) {
-    using Bid = std::uint32_t (*)(std::uint32_t, std::uint32_t);
+    using Bid = std::uint32_t (*)(RaceId, std::uint32_t);
     const struct {
         Bid bid;
         std::uint32_t race;
@@ -73,19 +74,19 @@ TEST_F(WinTestsTest, ASeriesBidNeedsThisYearsWinsOfTheRacesBeforeIt) {
     for (const auto& b : bids) {
         for (std::uint32_t y = 0; y < kResultPlaneCount; ++y) clearResultPlane(y);
         for (const RaceKey key : b.before) win(1, key);
-        EXPECT_EQ(b.bid(b.race, 1), 1u) << "race " << b.race;
-        EXPECT_EQ(b.bid(b.race + 1, 1), 0u) << "race " << b.race;
-        EXPECT_EQ(b.bid(b.race, 2), 0u) << "race " << b.race;
+        EXPECT_EQ(b.bid(qvtest::raceNumbered(b.race), 1), 1u) << "race " << b.race;
+        EXPECT_EQ(b.bid(qvtest::raceNumbered(b.race + 1), 1), 0u) << "race " << b.race;
+        EXPECT_EQ(b.bid(qvtest::raceNumbered(b.race), 2), 0u) << "race " << b.race;
         // Last year's win of the latest race before does not count.
         clearResultRecord(b.before.back(), 0);
         win(1, b.before.back(), 1);
-        EXPECT_EQ(b.bid(b.race, 1), 0u) << "race " << b.race;
+        EXPECT_EQ(b.bid(qvtest::raceNumbered(b.race), 1), 0u) << "race " << b.race;
     }
     // All three of series 0 won: the bid holds for race 1224 only.
     for (const RaceKey key : kTitleSeries[0]) win(3, key);
     EXPECT_TRUE(wonAllThreeRaces(3, kTitleSeries[0].data(), 0));
-    EXPECT_EQ(seriesThirdBid0(1224, 3), 1u);
-    EXPECT_EQ(seriesThirdBid0(1225, 3), 0u);
+    EXPECT_EQ(seriesThirdBid0(qvtest::raceNumbered(1224), 3), 1u);
+    EXPECT_EQ(seriesThirdBid0(qvtest::raceNumbered(1225), 3), 0u);
     EXPECT_TRUE(wonBothRaces(3, kTitleSeries[0].data(), 0));
     EXPECT_FALSE(wonBothRaces(3, kTitleSeries[1].data(), 0));
 }

@@ -11,6 +11,7 @@
 #include "programme/world/ResultHistory.h"
 #include "stable/rules/HomeRules.h"
 #include "tests/game/SeasonFixture.h"
+#include "tests/support/RaceIds.h"
 #include "world/PlayerRecord.h"
 
 namespace qv::test {
@@ -254,10 +255,10 @@ TEST_F(HomeRulesTest, ACareerWalkFindsTheBestG1WinAndEndsAtAPlacePastTheFieldOrA
     struct Case {
         const char* what;
         RaceKey latest;
-        std::uint32_t race;
+        RaceId race;
     };
     // The horse is not in the field of the later race: its place (16) ends the walk there.
-    const Case cases[] = {{"the win is the latest result", won, 10},
+    const Case cases[] = {{"the win is the latest result", won, qvtest::raceNumbered(10)},
                           {"a race the horse is not placed in", lost, kNoRace}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -267,7 +268,7 @@ TEST_F(HomeRulesTest, ACareerWalkFindsTheBestG1WinAndEndsAtAPlacePastTheFieldOrA
     // A damaged chain that links the win to itself ends after the guard.
     setHorseLatestResult(1, won);
     setResultPreviousRaceAt(won, 0, won, 0);
-    EXPECT_EQ(bestCareerG1Race(1).race, 10u);
+    EXPECT_EQ(bestCareerG1Race(1).race, qvtest::raceNumbered(10));
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "race/rules/CourseLayout.h"
 #include "race/rules/ScrollLayer.h"
 #include "tests/support/BlocksAsFound.h"
+#include "tests/support/RaceIds.h"
 #include "tests/support/ThreadCheckingBackend.h"
 
 namespace {
@@ -119,7 +120,7 @@ protected:
         plan.turf = turf;
         plan.going = 1;
         plan.track = 0;
-        plan.sceneKind = qv::sceneryKind(plan.track, plan.turf, 0);
+        plan.sceneKind = qv::sceneryKind(plan.track, plan.turf, qvtest::raceNumbered(0));
         plan.commentator = 0;
     }
 

@@ -48,8 +48,8 @@ TEST_F(RaceKeyNamesTest, EachRowNamesTheKeyOfItsPositionInKeyOrder) {
         "inline constexpr qv::RaceKey JulyGrandPrix = qv::RaceKey::fromData(std::uint16_t{0x6F48});  // race 1000\n"
         "\n}  // namespace race_key\n\n"
         "// The races held there, by the same names: the ids of the races' records.\nnamespace race_id {\n\n"
-        "inline constexpr std::uint32_t OverseasCup = 175;\n"
-        "inline constexpr std::uint32_t JulyGrandPrix = 1000;\n"
+        "inline constexpr qv::RaceId OverseasCup = qv::RaceId::fromData(175u);\n"
+        "inline constexpr qv::RaceId JulyGrandPrix = qv::RaceId::fromData(1000u);\n"
         "\n}  // namespace race_id\n");
 }
 

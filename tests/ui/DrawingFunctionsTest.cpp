@@ -13,6 +13,7 @@
 #include "engine/ShiftJis.h"
 #include "platform/SjisLiteral.h"
 #include "programme/world/RaceData.h"
+#include "tests/support/RaceIds.h"
 #include "tests/ui/BoxesFixture.h"
 #include "ui/DrawingFunctions.h"
 #include "ui/Panel.h"
@@ -229,17 +230,17 @@ TEST_F(DrawingFunctionsTest, GradedRacesAreUnderlinedInTheirGradesColour) {
     setGrade(1, kGradeG3);
     setGrade(2, kGradeOpen);
     setGrade(3, kGradeG1);
-    drawGradeUnderline(canvas, 1, 10, 10);
-    drawGradeUnderline(canvas, 2, 10, 50);
-    drawGradeUnderline(canvas, 3, 10, 100);
-    drawGradeUnderline(canvas, 0xFFFF, 10, 150);
-    EXPECT_EQ(pixel(10, 25), raceGradeColour(1));
-    EXPECT_EQ(pixel(121, 26), raceGradeColour(1));
+    drawGradeUnderline(canvas, qvtest::raceNumbered(1), 10, 10);
+    drawGradeUnderline(canvas, qvtest::raceNumbered(2), 10, 50);
+    drawGradeUnderline(canvas, qvtest::raceNumbered(3), 10, 100);
+    drawGradeUnderline(canvas, qvtest::raceNumbered(0xFFFF), 10, 150);
+    EXPECT_EQ(pixel(10, 25), raceGradeColour(qvtest::raceNumbered(1)));
+    EXPECT_EQ(pixel(121, 26), raceGradeColour(qvtest::raceNumbered(1)));
     EXPECT_EQ(pixel(122, 26), qvtest::kBackdrop);
     EXPECT_EQ(pixel(10, 27), qvtest::kBackdrop);
     EXPECT_EQ(pixel(10, 24), qvtest::kBackdrop);
     EXPECT_EQ(pixel(10, 65), qvtest::kBackdrop) << "an open race is not graded";
-    EXPECT_EQ(pixel(50, 115), raceGradeColour(3));
+    EXPECT_EQ(pixel(50, 115), raceGradeColour(qvtest::raceNumbered(3)));
     EXPECT_EQ(pixel(10, 165), qvtest::kBackdrop);
     if (allocatedHere) RaceDataMem.free();
 }

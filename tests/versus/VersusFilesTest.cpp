@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "RaceKeys.h"
 #include "engine/Random.h"
 #include "platform/Cp932.h"
 #include "platform/SjisLiteral.h"
@@ -206,7 +207,7 @@ TEST_F(ReplayTest, FieldsOutOfRangeAreRefusedEvenWithARightSum) {
 }
 
 TEST_F(ReplayTest, DefaultNamesStayOneNameInTheVersusFolder) {
-    standAloneRaceConditions().setRaceId(131);
+    standAloneRaceConditions().setRaceId(race_id::KingGeorge);
     EXPECT_EQ(defaultReplayFileName(), std::string("ＫＧ＆ＱＥＳ.VTR"));
     standAloneRaceConditions().setRaceId(kCustomRaceId);
     standAloneRaceConditions().setRaceName("カスタムレース"_sj);

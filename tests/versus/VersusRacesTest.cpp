@@ -9,6 +9,7 @@
 
 #include "MessageIds.h"
 #include "PictureIds.h"
+#include "RaceKeys.h"
 #include "engine/Random.h"
 #include "programme/world/RaceData.h"
 #include "programme/world/RaceTracks.h"
@@ -190,7 +191,7 @@ TEST_F(VersusTest, SeriesRacesTakeTheirConditionsFromTheProgrammeAndEveryRunnerA
         const std::uint32_t races = seriesRaceKeys(kind, keys);
         for (std::uint32_t i = 0; i < races; ++i) {
             setupSeriesRace(roster, kind, i);
-            const std::uint32_t race = raceOfKey(keys[i]);
+            const RaceId race = raceOfKey(keys[i]);
             EXPECT_EQ(currentRaceId(), race);
             EXPECT_EQ(currentRaceNumber(), i);
             EXPECT_EQ(raceRunnerCount(), 10u);
@@ -210,9 +211,13 @@ TEST_F(VersusTest, SeriesRacesTakeTheirConditionsFromTheProgrammeAndEveryRunnerA
 
 TEST_F(VersusTest, SeriesWeightsByTheRacesRule) {
     // The first fixed-weight race for four-year-olds and up other than the races with their own allowances.
-    std::uint32_t race = kNoRace;
-    for (std::uint32_t r = 0; r < kNoRace && race == kNoRace; ++r) {
-        if (raceWeightRule(r) == 1 && raceAgeCondition(r) == 2 && r != 876 && r != 919 && r != 1000) race = r;
+    RaceId race = kNoRace;
+    for (const RaceId r : everyRace()) {
+        if (raceWeightRule(r) == 1 && raceAgeCondition(r) == 2 && r != race_id::SpringSprint &&
+            r != race_id::SpringMile && r != race_id::JulyGrandPrix) {
+            race = r;
+            break;
+        }
     }
     ASSERT_NE(race, kNoRace);
     Roster roster = rosterOf(1);
@@ -237,7 +242,7 @@ TEST_F(VersusTest, AFullSeriesOfKindNineRunsFiveRacesAndScoresTheFirstFivePlaces
     setRandomSeed(9);
     const std::uint32_t races = seriesRaceCount(9);
     ASSERT_EQ(races, 5u);
-    std::set<std::uint32_t> raceIds;
+    std::set<RaceId> raceIds;
     for (std::uint32_t i = 0; i < races; ++i) {
         setupSeriesRace(window.roster, 9, i);
         raceIds.insert(currentRaceId());

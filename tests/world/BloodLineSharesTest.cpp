@@ -3,6 +3,7 @@
 
 #include "CalendarFixture.h"
 #include "platform/SjisLiteral.h"
+#include "tests/support/RaceIds.h"
 #include "world/BaseHorses.h"
 #include "world/BloodLines.h"
 #include "world/Breeders.h"
@@ -87,19 +88,19 @@ TEST_F(BloodLineShares, FeesAndRacehorsesWeighInByTheirGroupsWeights) {
 TEST_F(BloodLineShares, PlacedRunnersBookTheirPrizeToTheirLine) {
     racehorse(20, 1);
     makeRace(60, 10, 62, 60);  // first prize 30000
-    EXPECT_EQ(addRaceToBloodRuleRate(20, 60, 0), 30000u);
-    EXPECT_EQ(addRaceToBloodRuleRate(20, 60, 4), 33000u);
-    EXPECT_EQ(addRaceToBloodRuleRate(20, 60, 5), 33000u);  // no prize from sixth on
+    EXPECT_EQ(addRaceToBloodRuleRate(20, qvtest::raceNumbered(60), 0), 30000u);
+    EXPECT_EQ(addRaceToBloodRuleRate(20, qvtest::raceNumbered(60), 4), 33000u);
+    EXPECT_EQ(addRaceToBloodRuleRate(20, qvtest::raceNumbered(60), 5), 33000u);  // no prize from sixth on
     EXPECT_EQ(bloodRuleRate(1, 0), 33000u);
-    EXPECT_EQ(addRaceToBloodRuleRate(20, 1562, 0), 0u);
+    EXPECT_EQ(addRaceToBloodRuleRate(20, kNoRace, 0), 0u);
     // Oceania and local-track horses book nothing.
     setBaseHorseBloodLine(1000 + 20, 1);
     setHorseBaseIndex(3704, 1020);
-    EXPECT_EQ(addRaceToBloodRuleRate(3704, 60, 0), bloodRuleRate(1, 0));
+    EXPECT_EQ(addRaceToBloodRuleRate(3704, qvtest::raceNumbered(60), 0), bloodRuleRate(1, 0));
     EXPECT_EQ(bloodRuleRate(1, 0), 33000u);
     // A line not in use books nothing either.
     racehorse(21, 9);
-    EXPECT_EQ(addRaceToBloodRuleRate(21, 60, 0), 0u);
+    EXPECT_EQ(addRaceToBloodRuleRate(21, qvtest::raceNumbered(60), 0), 0u);
 }
 
 TEST_F(BloodLineShares, RatesAreKeptForLinesInUseAndCapped) {

@@ -7,6 +7,7 @@
 #include "BreedingFixture.h"
 #include "CalendarFixture.h"
 #include "platform/SjisLiteral.h"
+#include "tests/support/RaceIds.h"
 #include "world/CareerChain.h"
 #include "world/CareerFigures.h"
 #include "world/HorseRecords.h"
@@ -60,7 +61,7 @@ TEST_F(CareerFigures, AResultFiveSeasonsBackIsBeyondTheHistory) {
 
 TEST_F(CareerFigures, TheBestWinIsTheOneOfLowestRank) {
     EXPECT_EQ(horseBestWinRank(kCareerHorse, nullptr), 744u);
-    EXPECT_EQ(horseBestWinRace(kCareerHorse), 1562u);
+    EXPECT_EQ(horseBestWinRace(kCareerHorse), kNoRace);
     EXPECT_STREQ(horseBestWinName(kCareerHorse), "なし"_sj);
     rankName(30, 5);
     rankName(31, 9);
@@ -72,14 +73,15 @@ TEST_F(CareerFigures, TheBestWinIsTheOneOfLowestRank) {
     EXPECT_EQ(horseBestWinRank(kCareerHorse, &best), 5u);
     EXPECT_EQ(best, newer);  // of equal ranks the most recent
     EXPECT_NE(best, older);
-    EXPECT_EQ(horseBestWinRace(kCareerHorse), 30u);
+    EXPECT_EQ(horseBestWinRace(kCareerHorse), qvtest::raceNumbered(30));
 }
 
 TEST_F(CareerFigures, EarningsOfThisYearStopAtTheFirstOlderResult) {
     addRace(kCareerHorse, 10, 1, 0, 4);  // last year: not counted
     addRace(kCareerHorse, 10, 2, 0, 5);
     addRace(kCareerHorse, 11, 3, 1, 5);
-    EXPECT_EQ(horseEarningsThisYear(kCareerHorse), racePrize(10, 0) + racePrize(11, 1));
+    EXPECT_EQ(horseEarningsThisYear(kCareerHorse),
+              racePrize(qvtest::raceNumbered(10), 0) + racePrize(qvtest::raceNumbered(11), 1));
     EXPECT_GT(horseEarningsThisYear(kCareerHorse), 0u);
     EXPECT_EQ(horseEarningsThisYear(3800), 0u);
 }

@@ -5,6 +5,7 @@
 
 #include "CalendarFixture.h"
 #include "programme/world/RacePriorities.h"
+#include "tests/support/RaceIds.h"
 #include "world/Finders.h"
 #include "world/Owners.h"
 #include "world/PlayerRecord.h"
@@ -91,19 +92,19 @@ TEST_F(PlayerGradedWins, WinsAreCountedByTheRaceListPositionOfTheirBand) {
     makeRace(82, 7, 20, 82);   // オープン
     storeLittle<std::uint16_t>(RacePriority.data() + 1488 + 2 * 3, 80);
     storeLittle<std::uint16_t>(RacePriority.data() + 1488 + 2 * 4, 81);
-    EXPECT_EQ(addPlayerWinInRace(80), 1u);
-    EXPECT_EQ(playerWinsInRace(80), 1u);
+    EXPECT_EQ(addPlayerWinInRace(qvtest::raceNumbered(80)), 1u);
+    EXPECT_EQ(playerWinsInRace(qvtest::raceNumbered(80)), 1u);
     EXPECT_EQ(raceWinsAtRank(3), 1u);
     const std::vector<std::uint8_t> before(playerRecord().bytes, playerRecord().bytes + PlayerRecord::kSize);
-    addPlayerWinInRace(81);
-    addPlayerWinInRace(82);
-    addPlayerWinInRace(1562);
-    EXPECT_EQ(playerWinsInRace(81), 0u);
-    EXPECT_EQ(playerWinsInRace(82), 0u);
+    addPlayerWinInRace(qvtest::raceNumbered(81));
+    addPlayerWinInRace(qvtest::raceNumbered(82));
+    addPlayerWinInRace(kNoRace);
+    EXPECT_EQ(playerWinsInRace(qvtest::raceNumbered(81)), 0u);
+    EXPECT_EQ(playerWinsInRace(qvtest::raceNumbered(82)), 0u);
     EXPECT_EQ(std::vector<std::uint8_t>(playerRecord().bytes, playerRecord().bytes + PlayerRecord::kSize), before);
     std::uint16_t unwon[20];
     EXPECT_EQ(unwonCentralG1Races(unwon), 19u);
-    EXPECT_EQ(unwon[3], racePriorityEntry(4));
+    EXPECT_EQ(unwon[3], racePriorityEntry(4).word());
 }
 
 }  // namespace

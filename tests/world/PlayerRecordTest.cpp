@@ -11,6 +11,7 @@
 #include "platform/SjisLiteral.h"
 #include "programme/world/RacePriorities.h"
 #include "tests/support/BlocksAsFound.h"
+#include "tests/support/RaceIds.h"
 #include "world/Owners.h"
 #include "world/PlayerRecord.h"
 
@@ -42,7 +43,7 @@ TEST_F(Player, ANewGameStartsWithTwentyOkuYen) {
     EXPECT_STREQ(playerFamilyName(), "");
     EXPECT_EQ(newYearHonourHorse(), 31u);
     EXPECT_EQ(newYearHonourJockey(), 240u);
-    EXPECT_EQ(newYearHonourRace(), 1562u);
+    EXPECT_EQ(newYearHonourRace(), kNoRace);
 }
 
 TEST_F(Player, TheFirstTwoColoursOfOwner38AreClearedAndTheRestKept) {
@@ -161,7 +162,7 @@ TEST_F(Player, GradedWinCountersSumByBand) {
 TEST_F(Player, TheLastUnwonRaceOfABand) {
     std::uint32_t allWon = 7;
     for (std::uint32_t r = 0; r < 20; ++r) addRaceWinAtRank(r);
-    EXPECT_EQ(lastUnwonCentralG1(&allWon), 1562u);
+    EXPECT_EQ(lastUnwonCentralG1(&allWon), kNoRace);
     EXPECT_EQ(allWon, 1u);
     EXPECT_EQ(unwonCentralG1Races(nullptr), 0u);
 
@@ -170,12 +171,12 @@ TEST_F(Player, TheLastUnwonRaceOfABand) {
     EXPECT_EQ(allWon, 0u);
     std::uint16_t list[20];
     EXPECT_EQ(unwonCentralG1Races(list), 1u);
-    EXPECT_EQ(list[0], racePriorityEntry(7));
+    EXPECT_EQ(list[0], racePriorityEntry(7).word());
 
     playerRecord().bytes[PlayerRecordLayout::kGradedWins + 3] = 0;
-    EXPECT_EQ(lastUnwonCentralG1(&allWon), 1562u);
+    EXPECT_EQ(lastUnwonCentralG1(&allWon), kNoRace);
     EXPECT_EQ(allWon, 0u);
-    EXPECT_EQ(lastUnwonCentralG1(nullptr), 1562u);
+    EXPECT_EQ(lastUnwonCentralG1(nullptr), kNoRace);
 
     // The local graded band runs over its three grades as one.
     for (std::uint32_t r = 140; r < 145; ++r) addRaceWinAtRank(r);
@@ -262,11 +263,11 @@ TEST_F(Player, HonourSettersStoreValidAndNoneValuesButReportOnlyValidOnes) {
     EXPECT_EQ(setNewYearHonourJockey(239), 1u);
     EXPECT_EQ(setNewYearHonourJockey(241), 0u);
     EXPECT_EQ(newYearHonourJockey(), 239u);
-    EXPECT_EQ(setNewYearHonourRace(1561), 1u);
-    EXPECT_EQ(setNewYearHonourRace(1563), 0u);
-    EXPECT_EQ(newYearHonourRace(), 1561u);
-    setNewYearHonour(3, 4, 5);
-    EXPECT_EQ(newYearHonourRace(), 5u);
+    EXPECT_EQ(setNewYearHonourRace(qvtest::raceNumbered(1561)), 1u);
+    EXPECT_EQ(setNewYearHonourRace(qvtest::raceNumbered(1563)), 0u);
+    EXPECT_EQ(newYearHonourRace(), qvtest::raceNumbered(1561));
+    setNewYearHonour(3, 4, qvtest::raceNumbered(5));
+    EXPECT_EQ(newYearHonourRace(), qvtest::raceNumbered(5));
     clearNewYearHonour();
     EXPECT_EQ(newYearHonourJockey(), 240u);
 }

@@ -288,7 +288,7 @@ std::string raceKeyHeaderText(const std::vector<NamedRaceKey>& names) {
     out << "\n}  // namespace race_key\n\n// The races held there, by the same names: the ids of the races' "
            "records.\nnamespace race_id {\n\n";
     for (const NamedRaceKey& named : names) {
-        out << "inline constexpr std::uint32_t " << named.name << " = " << named.race << ";\n";
+        out << "inline constexpr qv::RaceId " << named.name << " = qv::RaceId::fromData(" << named.race << "u);\n";
     }
     out << "\n}  // namespace race_id\n";
     return out.str();

@@ -114,7 +114,7 @@ struct NamedRaceKey {
 bool readRaceKeyNames(const std::string& dataDir, std::vector<NamedRaceKey>& names, std::string& error);
 
 // RaceKeys.h: namespace race_key, each name a qv::RaceKey (programme/world/RaceKey.h), then
-// namespace race_id, each name its race id.
+// namespace race_id, each name its race, a qv::RaceId.
 std::string raceKeyHeaderText(const std::vector<NamedRaceKey>& names);
 
 // The text of a generated header: a comment naming the source, the include of the id types

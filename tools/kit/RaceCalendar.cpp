@@ -294,7 +294,7 @@ std::vector<std::uint8_t> calendarPriorityImage(const RaceCalendar& calendar) {
     std::array<std::uint16_t, 744> names;
     std::array<std::uint16_t, 622> races;
     names.fill(0xFFFF);
-    races.fill(static_cast<std::uint16_t>(qv::kNoRace));
+    races.fill(qv::kNoRace.word());
     for (const CalendarPriority& priority : calendar.priorities) {
         names[priority.position] = static_cast<std::uint16_t>(priority.nameId);
         if (priority.position < races.size()) races[priority.position] = static_cast<std::uint16_t>(priority.raceId);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "programme/world/RaceKey.h"
 #include "tools/kit/CalendarPosition.h"
 #include "tools/kit/IdNames.h"
 
@@ -60,7 +61,7 @@ struct CalendarName {
 struct CalendarPriority {
     std::uint32_t position = 0;
     std::uint32_t nameId = 0;
-    std::uint32_t raceId = 1562;  // none beyond the graded races
+    std::uint32_t raceId = qv::kNoRace.number();  // none beyond the graded races
     std::uint32_t line = 0;
 };
 

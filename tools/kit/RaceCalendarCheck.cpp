@@ -738,7 +738,8 @@ private:
         for (const auto& [position, p] : byPosition) {
             const std::string where = "priorities.tsv:" + std::to_string(p->line);
             if (position >= 622) {
-                if (p->raceId != qv::kNoRace) fail("priorities", where + ": positions from 622 rank names only");
+                if (p->raceId != qv::kNoRace.number())
+                    fail("priorities", where + ": positions from 622 rank names only");
                 continue;
             }
             auto found = rowsOfId_.find(p->raceId);

@@ -116,7 +116,7 @@ std::vector<std::uint8_t> trackNameFileImage(const std::vector<std::string>& nam
 
 OpenTable::OpenTable() {
     using namespace qv;
-    for (auto& week : weeks) week.fill(static_cast<std::uint16_t>(kNoRace));
+    for (auto& week : weeks) week.fill(kNoRace.word());
     venues.fill(static_cast<std::uint16_t>(kNoTrack));
 }
 

@@ -60,7 +60,7 @@ std::vector<std::uint8_t> trackNameFileImage(const std::vector<std::string>& nam
 struct OpenTable {
     std::array<std::array<std::uint16_t, 71>, 48> weeks;
     std::array<std::uint16_t, 36> venues;
-    OpenTable();  // no race anywhere (1562), no venue (61)
+    OpenTable();  // no race anywhere (none), no venue (61)
     // Places a race at a calendar position (the file's order is worked out here).
     void place(std::uint32_t area, std::uint32_t month, std::uint32_t week, std::uint32_t day,
                std::uint32_t number, std::uint32_t race);

@@ -342,7 +342,7 @@ void WorldHistory::runClassRacesOfMonth(std::uint32_t month, const std::vector<S
     // not start.
     for (std::uint32_t raceClassCode = 0; raceClassCode < entries.size(); ++raceClassCode) {
         for (const HeldRace& held : results_.fieldClassRaces(raceClassCode, entries[raceClassCode])) {
-            const std::uint32_t raceId = raceOfKey(held.key);
+            const RaceId raceId = raceOfKey(held.key);
             for (std::uint32_t place = 0; place < held.order.size(); ++place) {
                 const std::uint32_t horse = held.order[place];
                 if (horseClass(horse) == 0) setHorseClass(horse, raceClass(raceId) == 0 ? 1 : 2);

@@ -913,7 +913,7 @@ bool walkCareer(std::uint32_t h, CareerChain& chain, std::string& detail) {
         const std::uint32_t place = resultPlaceOf(key, h, yearsAgo);
         if (place >= resultRunnerCount(key, yearsAgo))
             return fail(detail, "horse %u: the result of 0x%04X of its career does not list it", h, key.word());
-        const std::uint32_t race = raceOfKey(key);
+        const RaceId race = raceOfKey(key);
         if (!raceAgeFits(race, key.year()) || !raceSexFits(race, horseSex(h)))
             return fail(detail, "horse %u ran 0x%04X at %u, a race whose conditions do not admit it", h, key.word(),
                         key.year());
@@ -990,7 +990,7 @@ bool checkResultFields(const WorldCheckContext&, std::string& detail) {
                     if (isPublicHorseId(h)) {
                         const std::uint32_t age = horseAge(h);
                         const std::uint32_t first = localStartingAge(publicHorseRegion(publicHorseIndex(h)));
-                        const std::uint32_t race = raceOfKey(key);
+                        const RaceId race = raceOfKey(key);
                         if (age >= first + yearsAgo &&
                             (!raceAgeFits(race, age - yearsAgo) || !raceSexFits(race, horseSex(h)))) {
                             ++closed;
@@ -1027,14 +1027,14 @@ bool checkResultFields(const WorldCheckContext&, std::string& detail) {
 }
 
 // The grade (1 GIII, 2 GII, 3 GI) a win of the race counts for; 0 for a race below the graded ones.
-std::uint32_t gradedWinLevel(std::uint32_t race) {
+std::uint32_t gradedWinLevel(qv::RaceId race) {
     using namespace qv;
     return isValidRaceId(race) && raceGrade(race) >= kGradeG3 ? raceGrade(race) - kGradeG3 + 1 : 0;
 }
 
 // A win the history gives a horse that keeps no career chain: the race and its season.
 struct HistoryWin {
-    std::uint32_t race = 0;
+    qv::RaceId race{};
     std::uint32_t yearsAgo = 0;
     bool listed = false;
 };

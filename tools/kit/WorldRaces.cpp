@@ -61,7 +61,7 @@ bool readRaceCatalogue(RaceCatalogue& out) {
                 for (std::uint32_t day = 0; day < 2; ++day) {
                     for (std::uint32_t number = 0; number < 14; ++number) {
                         if (!isOpenTablePosition(area, month, week, day, number)) continue;
-                        const std::uint32_t race = raceOpenAt(area, month, week, day, number);
+                        const RaceId race = raceOpenAt(area, month, week, day, number);
                         if (!isValidRaceId(race)) continue;
                         const std::uint32_t grade = raceGrade(race);
                         if (grade < kGradeG3) {
@@ -71,8 +71,8 @@ bool readRaceCatalogue(RaceCatalogue& out) {
                             }
                             continue;
                         }
-                        if (seen[race]) continue;
-                        seen[race] = true;
+                        if (seen[race.number()]) continue;
+                        seen[race.number()] = true;
                         CatalogueRace r;
                         r.raceId = race;
                         r.nameId = raceNameId(race);

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "programme/world/RaceKey.h"
+
 namespace kit {
 
 struct CatalogueRace {
-    std::uint32_t raceId = 1562;
+    qv::RaceId raceId = qv::kNoRace;
     std::uint16_t key = 0xFFFF;  // its place in the calendar (year 0)
     std::uint32_t nameId = 0xFFFF;
     std::uint32_t grade = 8;    // 8 GIII, 9 GII, 10 GI

@@ -75,7 +75,7 @@ std::vector<HeldRace> SeasonResults::fieldClassRaces(std::uint32_t raceClassCode
     const std::vector<std::uint32_t>& pool = homeClassRaces_[raceClassCode];
     std::vector<std::vector<std::uint32_t>> fields(pool.size());  // entries by race of the pool
     const auto admits = [&](std::uint32_t r, const ClassEntry& e) {
-        const std::uint32_t race = races_[pool[r]].race;
+        const RaceId race = races_[pool[r]].race;
         return raceAgeFits(race, horseAge(e.horse)) && raceSexFits(race, horseSex(e.horse)) &&
                (!isForeignBredHorse(e.horse) || isMixedRace(race) != 0);
     };

@@ -63,7 +63,7 @@ public:
 private:
     struct MonthRace {
         qv::RaceKey key;
-        std::uint32_t race = 0;
+        qv::RaceId race{};
         std::array<std::uint16_t, 16> horses{};
         std::array<qv::RaceKey, 16> previous{};
         std::uint32_t runners = 0;  // places taken

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/Format.h"
+#include "programme/world/RaceKey.h"
 #include "ui/MessageScript.h"
 #include "ui/MessageSlots.h"
 
@@ -75,7 +76,7 @@ public:
     void setMessageTrainer(std::uint32_t id, std::uint32_t slot) { setMessageSlot(MessageSlotKind::Trainer, id, slot); }
     void setMessageOwner(std::uint32_t id, std::uint32_t slot) { setMessageSlot(MessageSlotKind::Owner, id, slot); }
     void setMessageFriend(std::uint32_t id, std::uint32_t slot) { setMessageSlot(MessageSlotKind::Friend, id, slot); }
-    void setMessageRace(std::uint32_t id, std::uint32_t slot) { setMessageSlot(MessageSlotKind::Race, id, slot); }
+    void setMessageRace(RaceId race, std::uint32_t slot) { setMessageSlot(MessageSlotKind::Race, race.number(), slot); }
 
     // Integer slots 0-19 (slot 0 also takes a script's R value); a higher slot stores
     // nothing and reads 0.
@@ -122,7 +123,7 @@ inline void setMessageBreeder(std::uint32_t id, std::uint32_t slot) { gameMessag
 inline void setMessageTrainer(std::uint32_t id, std::uint32_t slot) { gameMessageReader.setMessageTrainer(id, slot); }
 inline void setMessageOwner(std::uint32_t id, std::uint32_t slot) { gameMessageReader.setMessageOwner(id, slot); }
 inline void setMessageFriend(std::uint32_t id, std::uint32_t slot) { gameMessageReader.setMessageFriend(id, slot); }
-inline void setMessageRace(std::uint32_t id, std::uint32_t slot) { gameMessageReader.setMessageRace(id, slot); }
+inline void setMessageRace(RaceId race, std::uint32_t slot) { gameMessageReader.setMessageRace(race, slot); }
 inline void setMessageNumber(std::uint32_t value, std::uint32_t slot) { gameMessageReader.setMessageNumber(value, slot); }
 inline std::uint32_t messageNumber(std::uint32_t slot) { return gameMessageReader.messageNumber(slot); }
 

@@ -6,12 +6,12 @@
 
 namespace qv {
 
-void drawGradeUnderline(TextCanvas& canvas, std::uint32_t race, int x, int y) {
+void drawGradeUnderline(TextCanvas& canvas, RaceId race, int x, int y) {
     if (!raceGradeAtLeast(race, 8)) return;
     canvas.fillRect(x, y + 15, 112, 2, kFillSolid, kRasterCopy, raceGradeColour(race));
 }
 
-void drawRaceName(TextCanvas& canvas, int x, int y, std::uint32_t race, int n) {
+void drawRaceName(TextCanvas& canvas, int x, int y, RaceId race, int n) {
     canvas.printTextFitted(x, y, raceNameInColumn(race, n), n);
 }
 

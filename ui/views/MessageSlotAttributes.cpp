@@ -30,26 +30,38 @@
 namespace qv {
 namespace {
 
+// The id a slot holds as the accessor F takes it: a race's accessors take the race it names.
+template <typename Result, typename Id>
+Id idTypeOf(Result (*)(Id));
+template <auto F>
+decltype(idTypeOf(F)) idOf(std::uint32_t slotId) {
+    if constexpr (std::is_same_v<decltype(idTypeOf(F)), RaceId>) {
+        return RaceId::fromData(slotId);
+    } else {
+        return slotId;
+    }
+}
+
 // One column of a table, from any accessor of one id.
 // A face goes to the script as its number, which the script gives back to the window.
 template <auto F>
 std::uint32_t number(std::uint32_t id) {
-    if constexpr (std::is_same_v<decltype(F(id)), FaceKey>) {
-        return F(id).number();
+    if constexpr (std::is_same_v<decltype(F(idOf<F>(id))), FaceKey>) {
+        return F(idOf<F>(id)).number();
     } else {
-        return static_cast<std::uint32_t>(F(id));
+        return static_cast<std::uint32_t>(F(idOf<F>(id)));
     }
 }
 // A text of its own (a memorial title, itself a message formatted inside the running one) is
 // kept until the operand has copied it.
 template <auto F>
 const char* text(std::uint32_t id) {
-    if constexpr (std::is_same_v<decltype(F(id)), std::string>) {
+    if constexpr (std::is_same_v<decltype(F(idOf<F>(id))), std::string>) {
         static std::string kept;
-        kept = F(id);
+        kept = F(idOf<F>(id));
         return kept.c_str();
     } else {
-        return F(id);
+        return F(idOf<F>(id));
     }
 }
 template <auto F>
@@ -273,9 +285,11 @@ const SlotAttribute kRace[] = {
     num<raceSurface>(101),
     num<raceDistance>(102),
     num<raceGrade>(103),
-    numFn(104, [](std::uint32_t id) -> std::uint32_t {
-        return isHomeRegionRace(id) || isLocalGradedRace(id);
-    }),
+    numFn(104,
+          [](std::uint32_t id) -> std::uint32_t {
+              const RaceId race = RaceId::fromData(id);
+              return isHomeRegionRace(race) || isLocalGradedRace(race);
+          }),
     num<isAbroadGradedRace>(105),
     txt<raceName>(200),
     txt<raceShortNameOf>(201),

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "RaceKeys.h"
 #include "engine/Format.h"
 #include "engine/Random.h"
 #include "engine/ShiftJis.h"
@@ -9,8 +10,8 @@
 #include "platform/SjisLiteral.h"
 #include "programme/world/RaceTracks.h"
 #include "race/rules/RaceConditions.h"
-#include "world/EnumerationNames.h"
 #include "versus/rules/HorsePassword.h"
+#include "world/EnumerationNames.h"
 
 namespace qv {
 
@@ -68,7 +69,7 @@ bool replayFieldsSound(const std::uint8_t* r) {
         return false;
     }
     if (r[kGoingAt] > 3 || r[kWeatherAt] > 3) return false;
-    if ((r[kRaceIdAt] | (std::uint32_t{r[kRaceIdAt + 1]} << 8)) > kCustomRaceId) return false;
+    if (RaceId::fromData(r[kRaceIdAt] | (std::uint32_t{r[kRaceIdAt + 1]} << 8)) > kCustomRaceId) return false;
     bool slotTaken[kRosterSize] = {};
     for (std::uint32_t i = 0; i < n; ++i) {
         const std::uint32_t slot = r[kRaceIndexAt + i];
@@ -119,8 +120,8 @@ void buildReplayRecord(const Roster& roster, std::uint8_t* out) {
     out[kGoingAt] = static_cast<std::uint8_t>(currentRaceGoing());
     out[kWeatherAt] = static_cast<std::uint8_t>(currentRaceWeather());
     out[kNumberAt] = static_cast<std::uint8_t>(currentRaceNumber());
-    out[kRaceIdAt] = static_cast<std::uint8_t>(currentRaceId());
-    out[kRaceIdAt + 1] = static_cast<std::uint8_t>(currentRaceId() >> 8);
+    out[kRaceIdAt] = static_cast<std::uint8_t>(currentRaceId().number());
+    out[kRaceIdAt + 1] = static_cast<std::uint8_t>(currentRaceId().number() >> 8);
     out[kDistanceAt] = static_cast<std::uint8_t>(currentRaceDistanceIndex());
     putLittle32(out + kSeedAt, currentRaceSeed());
     for (std::uint32_t i = 0; i < roster.rosterCount(); ++i) {
@@ -164,7 +165,7 @@ int applyReplayRecord(std::span<const std::uint8_t> bytes, Roster& replayRoster)
     race.setRaceGoing(r[kGoingAt]);
     race.setRaceWeather(r[kWeatherAt]);
     race.setRaceNumber(r[kNumberAt]);
-    race.setRaceId(r[kRaceIdAt] | (std::uint32_t{r[kRaceIdAt + 1]} << 8));
+    race.setRaceId(RaceId::fromData(r[kRaceIdAt] | (std::uint32_t{r[kRaceIdAt + 1]} << 8)));
     race.setRaceDistanceIndex(r[kDistanceAt]);
     race.setRaceSeed(little32(r + kSeedAt));
     replayRoster = restored;
@@ -202,7 +203,7 @@ std::string defaultVersusFileName(const RunnerProfile& profile, std::uint32_t mo
 }
 
 std::string defaultReplayFileName() {
-    if (currentRaceId() == 131) return safeFileName("ＫＧ＆ＱＥＳ"_sj) + ".VTR";
+    if (currentRaceId() == race_id::KingGeorge) return safeFileName("ＫＧ＆ＱＥＳ"_sj) + ".VTR";
     return safeFileName(standAloneRaceConditions().raceTitle()) + ".VTR";
 }
 

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "programme/world/RaceKey.h"
 #include "versus/rules/Roster.h"
 
 namespace qv {
@@ -18,7 +19,7 @@ inline constexpr std::uint32_t kReplayFileSize = 1283;
 inline constexpr std::uint32_t kReplaySummedBytes = 1278;
 inline constexpr std::uint32_t kReplayNameSize = 49;
 // The race id of a race of no programme (a custom race).
-inline constexpr std::uint32_t kCustomRaceId = 1562;
+inline constexpr RaceId kCustomRaceId = kNoRace;
 
 // --- Horse files ------------------------------------------------------------------------------
 

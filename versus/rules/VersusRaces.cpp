@@ -251,17 +251,18 @@ bool isEligibleForSeries(const Roster& roster, std::uint32_t entry, std::uint32_
     }
 }
 
-std::uint32_t seriesWeight(std::uint32_t race, const Roster& roster, std::uint32_t entry) {
+std::uint32_t seriesWeight(RaceId race, const Roster& roster, std::uint32_t entry) {
     const std::uint32_t age = roster.age(entry);
     const std::uint32_t sex = roster.sex(entry);
     if (raceWeightRule(race) != 1) return ageWeightBase(age, sex);
     std::uint32_t w = raceBaseWeight(race);
-    const bool special = race == 876 || race == 919;
+    const bool special = race == race_id::SpringSprint || race == race_id::SpringMile;
     if (age == 4) {
         if (special) w -= 4;
-        else if (race == 1000) w -= 5;
+        else if (race == race_id::JulyGrandPrix)
+            w -= 5;
         else if (raceAgeCondition(race) == 2) w -= 2;
-    } else if (age == 5 && (special || race == 1000)) {
+    } else if (age == 5 && (special || race == race_id::JulyGrandPrix)) {
         w -= 1;
     }
     if (sex == 1 && age >= 4) w -= 2;
@@ -271,7 +272,7 @@ std::uint32_t seriesWeight(std::uint32_t race, const Roster& roster, std::uint32
 void setupSeriesRace(Roster& roster, std::uint32_t kind, std::uint32_t i) {
     RaceKey keys[kSeriesMaxRaces];
     if (i >= seriesRaceKeys(kind, keys)) return;
-    const std::uint32_t race = raceOfKey(keys[i]);
+    const RaceId race = raceOfKey(keys[i]);
     const std::uint32_t n = roster.rosterCount();
     std::uint32_t order[kRosterSize];
     for (std::uint32_t j = 0; j < n; ++j) order[j] = j;

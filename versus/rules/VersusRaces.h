@@ -69,7 +69,7 @@ std::uint32_t seriesRaceCount(std::uint32_t kind);
 bool isEligibleForSeries(const Roster& roster, std::uint32_t entry, std::uint32_t kind);
 // The weight of a roster entry in a programme race by its weight rule; a handicap race, which
 // has no weight of its own here, gives the age weight.
-std::uint32_t seriesWeight(std::uint32_t race, const Roster& roster, std::uint32_t entry);
+std::uint32_t seriesWeight(RaceId race, const Roster& roster, std::uint32_t entry);
 // Race i of the series: conditions from the programme, a drawn order of runners, weights by
 // the race's rule. Nothing when i is not below the race count.
 void setupSeriesRace(Roster& roster, std::uint32_t kind, std::uint32_t i);
