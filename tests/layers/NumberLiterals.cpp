@@ -160,7 +160,7 @@ bool isMusicOrTracksOwnFile(const std::string& file) {
 
 std::vector<NumberLiteral> findNumberLiterals(const fs::path& root, const std::vector<Layer>& layers) {
     static const std::regex idLiteral(
-        R"(\bfromData\(\s*((std::)?u?int(8|16|32|64)_t\s*\{|static_cast<(std::)?u?int(8|16|32|64)_t>\()?\s*[0-9]|\.word\(\)\s*(==|!=|<=|>=|<|>)\s*[0-9]|[0-9][0-9A-Fa-fxXuU]*\s*(==|!=)\s*[\w.\[\]>-]*\.word\(\))");
+        R"(\bfromData\(\s*((std::)?u?int(8|16|32|64)_t\s*\{|static_cast<(std::)?u?int(8|16|32|64)_t>\()?\s*[0-9]|\.word\(\)\s*(==|!=|<=|>=|<|>)\s*[0-9]|[0-9][0-9A-Fa-fxXuU]*\s*(==|!=)\s*[\w.\[\]>-]*\.word\(\)|\.number\(\)\s*(==|!=)\s*(0[xX][0-9A-Fa-f]+|[0-9]{3,})[uU]?\b|\b[0-9][0-9A-Fa-fxXuU]{2,}\s*(==|!=)\s*[\w.\[\]>():-]*\.number\(\)|\bValue\s*(\{|\()\s*[0-9]|\bValue>\(\s*[0-9])");
     static const std::regex caseLabel(std::string(R"((^|[^\w])case\s+)") + kIntegerLiteral + R"(\s*:)");
     static const std::string comparison = R"(\s*(==|!=|<=|>=|<|>)\s*)";
     static const std::regex codeAtLeft(std::string(R"((\.|->)code\b)") + comparison + kIntegerLiteral + R"(\b)");
@@ -177,7 +177,8 @@ std::vector<NumberLiteral> findNumberLiterals(const fs::path& root, const std::v
             const std::string& text = lines[row];
             // The regular expressions only on the few lines that can match: they are slow.
             LiteralKind kind{};
-            if ((text.find("fromData(") != std::string::npos || text.find("word()") != std::string::npos) &&
+            if ((text.find("fromData(") != std::string::npos || text.find("word()") != std::string::npos ||
+                 text.find("number()") != std::string::npos || text.find("Value") != std::string::npos) &&
                 std::regex_search(text, idLiteral)) {
                 kind = LiteralKind::Id;
             } else if (text.find("case") != std::string::npos && hasNamedNumber(text, caseLabel, 2, true)) {

@@ -1,8 +1,10 @@
 // Numbers written in the game's code where their names belong:
-// - an id made of a literal: a number becomes an id (a race key, a face, a message, a picture)
-//   only through fromData, for a number read from data, so a literal given to fromData, or one
-//   compared with a race key's word, is an id written as a number where its generated name
-//   (RaceKeys.h, PictureIds.h, ...) or its fields (makeRaceKey) belong;
+// - an id made of a literal: a number becomes an id (a race key, a race, a face, a message, a
+//   picture) only through fromData, for a number read from data, so a literal given to fromData,
+//   one compared with an id's word or (three digits or more) with its number, or a race's
+//   switch value made of a literal, is an id written as a number where its generated name
+//   (RaceKeys.h, PictureIds.h, ...) or its fields (makeRaceKey) belong; a race compared with a
+//   number does not compile;
 // - a case label of three digits or more, or an event's code compared with one: a window's
 //   command (a scroll bar's code among them), a race or a script's selector, each of which has
 //   its name (a window's enum class of commands, kScrollLineUp, race_id::, ...). The number is
