@@ -131,25 +131,35 @@ bool messageSourceFiles(const std::string& dataDir, std::map<std::uint32_t, std:
     return true;
 }
 
+namespace {
+
+// Adds the names the @ lines of a source give, each parsed by parseHead.
+bool addHeadNames(const DataLines& source, bool (*parseHead)(std::string_view, MessageHead&, std::string&),
+                  IdNameTable& table, std::string& error) {
+    for (const DataLine& line : source.lines()) {
+        const std::string_view text = trimHeadBlanks(line.text);
+        if (text.empty() || text.front() != '@') continue;
+        MessageHead head;
+        std::string problem;
+        if (!parseHead(text, head, problem)) {
+            error = source.where(line.number) + problem;
+            return false;
+        }
+        const std::string where = source.path() + ":" + std::to_string(line.number);
+        if (!head.name.empty() && !table.add(head.name, head.number, where, error)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool readMessageNames(const std::string& dataDir, std::vector<NamedId>& names, std::string& error) {
     std::map<std::uint32_t, std::string> files;
     if (!messageSourceFiles(dataDir, files, error)) return false;
     IdNameTable table;
     for (const auto& [section, path] : files) {
         DataLines source;
-        if (!source.read(path, error)) return false;
-        for (const DataLine& line : source.lines()) {
-            const std::string_view text = trimHeadBlanks(line.text);
-            if (text.empty() || text.front() != '@') continue;
-            MessageHead head;
-            std::string problem;
-            if (!parseMessageHead(text, head, problem)) {
-                error = source.where(line.number) + problem;
-                return false;
-            }
-            const std::string where = source.path() + ":" + std::to_string(line.number);
-            if (!head.name.empty() && !table.add(head.name, head.number, where, error)) return false;
-        }
+        if (!source.read(path, error) || !addHeadNames(source, parseMessageHead, table, error)) return false;
     }
     names = table.byNumber();
     return true;
@@ -157,19 +167,9 @@ bool readMessageNames(const std::string& dataDir, std::vector<NamedId>& names, s
 
 bool readRacePhraseNames(const std::string& dataDir, std::vector<NamedId>& names, std::string& error) {
     DataLines source;
-    if (!source.read(dataDir + "/race/commentary.msg", error)) return false;
     IdNameTable table;
-    for (const DataLine& line : source.lines()) {
-        const std::string_view text = trimHeadBlanks(line.text);
-        if (text.empty() || text.front() != '@') continue;
-        MessageHead head;
-        std::string problem;
-        if (!parsePhraseHead(text, head, problem)) {
-            error = source.where(line.number) + problem;
-            return false;
-        }
-        const std::string where = source.path() + ":" + std::to_string(line.number);
-        if (!head.name.empty() && !table.add(head.name, head.number, where, error)) return false;
+    if (!source.read(dataDir + "/race/commentary.msg", error) || !addHeadNames(source, parsePhraseHead, table, error)) {
+        return false;
     }
     names = table.byNumber();
     return true;
