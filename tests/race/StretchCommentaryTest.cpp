@@ -265,7 +265,9 @@ TEST_F(StretchCommentaryTest, TheBoxKeepsItsWhiteAndItsLinesThroughEveryScrollAn
         watchRace(key, c.players, &box, c.commentator);
         EXPECT_GT(box.scrolls, 0) << "the box scrolled";
         EXPECT_EQ(box.viewChanges, 2) << "the home turn and the home straight";
-        if (plat::typefaceAvailable(plat::Typeface::gothic)) EXPECT_GT(box.inkSeen, 0u) << "the lines were drawn";
+        if (plat::typefaceAvailable(plat::Typeface::gothic)) {
+            EXPECT_GT(box.inkSeen, 0u) << "the lines were drawn";
+        }
         EXPECT_EQ(box.faultCount, 0u);
         for (const std::string& what : box.faults) ADD_FAILURE() << what;
     }

@@ -231,7 +231,7 @@ TEST_P(RaceGraphicsWorkerEndTest, AnEndWhileTheWorkerLoadsStopsAndJoinsItBeforeT
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, RaceGraphicsWorkerEndTest, testing::ValuesIn(kLoadEnds),
-                         [](const testing::TestParamInfo<LoadEndCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<LoadEndCase>& end) { return std::string(end.param.name); });
 
 }  // namespace QV_UNITY_ID
 }  // namespace

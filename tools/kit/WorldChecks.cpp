@@ -989,9 +989,9 @@ bool checkResultFields(const WorldCheckContext&, std::string& detail) {
                     // age and sex may (the others' careers hold them to this).
                     if (isPublicHorseId(h)) {
                         const std::uint32_t age = horseAge(h);
-                        const std::uint32_t first = localStartingAge(publicHorseRegion(publicHorseIndex(h)));
+                        const std::uint32_t startingAge = localStartingAge(publicHorseRegion(publicHorseIndex(h)));
                         const RaceId race = raceOfKey(key);
-                        if (age >= first + yearsAgo &&
+                        if (age >= startingAge + yearsAgo &&
                             (!raceAgeFits(race, age - yearsAgo) || !raceSexFits(race, horseSex(h)))) {
                             ++closed;
                             note("lists a local horse its conditions do not admit", key, yearsAgo);
