@@ -302,7 +302,7 @@ void RaceInfoWindow::buildRegisteredList() {
     rightMarks_ = kind != 3 && kind != 4;
     const bool dayless = isDaylessRaceKey(key_);
     cutLine_ = !dayless && race_ != kRaceWithoutCut;
-    if (kind == 3 && hasRaceRightList3() == 0) {
+    if (kind == kSelectedFieldRight && !hasSelectedField()) {
         cutLine_ = false;
         return;
     }

@@ -1014,7 +1014,7 @@ void runSpecialRaceSelection() {
     restoreFont();
     endDraw(panel);
     resetSelectionState();
-    clearRaceRightList3();
+    clearSelectedField();
     if (month == 2) {
         runOverseasCupSelection();
     } else if (month == 6 || month == 11) {

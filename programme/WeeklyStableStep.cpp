@@ -49,16 +49,16 @@ struct RaceHook {
     void (*action)();
 };
 
-constexpr std::array<RaceHook, 10> kRaceHooks = {{{race_key::FilliesFirstLeg, clearRaceRightList1},
-                                                  {race_key::FilliesSecondLeg, clearRaceRightList1},
-                                                  {race_key::FilliesFinalLeg, clearRaceRightList1},
-                                                  {race_key::ColtsFirstLeg, clearRaceRightList0},
-                                                  {race_key::ColtsSecondLeg, clearRaceRightList0},
-                                                  {race_key::ColtsFinalLeg, clearRaceRightList0},
-                                                  {race_key::ClassicMile, clearRaceRightList2},
-                                                  {race_key::JulyGrandPrix, clearRaceRightList3},
-                                                  {race_key::InternationalCup, clearRaceRightList3},
-                                                  {race_key::DecemberGrandPrix, clearRaceRightList3}}};
+constexpr std::array<RaceHook, 10> kRaceHooks = {{{race_key::FilliesFirstLeg, clearFilliesClassicsRights},
+                                                  {race_key::FilliesSecondLeg, clearFilliesClassicsRights},
+                                                  {race_key::FilliesFinalLeg, clearFilliesClassicsRights},
+                                                  {race_key::ColtsFirstLeg, clearColtsClassicsRights},
+                                                  {race_key::ColtsSecondLeg, clearColtsClassicsRights},
+                                                  {race_key::ColtsFinalLeg, clearColtsClassicsRights},
+                                                  {race_key::ClassicMile, clearClassicMileRights},
+                                                  {race_key::JulyGrandPrix, clearSelectedField},
+                                                  {race_key::InternationalCup, clearSelectedField},
+                                                  {race_key::DecemberGrandPrix, clearSelectedField}}};
 
 // A horse of the stable that can still race: valid, neither retired nor at stud.
 bool isActiveHorse(std::uint32_t horse) {

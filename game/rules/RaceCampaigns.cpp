@@ -206,7 +206,7 @@ void inviteForeignHorses(RaceKey key, RaceId race) {
     }
     std::uint32_t wanted = 0;
     if (race == race_id::JulyGrandPrix) {
-        const std::uint32_t free = raceRightList3FirstHolder();
+        const std::uint32_t free = firstSelectedFieldHolder();
         wanted = free == 0 ? 0 : randomBelow(free + 1);
     } else {
         wanted = chancePercent(10) != 0 ? 1 : 0;

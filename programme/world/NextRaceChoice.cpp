@@ -17,8 +17,6 @@ namespace qv {
 namespace {
 
 // Races the rules name.
-constexpr RaceId kRightKind2Race = race_id::ClassicMile;
-constexpr RaceId kRightKind1Race = race_id::FilliesFirstLeg;
 constexpr RaceId kClassicTrialRace = race_id::KyotoFourYearOlds;
 constexpr RaceId kAutumnTargets[] = {race_id::FilliesFinalLeg, race_id::ColtsFinalLeg, race_id::MaresAutumn};
 
@@ -277,7 +275,7 @@ void planFourYearOldClassRace(std::uint32_t horse, std::uint32_t b) {
 std::uint32_t classicG1(RaceKey key, std::uint32_t) {
     using namespace plan_steps;
     const RaceId race = raceOf(key);
-    return accept(isG1Race(race) && isAgeFour(key) && race != kRightKind2Race);
+    return accept(isG1Race(race) && isAgeFour(key) && race != race_id::ClassicMile);
 }
 std::uint32_t classicTrials(RaceKey key, std::uint32_t) {
     using namespace plan_steps;
@@ -325,7 +323,8 @@ std::uint32_t sprintTrials(RaceKey key, std::uint32_t) {
     using namespace plan_steps;
     const std::uint32_t places = priorityPlaces(key);
     const RaceId race = raceOf(key);
-    return entrantsIf(places == 7 || places == 4 || race == kRightKind2Race || race == kRightKind1Race, key);
+    return entrantsIf(places == 7 || places == 4 || race == race_id::ClassicMile || race == race_id::FilliesFirstLeg,
+                      key);
 }
 std::uint32_t sprintGradedAt4(RaceKey key, std::uint32_t) {
     return randomIf(gradeAtLeast(key, kGradeG3) && isAgeFour(key) && distanceOf(key) <= 1800);
@@ -354,9 +353,9 @@ void planSprintRoute(std::uint32_t horse, std::uint32_t b) {
     storeNextRace(horse, upper ? runPlanSteps(horse, b, kSprintUpper) : runPlanSteps(horse, b, kSprintLower));
 }
 
-std::uint32_t isRightKind2Race(RaceKey key, std::uint32_t) {
+std::uint32_t isClassicMileRace(RaceKey key, std::uint32_t) {
     using namespace plan_steps;
-    return accept(raceOf(key) == kRightKind2Race);
+    return accept(raceOf(key) == race_id::ClassicMile);
 }
 std::uint32_t gradedAt4FromMile(RaceKey key, std::uint32_t horse) {
     return policyIf(gradeAtLeast(key, kGradeG3) && isAgeFour(key) && distanceOf(key) >= 1600, key, horse);
@@ -385,7 +384,7 @@ void planForeignBredRoute(std::uint32_t horse, std::uint32_t b) {
         storeNextRace(horse, runPlanSteps(horse, b, kForeignBredLower));
         return;
     }
-    RaceKey key = findRaceForHorse(horse, b + 3, 6, isRightKind2Race, kFirst | kNo5);
+    RaceKey key = findRaceForHorse(horse, b + 3, 6, isClassicMileRace, kFirst | kNo5);
     if (isValidRaceKey(key)) {
         if (underPolicy2(horse)) key = race_key::KyotoFourYearOlds;
         if (tryTargetRace(horse, key, static_cast<std::int32_t>(b) + 1, kNoUpperBound)) return;

@@ -46,13 +46,13 @@ void addRaceRight(std::uint32_t kind, std::uint32_t horse) {
     addToRaceRightList(kind, horse);
 }
 
-bool hasRaceRightList3() { return isValidHorseId(holderAt(kRaceRightListStart[3])); }
+bool hasSelectedField() { return isValidHorseId(holderAt(kRaceRightListStart[kSelectedFieldRight])); }
 
-std::uint32_t raceRightList3FirstHolder() {
-    for (std::uint32_t i = 0; i < kRaceRight3Places; ++i) {
+std::uint32_t firstSelectedFieldHolder() {
+    for (std::uint32_t i = 0; i < kSelectedFieldPlaces; ++i) {
         if (isValidHorseId(holderAt(kRaceRightListStart[3] + i))) return i;
     }
-    return kRaceRight3Places;
+    return kSelectedFieldPlaces;
 }
 
 }  // namespace qv

@@ -23,9 +23,10 @@ void addToRaceRightList(std::uint32_t kind, std::uint32_t horse);
 // A main-table horse's flag, then a place in the list of the kind (kColtsClassicsRight ...).
 void addRaceRight(std::uint32_t kind, std::uint32_t horse);
 
-// Whether the first place of list 3 holds a horse: a field has been selected.
-bool hasRaceRightList3();
-// The first place 0-15 of list 3 that holds a horse; 16 when none does.
-std::uint32_t raceRightList3FirstHolder();
+// Whether the first place of the selected field's list (list 3) holds a horse: a field has been
+// selected.
+bool hasSelectedField();
+// The first place 0-15 of the selected field's list that holds a horse; 16 when none does.
+std::uint32_t firstSelectedFieldHolder();
 
 }  // namespace qv

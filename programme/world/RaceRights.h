@@ -21,7 +21,7 @@ inline constexpr std::uint32_t kColtsClassicsRight = 0;
 inline constexpr std::uint32_t kFilliesClassicsRight = 1;
 inline constexpr std::uint32_t kClassicMileRight = 2;
 inline constexpr std::uint32_t kSelectedFieldRight = 3;
-inline constexpr std::uint32_t kRaceRight3Places = 16;
+inline constexpr std::uint32_t kSelectedFieldPlaces = 16;
 // The first place of list 0-3, and the end of list 3.
 inline constexpr std::uint32_t kRaceRightListStart[kRaceRightKinds + 1] = {0, 9, 18, 21, 37};
 
@@ -35,10 +35,10 @@ RaceId currentRightRace(std::uint32_t kind);
 
 // Empty the list's places and clear the kind's flag of the main table's horses that are
 // neither retired nor at stud.
-void clearRaceRightList0();
-void clearRaceRightList1();
-void clearRaceRightList2();
-void clearRaceRightList3();
+void clearColtsClassicsRights();
+void clearFilliesClassicsRights();
+void clearClassicMileRights();
+void clearSelectedField();
 // Lists and flags 0, 1, 2 and 3 in that order; a new game runs it.
 void clearAllRaceRights();
 

@@ -29,14 +29,14 @@ void clearRaceRightList() {
 
 }  // namespace
 
-void clearRaceRightList0() { clearRaceRightList<0>(); }
-void clearRaceRightList1() { clearRaceRightList<1>(); }
-void clearRaceRightList2() { clearRaceRightList<2>(); }
-void clearRaceRightList3() { clearRaceRightList<3>(); }
+void clearColtsClassicsRights() { clearRaceRightList<kColtsClassicsRight>(); }
+void clearFilliesClassicsRights() { clearRaceRightList<kFilliesClassicsRight>(); }
+void clearClassicMileRights() { clearRaceRightList<kClassicMileRight>(); }
+void clearSelectedField() { clearRaceRightList<kSelectedFieldRight>(); }
 
 void clearAllRaceRights() {
-    static constexpr void (*kClears[kRaceRightKinds])() = {clearRaceRightList0, clearRaceRightList1,
-                                                           clearRaceRightList2, clearRaceRightList3};
+    static constexpr void (*kClears[kRaceRightKinds])() = {clearColtsClassicsRights, clearFilliesClassicsRights,
+                                                           clearClassicMileRights, clearSelectedField};
     for (void (*clear)() : kClears) clear();
 }
 

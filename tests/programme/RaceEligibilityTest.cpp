@@ -163,15 +163,15 @@ TEST_F(RaceEligibilityTest, ForeignBreedingAndTheVisitingTables) {
 
 TEST_F(RaceEligibilityTest, RightHoldersByFlagOrByList) {
     makeHorse(0, 4, 0);
-    EXPECT_EQ(raceRightList3FirstHolder(), 16u);
+    EXPECT_EQ(firstSelectedFieldHolder(), 16u);
     addRaceRight(kSelectedFieldRight, 0);  // the flag of a main-table horse, and a place in list 3
     EXPECT_TRUE(inRaceRightList(kSelectedFieldRight, 0));
     EXPECT_FALSE(inRaceRightList(kColtsClassicsRight, 0));
-    EXPECT_EQ(raceRightList3FirstHolder(), 0u);
+    EXPECT_EQ(firstSelectedFieldHolder(), 0u);
     // The free places before the first holder: list 3 starts at place 21.
     storeLittle<std::uint16_t>(RaceRightMem.data() + 2 * 21, static_cast<std::uint16_t>(kNoHorse));
     storeLittle<std::uint16_t>(RaceRightMem.data() + 2 * 23, 2401);
-    EXPECT_EQ(raceRightList3FirstHolder(), 2u);
+    EXPECT_EQ(firstSelectedFieldHolder(), 2u);
 
     // An abroad horse is found through its list; a full list takes no more.
     for (std::uint32_t i = 0; i < 9; ++i) addToRaceRightList(1, 2410 + i);

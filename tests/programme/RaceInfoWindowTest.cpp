@@ -68,7 +68,7 @@ TEST_F(RaceInfoWindowTest, ARaceAbroadShowsOnlyTheWinnersPrize) {
 
 TEST_F(RaceInfoWindowTest, ASelectedFieldIsEmptyWithoutItsCutLineBeforeTheSelection) {
     startWindow("wait 1500\nframe selected\nrclick 780 500\n");
-    ASSERT_EQ(hasRaceRightList3(), 0u) << "no field selected in a new world";
+    ASSERT_FALSE(hasSelectedField()) << "no field selected in a new world";
     const RaceKey key = firstRace(0, [](RaceId race) { return raceRightKind(race) == 3; });
     ASSERT_NE(key, kNoRaceKey);
     ASSERT_TRUE(play([key] { showRaceInfo(key, 2, kNoHorse); }));

@@ -67,7 +67,7 @@ TEST_F(RaceRightsTest, ClearingAKindEmptiesItsListAndTheFlagsOfRacingHorses) {
     addRaceRight(kFilliesClassicsRight, 1);
     addRaceRight(kFilliesClassicsRight, 2402);
     ASSERT_TRUE(inRaceRightList(kClassicMileRight, 2400));
-    clearRaceRightList2();
+    clearClassicMileRights();
     for (std::uint32_t place = 18; place < 21; ++place) EXPECT_EQ(placeHolder(place), kNoHorse);
     EXPECT_FALSE(inRaceRightList(kClassicMileRight, 1));
     EXPECT_FALSE(inRaceRightList(kClassicMileRight, 2));
@@ -81,17 +81,17 @@ TEST_F(RaceRightsTest, ClearingAKindEmptiesItsListAndTheFlagsOfRacingHorses) {
     for (std::uint32_t place = 0; place < kRaceRightPlaces; ++place) EXPECT_EQ(placeHolder(place), kNoHorse);
 }
 
-TEST_F(RaceRightsTest, TheFirstHolderOfList3TellsWhetherAFieldWasSelected) {
-    EXPECT_EQ(hasRaceRightList3(), 0u);
-    EXPECT_EQ(raceRightList3FirstHolder(), 16u);
+TEST_F(RaceRightsTest, TheSelectedFieldsFirstHolderTellsWhetherOneWasSelected) {
+    EXPECT_FALSE(hasSelectedField());
+    EXPECT_EQ(firstSelectedFieldHolder(), 16u);
     addRaceRight(kSelectedFieldRight, 2400);
-    EXPECT_EQ(hasRaceRightList3(), 1u);
-    EXPECT_EQ(raceRightList3FirstHolder(), 0u);
+    EXPECT_TRUE(hasSelectedField());
+    EXPECT_EQ(firstSelectedFieldHolder(), 0u);
     // A field whose first places were freed.
     storeLittle<std::uint16_t>(raceRightList(21), static_cast<std::uint16_t>(kNoHorse));
     storeLittle<std::uint16_t>(raceRightList(24), 2401);
-    EXPECT_EQ(hasRaceRightList3(), 0u);
-    EXPECT_EQ(raceRightList3FirstHolder(), 3u);
+    EXPECT_FALSE(hasSelectedField());
+    EXPECT_EQ(firstSelectedFieldHolder(), 3u);
     // An out-of-range start reads place 0.
     EXPECT_EQ(raceRightList(37), raceRightList(0));
     EXPECT_EQ(raceRightList(0xFFFF), raceRightList(0));
