@@ -393,6 +393,11 @@ void HorseCardWindow::onEvent(EventRecord& event) {
         return;
     }
     if (event.type != kEventLeftButton) return;
+    // A press on the card itself or on one of its buttons may come before the tick that finds
+    // the pointer gone from the lists' rows, and the window it opens stops the ticks: the frame
+    // is taken away first. A press on a list or its bar is the list's, in its own coordinates.
+    const bool onList = (isWindowId(code) && code != id) || (code >= kScrollLineUp && code <= kScrollPressEnded);
+    if (!onList) pointListsAt(event, Point{event.x, event.y});
     if (handleCommand(commandOf<HorseCardCommand>(event.code))) return;
     if (shownPage == 1 && code == id && isPointInRect(Point{event.x, event.y}, kPedigreeClick)) {
         waitRelease(screenWindow);
@@ -404,14 +409,19 @@ void HorseCardWindow::onEvent(EventRecord& event) {
 void HorseCardWindow::onTick(EventRecord& event) {
     // Only while the card is the top window: a list framing its rows under a box or a menu
     // over the card would draw through it.
-    if ((flags_ & kNoTicksToLists) != 0 || (flags & kWindowActive) == 0) return;
-    EventRecord local = event;
-    local.x -= position.x;
-    local.y -= position.y;
+    if ((flags & kWindowActive) == 0) return;
+    pointListsAt(event, Point{event.x - position.x, event.y - position.y});
+}
+
+void HorseCardWindow::pointListsAt(const EventRecord& event, Point p) {
+    if ((flags_ & kNoTicksToLists) != 0) return;
     for (Control* c = firstChild; c != nullptr; c = c->next) {
         if (!isWindowId(c->id)) continue;
-        EventRecord copy = local;
-        static_cast<Window*>(c)->onTick(copy);
+        EventRecord tick = event;
+        tick.type = kEventTick;
+        tick.x = p.x;
+        tick.y = p.y;
+        static_cast<Window*>(c)->onTick(tick);
     }
 }
 

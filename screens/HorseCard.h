@@ -116,6 +116,8 @@ protected:
     void repaintCard();
     void placeCommentButton();
     void tallyResults();
+    // Gives the lists on the card the pointer at a point of the card, as a tick does.
+    void pointListsAt(const EventRecord& event, Point p);
     PushButton* addCardButton(HorseCardCommand command, int x, int y, PictureId normal, PictureId pressed, bool radio);
 
     std::uint32_t horse_ = kNoHorse;

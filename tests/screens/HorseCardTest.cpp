@@ -24,6 +24,7 @@
 #include "programme/world/ResultHistory.h"
 #include "screens/Services.h"
 #include "tests/game/GameUiFixture.h"
+#include "tests/support/GoldenPng.h"
 #include "tests/support/ListScrolling.h"
 #include "world/CareerFigures.h"
 #include "world/EnumerationNames.h"
@@ -566,6 +567,57 @@ TEST_F(HorseCardTest, TheFrameOfTheRowUnderThePointerLeavesNothingBehind) {
         }
     }
     card.closeActiveHorseCard();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HorseCardTest, AButtonPressedRightAfterTheRowsLeavesNoFrameUnderWhatItOpens) {
+    // The pointer rests on the first 戦績 row until it is framed, then jumps onto a button of the
+    // card and presses it at once, before a tick finds it off the rows; the frame is written
+    // while the window the button opens is up.
+    struct Case {
+        const char* what;
+        const char* frame;
+        const char* press;
+        const char* close;
+    };
+    const Case cases[] = {
+        {"ローテ", "rotation_up", "click 700 52", "rclick 400 60\nwait 500\nkey esc"},
+        {"メモ", "memo_up", "click 44 484", "rclick 400 60\nwait 500\nkey esc"},
+    };
+    constexpr std::uint64_t kFirst = 1000;
+    constexpr std::uint64_t kSpacing = 6000;
+    std::string script = "wait " + std::to_string(kFirst) + "\n";
+    for (const Case& c : cases) {
+        script += std::string("move 300 388\nwait 300\n") + c.press + "\nwait 1500\nframe " + c.frame + "\nwait 200\n" +
+                  c.close + "\nwait " + std::to_string(kSpacing - 2500) + "\n";
+    }
+    start(script);
+    const std::uint32_t horse = racingHorse();
+    ASSERT_NE(horse, kNoHorse);
+    setHorseStatus(horse, HorseStatus::InTraining);
+    setDate(1, 6, 0);
+    setHorseOwner(horse, kPlayerOwner);
+    ASSERT_LT(addOwnHorse(horse), kStableSlotCount);
+    giveResultsIn(horse, kRecordRaces);
+    ActiveHorseCardWindow card;
+    ASSERT_TRUE(play([&] { card.openActiveHorseCard(horse, kAllButtons, 0); }));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        ASSERT_TRUE(play([&] { qvtest::playInputUntil(headless(), kFirst + (i + 1) * kSpacing - 100); }));
+    }
+    card.closeActiveHorseCard();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qvtest::Rgb555Image frame;
+        ASSERT_TRUE(qvtest::readRgb555Png(outDir() + "/" + c.frame + ".png", frame));
+        // The first row's right edge, below the menu bar.
+        int framed = 0;
+        for (int y = 376; y < 400; ++y) framed += (frame.at(759, y + 20) & 0x7FFF) == (kRoyalBlue & 0x7FFF) ? 1 : 0;
+        EXPECT_EQ(framed, 0);
+    }
 }
 
 }  // namespace
