@@ -285,6 +285,9 @@ void EntryRowsWindow::onEvent(EventRecord& event) {
         clickCell(cell.column, firstRow_ + cell.row);
         return;
     }
+    // A press off the cells may come before the tick that finds the pointer gone from them, and
+    // the words or the question it brings up stop the ticks: the frame is taken away first.
+    clearHighlight();
     if (code == kEntryDecideId) {
         decide();
     } else if (code == kEntryCommentId && commentButton_ != nullptr) {

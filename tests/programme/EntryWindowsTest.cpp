@@ -25,6 +25,7 @@
 #include "programme/world/WeeklyRaceSlots.h"
 #include "programme/world/WeightsCarried.h"
 #include "tests/programme/PlanningFixture.h"
+#include "tests/support/GoldenPng.h"
 #include "tests/support/ListScrolling.h"
 #include "tests/support/RaceIds.h"
 #include "ui/MessageWindow.h"
@@ -318,6 +319,39 @@ TEST_F(RegistrationTest, ThirtyHorsesMoveByEveryInputOfThePlayer) {
     EXPECT_FALSE(ended.has_value()) << "the script ran out";
     window.closeEntryWindow();
     releasePictureCache(mainPictureCache);
+}
+
+TEST_F(RegistrationTest, CommentPressedRightAfterTheCellsLeavesNoFrameUnderTheWords) {
+    // The window of ThirtyHorsesMoveByEveryInputOfThePlayer: the first row's race cell from
+    // (136, 76) down, 16 high. The pointer rests on it until it is framed, then jumps onto
+    // コメント at (594, 452) and presses it at once, before a tick finds it off the cells; the
+    // frame is written while the secretary's words are up. Without the money for the fees they
+    // are one message, which a click at (750, 470), right of the window, ends.
+    startScreen(
+        "wait 1000\nmove 312 84\nwait 300\nframe framed\nclick 594 452\nwait 1500\nframe words_up\n"
+        "wait 200\nclick 750 470\nwait 1000\n",
+        true);
+    setPlayerMoney(999);
+    auto horses = playersTravellers(30);
+    EntryRegistrationWindow window;
+    window.openEntryRegistration(30, horses.data());
+    const auto ended = runUntilExit([&] { qvtest::playInputUntil(headless(), 4500); });
+    EXPECT_FALSE(ended.has_value()) << "the script ran out";
+    window.closeEntryWindow();
+    // The longest run of the frame's blue along the cell's top edge, below the menu bar.
+    auto topEdgeRun = [&](const char* name) {
+        qvtest::Rgb555Image frame;
+        EXPECT_TRUE(qvtest::readRgb555Png(outDir() + "/" + name + ".png", frame)) << name;
+        int longest = 0;
+        int run = 0;
+        for (int x = 136; x < 656 && frame.width > 0; ++x) {
+            run = (frame.at(x, 76 + 20) & 0x7FFF) == (kRoyalBlue & 0x7FFF) ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        return longest;
+    };
+    EXPECT_GE(topEdgeRun("framed"), 40) << "the cell under the pointer is framed";
+    EXPECT_EQ(topEdgeRun("words_up"), 0);
 }
 
 TEST_F(RegistrationTest, TheCellsAreTheRowsOfMarkedHorsesBetweenTheGaps) {
