@@ -520,6 +520,9 @@ void RaceInfoWindow::browseRowHorses() {
 
 void RaceInfoWindow::onEvent(EventRecord& event) {
     if (event.type != kEventLeftButton) return;
+    // A press on a button may come before the tick that finds the pointer gone from the rows,
+    // and the trainer's words ローテ brings up stop the ticks: the frame is taken away first.
+    if (event.code != id) moveRowHighlight(-1);
     switch (event.code) {
         case kRaceInfoCloseId: requestModalExit(); break;
         case kPage1Id: switchPage(1); break;

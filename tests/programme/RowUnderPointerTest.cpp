@@ -21,8 +21,10 @@
 #include "platform/MenuBar.h"
 #include "programme/RaceInfo.h"
 #include "programme/RestProposal.h"
+#include "programme/RotationWindow.h"
 #include "programme/Services.h"
 #include "programme/world/RaceData.h"
+#include "programme/world/RaceEligibility.h"
 #include "programme/world/RaceKey.h"
 #include "programme/world/RaceRightHolders.h"
 #include "programme/world/ResultHistory.h"
@@ -34,6 +36,7 @@
 #include "world/HorseNames.h"
 #include "world/HorseRecords.h"
 #include "world/IdTests.h"
+#include "world/StableSlots.h"
 
 namespace qv::test {
 namespace {
@@ -303,6 +306,64 @@ TEST_F(RowUnderPointerTest, TheRaceInformationFramesAndOpensTheRowUnderThePointe
     expectFramedRows(kResultPointer, std::size(kResultPointer), "result", result, kRoyalBlue);
     expectCards(kRegisteredClicks, std::size(kRegisteredClicks), "registeredcard");
     expectCards(kResultClicks, std::size(kResultClicks), "resultcard", std::size(kRegisteredClicks));
+}
+
+// The race: 阪神's 6th race of the Sunday (its cell on the schedule's first page).
+constexpr int kRaceArea = 1, kRaceDay = 1, kRaceNumber = 5;
+
+// The 登録馬 page opened from the race schedule of a rotation, where its ローテ button hands the
+// race to the trainer: the pointer rests on the first row until it is framed, then jumps onto
+// ローテ and presses it at once, before a tick finds it off the rows. The frame is written while
+// the trainer talks, the race information still up under his words.
+
+TEST_F(RowUnderPointerTest, RotationPressedRightAfterARowLeavesNoFrameUnderTheTrainersWords) {
+    // The schedule opens on this week; its 次週 button shows next week, where the race's cell is
+    // clicked. The race information opens on the 登録馬 page its last opening showed.
+    std::string script = "wait 1000\nrclick 780 500\n";
+    script += "wait 1000\nclick 760 28\nwait 1000\nclick " + std::to_string(80 + 320 * kRaceDay + 160) + " " +
+              std::to_string(56 + 150 * kRaceArea + 20 * kRaceNumber + 10) + "\nwait 1500\n";
+    script += "move 200 200\nwait 300\nframe framed\nclick 684 120\nwait 1500\nframe talk\n";
+    // No to the trainer's question, then the schedule closed.
+    script += "key esc\nwait 1500\nkey esc\nwait 1500\nkey esc\nwait 1500\n";
+
+    startWorld(script);
+    std::uint32_t from = 0;
+    const std::uint32_t horse = nextRacingHorse(&from);
+    ASSERT_NE(horse, kNoHorse);
+    setHorseOwner(horse, kPlayerOwner);
+    ASSERT_LT(addOwnHorse(horse), kStableSlotCount);
+    // It is April's first week; the race is an open one of the second week at a home track that
+    // the horse may run and no horse plans.
+    setCurrentDate(3, 0, 0);
+    const RaceKey key = makeRaceKey(3, 1, kRaceDay, kRaceArea, kRaceNumber, 0);
+    ASSERT_TRUE(isOpenRaceForOlderHorses(raceOfKey(key)));
+    ASSERT_FALSE(isPlanned(key));
+    ASSERT_NE(canEnterRace(key, horse), 0u);
+    // Two horses that hold no right of the race plan it: the 登録馬 page's rows.
+    for (std::uint32_t i = 0; i < 2; ++i) {
+        while (from < kMainHorseCount && inRaceRightList(raceRightKind(raceOfKey(key)), from) != 0) ++from;
+        const std::uint32_t planner = nextRacingHorse(&from);
+        ASSERT_NE(planner, kNoHorse);
+        setHorseNextRace(planner, key, 1);
+    }
+
+    // From the entry screens the race information opens on the 登録馬 page.
+    ASSERT_TRUE(play([key] { showRaceInfo(key, 2, kNoHorse); }));
+    RotationWindow rotation;
+    ASSERT_TRUE(play([&] {
+        rotation.openRotationWindow(horse);
+        rotation.onAddRace();
+        rotation.hide();
+    }));
+
+    EXPECT_TRUE(ringIs(frame("framed"), registeredRow(0), kRoyalBlue)) << "the row under the pointer is framed";
+    // Any of the frame's blue along the row's top edge, below the menu bar.
+    const qvtest::Rgb555Image talk = frame("talk");
+    const Rect row = registeredRow(0);
+    int blue = 0;
+    for (int x = row.x; x < row.x + row.w; ++x)
+        blue += (talk.at(x, row.y + plat::MenuBar::kHeight) & 0x7FFF) == (kRoyalBlue & 0x7FFF) ? 1 : 0;
+    EXPECT_EQ(blue, 0);
 }
 
 // --- The month's results ------------------------------------------------------------------
