@@ -591,13 +591,13 @@ bool prepareTwoMares() {
 // and bookings, the first season without results, the wins listed from the kept seasons alone
 // (a win of this season is listed as it is booked), this year's progeny earnings, the starting
 // friendships, milestones, conditions and story stages, the free base records, foals and barren
-// mares the April foaling needs, the opening's offers, and home racehorses none of which is the
-// player's.
+// mares the April foaling needs, the opening's offers, home racehorses none of which is the
+// player's, and farms unrated, the player's small and without a stallion.
 // clang-format off
 const char* const kNewWorldChecks[] = {
     "record layout", "pedigrees", "race names and keys", "January state", "careers", "listed wins", "stallions",
     "jockeys", "owners", "innate values and classes", "friends and secretaries", "base records", "foals",
-    "broodmares", "opening", "home racehorses",
+    "broodmares", "opening", "home racehorses", "starting farms",
 };
 // clang-format on
 

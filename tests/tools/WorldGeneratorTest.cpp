@@ -469,6 +469,10 @@ TEST_F(WorldGeneratorTest, TheChecksNameTheInvariantABrokenWorldBreaks) {
          [](WorldFiles& f) {
              poke32(f, "BRDATA.QVL", 16 * 5 + 12, peek32(f, "BRDATA.QVL", 16 * 5 + 12) & ~0x01800000u);
          }},
+        {"the player's farm grown before the game", "starting farms",
+         [](WorldFiles& f) {
+             poke32(f, "BRDATA.QVL", 16 * 39 + 12, peek32(f, "BRDATA.QVL", 16 * 39 + 12) | 0x00200000u);
+         }},
         {"friend 2 a man", "friends and secretaries",
          [](WorldFiles& f) {
              poke16(f, "FRDATA.QVL", 6 * 2 + 4,
@@ -484,6 +488,20 @@ TEST_F(WorldGeneratorTest, TheChecksNameTheInvariantABrokenWorldBreaks) {
     }
     std::string error;
     EXPECT_TRUE(kit::checkWorld(world().files, contextOf(world()), error)) << error;
+}
+
+// A world of play may rate farms, grow the player's and stand the player's retired racehorse at
+// it (as the new breeding stock does): the farms' check of every world lets that be, and only the
+// new world's check refuses it.
+TEST_F(WorldGeneratorTest, AStallionAtThePlayersFarmIsAFaultOfANewWorldOnly) {
+    install(world().files);
+    std::uint32_t stallion = 0;
+    while (isSireSlotEmpty(stallion)) ++stallion;
+    setSireFarm(stallion, kPlayerFarm);
+    setBreederRating(3, 10);
+    std::string error;
+    EXPECT_TRUE(kit::runWorldCheck("farms", contextOf(world()), error)) << error;
+    EXPECT_FALSE(kit::runWorldCheck("starting farms", contextOf(world()), error));
 }
 
 TEST_F(WorldGeneratorTest, ThePedigreeCheckFindsALoopInASmallFixture) {

@@ -1463,7 +1463,6 @@ bool checkFarms(const WorldCheckContext&, std::string& detail) {
         if (it != kRegions.end() && breederRegion(f) != it->second) return fail(detail, "farm %u lies in region %u, %u expected", f, breederRegion(f), it->second);
         if (breederFaceId(f).number() >= kFacelessFrom && f != kPlayerFarm)
             return fail(detail, "the manager of farm %u has no face", f);
-        if (breederRating(f) != 0) return fail(detail, "farm %u starts with a rating", f);
         if (f < kPlayerFarm && kind <= 1 && breederSizeClass(f) >= 2) ++large;
         // word1 + word2 + suffix in 20 bytes.
         char a[16];
@@ -1475,7 +1474,19 @@ bool checkFarms(const WorldCheckContext&, std::string& detail) {
     }
     if (large < 4) return fail(detail, "%u large breeding farms, the imported mares' bidders need 4", large);
     const std::uint32_t face = breeder_columns::Face::get(kPlayerFarm);
-    if (breederSizeClass(kPlayerFarm) != 0 || face + 3 >= kFacelessFrom) return fail(detail, "the player's farm: size %u, face %u", breederSizeClass(kPlayerFarm), face);
+    if (face + 3 >= kFacelessFrom) return fail(detail, "the player's farm has no face (%u)", face);
+    return true;
+}
+
+// What only a new world holds of the farms: play rates them (the opening does), lets the player's
+// farm grow and stands the player's retired racehorses at it.
+bool checkStartingFarms(const WorldCheckContext&, std::string& detail) {
+    using namespace qv;
+    for (std::uint32_t f = 0; f < kBreederCount; ++f) {
+        if (breederRating(f) != 0) return fail(detail, "farm %u starts with a rating", f);
+    }
+    if (breederSizeClass(kPlayerFarm) != 0)
+        return fail(detail, "the player's farm starts at size %u", breederSizeClass(kPlayerFarm));
     for (std::uint32_t s = 0; s < kSireCount; ++s) {
         if (!isSireSlotEmpty(s) && sireFarm(s) == kPlayerFarm) return fail(detail, "stallion %u stands at the player's farm", s);
     }
@@ -1643,6 +1654,7 @@ const std::vector<WorldCheck>& worldChecks() {
         {"trainers", checkTrainers},
         {"owners", checkOwners},
         {"farms", checkFarms},
+        {"starting farms", checkStartingFarms},
         {"friends and secretaries", checkFriendsAndSecretaries},
         {"opening", checkOpening},
         {"name dictionary", checkNameDictionary},
